@@ -1,0 +1,38 @@
+#pragma once
+
+// The tape-row markup, read the same way by the tape list's painter, the
+// printed report and the tape file: an optional colour tag "<RC0>".."<RC3>"
+// in front, then text in which "<B>" and "</B>" each switch between regular
+// and bold (the text before the first switch is regular).
+
+#include <QString>
+#include <QStringList>
+
+namespace TapeMarkup {
+
+// The colour a row's tag asks for.
+enum class TagColour { Ordinary, Red, Blue, Green };
+
+struct Row {
+    TagColour colour = TagColour::Ordinary;
+    // The text cut at every bold switch: pieces[0] regular, pieces[1] bold,
+    // and so on; empty pieces are kept so the alternation stays right.
+    QStringList pieces;
+    // The text without tag and switches: the line as it reads.
+    QString plain;
+
+    bool isBold(int piece) const { return piece % 2 == 1; }
+};
+
+// Reads one row.  A tag is the first five characters when the first three
+// are "<RC" (any letter case); only "<RC0>".."<RC3>" choose a colour, any
+// other such five characters are removed without one.  The bold switches
+// are matched in any letter case (tape files may hold "<b>").
+Row parse(const QString& rowText);
+
+// The colours of the tape on screen and on paper (0xRRGGBB).
+constexpr unsigned kRed = 0xFF0000;
+constexpr unsigned kBlue = 0x0000FF;
+constexpr unsigned kGreen = 0x00FF00;
+
+}  // namespace TapeMarkup
