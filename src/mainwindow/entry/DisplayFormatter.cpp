@@ -1,0 +1,194 @@
+#include "mainwindow/entry/DisplayFormatter.h"
+
+#include "mainwindow/entry/DisplayText.h"
+#include "platform/BigNumber.h"
+
+#include <algorithm>
+
+namespace DisplayFormatter {
+
+namespace {
+
+const QString kPoint = QStringLiteral(".");
+
+// A number text taken apart: sign, integer digits, whether a point was
+// written, fraction digits and an exponent suffix ("e+200", "*10^81").
+struct Parts {
+    bool negative = false;
+    QString integer;
+    bool hasPoint = false;
+    QString fraction;
+    QString exponent;
+};
+
+// Splits off a base-10 exponent ("e+200"), keeping the mantissa in `text`.
+QString takeExponent(QString& text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        return QString();
+    const QString exponent = text.mid(e);
+    text.truncate(e);
+    return exponent;
+}
+
+Parts split(QString text)
+{
+    Parts p;
+    p.exponent = takeExponent(text);
+    if (text.startsWith(QLatin1Char('-'))) {
+        p.negative = true;
+        text.remove(0, 1);
+    }
+    const qsizetype point = text.indexOf(kPoint);
+    if (point < 0) {
+        p.integer = text;
+    } else {
+        p.hasPoint = true;
+        p.integer = text.left(point);
+        p.fraction = text.mid(point + 1);
+    }
+    return p;
+}
+
+// The finished value's text with "." as the point and trailing zeros
+// trimmed: rounded half-up to `places` decimals, or at full precision when
+// `places` is -1.  A value written in scientific form has its mantissa
+// rounded and keeps its exponent; a carry to 10 moves into the exponent.
+QString finishedText(const BigNumber& value, int places, int resolution)
+{
+    const QString full = value.toString(10, false, resolution, -1, true, kPoint);
+    QString mantissa = full;
+    const QString exponent = takeExponent(mantissa);
+    if (exponent.isEmpty())
+        return places < 0 ? full : value.toString(10, false, resolution, places, true, kPoint);
+    if (places < 0)
+        return full;
+
+    const BigNumber m = BigNumber::fromString(mantissa, 10);
+    QString rounded = m.toString(10, false, resolution, places, true, kPoint);
+    qint64 power = exponent.mid(1).toLongLong();
+    if (BigNumber::fromString(rounded, 10).abs().compare(BigNumber(10)) >= 0) {
+        rounded = (BigNumber::fromString(rounded, 10) / BigNumber(10))
+                      .toString(10, false, resolution, places, true, kPoint);
+        ++power;
+    }
+    return rounded + (power >= 0 ? QStringLiteral("e+") : QStringLiteral("e-")) + QString::number(qAbs(power));
+}
+
+// The text with its first user decimal symbol turned into ".".
+QString withPoint(QString text, const QString& decimalSymbol)
+{
+    if (!decimalSymbol.isEmpty()) {
+        const qsizetype at = text.indexOf(decimalSymbol);
+        if (at >= 0)
+            text.replace(at, decimalSymbol.size(), kPoint);
+    }
+    return text;
+}
+
+QString groupThousands(const QString& integer, bool group, const DisplaySettings& s)
+{
+    return group ? DisplayText::InsertCharsIntoString(integer, s.aThousands, 3) : integer;
+}
+
+// Other bases: blanks between groups of four (16, 2) or three (8) digits;
+// the sign stays in front and a scientific suffix stays whole.
+QString formatOtherBase(const QString& value, int base)
+{
+    QString digits = value;
+    QString sign;
+    if (digits.startsWith(QLatin1Char('-'))) {
+        sign = QStringLiteral("-");
+        digits.remove(0, 1);
+    }
+    QString exponent;
+    const qsizetype e = digits.indexOf(QLatin1String("*10^"));
+    if (e >= 0) {
+        exponent = digits.mid(e);
+        digits.truncate(e);
+    }
+    return sign + DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), base == 8 ? 3 : 4) + exponent;
+}
+
+// Automatic decimal mode: d = pFormat - 1 decimals, typed digits fill them
+// from the right.
+QString formatAutomatic(const QString& value, const QString& keyText, bool grouping, bool rounding,
+                        const DisplaySettings& s)
+{
+    const int d = s.pFormat - 1;
+    BigNumber n = BigNumber::fromString(withPoint(value, s.aDecimal), 10);
+
+    const BigNumber ten(10);
+    if (keyText == kDeleteKey) {
+        n = n / ten;
+    } else if (!keyText.isEmpty()) {
+        BigNumber scale(1);
+        for (int i = 0; i < d; ++i)
+            scale = scale * ten;
+        n = n * ten + BigNumber::fromString(keyText, 10) / scale;
+    }
+
+    const bool round = rounding && s.pRoundDecimal;
+    Parts p = split(finishedText(n, round ? d : -1, s.resolution));
+    p.fraction.truncate(d);
+    p.fraction += DisplayText::ZQ_Repeat(QStringLiteral("0"), d - int(p.fraction.size()));
+    const QString sign = n.isNegative() ? QStringLiteral("-") : QString();
+    return sign + groupThousands(p.integer, grouping && s.mShowThousands, s) + s.aDecimal + p.fraction + p.exponent;
+}
+
+QString formatStandard(const QString& value, const QString& keyText, int places, bool grouping, bool rounding,
+                       const DisplaySettings& s)
+{
+    QString text = withPoint(value, s.aDecimal);
+    const BigNumber number = BigNumber::fromString(text, 10);
+
+    const bool round = rounding && s.pRoundDecimal;
+    const int floating = std::max(0, s.FlDecimalPlaces);
+    if (keyText.isEmpty()) {
+        const int r = !round ? -1 : (places > 0 ? places - 1 : floating);
+        text = finishedText(number, r, s.resolution);
+    }
+
+    Parts p = split(text);
+    // A negative zero loses its sign; a value that only rounds to zero keeps it.
+    const QString sign = p.negative && !number.isZero() ? QStringLiteral("-") : QString();
+    QString separator = p.hasPoint ? s.aDecimal : QString();
+
+    if (!round && !p.fraction.isEmpty() && places >= 0) {
+        p.fraction.truncate(places > 0 ? places - 1 : floating);
+        if (p.fraction.isEmpty())
+            separator.clear();
+    }
+    if (places >= 2) {
+        separator = s.aDecimal;
+        p.fraction += DisplayText::ZQ_Repeat(QStringLiteral("0"), places - 1 - int(p.fraction.size()));
+    }
+    return sign + groupThousands(p.integer, grouping && s.mShowThousands, s) + separator + p.fraction + p.exponent;
+}
+
+}  // namespace
+
+bool automaticDecimal(const DisplaySettings& settings)
+{
+    return settings.base == 10 && settings.mAutoDecimal && settings.pFormat >= 2;
+}
+
+QString format(const QString& value, const QString& keyText, int places, bool grouping, bool rounding,
+               const DisplaySettings& settings)
+{
+    const bool automatic = automaticDecimal(settings);
+    QString text = value == QLatin1String("0") ? QString() : value;
+    if (keyText != kDeleteKey && !automatic)
+        text += keyText;
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+
+    if (settings.base != 10)
+        return formatOtherBase(text, settings.base);
+    if (automatic)
+        return formatAutomatic(text, keyText, grouping, rounding, settings);
+    return formatStandard(text, keyText, places, grouping, rounding, settings);
+}
+
+}  // namespace DisplayFormatter
