@@ -1,0 +1,196 @@
+#include "settings/OptionsLogic.h"
+
+#include <QChar>
+#include <QRegularExpression>
+#include <QStringView>
+
+#include <cmath>
+#include <limits>
+
+namespace OptionsLogic {
+
+namespace {
+
+const QString kDecimalName = QStringLiteral("Decimal Separator");
+const QString kThousandsName = QStringLiteral("Thousands Separator");
+const QString kCurrencyName = QStringLiteral("Currency Symbol");
+
+bool holdsDigit(const QString& symbol)
+{
+    const QList<uint> codePoints = symbol.toUcs4();
+    for (uint c : codePoints) {
+        if (QChar::isDigit(char32_t(c)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+double readNumber(const QString& text)
+{
+    static const QRegularExpression leadingNumber(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
+    const QRegularExpressionMatch match = leadingNumber.match(text);
+    if (!match.hasMatch())
+        return 0.0;
+    bool ok = false;
+    const double value = match.capturedView(1).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+int readInteger(const QString& text)
+{
+    const double whole = std::trunc(readNumber(text));
+    if (whole >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (whole <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(whole);
+}
+
+QString numberText(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+int characterCount(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
+
+QString takeSymbol(const QString& fieldText, const QString& current)
+{
+    return characterCount(fieldText) == 1 ? fieldText : current;
+}
+
+SymbolCheck checkSymbols(const Symbols& symbols)
+{
+    const QList<QPair<QString, QString>> named = {
+        {kDecimalName, symbols.decimal},
+        {kThousandsName, symbols.thousands},
+        {kCurrencyName, symbols.currency},
+    };
+    for (const auto& [name, symbol] : named) {
+        if (holdsDigit(symbol))
+            return {SymbolProblem::Digit, name, {}};
+    }
+    if (symbols.decimal.isEmpty())
+        return {SymbolProblem::EmptyDecimal, kDecimalName, {}};
+    for (int i = 0; i < named.size(); ++i) {
+        for (int j = i + 1; j < named.size(); ++j) {
+            if (!named[i].second.isEmpty() && named[i].second == named[j].second)
+                return {SymbolProblem::Equal, named[j].first, named[i].first};
+        }
+    }
+    return {};
+}
+
+QString symbolMessage(const SymbolCheck& check)
+{
+    switch (check.problem) {
+    case SymbolProblem::Digit:
+        return QStringLiteral("The %1 cannot be or contain a digit.  "
+                              "Please choose another symbol.").arg(check.first);
+    case SymbolProblem::EmptyDecimal:
+        return QStringLiteral("The %1 cannot be empty.  Please enter a symbol.").arg(check.first);
+    case SymbolProblem::Equal:
+        return QStringLiteral("The %1 and the %2 cannot be the same symbol.  "
+                              "Please choose a different one.").arg(check.first, check.second);
+    case SymbolProblem::None:
+        break;
+    }
+    return {};
+}
+
+Fields fieldsFrom(const Settings& s)
+{
+    Fields f;
+    f.taxRate = numberText(s.taxRate);
+    f.arc = QString::number(s.arc);
+    f.thousands = s.symbols.thousands;
+    f.decimal = s.symbols.decimal;
+    f.currency = s.symbols.currency;
+    f.places = QString::number(s.flDecimalPlaces);
+    f.dec = s.barDec;
+    f.hex = s.barHex;
+    f.bin = s.barBin;
+    f.oct = s.barOct;
+    f.rubberViews = s.rubberViews;
+    f.bold = s.bold;
+    f.showItems = s.showItems;
+    f.printSchedule = s.printSchedule;
+    f.printCharts = s.printCharts;
+    f.updates = s.checkForUpdates;
+    return f;
+}
+
+void applyDefaults(Fields& f, const QLocale& locale)
+{
+    f.thousands = locale.groupSeparator();
+    f.decimal = locale.decimalPoint();
+    f.currency = locale.currencySymbol();
+    f.taxRate.clear();
+    f.arc = QStringLiteral("6");
+    f.places = QStringLiteral("16");
+    f.dec = f.hex = f.bin = f.oct = true;
+    f.rubberViews = true;
+    f.bold = false;
+    f.printSchedule = f.printCharts = true;
+    f.updates = true;
+}
+
+Settings settingsFrom(const Fields& f, const Settings& current)
+{
+    Settings s;
+    s.arc = readInteger(f.arc);
+    s.taxRate = readNumber(f.taxRate);
+    s.symbols.decimal = takeSymbol(f.decimal, current.symbols.decimal);
+    s.symbols.thousands = takeSymbol(f.thousands, current.symbols.thousands);
+    s.symbols.currency = takeSymbol(f.currency, current.symbols.currency);
+    s.bold = f.bold;
+    s.flDecimalPlaces = readInteger(f.places);
+    s.showItems = f.showItems;
+    s.printSchedule = f.printSchedule;
+    s.printCharts = f.printCharts;
+    s.rubberViews = f.rubberViews;
+    s.checkForUpdates = f.updates;
+    s.barDec = f.dec;
+    s.barHex = f.hex;
+    s.barBin = f.bin;
+    s.barOct = f.oct;
+    return s;
+}
+
+QList<QPair<QString, QString>> preferenceWrites(const Settings& s)
+{
+    return {
+        {QStringLiteral("ArcCorners"), QString::number(s.arc)},
+        {QStringLiteral("TaxRate"), numberText(s.taxRate)},
+        {QStringLiteral("DecimalSymbol"), s.symbols.decimal},
+        {QStringLiteral("ThousandSymbol"), s.symbols.thousands},
+        {QStringLiteral("CurrencySymbol"), s.symbols.currency},
+        {QStringLiteral("BoldButtonText"), boolText(s.bold)},
+        {QStringLiteral("ShowItemCount"), boolText(s.showItems)},
+        {QStringLiteral("FlDecimalPlaces"), QString::number(s.flDecimalPlaces)},
+        {QStringLiteral("PrintLoanSchedule"), boolText(s.printSchedule)},
+        {QStringLiteral("PrintLoanPieChart"), boolText(s.printCharts)},
+        {QStringLiteral("RubberViews"), boolText(s.rubberViews)},
+        {QStringLiteral("CheckForUpdates"), boolText(s.checkForUpdates)},
+        {QStringLiteral("NumberBarDec"), boolText(s.barDec)},
+        {QStringLiteral("NumberBarHex"), boolText(s.barHex)},
+        {QStringLiteral("NumberBarBin"), boolText(s.barBin)},
+        {QStringLiteral("NumberBarOct"), boolText(s.barOct)},
+    };
+}
+
+}  // namespace OptionsLogic

@@ -1,0 +1,124 @@
+#pragma once
+
+// The settings window's rules, kept apart from its widgets: how the settings
+// in force become the dialog's field texts and check marks, what the Default
+// button puts there, how OK turns the fields back into settings (with the
+// check of the three number symbols), and which preferences OK writes, in
+// which order.  QtCore only.
+
+#include <QList>
+#include <QLocale>
+#include <QPair>
+#include <QString>
+
+namespace OptionsLogic {
+
+// The three symbols used to write and read numbers.
+struct Symbols {
+    QString decimal;
+    QString thousands;
+    QString currency;
+
+    bool operator==(const Symbols&) const = default;
+};
+
+// The sixteen settings the dialog edits, as the running program holds them.
+struct Settings {
+    int arc = 6;                 // corner radius of the keys
+    double taxRate = 0.0;        // percent
+    Symbols symbols;
+    bool bold = false;           // bold key captions
+    bool showItems = true;       // item count on the tape's total line
+    int flDecimalPlaces = 16;    // most places shown in floating mode
+    bool printSchedule = true;   // amortization schedule in the loan printout
+    bool printCharts = true;     // charts in the loan printout
+    bool rubberViews = true;     // keys and fonts scale with the main window
+    bool checkForUpdates = true; // update check at start
+    bool barDec = true;          // values shown on the base conversion bar
+    bool barHex = true;
+    bool barBin = true;
+    bool barOct = false;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The dialog's contents: the six field texts and the ten check marks.
+struct Fields {
+    QString taxRate;
+    QString arc;
+    QString thousands;
+    QString decimal;
+    QString currency;
+    QString places;
+    bool dec = false;
+    bool hex = false;
+    bool bin = false;
+    bool oct = false;
+    bool rubberViews = false;
+    bool bold = false;
+    bool showItems = false;
+    bool printSchedule = false;
+    bool printCharts = false;
+    bool updates = false;
+
+    bool operator==(const Fields&) const = default;
+};
+
+// Number text as the settings store it: the number at the start of the text
+// (leading blanks, an optional sign, digits with "." as the point, an
+// optional exponent); text that does not start with a number, the empty text
+// included, gives 0, and so does a number too large for a double.
+double readNumber(const QString& text);
+// The integer part of readNumber, cut toward zero (2.9 gives 2, -2.9 gives
+// -2), kept within the range of int.
+int readInteger(const QString& text);
+// A double as plain number text: "." as the point, no grouping, no exponent,
+// the fewest digits that read back as the same double (6.875 gives "6.875").
+QString numberText(double value);
+// "True" or "False".
+QString boolText(bool value);
+
+// The length of a text in characters (Unicode code points, so a symbol
+// outside the basic plane counts as one).
+int characterCount(const QString& text);
+// A symbol field's text when it holds exactly one character, else `current`.
+QString takeSymbol(const QString& fieldText, const QString& current);
+
+// Why a set of symbols cannot be used.
+enum class SymbolProblem {
+    None,
+    Digit,          // a symbol holds a digit
+    EmptyDecimal,   // the decimal symbol is empty
+    Equal,          // two non-empty symbols are the same
+};
+struct SymbolCheck {
+    SymbolProblem problem = SymbolProblem::None;
+    // The fields concerned, named as the dialog's labels name them
+    // ("Decimal Separator", "Thousands Separator", "Currency Symbol"); the
+    // first one is the field to correct.
+    QString first;
+    QString second;
+
+    explicit operator bool() const { return problem == SymbolProblem::None; }
+};
+SymbolCheck checkSymbols(const Symbols& symbols);
+// The notice shown for a refused set.
+QString symbolMessage(const SymbolCheck& check);
+
+// The fields showing the settings in force.
+Fields fieldsFrom(const Settings& settings);
+// The Default button: the locale's symbols, no tax rate, arc 6, 16 places,
+// all four base values, stretching, plain captions, both printout parts and
+// the update check; the item-count mark is left as it is.
+void applyDefaults(Fields& fields, const QLocale& locale);
+
+// OK's reading of the fields over the settings in force: numbers as
+// readNumber/readInteger give them, each symbol taken only when its field
+// holds exactly one character, the check marks as they are.  The symbols of
+// the result have not been checked; see checkSymbols.
+Settings settingsFrom(const Fields& fields, const Settings& current);
+
+// The sixteen preferences OK writes, keys and values in the order written.
+QList<QPair<QString, QString>> preferenceWrites(const Settings& settings);
+
+}  // namespace OptionsLogic
