@@ -1,0 +1,76 @@
+#pragma once
+
+// The application object: version data, the number symbols and display
+// glyphs, the command line, the one database connection and the preference
+// store.  Exactly one exists for the life of the process: App::instance().
+
+#include "platform/Database.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+class App {
+public:
+    static App& instance();
+
+    // Version data.
+    static constexpr int MajorVersion = 4;
+    static constexpr int MinorVersion = 2;
+    static constexpr int BugVersion = 0;
+    static constexpr int StageCode = 3;          // 0 development, 1 alpha, 2 beta, 3 final
+    static constexpr int NonReleaseVersion = 1;
+    static QString ShortVersion() { return QStringLiteral("4.2.0"); }
+    static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
+    static QDateTime BuildDate();                // 2021-09-30 14:08:28, a new value each read
+
+    // Symbols (the locale's, overridden by the main window's preferences and
+    // the settings window) and display glyphs.
+    QString aCurrency = QStringLiteral("$");
+    QString aDecimal = QStringLiteral(".");
+    QString aThousands = QStringLiteral(",");
+    QLocale aCurrentLocale;
+    QString aDivide, aMultiply, aPosNeg, aSquared, aSquareRt, aXSquared;
+    QStringList Args;
+
+    Database DB;
+    bool portable = false;
+
+    // Start-up before the main window: locale symbols, glyphs, the command
+    // line (the program's own path first, then the arguments) and the
+    // database step.  Failures are shown as a plain message box; the result
+    // is false when the program must quit.
+    bool Event_Open(const QStringList& commandLine);
+    // On quit: closes the database.
+    void Event_Close();
+
+    // The portable switch from a command line: the program path then the
+    // arguments, joined by blanks; the switches are "/P" and "/D", each after
+    // a blank, the last one wins, letter case ignored.
+    static bool portableSwitch(const QStringList& commandLine, QStringList* argsOut = nullptr);
+
+    // Where the database file lives.
+    static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
+    static QString portableDatabasePath();   // beside the executable
+
+    // The database step alone (used by Event_Open and by tests): opens or
+    // creates the file at `path`.  Returns false after showing the message.
+    bool openDatabase(const QString& path, bool portableMode);
+
+    // Preference store.  Keys are upper-cased; values are text.
+    QString GetPrefs(const QString& key, const QString& defaultValue);
+    void SetPrefs(const QString& key, const QString& value);
+
+    // The exact table statements of a new database.
+    static const char* const kPrefsTableSql;
+    static const char* const kLoansTableSql;
+
+    // The locale's symbols and the display glyphs (steps 4 and 5 of the
+    // application's start-up); used again by the settings window's Default.
+    void loadLocaleSymbols();
+    void setGlyphs();
+
+private:
+    App() = default;
+};

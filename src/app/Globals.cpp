@@ -1,0 +1,185 @@
+#include "app/Globals.h"
+
+#include "app/App.h"
+
+#include <QFontDatabase>
+
+#include <stdexcept>
+
+namespace Globals {
+
+namespace {
+std::function<MainWindowLink&()>& linkProvider()
+{
+    static std::function<MainWindowLink&()> provider;
+    return provider;
+}
+
+MainWindowLink& link()
+{
+    if (!linkProvider())
+        throw std::logic_error("the main window is not available");
+    return linkProvider()();
+}
+
+// Removes every occurrence of `symbol` (letter case ignored); an empty
+// symbol removes nothing.
+void removeAll(QString& s, const QString& symbol)
+{
+    if (!symbol.isEmpty())
+        s.remove(symbol, Qt::CaseInsensitive);
+}
+
+const QString kLineEnd = QStringLiteral("\n");
+}  // namespace
+
+void setMainWindowLink(std::function<MainWindowLink&()> provider) { linkProvider() = std::move(provider); }
+
+BigNumber bgVAL(const QString& text, int base)
+{
+    const App& app = App::instance();
+    QString s = text.isEmpty() ? link().displayText() : text;
+    removeAll(s, app.aThousands);
+    if (app.aDecimal != QLatin1String(","))
+        s.remove(QLatin1Char(','));
+    if (app.aDecimal != QLatin1String("."))
+        s.remove(QLatin1Char('.'));
+    if (app.aDecimal != QLatin1String("$"))
+        s.remove(QLatin1Char('$'));
+    removeAll(s, app.aCurrency);
+    s.remove(QLatin1Char('$'));
+    if (!app.aDecimal.isEmpty())
+        s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
+    s.remove(QLatin1Char(' '));
+    if (base == -1)
+        base = CurrentNumberSystem;
+    if (base != 10) {
+        const qsizetype point = s.indexOf(QLatin1Char('.'));
+        if (point >= 0)
+            s.truncate(point);
+    }
+    return BigNumber::fromString(s, base);
+}
+
+QString bgSTR(const BigNumber& n, int base)
+{
+    if (base == -1)
+        base = CurrentNumberSystem;
+    if (base == 10)
+        return n.toString(10, false, bgResolution, -1, true, QStringLiteral("."));
+    return n.floor().toString(base, false, bgResolution, -1, true, QStringLiteral("."));
+}
+
+QString tapeTag(const QString& line, const QString& colourName)
+{
+    QString colour = colourName;
+    if (colour.isEmpty() && line.left(5) != QLatin1String("-----")) {
+        qsizetype i = 0;
+        while (i < line.size() && line.at(i).isSpace())
+            ++i;
+        if (line.mid(i).startsWith(QLatin1Char('-')) || line.endsWith(QLatin1Char('-')))
+            colour = QStringLiteral("Red");
+    }
+    if (colour.compare(QLatin1String("Red"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("<RC1>");
+    if (colour.compare(QLatin1String("Blue"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("<RC2>");
+    if (colour.compare(QLatin1String("Green"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("<RC3>");
+    return QStringLiteral("<RC0>");
+}
+
+QStringList tapeRows(const QString& line, const QString& colourName)
+{
+    if (line.isEmpty() || line == kLineEnd)
+        return {QString()};
+    const QString tag = tapeTag(line, colourName);
+    QStringList rows = line.split(kLineEnd);
+    for (QString& row : rows)
+        row.prepend(tag);
+    return rows;
+}
+
+void Tape(const QString& line, const QString& colourName) { link().appendTapeRows(tapeRows(line, colourName)); }
+
+void cTape(const QString& label, const BigNumber& value)
+{
+    if (value == bgVAL(QString(), -1))
+        return;
+    MainWindowLink& window = link();
+    // The tape shows at most four decimals; the window's own setting comes
+    // back however the formatting ends.
+    struct Restore {
+        MainWindowLink& w;
+        int places;
+        ~Restore() { w.setFlDecimalPlaces(places); }
+    } restore{window, window.flDecimalPlaces()};
+    window.setFlDecimalPlaces(4);
+    const QString text = QStringLiteral("<B>") + label + QStringLiteral(": </B>") +
+                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true);
+    Tape(text, QString());
+}
+
+QString csvFormat(const QString& field)
+{
+    if (field.contains(QLatin1Char('"'))) {
+        QString doubled = field;
+        doubled.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return QLatin1Char('"') + doubled + QLatin1Char('"');
+    }
+    if (field.contains(QLatin1Char(',')))
+        return QLatin1Char('"') + field + QLatin1Char('"');
+    return field;
+}
+
+QString csvToTab(const QString& line)
+{
+    QString out;
+    QString field;
+    int fieldsOut = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"')) {
+            if (!quoted) {
+                quoted = true;
+            } else if (i == line.size() - 1) {
+                // a closing quote at the very end: nothing to keep
+            } else if (line.at(i + 1) == QLatin1Char('"')) {
+                field += QLatin1Char('"');
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == QLatin1Char(',') && !quoted) {
+            ++fieldsOut;
+            if (fieldsOut > 1)
+                out += QLatin1Char('\t');
+            out += field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty()) {
+        if (fieldsOut > 0)
+            out += QLatin1Char('\t');
+        out += field;
+    }
+    return out;
+}
+
+bool FontAvailable(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString ZQ_Version(bool) { return App::ShortVersion(); }
+
+}  // namespace Globals

@@ -1,0 +1,86 @@
+#pragma once
+
+// The calculator key: a custom-drawn key with two captions, a latched
+// pressed look and a Click raised alike by the mouse and by ProcessClick.
+// Also used, with Label set, for the display parts and the status fields.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class ZQ_CalcButton : public QWidget {
+    Q_OBJECT
+public:
+    // Where a click came from: the user (mouse, or the keyboard route) or the
+    // program (one key pressing another).  The operator keys' 150 ms guard
+    // applies only to the user's presses.
+    enum class ClickOrigin { User, Program };
+    Q_ENUM(ClickOrigin)
+
+    explicit ZQ_CalcButton(QWidget* parent = nullptr);
+
+    // Stored properties (setters store and repaint; no change test, no event).
+    int Arc = 0;
+    bool Bold = false;
+    bool Border = true;
+    QColor ColorBackground = QColor(0x66, 0x66, 0x66);
+    QColor ColorBorder = QColor(0xCC, 0xCC, 0xCC);
+    bool DarkModeCompatible = false;
+    bool Label = false;
+    int Padding = 6;
+    bool Shadow = true;
+    int TextAlign = 1;                 // 0 left, 1 centre, 2 right
+    QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
+    QString TextFont = QStringLiteral("System");
+    double TextSize = 0;               // points (= pixels); 0 means 12 for the fit
+
+    // Computed properties.
+    bool Pressed() const { return mPressed; }
+    void setPressed(bool v);
+    bool Second() const { return mSecond; }
+    void setSecond(bool v);
+    QString Text() const { return mText1; }
+    void setText(const QString& s);
+    QString Text2() const { return mText2; }
+    void setText2(const QString& s);
+    QString shownText() const { return mText; }
+
+    // The key's Open: clears the mouse states and raises Open.  The window
+    // calls it once on every control after all controls are created.
+    void Event_Open();
+
+    // Raises Click(0, 0, origin).  Changes no state and no look.
+    void ProcessClick(ClickOrigin origin = ClickOrigin::Program);
+
+    static QColor DarkerColor(const QColor& c, int n);
+    static QColor LighterColor(const QColor& c, int n);
+
+    // For code that sets several stored properties at once.
+    void Invalidate() { update(); }
+
+signals:
+    void Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void MouseDown(int x, int y);
+    void MouseUp(int x, int y);
+    void MouseEnter();
+    void MouseExit();
+    void Open();
+    void Paint(QPainter& g);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool mMouseDown = false;
+    bool mMouseOver = false;
+    bool mPressed = false;
+    bool mSecond = false;
+    QString mText = QStringLiteral("\"Untitled\"");
+    QString mText1 = QStringLiteral("\"Untitled\"");
+    QString mText2 = QStringLiteral("\"Untitled\"");
+};

@@ -1,0 +1,54 @@
+#include "platform/AbacorApplication.h"
+
+#include "platform/BigNumber.h"
+#include "platform/DialogService.h"
+
+#include <exception>
+
+namespace {
+AbacorApplication::Reporter& reporterSlot()
+{
+    static AbacorApplication::Reporter reporter;
+    return reporter;
+}
+bool reporting = false;
+}  // namespace
+
+AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Abacor"));
+    setOrganizationName(QStringLiteral("Veldrane"));
+    setApplicationVersion(QStringLiteral("4.2.0"));
+}
+
+bool AbacorApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const BigNumberError& e) {
+        report(QStringLiteral("A calculation failed: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const std::exception& e) {
+        report(QStringLiteral("An unexpected error occurred: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        report(QStringLiteral("An unexpected error occurred."));
+    }
+    return false;
+}
+
+void AbacorApplication::setReporter(Reporter reporter) { reporterSlot() = std::move(reporter); }
+
+void AbacorApplication::report(const QString& message)
+{
+    // A failure while showing a failure is not shown again.
+    if (reporting)
+        return;
+    reporting = true;
+    try {
+        if (reporterSlot())
+            reporterSlot()(message);
+        else
+            DialogService::instance().messageBox(message);
+    } catch (...) {
+    }
+    reporting = false;
+}

@@ -1,0 +1,417 @@
+#include "platform/BigNumber.h"
+
+#include <gmp.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr mpfr_rnd_t kRound = MPFR_RNDN;
+
+// The widest exponent range MPFR allows, set once before any number exists.
+const bool kRangeSet = [] {
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    return true;
+}();
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return 99;
+}
+
+char digitChar(int v) { return static_cast<char>(v < 10 ? '0' + v : 'A' + v - 10); }
+
+// Writes a (non-negative) exponent in `base`, as the scientific form needs.
+std::string integerInBase(long long v, int base)
+{
+    if (v == 0)
+        return "0";
+    std::string out;
+    while (v > 0) {
+        out.insert(out.begin(), digitChar(static_cast<int>(v % base)));
+        v /= base;
+    }
+    return out;
+}
+
+void checkBase(int base, const char* op)
+{
+    if (base < 2 || base > 16)
+        throw BigNumberError(std::string(op) + ": base " + std::to_string(base) + " is not between 2 and 16");
+}
+
+// Rounds the decimal fraction held in `digits` (all the digits of the
+// number, `intLen` of them before the point) to `places` fraction digits,
+// half away from zero.  May grow the integer part by one digit.
+void roundDigitText(std::string& digits, long& intLen, int places)
+{
+    const long keep = intLen + places;
+    if (keep < 0) {
+        digits = "0";
+        intLen = 1;
+        return;
+    }
+    if (static_cast<long>(digits.size()) <= keep)
+        return;
+    const bool up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    if (up) {
+        long i = keep - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++intLen;
+        }
+    }
+    if (digits.empty()) {
+        digits = "0";
+        intLen = 1;
+    }
+}
+
+}  // namespace
+
+struct BigNumberOps {
+    static BigNumber make() { return BigNumber(BigNumber::Uninit{}); }
+    static mpfr_ptr m(BigNumber& b) { return b.m_; }
+
+    [[noreturn]] static void fail(const char* op, const BigNumber& a, const char* sym, const BigNumber* b,
+                                  const char* why)
+    {
+        std::string msg = std::string(op) + ": " + a.toString().toStdString();
+        if (b)
+            msg += std::string(" ") + sym + " " + b->toString().toStdString();
+        msg += std::string(": ") + why;
+        throw BigNumberError(msg);
+    }
+
+    static BigNumber checked(BigNumber r, const char* op, const BigNumber& a, const char* sym, const BigNumber* b)
+    {
+        if (mpfr_nan_p(r.m_))
+            fail(op, a, sym, b, "the result is not a number");
+        if (mpfr_inf_p(r.m_))
+            fail(op, a, sym, b, "the result is too large");
+        return r;
+    }
+};
+
+BigNumber::BigNumber(Uninit)
+{
+    (void)kRangeSet;
+    mpfr_init2(m_, kPrecisionBits);
+}
+
+BigNumber::BigNumber() : BigNumber(Uninit{}) { mpfr_set_zero(m_, 1); }
+
+BigNumber::BigNumber(std::int64_t value) : BigNumber(Uninit{})
+{
+    static_assert(sizeof(long) == 8, "64-bit long expected");
+    mpfr_set_si(m_, static_cast<long>(value), kRound);
+}
+
+BigNumber::BigNumber(double value) : BigNumber(Uninit{})
+{
+    if (std::isnan(value) || std::isinf(value))
+        throw BigNumberError(std::string("from double: ") + (std::isnan(value) ? "nan" : "inf") +
+                             " is not a number the calculator can hold");
+    mpfr_set_d(m_, value, kRound);
+}
+
+BigNumber::BigNumber(const BigNumber& other) : BigNumber(Uninit{}) { mpfr_set(m_, other.m_, kRound); }
+
+BigNumber::BigNumber(BigNumber&& other) noexcept : BigNumber(Uninit{}) { mpfr_swap(m_, other.m_); }
+
+BigNumber& BigNumber::operator=(const BigNumber& other)
+{
+    if (this != &other)
+        mpfr_set(m_, other.m_, kRound);
+    return *this;
+}
+
+BigNumber& BigNumber::operator=(BigNumber&& other) noexcept
+{
+    if (this != &other)
+        mpfr_swap(m_, other.m_);
+    return *this;
+}
+
+BigNumber::~BigNumber() { mpfr_clear(m_); }
+
+BigNumber BigNumber::fromString(const QString& text, int base)
+{
+    checkBase(base, "read");
+    BigNumber r;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    // Mantissa digits without the point; `fracLen` of them after it.
+    std::string digits;
+    long fracLen = 0;
+    bool sawPoint = false;
+    bool sawDigit = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if ((c == u'.' || c == u',') && !sawPoint) {
+            sawPoint = true;
+            continue;
+        }
+        const int v = digitValue(c);
+        if (v >= base)
+            break;
+        sawDigit = true;
+        if (digits.empty() && v == 0) {
+            // Leading zeros add nothing but still count as fraction places.
+            if (sawPoint)
+                ++fracLen;
+            continue;
+        }
+        digits.push_back(digitChar(v));
+        if (sawPoint)
+            ++fracLen;
+    }
+    if (!sawDigit || digits.empty())
+        return r;   // no number, or zero
+
+    long long exponent = 0;
+    if (base == 10 && i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        bool expNegative = false;
+        if (j < n && (text[j] == u'-' || text[j] == u'+')) {
+            expNegative = text[j] == u'-';
+            ++j;
+        }
+        if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            long long e = 0;
+            for (; j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9'; ++j) {
+                if (e < 4'000'000'000'000LL)
+                    e = e * 10 + (text[j].unicode() - '0');
+            }
+            exponent = expNegative ? -e : e;
+        }
+    }
+    const long long scale = exponent - fracLen;
+    // "digits@scale" is read by MPFR as digits x base^scale, with no point
+    // (so no locale) and one correct rounding.
+    std::string s = (negative ? "-" : "") + digits + "@" + std::to_string(scale);
+    const int rc = mpfr_set_str(r.m_, s.c_str(), base, kRound);
+    if (rc != 0 || mpfr_nan_p(r.m_))
+        throw BigNumberError("read: \"" + text.toStdString() + "\" is not a number in base " + std::to_string(base));
+    if (mpfr_inf_p(r.m_))
+        throw BigNumberError("read: \"" + text.toStdString() + "\" is too large");
+    if (mpfr_zero_p(r.m_))
+        mpfr_set_zero(r.m_, 1);   // an underflow reads as plain zero
+    return r;
+}
+
+BigNumber BigNumber::operator+(const BigNumber& rhs) const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_add(r.m_, m_, rhs.m_, kRound);
+    return BigNumberOps::checked(std::move(r), "add", *this, "+", &rhs);
+}
+
+BigNumber BigNumber::operator-(const BigNumber& rhs) const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_sub(r.m_, m_, rhs.m_, kRound);
+    return BigNumberOps::checked(std::move(r), "subtract", *this, "-", &rhs);
+}
+
+BigNumber BigNumber::operator*(const BigNumber& rhs) const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_mul(r.m_, m_, rhs.m_, kRound);
+    return BigNumberOps::checked(std::move(r), "multiply", *this, "*", &rhs);
+}
+
+BigNumber BigNumber::operator/(const BigNumber& rhs) const
+{
+    if (mpfr_zero_p(rhs.m_))
+        BigNumberOps::fail("divide", *this, "/", &rhs, "division by zero");
+    BigNumber r = BigNumberOps::make();
+    mpfr_div(r.m_, m_, rhs.m_, kRound);
+    return BigNumberOps::checked(std::move(r), "divide", *this, "/", &rhs);
+}
+
+BigNumber BigNumber::operator-() const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_neg(r.m_, m_, kRound);
+    if (mpfr_zero_p(r.m_))
+        mpfr_set_zero(r.m_, 1);
+    return r;
+}
+
+BigNumber BigNumber::floor() const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_floor(r.m_, m_);
+    if (mpfr_zero_p(r.m_))
+        mpfr_set_zero(r.m_, 1);
+    return r;
+}
+
+BigNumber BigNumber::sqrt() const
+{
+    if (mpfr_sgn(m_) < 0)
+        BigNumberOps::fail("square root", *this, "", nullptr, "the number is negative");
+    BigNumber r = BigNumberOps::make();
+    mpfr_sqrt(r.m_, m_, kRound);
+    return BigNumberOps::checked(std::move(r), "square root", *this, "", nullptr);
+}
+
+BigNumber BigNumber::abs() const
+{
+    BigNumber r = BigNumberOps::make();
+    mpfr_abs(r.m_, m_, kRound);
+    return r;
+}
+
+int BigNumber::compare(const BigNumber& rhs) const
+{
+    const int c = mpfr_cmp(m_, rhs.m_);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::strong_ordering BigNumber::operator<=>(const BigNumber& rhs) const
+{
+    const int c = compare(rhs);
+    return c < 0 ? std::strong_ordering::less
+                 : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+bool BigNumber::isZero() const { return mpfr_zero_p(m_) != 0; }
+bool BigNumber::isNegative() const { return mpfr_sgn(m_) < 0; }
+bool BigNumber::isInteger() const { return mpfr_integer_p(m_) != 0; }
+
+double BigNumber::toDouble() const
+{
+    const double d = mpfr_get_d(m_, kRound);
+    if (std::isinf(d))
+        throw BigNumberError("to double: " + toString().toStdString() + " is outside the range of a double");
+    return d;
+}
+
+std::int64_t BigNumber::toInt64() const
+{
+    mpz_t z;
+    mpz_init(z);
+    mpfr_get_z(z, m_, MPFR_RNDZ);
+    const bool fits = mpz_fits_slong_p(z) != 0;
+    const long v = fits ? mpz_get_si(z) : 0;
+    mpz_clear(z);
+    if (!fits)
+        throw BigNumberError("to integer: " + toString().toStdString() + " does not fit in 64 bits");
+    return v;
+}
+
+QString BigNumber::toString(int base, bool scientific, int sciThreshold, int places, bool trimZeros,
+                            const QString& point) const
+{
+    checkBase(base, "write");
+    if (mpfr_zero_p(m_))
+        return QStringLiteral("0");
+    const bool negative = mpfr_sgn(m_) < 0;
+
+    // All significant digits, most significant first, and the exponent of
+    // the leading digit in `base`.
+    std::string digits;
+    long leadExp = 0;
+    if (base == 10) {
+        // 76 significant digits: 256 bits hold 77, and the last one is
+        // rounded away so that 0.1 reads "0.1" and 1/3*3 reads "1".
+        mpfr_exp_t e = 0;
+        char* raw = mpfr_get_str(nullptr, &e, 10, 76, m_, kRound);
+        digits = raw + (negative ? 1 : 0);
+        mpfr_free_str(raw);
+        leadExp = static_cast<long>(e) - 1;
+    } else if (mpfr_integer_p(m_)) {
+        mpz_t z;
+        mpz_init(z);
+        mpfr_get_z(z, m_, MPFR_RNDN);
+        mpz_abs(z, z);
+        std::string buf(mpz_sizeinbase(z, base) + 2, '\0');
+        mpz_get_str(buf.data(), base, z);
+        digits = buf.c_str();
+        mpz_clear(z);
+        for (char& c : digits)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        leadExp = static_cast<long>(digits.size()) - 1;
+    } else {
+        mpfr_exp_t e = 0;
+        char* raw = mpfr_get_str(nullptr, &e, base, 0, m_, kRound);
+        digits = raw + (negative ? 1 : 0);
+        mpfr_free_str(raw);
+        for (char& c : digits)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        leadExp = static_cast<long>(e) - 1;
+    }
+    // Trailing zeros of the significant digits carry nothing.
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    const std::string pt = point.toStdString();
+    std::string out;
+    if (scientific || leadExp > sciThreshold || leadExp < -sciThreshold) {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += pt + digits.substr(1);
+        if (base == 10) {
+            out += leadExp < 0 ? "e-" : "e+";
+            out += std::to_string(leadExp < 0 ? -leadExp : leadExp);
+        } else {
+            out += "*10^";
+            if (leadExp < 0)
+                out += "-";
+            out += integerInBase(leadExp < 0 ? -leadExp : leadExp, base);
+        }
+    } else {
+        // Positional: lay the digits out around the point.
+        long intLen = leadExp + 1;   // digits before the point (may be <= 0)
+        std::string all = digits;
+        if (intLen <= 0) {
+            all.insert(0, static_cast<size_t>(-intLen + 1), '0');
+            intLen = 1;
+        } else if (static_cast<long>(all.size()) < intLen) {
+            all.append(static_cast<size_t>(intLen - static_cast<long>(all.size())), '0');
+        }
+        if (places >= 0)
+            roundDigitText(all, intLen, places);
+        std::string intPart = all.substr(0, static_cast<size_t>(intLen));
+        std::string frac = all.substr(static_cast<size_t>(intLen));
+        if (places >= 0 && !trimZeros && static_cast<long>(frac.size()) < places)
+            frac.append(static_cast<size_t>(places - static_cast<long>(frac.size())), '0');
+        if (trimZeros)
+            while (!frac.empty() && frac.back() == '0')
+                frac.pop_back();
+        out = intPart;
+        if (!frac.empty())
+            out += pt + frac;
+    }
+    if (negative)
+        out.insert(0, "-");
+    return QString::fromStdString(out);
+}

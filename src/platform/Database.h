@@ -1,0 +1,100 @@
+#pragma once
+
+// A small RAII wrapper over the SQLite C API.  SQL is never built from
+// outside text: values always go through bound parameters.  Every failure
+// carries sqlite3_errmsg.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()), msg(message) {}
+    QString msg;
+};
+
+class Statement;
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file (create=false) or creates it (create=true).
+    // Returns false and sets lastError() on failure.  A file that is not an
+    // SQLite database fails here (the schema is read to probe it).
+    bool open(const QString& path, bool create);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    // Runs one or more statements without parameters; false + lastError().
+    bool exec(const QString& sql);
+    // Prepares one statement; on failure the Statement is invalid and
+    // lastError() says why.
+    Statement prepare(const QString& sql);
+
+    QString lastError() const { return lastError_; }
+    long long lastInsertRowId() const;
+    int changes() const;
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Statement;
+    void setError();
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString lastError_;
+};
+
+class Statement {
+public:
+    Statement() = default;
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isValid() const { return stmt_ != nullptr; }
+
+    // Parameters count from 1 as in SQLite.  Each returns false on failure.
+    bool bind(int index, const QString& text);
+    bool bind(int index, long long value);
+    bool bind(int index, double value);
+    bool bindNull(int index);
+
+    // Steps once: true while a row is available.  After the last row (or an
+    // error) it returns false; check ok() to tell the two apart.
+    bool next();
+    // Runs to completion (for INSERT/UPDATE/DELETE); false on error.
+    bool run();
+    bool ok() const { return ok_; }
+    bool reset();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QString text(int column) const;
+    long long int64(int column) const;
+    double real(int column) const;
+    bool isNull(int column) const;
+    // The column of that name, compared without regard to case; -1 if none.
+    int columnIndex(const QString& name) const;
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool ok_ = true;
+};

@@ -1,0 +1,56 @@
+#include "platform/DialogService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+std::unique_ptr<DialogService>& slot()
+{
+    static std::unique_ptr<DialogService> service = std::make_unique<DesktopDialogService>();
+    return service;
+}
+}  // namespace
+
+DialogService& DialogService::instance() { return *slot(); }
+
+void DialogService::install(std::unique_ptr<DialogService> service)
+{
+    slot() = service ? std::move(service) : std::make_unique<DesktopDialogService>();
+}
+
+int DesktopDialogService::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+void DesktopDialogService::messageBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QString DesktopDialogService::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString DesktopDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                           const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+}
+
+bool DesktopDialogService::printDialog(QPrinter& printer, QWidget* parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QAction* DesktopDialogService::popupMenu(QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); }
+
+bool DesktopDialogService::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

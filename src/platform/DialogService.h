@@ -1,0 +1,66 @@
+#pragma once
+
+// Every modal interaction of the program goes through one DialogService:
+// modal dialogs, plain message boxes, file choosers, the print dialog, pop-up
+// menus and opening a URL.  The program installs DesktopDialogService; tests
+// install ScriptedDialogService so that no test ever blocks in exec().
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
+class QPrinter;
+class QWidget;
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // The service in force (a DesktopDialogService until one is installed).
+    static DialogService& instance();
+    // Installs `service` (the old one is destroyed); nullptr restores the desktop one.
+    static void install(std::unique_ptr<DialogService> service);
+
+    // Shows `dialog` modally and returns its result code (QDialog::Accepted
+    // or QDialog::Rejected).  Window_Verify, Window_Acknowledge, the settings,
+    // about and update windows all come through here.
+    virtual int execDialog(QDialog& dialog) = 0;
+
+    // A plain modal message box with one OK button (start-up and preference
+    // store failures).
+    virtual void messageBox(const QString& text) = 0;
+
+    // File choosers; an empty result means the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                 const QString& filter) = 0;
+
+    // The print dialog for `printer`; false when cancelled.
+    virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+
+    // Pops `menu` up at `globalPos` and returns the chosen action, or nullptr.
+    virtual QAction* popupMenu(QMenu& menu, const QPoint& globalPos) = 0;
+
+    // Opens `url` with the desktop's handler; false when it could not.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+class DesktopDialogService : public DialogService {
+public:
+    int execDialog(QDialog& dialog) override;
+    void messageBox(const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                         const QString& filter) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override;
+    bool openUrl(const QUrl& url) override;
+};

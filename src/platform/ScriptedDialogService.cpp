@@ -1,0 +1,104 @@
+#include "platform/ScriptedDialogService.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPrinter>
+
+namespace {
+QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+QAction* findAction(QMenu& menu, const QString& text)
+{
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator() && plain(a->text()) == plain(text))
+            return a;
+    return nullptr;
+}
+}  // namespace
+
+int ScriptedDialogService::execDialog(QDialog& dialog)
+{
+    dialogsShown << dialog.windowTitle();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QCoreApplication::processEvents();
+    if (!dialogHandlers.empty()) {
+        DialogHandler handler = std::move(dialogHandlers.front());
+        dialogHandlers.pop_front();
+        handler(dialog);
+    }
+    if (dialog.isVisible())
+        dialog.reject();   // as if closed with its close box
+    return dialog.result();
+}
+
+void ScriptedDialogService::messageBox(const QString& text) { messageBoxes << text; }
+
+QString ScriptedDialogService::openFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    if (openFileAnswers.empty())
+        return {};
+    QString answer = openFileAnswers.front();
+    openFileAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogService::saveFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    if (saveFileAnswers.empty())
+        return {};
+    QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogService::printDialog(QPrinter& printer, QWidget*)
+{
+    ++printDialogs;
+    if (printAccept && !printPdfPath.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printPdfPath);
+    }
+    return printAccept;
+}
+
+QAction* ScriptedDialogService::popupMenu(QMenu& menu, const QPoint&)
+{
+    const QList<QAction*> actions = menu.actions();
+    menusShown << (menu.title().isEmpty() && !actions.isEmpty() ? plain(actions.first()->text()) : plain(menu.title()));
+    if (menuAnswers.empty())
+        return nullptr;
+    const QStringList path = menuAnswers.front();
+    menuAnswers.pop_front();
+    QMenu* current = &menu;
+    QAction* chosen = nullptr;
+    for (const QString& step : path) {
+        if (!current)
+            return nullptr;
+        chosen = findAction(*current, step);
+        if (!chosen)
+            return nullptr;
+        current = chosen->menu();
+    }
+    if (chosen && !chosen->menu()) {
+        chosen->trigger();
+        return chosen;
+    }
+    return nullptr;
+}
+
+bool ScriptedDialogService::openUrl(const QUrl& url)
+{
+    urlsOpened << url;
+    return openUrlResult;
+}
+
+ScriptedDialogService& ScriptedDialogService::installNew()
+{
+    auto service = std::make_unique<ScriptedDialogService>();
+    ScriptedDialogService& ref = *service;
+    DialogService::install(std::move(service));
+    return ref;
+}

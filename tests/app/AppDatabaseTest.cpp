@@ -1,0 +1,187 @@
+#include "app/App.h"
+#include "platform/ScriptedDialogService.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList schema(Database& db)
+{
+    QStringList out;
+    Statement s = db.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' ORDER BY name DESC"));
+    while (s.next())
+        out << s.text(0);
+    return out;
+}
+
+QStringList prefsRows(Database& db)
+{
+    QStringList out;
+    Statement s = db.prepare(QStringLiteral("SELECT Key, Value FROM Prefs ORDER BY ID"));
+    while (s.next())
+        out << s.text(0) + QLatin1Char('|') + s.text(1);
+    return out;
+}
+
+class AppDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogs = &ScriptedDialogService::installNew();
+        App::instance().DB.close();
+        QDir(TestEnv::homeDir() + QStringLiteral("/.local/share/Veldrane")).removeRecursively();
+    }
+    ScriptedDialogService* dialogs = nullptr;
+};
+
+}  // namespace
+
+TEST(PortableSwitch, TheLastSwitchWins)
+{
+    const struct {
+        QStringList line;
+        bool portable;
+    } cases[] = {
+        {{"abacor"}, false},
+        {{"abacor", "/P"}, true},
+        {{"abacor", "/P", "/D"}, false},
+        {{"abacor", "/D", "/P"}, true},
+        {{"abacor", "/P", "/X"}, true},
+        {{"abacor", "/P/D"}, false},
+        {{"abacor", "/p"}, true},
+        {{"abacor", "/P", "-x"}, false},
+        {{"/opt/my /P dir/abacor"}, false},   // " /P dir/abacor" is the element "P dir/abacor"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(App::portableSwitch(c.line), c.portable) << c.line.join(' ').toStdString();
+}
+
+TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    const QString path = App::defaultDatabasePath();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Veldrane/Abacor/Abacor.prefs")));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    const QStringList sql = schema(app.DB);
+    ASSERT_EQ(sql.size(), 2);
+    EXPECT_EQ(sql[0], QString::fromLatin1(App::kPrefsTableSql).chopped(1));
+    EXPECT_EQ(sql[0].size(), 79);
+    EXPECT_EQ(sql[1], QString::fromLatin1(App::kLoansTableSql).chopped(1));
+    EXPECT_EQ(sql[1].size(), 411);
+    EXPECT_TRUE(sql[1].contains(QStringLiteral("SalesTaxRate REAL,  HomePrice")));
+    EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|4.2.0"});
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
+}
+
+TEST_F(AppDatabase, ASecondStartWritesNothing)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.close();
+    const QString path = App::defaultDatabasePath();
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.close();
+    const QByteArray after = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(AppDatabase, MissingTablesAreRepairedOnTheNextStart)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral("DROP TABLE Loans")));
+    app.DB.close();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    const QStringList sql = schema(app.DB);
+    ASSERT_EQ(sql.size(), 2);
+    EXPECT_EQ(sql[1], QString::fromLatin1(App::kLoansTableSql).chopped(1));
+}
+
+TEST_F(AppDatabase, AGarbageFileIsReportedAndStartUpFails)
+{
+    const QString path = App::defaultDatabasePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("this is not a database at all, just text").repeated(100));
+    f.close();
+    EXPECT_FALSE(App::instance().Event_Open({"abacor"}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor Database could not be opened. Error: ")));
+    EXPECT_GT(dialogs->messageBoxes[0].size(), 45);
+}
+
+TEST_F(AppDatabase, PreferencesAreKeyedInUpperCase)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("numDecimals"), QStringLiteral("9")), QStringLiteral("3"));
+    app.SetPrefs(QStringLiteral("numdecimals"), QStringLiteral("4"));
+    EXPECT_EQ(prefsRows(app.DB), (QStringList{"VERSION|4.2.0", "NUMDECIMALS|4"}));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Never"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    app.SetPrefs(QStringLiteral("Empty"), QString());
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Empty"), QStringLiteral("dflt")), QString());
+    app.SetPrefs(QStringLiteral("Quote'Key"), QStringLiteral("it's"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("quote'key"), QString()), QStringLiteral("it's"));
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
+}
+
+TEST_F(AppDatabase, PreferenceFailuresAreReportedAndReadsGiveTheDefault)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral("DROP TABLE Prefs")));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QStringLiteral("True"));
+    app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 2);
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor could not access Prefs table. Error: no such table")));
+
+    app.DB.close();   // an unusable connection
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QStringLiteral("True"));
+}
+
+TEST_F(AppDatabase, AFailedUpdateIsReported)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("1"));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral(
+        "CREATE TRIGGER no_update BEFORE UPDATE ON Prefs BEGIN SELECT RAISE(ABORT, 'read only'); END")));
+    app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("2"));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: read only"));
+}
+
+TEST_F(AppDatabase, PortableModeUsesTheFileBesideTheProgram)
+{
+    const QString path = App::portableDatabasePath();
+    QFile::remove(path);
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor", "/P"}));
+    EXPECT_TRUE(app.portable);
+    EXPECT_EQ(app.DB.path(), path);
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
+    app.DB.close();
+    QFile::remove(path);
+}
+
+TEST(AppSymbols, GlyphsAreSet)
+{
+    App& app = App::instance();
+    app.setGlyphs();
+    EXPECT_EQ(app.aMultiply, QStringLiteral("×"));
+    EXPECT_EQ(app.aDivide, QStringLiteral("÷"));
+    EXPECT_EQ(app.aPosNeg, QStringLiteral("±"));
+    EXPECT_EQ(app.aSquareRt, QStringLiteral("√"));
+    EXPECT_EQ(app.aSquared, QStringLiteral("²"));
+    EXPECT_EQ(app.aXSquared, QStringLiteral("χ²"));
+}

@@ -1,0 +1,140 @@
+#include "platform/BigNumber.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BigNumber N(const char* text, int base = 10) { return BigNumber::fromString(QString::fromUtf8(text), base); }
+std::string S(const BigNumber& n, int base = 10) { return n.toString(base).toStdString(); }
+
+struct ReadCase {
+    const char* text;
+    int base;
+    const char* expected;   // base-10 text of the value read
+};
+
+class BigNumberRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(BigNumberRead, ReadsTheLeadingNumber)
+{
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(S(N(c.text, c.base)), c.expected) << c.text << " in base " << c.base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BigNumberRead,
+    ::testing::Values(ReadCase{"12.5", 10, "12.5"}, ReadCase{"  -5", 10, "-5"}, ReadCase{"+7", 10, "7"},
+                      ReadCase{"3,25", 10, "3.25"}, ReadCase{"12x", 10, "12"}, ReadCase{"abc", 10, "0"},
+                      ReadCase{"", 10, "0"}, ReadCase{"inf", 10, "0"}, ReadCase{"nan", 10, "0"},
+                      ReadCase{"-inf", 10, "0"}, ReadCase{"0x1F", 16, "0"}, ReadCase{"FF", 16, "255"},
+                      ReadCase{"ff", 16, "255"}, ReadCase{"101", 2, "5"}, ReadCase{"777", 8, "511"},
+                      ReadCase{"1.5e3", 10, "1500"}, ReadCase{"1.5E-3", 10, "0.0015"}, ReadCase{"2e", 10, "2"},
+                      ReadCase{"1e5", 16, "7774"},   // no exponent outside base 10: "1E5" is hex
+                      ReadCase{".5", 10, "0.5"}, ReadCase{"0.000", 10, "0"}, ReadCase{"-0", 10, "0"},
+                      ReadCase{"12345678901234567890", 10, "12345678901234567890"},
+                      ReadCase{"1.2.3", 10, "1.2"}, ReadCase{"(5)", 10, "0"}, ReadCase{"<RC0>5", 10, "0"}));
+
+struct WriteCase {
+    const char* value;   // base-10 text
+    int base;
+    const char* expected;
+};
+
+class BigNumberWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(BigNumberWrite, WritesCanonicalText)
+{
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(S(N(c.value), c.base), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BigNumberWrite,
+                         ::testing::Values(WriteCase{"0.1", 10, "0.1"}, WriteCase{"2", 10, "2"},
+                                           WriteCase{"-0", 10, "0"}, WriteCase{"255", 16, "FF"},
+                                           WriteCase{"-255", 16, "-FF"}, WriteCase{"2", 2, "10"},
+                                           WriteCase{"511", 8, "777"}, WriteCase{"1e-129", 10, "1e-129"},
+                                           WriteCase{"1e-128", 10, "0." "0000000000" "0000000000" "0000000000"
+                                                                     "0000000000" "0000000000" "0000000000"
+                                                                     "0000000000" "0000000000" "0000000000"
+                                                                     "0000000000" "0000000000" "0000000000"
+                                                                     "0000000" "1"},
+                                           WriteCase{"1.5e200", 10, "1.5e+200"},
+                                           WriteCase{"-2.5e300", 10, "-2.5e+300"}));
+
+TEST(BigNumber, PrecisionOfTheCommonCases)
+{
+    EXPECT_EQ(S(N("0.1") + N("0.2")), "0.3");
+    EXPECT_EQ(S(N("1") / N("3") * N("3")), "1");
+    EXPECT_EQ(S(N("1") / N("3")), "0." + std::string(76, '3'));
+    EXPECT_EQ(S(N("12345678901234567890") * N("98765432109876543210")),
+              "1219326311370217952237463801111263526900");
+    EXPECT_EQ(S(N("2").sqrt() * N("2").sqrt()), "2");
+    EXPECT_EQ(S(N("10") - N("4")), "6");
+}
+
+TEST(BigNumber, PowersOfTwoSwitchToScientificAboveTheThreshold)
+{
+    BigNumber p = 1;
+    for (int i = 0; i < 128; ++i)
+        p *= 2;
+    EXPECT_EQ(S(p, 2), "1" + std::string(128, '0'));
+    EXPECT_EQ(S(p * 2, 2), "1*10^10000001");
+    EXPECT_EQ(S(p * 2, 16), "200000000000000000000000000000000");   // 33 hex digits: lead exponent 32
+}
+
+TEST(BigNumber, LargeIntegersKeepSignificantDigitsThenZeros)
+{
+    BigNumber v = N("1e100") + N("1");
+    EXPECT_EQ(S(v), "1" + std::string(100, '0'));
+}
+
+TEST(BigNumber, FloorAndOtherBases)
+{
+    EXPECT_EQ(S(N("-2.5").floor()), "-3");
+    EXPECT_EQ(S(N("2.5").floor(), 2), "10");
+    EXPECT_EQ(S(N("-2.5").floor(), 16), "-3");
+    EXPECT_EQ(S(N("-0.5").floor() + N("1")), "0");
+}
+
+TEST(BigNumber, RoundingToPlacesWorksOnTheDecimalDigits)
+{
+    EXPECT_EQ(N("2.675").toString(10, false, 128, 2, false).toStdString(), "2.68");
+    EXPECT_EQ(N("1.005").toString(10, false, 128, 2, false).toStdString(), "1.01");
+    EXPECT_EQ(N("0.125").toString(10, false, 128, 2, false).toStdString(), "0.13");
+    EXPECT_EQ(N("9.995").toString(10, false, 128, 2, false).toStdString(), "10.00");
+    EXPECT_EQ(N("2.5").toString(10, false, 128, 0, true).toStdString(), "3");
+    EXPECT_EQ(N("1.5").toString(10, false, 128, 3, false, QStringLiteral(",")).toStdString(), "1,500");
+    EXPECT_EQ(N("-0.001").toString(10, false, 128, 2, false).toStdString(), "-0.00");
+}
+
+TEST(BigNumber, FailuresThrowAndNameTheOperation)
+{
+    try {
+        (void)(N("12") / N("0"));
+        FAIL() << "division by zero did not throw";
+    } catch (const BigNumberError& e) {
+        EXPECT_NE(std::string(e.what()).find("divide: 12 / 0"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW((void)N("-4").sqrt(), BigNumberError);
+    EXPECT_THROW(BigNumber(std::numeric_limits<double>::infinity()), BigNumberError);
+    EXPECT_THROW(BigNumber(std::nan("")), BigNumberError);
+    EXPECT_THROW((void)N("1e99999999999999"), BigNumberError);
+    EXPECT_THROW((void)N("1e400").toDouble(), BigNumberError);
+    EXPECT_THROW((void)N("1e30").toInt64(), BigNumberError);
+}
+
+TEST(BigNumber, ComparisonAndConversions)
+{
+    EXPECT_EQ(N("1.5").compare(N("2")), -1);
+    EXPECT_EQ(N("2").compare(N("1.5")), 1);
+    EXPECT_TRUE(N("0.30") == N("0.3"));
+    EXPECT_TRUE(N("-1") < N("0"));
+    EXPECT_EQ(N("-7.9").toInt64(), -7);
+    EXPECT_DOUBLE_EQ(N("0.25").toDouble(), 0.25);
+    EXPECT_EQ(S(BigNumber(0.5)), "0.5");
+    EXPECT_TRUE(BigNumber().isZero());
+    EXPECT_TRUE(N("-3").isNegative());
+    EXPECT_EQ(S(-BigNumber()), "0");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "platform/Database.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+TEST(Database, BoundParametersRoundTripText)
+{
+    const QString path = TestEnv::homeDir() + QStringLiteral("/db-test.sqlite");
+    QFile::remove(path);
+    Database db;
+    ASSERT_TRUE(db.open(path, true)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT, v TEXT)")));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
+    ASSERT_TRUE(insert.isValid());
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+    ASSERT_TRUE(insert.bind(1, hostile) && insert.bind(2, QStringLiteral("€ 5")) && insert.run());
+
+    Statement select = db.prepare(QStringLiteral("SELECT * FROM t WHERE k = ?"));
+    select.bind(1, hostile);
+    ASSERT_TRUE(select.next());
+    EXPECT_EQ(select.text(select.columnIndex(QStringLiteral("V"))), QStringLiteral("€ 5"));
+    EXPECT_FALSE(select.next());
+    EXPECT_TRUE(select.ok());
+}
+
+TEST(Database, AFileThatIsNotADatabaseFailsToOpen)
+{
+    const QString path = TestEnv::homeDir() + QStringLiteral("/garbage.sqlite");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database db;
+    EXPECT_FALSE(db.open(path, false));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(Database, ErrorsCarryTheSqliteMessage)
+{
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    EXPECT_FALSE(db.prepare(QStringLiteral("SELECT * FROM missing")).isValid());
+    EXPECT_TRUE(db.lastError().contains(QStringLiteral("no such table")));
+}
