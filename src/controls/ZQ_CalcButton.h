@@ -5,6 +5,7 @@
 // Also used, with Label set, for the display parts and the status fields.
 
 #include <QColor>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -52,8 +53,15 @@ public:
     // Raises Click(0, 0, origin).  Changes no state and no look.
     void ProcessClick(ClickOrigin origin = ClickOrigin::Program);
 
+    // Each channel lowered (raised) by n, clamped to 0..255; opaque.
     static QColor DarkerColor(const QColor& c, int n);
     static QColor LighterColor(const QColor& c, int n);
+
+    // The look the next paint draws: held or latched (pressed), hovered,
+    // flat (a label, no shadow, or disabled).
+    bool isPressedLook() const;
+    bool isHoverLook() const;
+    bool isFlatLook() const;
 
     // For code that sets several stored properties at once.
     void Invalidate() { update(); }
@@ -76,6 +84,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool darkLook() const;
+    void PaintButton(QPainter& g);
+    void PaintText(QPainter& g);
+    void WriteString(QPainter& g, const QString& text, int align, int padding);
+
     bool mMouseDown = false;
     bool mMouseOver = false;
     bool mPressed = false;

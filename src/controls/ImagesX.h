@@ -1,0 +1,19 @@
+#pragma once
+
+// Pictures: decoding the program's icons from base64 PNG text, and mirrored
+// copies.
+
+#include <QImage>
+#include <QString>
+
+namespace ImagesX {
+
+// The image in base64 text `s` (line breaks inside are skipped); a null
+// image for empty text or text that is no image.
+QImage PictureFromString(const QString& s);
+
+// Mirror images: left-right and top-bottom.  `p` is not changed.
+QImage hFlip(const QImage& p);
+QImage vFlip(const QImage& p);
+
+}  // namespace ImagesX

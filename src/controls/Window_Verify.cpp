@@ -1,0 +1,44 @@
+#include "controls/Window_Verify.h"
+
+#include "app/Globals.h"
+#include "controls/OKCancelButton.h"
+#include "controls/SharedDialog.h"
+#include "platform/DialogService.h"
+
+#include <QLabel>
+
+Window_Verify::Window_Verify(QWidget* parent)
+    : QDialog(SharedDialog::parentFor(parent))
+    , Label_Message(new QLabel(this))
+    , OKCancelButton1(new OKCancelButton(this))
+{
+    SharedDialog::setUp(*this, *Label_Message, 50);
+    OKCancelButton1->setObjectName(QStringLiteral("OKCancelButton1"));
+    OKCancelButton1->setGeometry(218, 84, 190, 42);
+    OKCancelButton1->setActionButtonText(QStringLiteral("OK"));
+    OKCancelButton1->setCancelButtonText(QStringLiteral("Cancel"));
+    connect(OKCancelButton1, &OKCancelButton::Action, this, &Window_Verify::OKCancelButton1_Action);
+    connect(OKCancelButton1, &OKCancelButton::CancelAction, this, &Window_Verify::OKCancelButton1_CancelAction);
+    OKCancelButton1->Event_Open();
+    Globals::Okay = false;
+}
+
+bool Window_Verify::Ask(const QString& title, const QString& message)
+{
+    Window_Verify dialog;
+    SharedDialog::setTexts(dialog, *dialog.Label_Message, title, message);
+    DialogService::instance().execDialog(dialog);
+    return Globals::Okay;
+}
+
+void Window_Verify::OKCancelButton1_Action()
+{
+    Globals::Okay = true;
+    accept();
+}
+
+void Window_Verify::OKCancelButton1_CancelAction()
+{
+    Globals::Okay = false;
+    reject();
+}
