@@ -1,0 +1,83 @@
+// The "Cnv" key: converts the display value from a chosen unit into the
+// other units of its category and writes the table to the tape.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/Globals.h"
+#include "mainwindow/bases/UnitConverter.h"
+#include "mainwindow/bases/UnitTables.h"
+#include "platform/DialogService.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+// A result in the display form of base 10 at four floating places, whatever
+// the display's base.  The settings are put back even when formatting fails.
+QString rowValue(Window_Main& w, const BigNumber& n)
+{
+    struct Restore {
+        Window_Main& w;
+        std::int64_t places = w.FlDecimalPlaces;
+        int base = Globals::CurrentNumberSystem;
+        ~Restore()
+        {
+            w.FlDecimalPlaces = places;
+            Globals::CurrentNumberSystem = base;
+        }
+    } restore{w};
+    w.FlDecimalPlaces = 4;
+    Globals::CurrentNumberSystem = 10;
+    return w.zq_Format(Globals::bgSTR(n, 10), QString(), 0, true, true);
+}
+
+}  // namespace
+
+void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::ClickOrigin /*origin*/)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Convert From ") + LCD_Main->Text());
+    menu.addSeparator();
+    for (const UnitTables::Category& category : UnitTables::categories()) {
+        QMenu* sub = menu.addMenu(category.name);
+        for (const QString& unit : category.units)
+            sub->addAction(unit)->setData(category.name);
+    }
+    const QPoint corner = ZQ_CalcButton_Conv->mapToGlobal(QPoint(ZQ_CalcButton_Conv->width(), 0));
+    const QAction* chosen = DialogService::instance().popupMenu(menu, corner);
+    if (!chosen)
+        return;
+
+    const QString tag = chosen->data().toString();
+    const QString unit = chosen->text();
+    // The display in its own base: hex "FF" converts as 255.
+    const BigNumber value = Globals::bgVAL(QString(), -1);
+
+    Globals::Tape(QLatin1Char('(') + tag + QStringLiteral(") ") + unit + QStringLiteral(": ") + LCD_Main->Text(),
+                  QStringLiteral("Blue"));
+    Globals::Tape(QString(26, QLatin1Char('-')));
+    if (const auto rows = UnitConverter::convert(tag, unit, value)) {
+        for (const UnitConverter::Row& row : *rows) {
+            if (row.value == value)
+                continue;   // the chosen unit itself
+            Globals::Tape(QStringLiteral("<B>") + row.label + QStringLiteral(": </B>") + rowValue(*this, row.value));
+        }
+    }
+    Globals::Tape(QString());
+
+    LCD_LastCommand->setText(QStringLiteral("Cnv"));
+    ZQ_CalcButton_AC->setSecond(false);
+}
+
+void Window_Main::ZQ_CalcButton_Conv_Paint(QPainter& g)
+{
+    // A small right-pointing triangle inside the right margin: the menu
+    // opens to the right.
+    g.setPen(QColor(0x67, 0x67, 0x67));
+    const int x = ZQ_CalcButton_Conv->width() - (ZQ_CalcButton_Conv->Padding + 2);
+    const int y = int(ZQ_CalcButton_Conv->height() / 2.0 - 4);
+    for (int i = 0; i < 4; ++i)
+        g.drawLine(x + i, y + i, x + i, y + 7 - i);
+}
