@@ -1,0 +1,212 @@
+// Number entry on the main window: the display formatter and text helpers,
+// digit entry and the decimal-places menu.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "mainwindow/entry/DisplayFormatter.h"
+#include "mainwindow/entry/DisplayText.h"
+#include "platform/DialogService.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const QString kDel = QStringLiteral("DEL");
+const QString kTotalMark = QStringLiteral("= ");
+
+// What the formatter reads: the window's display settings and the
+// application's symbols, as they are now.
+DisplaySettings displaySettings(const Window_Main& w)
+{
+    const App& app = App::instance();
+    DisplaySettings s;
+    s.FlDecimalPlaces = int(w.FlDecimalPlaces);
+    s.pFormat = int(w.pFormat);
+    s.pRoundDecimal = w.pRoundDecimal;
+    s.mAutoDecimal = w.mAutoDecimal;
+    s.mShowThousands = w.mShowThousands;
+    s.aDecimal = app.aDecimal;
+    s.aThousands = app.aThousands;
+    s.base = Globals::CurrentNumberSystem;
+    s.resolution = Globals::bgResolution;
+    return s;
+}
+
+bool isDigitKey(const QString& key)
+{
+    return key.size() == 1 && QStringLiteral("0123456789ABCDEF").contains(key[0]);
+}
+
+QString boolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+// ---- Formatter and text helpers ----
+
+QString Window_Main::zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group,
+                               bool round)
+{
+    return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
+}
+
+QString Window_Main::displayForm(const BigNumber& value)
+{
+    return zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true);
+}
+
+QString Window_Main::InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n)
+{
+    return DisplayText::InsertCharsIntoString(text, symbol, int(n));
+}
+
+std::int64_t Window_Main::ZQ_CountOccurances(const QString& text, const QString& find)
+{
+    return DisplayText::ZQ_CountOccurances(text, find);
+}
+
+QString Window_Main::ZQ_Repeat(const QString& s, std::int64_t n)
+{
+    return DisplayText::ZQ_Repeat(s, int(n));
+}
+
+QList<BigNumber> Window_Main::bgArray(const QString& text)
+{
+    return DisplayText::bgArray(text);
+}
+
+QString Window_Main::LCDTextCleaned()
+{
+    const App& app = App::instance();
+    return DisplayText::LCDTextCleaned(LCD_Main->Text(), app.aDecimal, app.aThousands, app.aCurrency);
+}
+
+// ---- Digit entry ----
+
+void Window_Main::HandleDigits(const QString& key)
+{
+    // A key after a total begins a new calculation.
+    if (LCD_History->Text().endsWith(kTotalMark) && key != kDel) {
+        LCD_History->setText(QString());
+        bgTotalValue = BigNumber();
+        nItems = 0;
+    }
+
+    // The cleaned entry carries "." as its point whatever the user's symbol.
+    const QString point = QStringLiteral(".");
+    const QString decimal = App::instance().aDecimal;
+
+    if (isDigitKey(key)) {
+        if (!ZQ_CalcButton_AC->Second()) {
+            ZQ_CalcButton_AC->setSecond(true);
+            LCD_Main->setText(QString());
+        }
+        const QString entry = LCDTextCleaned();
+        // At most 32 characters, or 33 with the point (equality, so that a
+        // longer pasted text still takes digits).
+        if (entry.size() == (entry.contains(point) ? 33 : 32))
+            return;
+        if (key == QLatin1String("0") && LCD_Main->Text() == QLatin1String("0"))
+            return;
+        LCD_Main->setText(zq_Format(entry, key, -1, true, true));
+        NumberSystemBar(Globals::bgVAL(QString(), -1));
+    } else if (key == decimal) {
+        if (LCDTextCleaned().size() == 33 || mAutoDecimal)
+            return;
+        if (!ZQ_CalcButton_AC->Second()) {
+            ZQ_CalcButton_AC->setSecond(true);
+            LCD_Main->setText(QString());
+        }
+        const QString entry = LCDTextCleaned();
+        if (entry.contains(point))
+            return;
+        LCD_Main->setText(zq_Format(entry, key, 0, true, true));
+    } else if (key == kDel) {
+        if (!ZQ_CalcButton_AC->Second())
+            return;
+        const QString entry = LCDTextCleaned();
+        LCD_Main->setText(zq_Format(entry.left(entry.size() - 1), DisplayFormatter::kDeleteKey, 0, true, true));
+        NumberSystemBar(Globals::bgVAL(QString(), -1));
+    }
+}
+
+// ---- Decimal-places menu ----
+
+void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    const App& app = App::instance();
+    QMenu menu(this);
+    auto addItem = [&menu](const QString& caption, const QString& name, bool checked) {
+        QAction* item = menu.addAction(caption);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(checked);
+    };
+    addItem(QStringLiteral("Floating"), QStringLiteral("Floating"), pFormat == 0);
+    addItem(QStringLiteral("0 (0)"), QStringLiteral("F0"), pFormat == 1);
+    for (int k = 1; k <= 8; ++k)
+        addItem(QStringLiteral("%1 (0%2%3)").arg(k).arg(app.aDecimal, QString(k, QLatin1Char('0'))),
+                QStringLiteral("F%1").arg(k), pFormat == k + 1);
+    menu.addSeparator();
+    addItem(QStringLiteral("Round Decimal"), QStringLiteral("RoundDecimal"), pRoundDecimal);
+    addItem(QStringLiteral("Auto Decimal"), QStringLiteral("AutoDecimal"), mAutoDecimal);
+    addItem(QStringLiteral("Digit Grouping (%1)").arg(app.aThousands), QStringLiteral("DigitGrouping"),
+            mShowThousands);
+
+    const QPoint corner = ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, ZQ_CalcButton_Floats->height()));
+    const QAction* chosen = DialogService::instance().popupMenu(menu, corner);
+    if (!chosen)
+        return;
+
+    const QString name = chosen->objectName();
+    App& prefs = App::instance();
+    if (name == QLatin1String("Floating")) {
+        HandleFloatingMenu(0);
+    } else if (name.size() == 2 && name.startsWith(QLatin1Char('F')) && name[1].isDigit()) {
+        HandleFloatingMenu(name[1].digitValue() + 1);
+    } else if (name == QLatin1String("RoundDecimal")) {
+        pRoundDecimal = !pRoundDecimal;
+        prefs.SetPrefs(QStringLiteral("RoundDecimal"), boolText(pRoundDecimal));
+        HandleFloatingMenu(pFormat);
+    } else if (name == QLatin1String("AutoDecimal")) {
+        mAutoDecimal = !mAutoDecimal;
+        prefs.SetPrefs(QStringLiteral("AutoDecimal"), boolText(mAutoDecimal));
+        HandleFloatingMenu(pFormat);
+    } else if (name == QLatin1String("DigitGrouping")) {
+        mShowThousands = !mShowThousands;
+        prefs.SetPrefs(QStringLiteral("ShowThousands"), boolText(mShowThousands));
+        HandleFloatingMenu(pFormat);
+    }
+}
+
+void Window_Main::HandleFloatingMenu(std::int64_t n)
+{
+    pFormat = n;
+    App::instance().SetPrefs(QStringLiteral("NumDecimals"), QString::number(n));
+    if (n == 0)
+        ZQ_CalcButton_Floats->setText(QStringLiteral("F"));
+    else if (n >= 1 && n <= 9)
+        ZQ_CalcButton_Floats->setText(QString::number(n - 1));
+
+    // Show the display again in the new form.  The total is taken at full
+    // precision when the display holds it (after an operator or equals
+    // key); an entry, or any other result (memory recall, tax, change, a
+    // function key), is the value as shown.
+    const QString tag = LCD_LastCommand->Text();
+    const bool showsTotal = !ZQ_CalcButton_AC->Second()
+                            && (tag == QLatin1String("Opr") || tag == QLatin1String("EQ"));
+    const BigNumber shown = showsTotal ? bgTotalValue : Globals::bgVAL(QString(), -1);
+    LCD_Main->setText(zq_Format(Globals::bgSTR(shown, -1), QString(), n, true, true));
+
+    if (Globals::CurrentNumberSystem == 10) {
+        if (!bgMem1.isZero())
+            Status_Mem->setText(QStringLiteral("Mem: ")
+                                + zq_Format(Globals::bgSTR(bgMem1, 10), QString(), n, true, true));
+        if (!bgRunningTotal.isZero())
+            Status_RT->setText(QStringLiteral("RT: ")
+                               + zq_Format(Globals::bgSTR(bgRunningTotal, 10), QString(), n, true, true));
+    }
+    NumberSystemBar(Globals::bgVAL(QString(), -1));
+}
