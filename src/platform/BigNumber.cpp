@@ -206,8 +206,9 @@ BigNumber BigNumber::fromString(const QString& text, int base)
         if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
             long long e = 0;
             for (; j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9'; ++j) {
-                if (e < 4'000'000'000'000LL)
-                    e = e * 10 + (text[j].unicode() - '0');
+                // Saturates far beyond the largest exponent MPFR holds.
+                e = e <= 400'000'000'000'000'000LL ? e * 10 + (text[j].unicode() - '0')
+                                                   : 4'000'000'000'000'000'000LL;
             }
             exponent = expNegative ? -e : e;
         }

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"-inf", 10, "0"}, ReadCase{"0x1F", 16, "0"}, ReadCase{"FF", 16, "255"},
                       ReadCase{"ff", 16, "255"}, ReadCase{"101", 2, "5"}, ReadCase{"777", 8, "511"},
                       ReadCase{"1.5e3", 10, "1500"}, ReadCase{"1.5E-3", 10, "0.0015"}, ReadCase{"2e", 10, "2"},
-                      ReadCase{"1e5", 16, "7774"},   // no exponent outside base 10: "1E5" is hex
+                      ReadCase{"1e5", 16, "485"},   // no exponent outside base 10: "1E5" is hex
                       ReadCase{".5", 10, "0.5"}, ReadCase{"0.000", 10, "0"}, ReadCase{"-0", 10, "0"},
                       ReadCase{"12345678901234567890", 10, "12345678901234567890"},
                       ReadCase{"1.2.3", 10, "1.2"}, ReadCase{"(5)", 10, "0"}, ReadCase{"<RC0>5", 10, "0"}));
@@ -118,7 +118,9 @@ TEST(BigNumber, FailuresThrowAndNameTheOperation)
     EXPECT_THROW((void)N("-4").sqrt(), BigNumberError);
     EXPECT_THROW(BigNumber(std::numeric_limits<double>::infinity()), BigNumberError);
     EXPECT_THROW(BigNumber(std::nan("")), BigNumberError);
-    EXPECT_THROW((void)N("1e99999999999999"), BigNumberError);
+    EXPECT_THROW((void)N("1e9999999999999999999"), BigNumberError);
+    BigNumber huge = N("1e99999999999999");
+    EXPECT_THROW(for (int i = 0; i < 64; ++i) huge = huge * huge, BigNumberError);
     EXPECT_THROW((void)N("1e400").toDouble(), BigNumberError);
     EXPECT_THROW((void)N("1e30").toInt64(), BigNumberError);
 }
