@@ -1,0 +1,98 @@
+#include "mainwindow/tape/TapeFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace TapeFile {
+
+QString header(const QDateTime& when, const QLocale& locale)
+{
+    return QStringLiteral("Tape Report (%1 at %2)")
+        .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
+}
+
+QByteArray encode(const QString& header, const QStringList& rows)
+{
+    QString text;
+    qsizetype size = header.size() + 1;
+    for (const QString& row : rows)
+        size += row.size() + 1;
+    text.reserve(size);
+    text += header;
+    text += QLatin1Char('\n');
+    for (const QString& row : rows) {
+        text += row;
+        text += QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+QStringList decode(const QByteArray& data)
+{
+    const QString text = QString::fromUtf8(data);
+    QStringList rows;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    auto takeLine = [&](qsizetype end) {
+        QStringView line = QStringView(text).mid(start, end - start);
+        if (!line.isEmpty() && line.front() == QChar(0xFEFF))
+            line = line.mid(1);
+        if (!line.startsWith(QLatin1String("Tape Report"), Qt::CaseInsensitive))
+            rows.append(line.toString());
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            takeLine(i);
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        takeLine(n);   // the last line had no line end
+    return rows;
+}
+
+bool save(const QString& path, const QString& header, const QStringList& rows, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = encode(header, rows);
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool load(const QString& path, QStringList* rows, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    *rows = decode(bytes);
+    return true;
+}
+
+}  // namespace TapeFile

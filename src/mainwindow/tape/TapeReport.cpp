@@ -1,0 +1,135 @@
+#include "mainwindow/tape/TapeReport.h"
+
+#include "app/Globals.h"
+#include "mainwindow/tape/ReportLayout.h"
+#include "mainwindow/tape/TapeMarkup.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+namespace TapeReport {
+
+namespace {
+
+QColor rowColour(TapeMarkup::TagColour colour)
+{
+    switch (colour) {
+    case TapeMarkup::TagColour::Red: return QColor::fromRgb(TapeMarkup::kRed);
+    case TapeMarkup::TagColour::Blue: return QColor::fromRgb(TapeMarkup::kBlue);
+    case TapeMarkup::TagColour::Green: return QColor::fromRgb(TapeMarkup::kGreen);
+    case TapeMarkup::TagColour::Ordinary: break;
+    }
+    return Qt::black;
+}
+
+}  // namespace
+
+void preparePrinter(QPrinter& printer)
+{
+    printer.setResolution(72);
+    printer.setFullPage(true);
+}
+
+QString printedByLine(const QDateTime& when, const QLocale& locale)
+{
+    return QStringLiteral("Printed by Abacor on %1 at %2")
+        .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
+}
+
+QFont bodyFont()
+{
+    for (const char* family : {"Consolas", "Menlo"}) {
+        if (Globals::FontAvailable(QString::fromLatin1(family)))
+            return QFont(QString::fromLatin1(family));
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+namespace {
+
+struct Fonts {
+    QFont body, bold, footer;
+    explicit Fonts(double scale)
+    {
+        body = bodyFont();
+        body.setPixelSize(qMax(1, qRound(ReportLayout::kBodyPoints * scale)));
+        bold = body;
+        bold.setBold(true);
+        footer = body;
+        footer.setPixelSize(qMax(1, qRound(ReportLayout::kFooterPoints * scale)));
+        footer.setItalic(true);
+    }
+};
+
+}  // namespace
+
+ReportLayout layoutFor(QPrinter& printer)
+{
+    const Fonts fonts(printer.logicalDpiY() / 72.0);
+    const QFontMetricsF metrics(fonts.body, &printer);
+    return ReportLayout::compute(printer.logicalDpiX(), printer.logicalDpiY(), printer.width(), printer.height(),
+                                 metrics.height(), metrics.horizontalAdvance(QStringLiteral("000")));
+}
+
+int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    if (rows.isEmpty()) {
+        painter.end();
+        return 0;
+    }
+
+    const ReportLayout layout = layoutFor(printer);
+    const Fonts fonts(layout.scale);
+    const QFont& body = fonts.body;
+    const QFont& bold = fonts.bold;
+    const QFont& footer = fonts.footer;
+    const QFontMetricsF bodyMetrics(body, &printer);
+    const QFontMetricsF boldMetrics(bold, &printer);
+    const QList<ReportLayout::Placement> places = layout.place(int(rows.size()));
+    const QString title = QStringLiteral("Tape Report...");
+    const QString printedBy = printedByLine(when, locale);
+
+    auto drawFooter = [&](int page) {
+        painter.setPen(Qt::black);
+        painter.setFont(body);
+        const QString label = QStringLiteral("Page %1").arg(page);
+        painter.drawText(QPointF((layout.printableWidth - bodyMetrics.horizontalAdvance(label)) / 2, layout.bottom), label);
+        painter.setFont(footer);
+        painter.drawText(QPointF(layout.footerIndent, layout.bottom), printedBy);
+    };
+
+    for (int r = 0; r < rows.size(); ++r) {
+        const ReportLayout::Placement place = places.at(r);
+        if (r > 0 && place.page != places.at(r - 1).page) {
+            drawFooter(places.at(r - 1).page);
+            printer.newPage();
+        }
+        if (r == 0 || place.page != places.at(r - 1).page) {
+            painter.setPen(Qt::black);
+            painter.setFont(bold);
+            painter.drawText(QPointF((printer.width() - boldMetrics.horizontalAdvance(title)) / 2, layout.top), title);
+        }
+        const TapeMarkup::Row row = TapeMarkup::parse(rows.at(r));
+        painter.setPen(rowColour(row.colour));
+        const double y = layout.top + double(layout.lineHeight) * place.line;
+        double x = int(layout.right - bodyMetrics.horizontalAdvance(row.plain));
+        for (int i = 0; i < row.pieces.size(); ++i) {
+            const bool isBold = row.isBold(i);
+            const QString& piece = row.pieces.at(i);
+            painter.setFont(isBold ? bold : body);
+            if (!piece.isEmpty())
+                painter.drawText(QPointF(x, y), piece);
+            x = int(x + (isBold ? boldMetrics : bodyMetrics).horizontalAdvance(piece));
+        }
+    }
+    drawFooter(places.constLast().page);
+    painter.end();
+    return places.constLast().page;
+}
+
+}  // namespace TapeReport

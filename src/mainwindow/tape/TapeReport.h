@@ -1,0 +1,37 @@
+#pragma once
+
+// The printed tape report: the rows of the tape (from the second row on),
+// right-aligned at the right margin in their tape colours with their bold
+// pieces, under the bold title "Tape Report..." on every page, above a
+// footer with "Page n" and "Printed by Abacor on <date> at <time>".
+
+#include <QDateTime>
+#include <QFont>
+#include <QLocale>
+#include <QStringList>
+
+#include "mainwindow/tape/ReportLayout.h"
+
+class QPrinter;
+
+namespace TapeReport {
+
+// Sets up a printer for the report before its print dialog: 72 dpi and
+// the whole sheet as the drawing area (the report keeps its own margins).
+void preparePrinter(QPrinter& printer);
+
+// "Printed by Abacor on " + short date + " at " + short time.
+QString printedByLine(const QDateTime& when, const QLocale& locale = QLocale());
+
+// The report's body font: "Consolas" or "Menlo" when installed, else the
+// system's fixed-width font.
+QFont bodyFont();
+
+// The page layout of the report on `printer` as set up now.
+ReportLayout layoutFor(QPrinter& printer);
+
+// Draws the report of `rows` on `printer` (already through its dialog).
+// Nothing is drawn for no rows.  Returns the number of pages drawn.
+int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale = QLocale());
+
+}  // namespace TapeReport

@@ -1,0 +1,121 @@
+// The tape's keys on the main window: the tape list's font, clear-tape and
+// feed, the stopwatch, and copy and paste.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/Globals.h"
+#include "controls/Window_Verify.h"
+#include "mainwindow/tape/StopwatchText.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/Clock.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+void Window_Main::Listbox_Tape_Open()
+{
+    Listbox_Tape->setFont(TapeList::tapeFont());
+}
+
+// ---- Clear-tape and feed ----
+
+void Window_Main::ZQ_CalcButton_CT_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    // While the window is being built the clear runs without a question.
+    if (IsOpen)
+        Window_Verify::Ask(QStringLiteral("Clear Tape"),
+                           QStringLiteral("Clear tape history?  This also clears the current calculation!"));
+    else
+        Globals::Okay = true;
+    if (!Globals::Okay)
+        return;
+
+    LCD_LastCommand->setText(QStringLiteral("CT"));
+    ZQ_CalcButton_AC->setSecond(false);
+    LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
+    NumberSystemBar(BigNumber());
+    LCD_History->setText(QString());
+    bgTotalValue = BigNumber();
+    bgLastValue = BigNumber();
+    bgRunningTotal = BigNumber();
+    nItems = 0;
+    Status_Items->setText(QStringLiteral("Items: 0"));
+    Status_Avg->setText(QStringLiteral("Avg: 0"));
+    Status_RT->setText(QStringLiteral("RT: 0"));
+    Listbox_Tape->RemoveAllRows();
+    Globals::Tape(QString(), QString());
+}
+
+void Window_Main::ZQ_CalcButton_Feed_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Globals::Tape(QString(), QString());
+}
+
+// ---- Stopwatch ----
+// mTimer holds, while running, the clock reading at which the stopwatch
+// read zero; while stopped, the time run so far (both in microseconds).
+
+void Window_Main::ZQ_CalcButton_SWStartStop_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    mStopWatchStarted = !mStopWatchStarted;
+    if (mStopWatchStarted) {
+        ZQ_CalcButton_SWStartStop->setText(QStringLiteral("Stop"));
+        ZQ_CalcButton_SWLap->setEnabled(true);
+        ZQ_CalcButton_SWReset->setEnabled(false);
+        mTimer = double(Clock::instance().microseconds()) - mTimer;
+        Timer_StopWatch->setInterval(10);
+        Timer_StopWatch->setSingleShot(false);
+        Timer_StopWatch->start();
+    } else {
+        mTimer = double(Clock::instance().microseconds()) - mTimer;
+        Timer_StopWatch->stop();
+        ZQ_CalcButton_SWStartStop->setText(QStringLiteral("Start"));
+        ZQ_CalcButton_SWLap->setEnabled(false);
+        ZQ_CalcButton_SWReset->setEnabled(true);
+        // The time shown by the last tick, then a blank row.
+        Globals::Tape(ZQ_CalcButton_SWTime->Text() + QStringLiteral(" STP\n"), QString());
+    }
+}
+
+void Window_Main::ZQ_CalcButton_SWLap_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Globals::Tape(ZQ_CalcButton_SWTime->Text() + QStringLiteral(" LAP"), QString());
+}
+
+void Window_Main::ZQ_CalcButton_SWReset_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    ZQ_CalcButton_SWReset->setEnabled(false);
+    mTimer = 0;
+    ZQ_CalcButton_SWTime->setText(QStringLiteral("00:00:00:00"));
+}
+
+void Window_Main::Timer_StopWatch_Action()
+{
+    const auto elapsed = std::int64_t(double(Clock::instance().microseconds()) - mTimer);
+    ZQ_CalcButton_SWTime->setText(StopwatchText::format(elapsed));
+}
+
+// ---- Copy and paste ----
+
+void Window_Main::ZQ_CalcButton_MenuCopy_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    const QString shown = LCD_Main->Text();
+    QGuiApplication::clipboard()->setText(shown);
+    Globals::Tape(QStringLiteral("Copy (") + shown + QLatin1Char(')'), QStringLiteral("BLUE"));
+    LCD_LastCommand->setText(QStringLiteral("Copy"));
+}
+
+void Window_Main::ZQ_CalcButton_MenuPaste_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return;
+    // A number too large for the number type throws here, before anything
+    // of the window has changed.
+    const BigNumber value = Globals::bgVAL(data->text(), -1);
+    LCD_Main->setText(zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true));
+    ZQ_CalcButton_AC->setSecond(true);
+    LCD_LastCommand->setText(QStringLiteral("Paste"));
+}

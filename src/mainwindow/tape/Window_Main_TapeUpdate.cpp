@@ -1,0 +1,46 @@
+// The online update check and the program's own version texts.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "abacor_config.h"
+#include "app/App.h"
+#include "controls/Window_Acknowledge.h"
+#include "mainwindow/tape/UpdateReply.h"
+#include "platform/HttpFetcher.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Abacor Online Update");
+const QString kNoContact =
+    QStringLiteral("Not able to communicate with Veldrane's website at the moment.  Please try again later.");
+
+}  // namespace
+
+void Window_Main::CheckForUpdate(bool showMessages)
+{
+    const HttpFetcher::Reply reply = HttpFetcher::instance().get(QUrl(QStringLiteral(ABACOR_UPDATE_URL)));
+    const std::optional<UpdateReply::Reply> codes =
+        reply.ok() ? UpdateReply::parse(reply.body) : std::optional<UpdateReply::Reply>();
+    if (!codes) {
+        if (showMessages)
+            Window_Acknowledge::Show(kTitle, kNoContact);
+        return;
+    }
+    const QString own = UpdateReply::make(App::MajorVersion, App::MinorVersion, App::BugVersion, App::StageCode,
+                                          App::NonReleaseVersion);
+    if (UpdateReply::compare(own, *codes) == UpdateReply::Outcome::UpToDate) {
+        if (showMessages)
+            Window_Acknowledge::Show(kTitle, QStringLiteral("You have the latest update!"));
+        return;
+    }
+}
+
+QString Window_Main::ZQ_Version(bool)
+{
+    return App::ShortVersion();
+}
+
+QString Window_Main::ZQ_BuildDate()
+{
+    return QStringLiteral("Build Date: ") + App::BuildDate().date().toString(Qt::ISODate);
+}

@@ -1,0 +1,119 @@
+#include "mainwindow/tape/TapeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(TapeFile, HeaderUsesShortDateAndTime)
+{
+    const QLocale c(QLocale::English, QLocale::UnitedStates);
+    const QDateTime when(QDate(2026, 1, 15), QTime(10, 30));
+    EXPECT_EQ(TapeFile::header(when, c), QStringLiteral("Tape Report (%1 at %2)")
+                                             .arg(c.toString(when.date(), QLocale::ShortFormat),
+                                                  c.toString(when.time(), QLocale::ShortFormat)));
+}
+
+TEST(TapeFile, EncodeWritesHeaderThenRowsEachEnded)
+{
+    const QStringList rows{QStringLiteral("<RC0>1"), QString(), QStringLiteral("<RC2><B>Total: </B>5")};
+    EXPECT_EQ(TapeFile::encode(QStringLiteral("Tape Report (x)"), rows),
+              QByteArray("Tape Report (x)\n<RC0>1\n\n<RC2><B>Total: </B>5\n"));
+}
+
+TEST(TapeFile, DecodeReadsEveryLineEndAndKeepsCharacters)
+{
+    const struct {
+        QByteArray bytes;
+        QStringList rows;
+    } cases[] = {
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb", {"a", "b"}},                       // last line without an end
+        {"a\n\nb\n", {"a", "", "b"}},               // an empty row stays
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"Tape Report (1/15/26 at 10:30 AM)\n<RC0>1\n", {"<RC0>1"}},
+        {"\xEF\xBB\xBFTape Report (x)\n<RC0>1\n", {"<RC0>1"}},   // BOM before the header
+        {"x\n\xEF\xBB\xBFy\n", {"x", "y"}},                       // BOM on any line
+        {"TAPE report anything\ntape Repor\n", {"tape Repor"}},
+        {"\xE2\x82\xAC 5\n\xE2\x88\x9A" "9\n\xC3\xB7" "2\n\xC4\x80x\n",
+         {QString::fromUtf8("\u20AC 5"), QString::fromUtf8("\u221A9"), QString::fromUtf8("\u00F72"),
+          QString::fromUtf8("\u0100x")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TapeFile::decode(c.bytes), c.rows) << c.bytes.toStdString();
+}
+
+TEST(TapeFile, SaveThenLoadGivesTheSameRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tape.txt"));
+    const QStringList rows{QStringLiteral("<RC0>1,234.50 +"), QString(), QStringLiteral("<RC2><B>Total: </B>5"),
+                           QStringLiteral("<RC1>-5"), QString::fromUtf8("<RC0>\u221A9 \u20AC")};
+    QString error;
+    ASSERT_TRUE(TapeFile::save(path, QStringLiteral("Tape Report (today)"), rows, &error)) << error.toStdString();
+    EXPECT_FALSE(readAll(path).startsWith("\xEF\xBB\xBF"));
+    QStringList loaded;
+    ASSERT_TRUE(TapeFile::load(path, &loaded, &error));
+    EXPECT_EQ(loaded, rows);
+}
+
+TEST(TapeFile, FailedSaveKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tape.txt"));
+    writeAll(path, "old contents\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readAll(path), QByteArray("old contents\n"));
+}
+
+TEST(TapeFile, SaveOntoAFolderFailsWithAReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("folder.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    writeAll(path + QStringLiteral("/inside"), "kept\n");
+    QString error;
+    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(path + QStringLiteral("/inside")), QByteArray("kept\n"));
+}
+
+TEST(TapeFile, LoadOfAMissingFileFailsAndGivesNoRows)
+{
+    QTemporaryDir dir;
+    QStringList rows{QStringLiteral("untouched")};
+    QString error;
+    EXPECT_FALSE(TapeFile::load(dir.filePath(QStringLiteral("missing.txt")), &rows, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(rows, QStringList{QStringLiteral("untouched")});
+}
+
+}  // namespace

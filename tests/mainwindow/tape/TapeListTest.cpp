@@ -1,0 +1,174 @@
+#include "mainwindow/tape/TapeList.h"
+#include "mainwindow/tape/TapeModel.h"
+#include "mainwindow/tape/TapeRowDelegate.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSignalSpy>
+
+namespace {
+
+using Layout = TapeRowDelegate::Layout;
+
+QFont tapeFont()
+{
+    return TapeList::tapeFont();
+}
+
+double endOf(const Layout& layout, const QFont& font)
+{
+    const TapeRowDelegate::Piece& last = layout.pieces.constLast();
+    QFont f = TapeRowDelegate::fontAtPixels(font, layout.pixelSize);
+    f.setBold(last.bold);
+    return last.x + QFontMetricsF(f).horizontalAdvance(last.text);
+}
+
+int countPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& match)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += match(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool isRed(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+bool isGreen(QColor c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; }
+bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 80 && c.green() < 80; }
+
+TEST(TapeList, RowsAppendReplaceAndClear)
+{
+    TapeList list;
+    EXPECT_EQ(list.RowCount(), 0);
+    list.AddRow(QString());
+    list.addRows({QStringLiteral("<RC0>1"), QStringLiteral("<RC1>-2")});
+    EXPECT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.rowText(2), QStringLiteral("<RC1>-2"));
+    EXPECT_EQ(list.rowText(9), QString());
+    EXPECT_EQ(list.tapeModel()->data(list.tapeModel()->index(1)).toString(), QStringLiteral("<RC0>1"));
+
+    QSignalSpy inserted(list.tapeModel(), &QAbstractItemModel::rowsInserted);
+    list.addRows({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    EXPECT_EQ(inserted.count(), 1);   // one insert for a batch
+
+    list.setRows({QStringLiteral("x")});
+    EXPECT_EQ(list.rows(), QStringList{QStringLiteral("x")});
+    list.RemoveAllRows();
+    EXPECT_EQ(list.RowCount(), 0);
+}
+
+TEST(TapeRowLayout, FittingLineEndsSixPixelsFromTheRightAtTwelve)
+{
+    const QFont font = tapeFont();
+    const Layout l = TapeRowDelegate::layoutRow(QStringLiteral("<RC0>1,234.50 +"), font, 0, 300);
+    EXPECT_EQ(l.pixelSize, 12);
+    ASSERT_EQ(l.pieces.size(), 1);
+    EXPECT_NEAR(endOf(l, font), 300 - 6, 0.01);
+    EXPECT_GT(l.baseline, 0);   // hangs from the top: baseline at the ascent
+}
+
+TEST(TapeRowLayout, ListTextSizeIsTheStartingSize)
+{
+    const QFont font = tapeFont();
+    EXPECT_EQ(TapeRowDelegate::layoutRow(QStringLiteral("12"), font, 14, 300).pixelSize, 14);
+}
+
+TEST(TapeRowLayout, WideLineShrinksToTheFirstFittingSize)
+{
+    const QFont font = tapeFont();
+    const QString text = QStringLiteral("<RC0>123456789012345678901234567890");
+    const qreal width = 200;
+    const Layout l = TapeRowDelegate::layoutRow(text, font, 0, width);
+    ASSERT_LT(l.pixelSize, 12);
+    ASSERT_GE(l.pixelSize, 1);
+    auto widthAt = [&](qreal px) {
+        return QFontMetricsF(TapeRowDelegate::fontAtPixels(font, px)).horizontalAdvance(text.mid(5));
+    };
+    EXPECT_LE(widthAt(l.pixelSize) + 6, width);
+    EXPECT_GT(widthAt(l.pixelSize + 1) + 6, width);
+    EXPECT_NEAR(endOf(l, font), width - 6, 0.01);
+}
+
+TEST(TapeRowLayout, LineThatNeverFitsStopsAtHalfAPixelLeftOfTheCell)
+{
+    const Layout l = TapeRowDelegate::layoutRow(QString(400, QLatin1Char('8')), tapeFont(), 0, 40);
+    EXPECT_EQ(l.pixelSize, 0.5);
+    EXPECT_LT(l.pieces.constFirst().x, 0);
+}
+
+TEST(TapeRowLayout, BoldPiecesFollowEachOtherFromTheRegularStart)
+{
+    const QFont font = tapeFont();
+    const Layout l = TapeRowDelegate::layoutRow(QStringLiteral("<RC0><B>Total: </B>42"), font, 0, 300);
+    ASSERT_EQ(l.pieces.size(), 3);
+    EXPECT_EQ(l.pieces[0].text, QString());
+    EXPECT_TRUE(l.pieces[1].bold);
+    EXPECT_EQ(l.pieces[1].text, QStringLiteral("Total: "));
+    EXPECT_FALSE(l.pieces[2].bold);
+    const qreal plain = QFontMetricsF(TapeRowDelegate::fontAtPixels(font, 12)).horizontalAdvance(QStringLiteral("Total: 42"));
+    EXPECT_NEAR(l.pieces[0].x, 300 - 6 - plain, 0.01);
+    EXPECT_NEAR(l.pieces[1].x, l.pieces[0].x, 0.01);
+    EXPECT_GT(l.pieces[2].x, l.pieces[1].x);
+    EXPECT_GE(endOf(l, font), 300 - 6 - 0.01);   // bold may push past the margin
+}
+
+class TapeListPaint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.resize(260, 200);
+        list.setRows({QString(), QStringLiteral("<RC1>-5"), QStringLiteral("<RC2>Copy (1,234.50)"),
+                      QStringLiteral("<rc3>12"), QStringLiteral("<RC0><B>Total: </B>42"),
+                      QStringLiteral("<RC7>abc"), QStringLiteral("<RC1><b>bold red</b>")});
+        list.show();
+    }
+    QRect rowRect(int row) { return list.visualRect(list.tapeModel()->index(row)); }
+    QImage grab() { return list.viewport()->grab().toImage(); }
+
+    TapeList list;
+};
+
+TEST_F(TapeListPaint, RowsTakeTheirTagColours)
+{
+    const QImage image = grab();
+    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_rows.png")));
+    EXPECT_GT(countPixels(image, rowRect(1), isRed), 0);
+    EXPECT_GT(countPixels(image, rowRect(2), isBlue), 0);
+    EXPECT_GT(countPixels(image, rowRect(3), isGreen), 0);
+    EXPECT_EQ(countPixels(image, rowRect(4), isRed), 0);
+    EXPECT_EQ(countPixels(image, rowRect(5), isRed) + countPixels(image, rowRect(5), isBlue), 0);
+    // Nothing drawn in the blank row; the right part of each line is inked.
+    const QColor base = list.palette().color(QPalette::Base);
+    EXPECT_EQ(countPixels(image, rowRect(0), [&](QColor c) { return c != base; }), 0);
+    const QRect r = rowRect(1);
+    EXPECT_EQ(countPixels(image, QRect(r.right() - 5, r.top(), 6, r.height()), isRed), 0);   // the margin
+}
+
+TEST_F(TapeListPaint, SelectedRowUsesTheSelectionTextColour)
+{
+    list.selectionModel()->select(list.tapeModel()->index(1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(list.isRowSelected(1));
+    const QImage image = grab();
+    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_selected.png")));
+    EXPECT_EQ(countPixels(image, rowRect(1), isRed), 0);
+    const QColor text = list.palette().color(QPalette::HighlightedText);
+    EXPECT_GT(countPixels(image, rowRect(1), [&](QColor c) { return c == text; }), 0);
+}
+
+TEST_F(TapeListPaint, ManyRowsScrollToTheNewest)
+{
+    QStringList rows;
+    for (int i = 0; i < 100000; ++i)
+        rows << QStringLiteral("<RC0>%1 +").arg(i);
+    list.setRows(rows);
+    list.scrollToNewest();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.viewport()->rect().intersects(rowRect(99999)));
+}
+
+}  // namespace
