@@ -1,0 +1,85 @@
+#include "LocalHttpsServer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslSocket>
+#include <QStandardPaths>
+
+LocalHttpsServer::LocalHttpsServer() = default;
+
+bool LocalHttpsServer::start(QString* why)
+{
+    if (!QSslSocket::supportsSsl()) {
+        *why = QStringLiteral("no TLS support in this Qt");
+        return false;
+    }
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) {
+        *why = QStringLiteral("openssl not installed");
+        return false;
+    }
+    const QString keyPath = dir_.filePath(QStringLiteral("key.pem"));
+    const QString certPath = dir_.filePath(QStringLiteral("cert.pem"));
+    QProcess p;
+    p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                      QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath,
+                      QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                      QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        *why = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return false;
+    }
+    QFile certFile(certPath);
+    QFile keyFile(keyPath);
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("certificate files missing");
+        return false;
+    }
+    certificate_ = QSslCertificate(certFile.readAll(), QSsl::Pem);
+    key_ = QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
+    if (certificate_.isNull() || key_.isNull()) {
+        *why = QStringLiteral("certificate not readable");
+        return false;
+    }
+    if (!listen(QHostAddress::LocalHost)) {
+        *why = errorString();
+        return false;
+    }
+    return true;
+}
+
+QUrl LocalHttpsServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+}
+
+void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(socketDescriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificate_);
+    socket->setPrivateKey(key_);
+    auto* request = new QByteArray;
+    connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
+        request->append(socket->readAll());
+        if (!request->contains("\r\n\r\n"))
+            return;
+        ++requests;
+        request->clear();
+        if (!answer)
+            return;
+        const QByteArray reason = status == 200 ? QByteArray("OK") : QByteArray("Error");
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n"
+                      "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QSslSocket::disconnected, socket, [socket, request] {
+        delete request;
+        socket->deleteLater();
+    });
+    socket->startServerEncryption();
+}
