@@ -1,0 +1,89 @@
+#include "FakeCalculator.h"
+
+#include "app/Globals.h"
+#include "mainwindow/entry/DisplayText.h"
+
+using Operators::Op;
+
+FakeCalculator::FakeCalculator()
+{
+    formatSettings.base = Globals::CurrentNumberSystem;
+}
+
+void FakeCalculator::setDisplayText(const QString& text)
+{
+    display = text;
+    errorMessage.clear();
+}
+
+void FakeCalculator::showDisplayError(const QString& message)
+{
+    display = message;
+    errorMessage = message;
+}
+
+QString FakeCalculator::cleanedDisplay() const
+{
+    return DisplayText::LCDTextCleaned(display, QStringLiteral("."), QStringLiteral(","), QStringLiteral("$"));
+}
+
+QString FakeCalculator::format(const QString& value, int formatCode, bool grouping, bool rounding)
+{
+    formatSettings.pFormat = keySettings.pFormat;
+    formatSettings.base = Globals::CurrentNumberSystem;
+    return DisplayFormatter::format(value, QString(), formatCode, grouping, rounding, formatSettings);
+}
+
+void FakeCalculator::tape(const QString& line, const QString& colour)
+{
+    rows += Globals::tapeRows(line, colour);
+}
+
+void FakeCalculator::pressOperator(Op op, bool fromUser)
+{
+    Operators::OperatorEngine(*this).operatorKey(op, fromUser, nowMicros);
+}
+
+// Digit entry as the display's entry rules have it, reduced to what the
+// operator tests need: a total starts a new calculation, a first key starts
+// a new entry, the formatter appends the key.
+void FakeCalculator::typeKey(const QString& key)
+{
+    if (Operators::isClosed(historyText)) {
+        historyText.clear();
+        total = BigNumber();
+        nItems = 0;
+    }
+    if (!ce) {
+        ce = true;
+        setDisplayText(QString());
+    }
+    formatSettings.base = Globals::CurrentNumberSystem;
+    setDisplayText(DisplayFormatter::format(cleanedDisplay(), key, key == QStringLiteral(".") ? 0 : -1, true, true,
+                                            formatSettings));
+}
+
+void FakeCalculator::run(const QString& script)
+{
+    Operators::OperatorEngine engine(*this);
+    for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        nowMicros += 1'000'000;
+        if (token == QStringLiteral("+"))
+            pressOperator(Op::Plus, true);
+        else if (token == QStringLiteral("-"))
+            pressOperator(Op::Minus, true);
+        else if (token == QStringLiteral("*"))
+            pressOperator(Op::Multiply, true);
+        else if (token == QStringLiteral("/"))
+            pressOperator(Op::Divide, true);
+        else if (token == QStringLiteral("="))
+            engine.equalsKey();
+        else if (token == QStringLiteral("AC"))
+            engine.clearKey();
+        else if (token == QStringLiteral("+/-"))
+            engine.signKey();
+        else
+            for (QChar c : token)
+                typeKey(QString(c));
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// A calculator without a window: the operator engine on plain registers and
+// texts, the real display formatter, and a small stand-in for digit entry.
+// Keys are typed as a script of blank-separated tokens:
+//   "12.5"  digits and the point, typed one by one
+//   "+" "-" "*" "/" "="  the operator and equals keys
+//   "AC" "+/-"  the clear and sign keys
+
+#include "mainwindow/entry/DisplayFormatter.h"
+#include "mainwindow/operators/OperatorEngine.h"
+
+#include <QStringList>
+
+class FakeCalculator : public Operators::OperatorHost {
+public:
+    FakeCalculator();
+
+    // Runs a script of keys; every key is a user press at `nowMicros`,
+    // which advances 1 s per key so the key guard never drops one.
+    void run(const QString& script);
+    void typeKey(const QString& key);
+    void pressOperator(Operators::Op op, bool fromUser);
+
+    // State as the window would show it.
+    QString display = QStringLiteral("0");
+    QString errorMessage;
+    QString historyText;
+    QString lastCommandText;
+    bool ce = false;
+    QString statusItems = QStringLiteral("Items: 0");
+    QString statusAvg = QStringLiteral("Avg: 0");
+    QString statusRT = QStringLiteral("RT: 0");
+    QStringList rows;
+    BigNumber total, last, running;
+    std::int64_t nItems = 0;
+    std::int64_t accepted[4] = {Operators::kNeverAccepted, Operators::kNeverAccepted, Operators::kNeverAccepted,
+                                Operators::kNeverAccepted};
+    std::int64_t nowMicros = 1'000'000'000;
+    Settings keySettings;
+    DisplaySettings formatSettings;
+    int barCalls = 0;
+
+    // OperatorHost
+    QString displayText() const override { return display; }
+    void setDisplayText(const QString& text) override;
+    bool displayError() const override { return !errorMessage.isEmpty() && display == errorMessage; }
+    void showDisplayError(const QString& message) override;
+    QString cleanedDisplay() const override;
+    QString history() const override { return historyText; }
+    void setHistory(const QString& text) override { historyText = text; }
+    QString lastCommand() const override { return lastCommandText; }
+    void setLastCommand(const QString& tag) override { lastCommandText = tag; }
+    bool ceState() const override { return ce; }
+    void setCeState(bool on) override { ce = on; }
+    void setStatusItems(const QString& text) override { statusItems = text; }
+    void setStatusAvg(const QString& text) override { statusAvg = text; }
+    void setStatusRT(const QString& text) override { statusRT = text; }
+    QString format(const QString& value, int formatCode, bool grouping, bool rounding) override;
+    void numberSystemBar(const BigNumber&) override { ++barCalls; }
+    void tape(const QString& line, const QString& colour) override;
+    void pressOperator(Operators::Op key) override { pressOperator(key, false); }
+    BigNumber& totalValue() override { return total; }
+    BigNumber& lastValue() override { return last; }
+    BigNumber& runningTotal() override { return running; }
+    std::int64_t& items() override { return nItems; }
+    std::int64_t& keyAccepted(Operators::Op key) override { return accepted[static_cast<int>(key)]; }
+    Settings settings() const override { return keySettings; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Readable failure messages for Qt texts.
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : list) {
+        PrintTo(s, os);
+        *os << ' ';
+    }
+    *os << '}';
+}
