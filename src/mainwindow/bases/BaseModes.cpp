@@ -1,7 +1,5 @@
 #include "mainwindow/bases/BaseModes.h"
 
-#include "platform/BigNumber.h"
-
 const QList<BaseMode>& BaseModes::all()
 {
     // clang-format off
@@ -23,14 +21,4 @@ const BaseMode& BaseModes::forBase(int base)
             return m;
     }
     return all().last();
-}
-
-int BaseModes::fromPreference(const QString& text)
-{
-    const BigNumber n = BigNumber::fromString(text, 10).floor();
-    for (int base : {10, 16, 2}) {
-        if (n == BigNumber(base))
-            return base;
-    }
-    return 8;
 }

@@ -31,8 +31,4 @@ public:
     static const QList<BaseMode>& all();
     // The mode of `base`; any base other than 10, 16 and 2 is octal.
     static const BaseMode& forBase(int base);
-    // The base a stored "NumberSystem" text opens in: its number cut to the
-    // integer part when that is 10, 16 or 2, otherwise 8 ("16.9" is 16,
-    // "7" and "abc" are 8).
-    static int fromPreference(const QString& text);
 };

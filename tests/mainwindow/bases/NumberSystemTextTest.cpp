@@ -107,14 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
         ComplementCase{16, "-1e100", "0000 0000 0000 0000"},
         ComplementCase{16, "-2.5", "FFFF FFFF FFFF FFFD"}));
 
-TEST(BaseModes, StoredPreferenceChoosesTheBase)
-{
-    const QList<std::pair<const char*, int>> cases = {
-        {"10", 10}, {"16", 16}, {"2", 2}, {"8", 8}, {"16.9", 16}, {"7", 8}, {"abc", 8}, {"", 8}, {"10.5", 10}};
-    for (const auto& [text, base] : cases)
-        EXPECT_EQ(BaseModes::fromPreference(text), base) << text;
-}
-
 TEST(BaseModes, EachBaseEnablesItsDigits)
 {
     EXPECT_EQ(BaseModes::all().size(), 4);

@@ -1,0 +1,300 @@
+// The bases keys, the conversion bar, the two's-complement view and the
+// unit converter, driven on the real main window.
+
+#include "TestEnv.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class WindowMainBases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::freshDatabase();
+        dialogs = &ScriptedDialogService::installNew();
+        clock = &ManualClock::installNew();
+        w = &Window_Main::instance();
+        w->show();
+    }
+
+    void TearDown() override
+    {
+        if (Window_Main* open = Window_Main::existing()) {
+            open->close();
+            delete Window_Main::existing();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Clock::install(nullptr);
+    }
+
+    // Clicks a key as the user does; time moves on past the keys' guard.
+    void click(ZQ_CalcButton* key)
+    {
+        clock->advanceMs(200);
+        QTest::mouseClick(key, Qt::LeftButton);
+    }
+
+    // Types a display text with the on-screen keys ("12.75", "FF").
+    void type(const QString& keys)
+    {
+        for (const QChar c : keys) {
+            const QHash<QChar, ZQ_CalcButton*> map = {
+                {'0', w->ZQ_CalcButton_0}, {'1', w->ZQ_CalcButton_1},     {'2', w->ZQ_CalcButton_2},
+                {'3', w->ZQ_CalcButton_3}, {'4', w->ZQ_CalcButton_4},     {'5', w->ZQ_CalcButton_5},
+                {'6', w->ZQ_CalcButton_6}, {'7', w->ZQ_CalcButton_7},     {'8', w->ZQ_CalcButton_8},
+                {'9', w->ZQ_CalcButton_9}, {'.', w->ZQ_CalcButton_Dot},   {'A', w->ZQ_CalcButton_Inv_A},
+                {'B', w->ZQ_CalcButton_Per_B}, {'C', w->ZQ_CalcButton_Chg_C}, {'D', w->ZQ_CalcButton_Tax_D},
+                {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F}, {'+', w->ZQ_CalcButton_Plus},
+                {'-', w->ZQ_CalcButton_Minus}, {'=', w->ZQ_CalcButton_Equals}};
+            ASSERT_TRUE(map.contains(c)) << c.toLatin1();
+            click(map[c]);
+        }
+    }
+
+    void screenshot(const QString& name)
+    {
+        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/bases_") + name + QStringLiteral(".png"));
+    }
+
+    ScriptedDialogService* dialogs = nullptr;
+    ManualClock* clock = nullptr;
+    Window_Main* w = nullptr;
+};
+
+TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)
+{
+    type("12.75");
+    ASSERT_EQ(w->LCD_Main->Text(), "12.75");
+    click(w->ZQ_CalcButton_Hex);
+    EXPECT_EQ(Globals::CurrentNumberSystem, 16);
+    EXPECT_EQ(w->LCD_Main->Text(), "C");
+    EXPECT_EQ(w->LCD_Mode->Text(), "Hex");
+    EXPECT_FALSE(w->ZQ_CalcButton_Dot->isEnabled());
+    EXPECT_TRUE(w->ZQ_CalcButton_Hex->Pressed());
+    EXPECT_FALSE(w->ZQ_CalcButton_Dec->Pressed());
+    const QList<ZQ_CalcButton*> dual = {w->ZQ_CalcButton_Inv_A, w->ZQ_CalcButton_Per_B,  w->ZQ_CalcButton_Chg_C,
+                                        w->ZQ_CalcButton_Tax_D, w->ZQ_CalcButton_SqRt_E, w->ZQ_CalcButton_Sq_F};
+    const QString letters = "ABCDEF";
+    for (int i = 0; i < dual.size(); ++i) {
+        EXPECT_TRUE(dual[i]->isEnabled());
+        EXPECT_EQ(dual[i]->shownText(), QString(letters[i]));
+        EXPECT_EQ(dual[i]->ColorBackground, QColor(0xEE, 0xEE, 0xEE));
+    }
+    EXPECT_EQ(App::instance().GetPrefs("NumberSystem", ""), "16");
+    screenshot("hex");
+
+    click(w->ZQ_CalcButton_Dec);
+    EXPECT_EQ(w->LCD_Main->Text(), "12");
+    EXPECT_EQ(w->LCD_Mode->Text(), "Dec");
+    EXPECT_TRUE(w->ZQ_CalcButton_Dot->isEnabled());
+    EXPECT_FALSE(w->ZQ_CalcButton_Inv_A->Second());
+    EXPECT_EQ(w->ZQ_CalcButton_Inv_A->ColorBackground, QColor(0xF0, 0xE8, 0xD1));
+    EXPECT_EQ(App::instance().GetPrefs("NumberSystem", ""), "10");
+}
+
+TEST_F(WindowMainBases, EachBaseEnablesOnlyItsDigitKeys)
+{
+    struct Case {
+        ZQ_CalcButton* Window_Main::*key;
+        QString usable;   // the digit keys 2-9 and A-F that work
+    };
+    const QList<Case> cases = {{&Window_Main::ZQ_CalcButton_Bin, ""},
+                               {&Window_Main::ZQ_CalcButton_Oct, "234567"},
+                               {&Window_Main::ZQ_CalcButton_Hex, "23456789ABCDEF"},
+                               {&Window_Main::ZQ_CalcButton_Dec, "23456789ABCDEF"}};
+    const QList<std::pair<QChar, ZQ_CalcButton*>> keys = {
+        {'2', w->ZQ_CalcButton_2},     {'3', w->ZQ_CalcButton_3},      {'4', w->ZQ_CalcButton_4},
+        {'5', w->ZQ_CalcButton_5},     {'6', w->ZQ_CalcButton_6},      {'7', w->ZQ_CalcButton_7},
+        {'8', w->ZQ_CalcButton_8},     {'9', w->ZQ_CalcButton_9},      {'A', w->ZQ_CalcButton_Inv_A},
+        {'B', w->ZQ_CalcButton_Per_B}, {'C', w->ZQ_CalcButton_Chg_C},  {'D', w->ZQ_CalcButton_Tax_D},
+        {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F}};
+    for (const Case& c : cases) {
+        click(w->*c.key);
+        for (const auto& [name, key] : keys)
+            EXPECT_EQ(key->isEnabled(), c.usable.contains(name)) << (w->*c.key)->Text().toStdString() << " " << name.toLatin1();
+        EXPECT_TRUE(w->ZQ_CalcButton_0->isEnabled());
+        EXPECT_TRUE(w->ZQ_CalcButton_1->isEnabled());
+    }
+}
+
+TEST_F(WindowMainBases, StatusFieldsFollowTheBaseWithoutLosingTheRegisters)
+{
+    type("2+3+5+");
+    click(w->ZQ_CalcButton_Hex);
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 3 (Hex)");
+    click(w->ZQ_CalcButton_Dec);
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 3.3333");
+    EXPECT_EQ(w->bgTotalValue, BigNumber(10));
+}
+
+TEST_F(WindowMainBases, MemoryFieldShowsTheBaseAndItsSuffix)
+{
+    type("255");
+    click(w->ZQ_CalcButton_MPlus);
+    click(w->ZQ_CalcButton_Hex);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: FF (Hex)");
+    click(w->ZQ_CalcButton_Bin);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 1111 1111 (Bin)");
+    EXPECT_EQ(w->bgMem1, BigNumber(255));
+}
+
+TEST_F(WindowMainBases, ConversionBar)
+{
+    type("255");
+    click(w->ZQ_CalcButton_Dec);
+    EXPECT_EQ(w->LCD_History->Text2(), "Hex: FF  Bin: 1111 1111");
+
+    w->pNumberBarDec = w->pNumberBarHex = w->pNumberBarBin = w->pNumberBarOct = true;
+    click(w->ZQ_CalcButton_Hex);
+    EXPECT_EQ(w->LCD_History->Text2(), "Dec: 255  Bin: 1111 1111  Oct: 377");
+
+    // Other keys call the bar with the value they show.
+    w->NumberSystemBar(BigNumber(-4660));
+    EXPECT_EQ(w->LCD_History->Text2(), "Dec: -4,660  Bin: -0001 0010 0011 0100  Oct: -11 064");
+}
+
+TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
+{
+    const QList<std::pair<QString, QString>> cases = {{"1", "FFFF FFFF FFFF FFFF"}, {"255", "FFFF FFFF FFFF FF01"}};
+    click(w->ZQ_CalcButton_Hex);
+    for (const auto& [magnitude, word] : cases) {
+        click(w->ZQ_CalcButton_AC);
+        type(magnitude == "1" ? "1" : "FF");
+        click(w->ZQ_CalcButton_PosNeg);
+        const QString negative = w->LCD_Main->Text();
+        ASSERT_TRUE(negative.startsWith('-')) << negative.toStdString();
+
+        QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+        EXPECT_EQ(w->LCD_Main->shownText(), word);
+        EXPECT_EQ(w->LCD_Main->Text(), negative);   // what the keys read
+        if (magnitude == "1")
+            screenshot("complement");
+        QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+        EXPECT_EQ(w->LCD_Main->shownText(), negative);
+    }
+}
+
+TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
+{
+    click(w->ZQ_CalcButton_Hex);
+    type("1");
+    click(w->ZQ_CalcButton_PosNeg);
+    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+    click(w->ZQ_CalcButton_Plus);
+    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+    EXPECT_EQ(w->bgTotalValue, BigNumber(-1));
+    EXPECT_EQ(w->LCD_Main->shownText(), w->LCD_Main->Text());
+    EXPECT_EQ(w->LCD_Main->Text(), "-1");
+}
+
+TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
+{
+    type("5");
+    click(w->ZQ_CalcButton_PosNeg);
+    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+    EXPECT_EQ(w->LCD_Main->shownText(), "-5");
+    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+
+    click(w->ZQ_CalcButton_PosNeg);
+    click(w->ZQ_CalcButton_Hex);
+    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+    EXPECT_EQ(w->LCD_Main->shownText(), "5");
+    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+}
+
+class WindowMainConverter : public WindowMainBases {
+protected:
+    // The tape rows the conversion added.
+    QStringList convert(const QStringList& path)
+    {
+        const int before = w->Listbox_Tape->RowCount();
+        dialogs->menuAnswers.push_back(path);
+        click(w->ZQ_CalcButton_Conv);
+        return w->Listbox_Tape->rows().mid(before);
+    }
+};
+
+TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
+{
+    type("2");
+    const QStringList rows = convert({"Length", "Feet"});
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows.first(), "<RC2>(Length) Feet: 2");
+    EXPECT_EQ(rows[1], "<RC0>" + QString(26, '-'));
+    EXPECT_TRUE(rows.contains("<RC0><B>Inches: </B>24"));
+    EXPECT_TRUE(rows.contains("<RC0><B>Yards: </B>0.6667"));
+    EXPECT_TRUE(rows.contains("<RC0><B>Meters: </B>0.6096"));
+    EXPECT_TRUE(rows.contains("<RC0><B>Light Years: </B>0"));
+    EXPECT_FALSE(rows.filter("Feet: </B>").size());
+    EXPECT_EQ(rows.size(), 2 + 9 + 1);
+    EXPECT_EQ(rows.last(), "");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "Cnv");
+    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_EQ(w->LCD_Main->Text(), "2");
+    EXPECT_EQ(dialogs->menusShown.last(), "Convert From 2");
+}
+
+TEST_F(WindowMainConverter, RowsOfOtherCategories)
+{
+    struct Case {
+        QString display;
+        QStringList path;
+        QString row;
+    };
+    const QList<Case> cases = {
+        {"100", {"Temperature", "Celsius"}, "<RC0><B>Fehrenheit: </B>212"},
+        {"100", {"Temperature", "Celsius"}, "<RC0><B>Kelvin: </B>373.15"},
+        {"1", {"Volume", "Gallons"}, "<RC0><B>Cu.Inches: </B>231"},
+        {"1", {"Volume", "Gallons"}, "<RC0><B>Milliliters (cc): </B>3,785.4118"},
+        {"1", {"Data Storage", "Kilobyte-Binary (KiB)"}, "<RC0><B>Bit: </B>8,192"},
+    };
+    for (const Case& c : cases) {
+        click(w->ZQ_CalcButton_AC);
+        type(c.display);
+        EXPECT_TRUE(convert(c.path).contains(c.row)) << c.row.toStdString();
+    }
+}
+
+TEST_F(WindowMainConverter, HexDisplayConvertsItsOwnValue)
+{
+    click(w->ZQ_CalcButton_Hex);
+    type("FF");
+    const QStringList rows = convert({"Length", "Meters"});
+    EXPECT_EQ(rows.first(), "<RC2>(Length) Meters: FF");
+    EXPECT_TRUE(rows.contains("<RC0><B>Kilometers: </B>0.255"));
+    EXPECT_TRUE(rows.contains("<RC0><B>Millimeters: </B>255,000"));
+    EXPECT_TRUE(rows.filter("<B>Meters: ").isEmpty());
+    EXPECT_EQ(w->FlDecimalPlaces, 8);
+    EXPECT_EQ(Globals::CurrentNumberSystem, 16);
+}
+
+TEST_F(WindowMainConverter, HeadingItemWritesOnlyTheFrame)
+{
+    type("5");
+    const QStringList rows = convert({"Convert From 5"});
+    EXPECT_EQ(rows, (QStringList{"<RC2>() Convert From 5: 5", "<RC0>" + QString(26, '-'), ""}));
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "Cnv");
+}
+
+TEST_F(WindowMainConverter, DismissingTheMenuChangesNothing)
+{
+    type("5");
+    const QString lastCommand = w->LCD_LastCommand->Text();
+    EXPECT_TRUE(convert({}).isEmpty());
+    EXPECT_EQ(w->LCD_LastCommand->Text(), lastCommand);
+    EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_EQ(dialogs->menusShown.size(), 1);
+}
+
+}  // namespace
