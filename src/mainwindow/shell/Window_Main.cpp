@@ -1,0 +1,354 @@
+// The main window's life: the accessor, construction, the content-area
+// geometry, the window events and the menu wiring.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/App.h"
+#include "app/MainMenuBar.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/RubberViews.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+QPointer<Window_Main> gInstance;
+
+// The window's designed content size and background.
+constexpr int kDesignWidth = 549;
+constexpr int kDesignHeight = 356;
+constexpr int kLimit = 32000;
+
+// How long after the last resize or move event the geometry is stored.
+constexpr int kGeometryStoreDelayMs = 250;
+
+}  // namespace
+
+Window_Main& Window_Main::instance()
+{
+    if (!gInstance) {
+        auto* w = new Window_Main();
+        gInstance = w;
+        w->Event_Open();
+        w->show();
+    }
+    return *gInstance;
+}
+
+Window_Main* Window_Main::existing()
+{
+    return gInstance.data();
+}
+
+Window_Main::Window_Main()
+    : QMainWindow(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Window_Main"));
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("Window_Main_Content"));
+    setCentralWidget(mContent);
+    mContent->installEventFilter(this);
+    mLocks = new EdgeLocks();
+
+    mGeometryStore = new QTimer(this);
+    mGeometryStore->setSingleShot(true);
+    mGeometryStore->setInterval(kGeometryStoreDelayMs);
+    connect(mGeometryStore, &QTimer::timeout, this, &Window_Main::Event_Resized);
+
+    Layout();
+    CreateControls();
+    mLocks->captureDesign(mContent, QSize(kDesignWidth, kDesignHeight));
+    BindHandlers();
+    AddMenuHandlers();
+    OpenControls();
+}
+
+Window_Main::~Window_Main()
+{
+    delete mLocks;
+}
+
+// The designed settings of the window: 549 x 356 content, resizable, grey.
+void Window_Main::Layout()
+{
+    MenuBar = new MainMenuBar(this);
+    setMenuBar(MenuBar);
+    QPalette pal = mContent->palette();
+    pal.setColor(QPalette::Window, QColor(0x96, 0x96, 0x96));
+    mContent->setPalette(pal);
+    mContent->setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("Abacor"));
+    setContentLimits(kDesignWidth, kDesignHeight, kLimit, kDesignHeight);
+    setContentSize(kDesignWidth, kDesignHeight);
+}
+
+// ---- Content-area geometry ----
+
+namespace {
+int menuHeight(const QMainWindow* w, int width)
+{
+    const QWidget* m = w->menuWidget();
+    if (!m)
+        return 0;
+    return m->hasHeightForWidth() ? m->heightForWidth(width) : m->sizeHint().height();
+}
+}  // namespace
+
+int Window_Main::contentWidth() const
+{
+    return mContent->width();
+}
+
+int Window_Main::contentHeight() const
+{
+    return mContent->height();
+}
+
+void Window_Main::setContentLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    mContentMin = QSize(minWidth, minHeight);
+    mContentMax = QSize(maxWidth, maxHeight);
+    setMinimumSize(minWidth, minHeight + menuHeight(this, minWidth));
+    setMaximumSize(maxWidth, std::min(QWIDGETSIZE_MAX, maxHeight + menuHeight(this, maxWidth)));
+}
+
+void Window_Main::setContentSize(int width, int height)
+{
+    width = std::clamp(width, mContentMin.width(), std::max(mContentMin.width(), mContentMax.width()));
+    height = std::clamp(height, mContentMin.height(), std::max(mContentMin.height(), mContentMax.height()));
+    resize(width, height + menuHeight(this, width));
+    if (layout())
+        layout()->activate();
+    // A hidden window's layout may leave the content area as it was: place it.
+    if (mContent->size() != QSize(width, height))
+        mContent->setGeometry(0, menuHeight(this, width), width, height);
+}
+
+// ---- Window events ----
+
+bool Window_Main::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        Event_Activate();
+        break;
+    case QEvent::WindowDeactivate:
+        Event_Deactivate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void Window_Main::Event_Activate()
+{
+    isActive = true;
+}
+
+void Window_Main::Event_Deactivate()
+{
+    isActive = false;
+}
+
+bool Window_Main::Event_CancelClose(bool)
+{
+    return false;
+}
+
+void Window_Main::closeEvent(QCloseEvent* e)
+{
+    if (Event_CancelClose(false)) {
+        e->ignore();
+        return;
+    }
+    // A drag that ended just before closing is stored now.
+    if (mGeometryStore->isActive()) {
+        mGeometryStore->stop();
+        Event_Resized();
+    }
+    Timer_Main->stop();
+    Timer_StopWatch->stop();
+    e->accept();
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+void Window_Main::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+        Event_Minimize();
+    QMainWindow::changeEvent(e);
+}
+
+// Minimises the open loan, area and volume windows with the main window.
+void Window_Main::Event_Minimize()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (!w->isVisible())
+            continue;
+        if (w->inherits("Window_Loans") || w->inherits("Window_Area") || w->inherits("Window_Volume"))
+            w->showMinimized();
+    }
+}
+
+void Window_Main::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (IsOpen)
+        mGeometryStore->start();
+}
+
+bool Window_Main::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == mContent && e->type() == QEvent::Resize) {
+        contentResized();
+        return false;
+    }
+    if (watched == TextField_KeyboardInput) {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // Every key belongs to the calculator, Ctrl+C and Ctrl+V included.
+            e->accept();
+            return true;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            TextField_KeyboardInput_KeyDown(keyText(k), k->modifiers());
+            return true;
+        }
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!k->isAutoRepeat())
+                TextField_KeyboardInput_KeyUp(keyText(k), k->modifiers());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// Keys sent to the window itself take the same route as the key field's.
+void Window_Main::keyPressEvent(QKeyEvent* e)
+{
+    TextField_KeyboardInput_KeyDown(keyText(e), e->modifiers());
+}
+
+void Window_Main::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat())
+        TextField_KeyboardInput_KeyUp(keyText(e), e->modifiers());
+}
+
+// ---- Resizing ----
+
+void Window_Main::contentResized()
+{
+    Event_Resizing();
+    if (IsOpen)
+        mGeometryStore->start();
+}
+
+// Live rescaling while the size changes.
+void Window_Main::Event_Resizing()
+{
+    if (!IsOpen && !RubberViews_Full->isRecorded())
+        return;
+    if (mRubberViews) {
+        for (RubberViews* r : {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
+            r->SizAllForGood(mContent, false, false);
+    } else {
+        applyLocks(mContent->size());
+    }
+}
+
+// A finished change of size or position: rescale once more and store it.
+void Window_Main::Event_Resized()
+{
+    if (mRubberViews) {
+        for (RubberViews* r : {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
+            r->SizAll(mContent, false, false);
+    }
+    if (IsOpen) {
+        App& app = App::instance();
+        app.SetPrefs(QStringLiteral("WindowHeight"), QString::number(contentHeight()));
+        app.SetPrefs(QStringLiteral("WindowWidth"), QString::number(contentWidth()));
+        Event_Moved();
+    }
+}
+
+void Window_Main::Event_Moved()
+{
+    if (!IsOpen)
+        return;
+    App& app = App::instance();
+    app.SetPrefs(QStringLiteral("WindowTop"), QString::number(y()));
+    app.SetPrefs(QStringLiteral("WindowLeft"), QString::number(x()));
+}
+
+void Window_Main::applyLocks(const QSize& content)
+{
+    mLocks->apply(mContent, content);
+}
+
+// ---- Menu bar ----
+
+void Window_Main::AddMenuHandlers()
+{
+    const std::pair<const char*, bool (Window_Main::*)()> items[] = {
+        {"AboutItem", &Window_Main::_AboutItem_Action},
+        {"HelpTopicsItem", &Window_Main::_HelpTopicsItem_Action},
+        {"KeyboardEquivItem", &Window_Main::_KeyboardEquivItem_Action},
+        {"PrefsLocationItem", &Window_Main::_PrefsLocationItem_Action},
+        {"UpdateItem", &Window_Main::_UpdateItem_Action},
+    };
+    for (const auto& [name, handler] : items) {
+        if (QAction* a = MenuBar->item(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    }
+}
+
+// ---- Side-window keys ----
+// The loan, area and volume windows are not part of this program yet; their
+// keys do nothing until those windows exist.
+
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+
+// ---- What the program-wide helpers need of the window ----
+
+QString Window_Main::displayText()
+{
+    return LCD_Main->Text();
+}
+
+void Window_Main::appendTapeRows(const QStringList& rows)
+{
+    Listbox_Tape->addRows(rows);
+    Listbox_Tape->scrollToNewest();
+}
+
+int Window_Main::flDecimalPlaces()
+{
+    return static_cast<int>(FlDecimalPlaces);
+}
+
+void Window_Main::setFlDecimalPlaces(int places)
+{
+    FlDecimalPlaces = places;
+}
+
+QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round)
+{
+    return zq_Format(value, key, places, group, round);
+}

@@ -1,0 +1,448 @@
+#pragma once
+
+// The calculator's main window: the ten-key pad, the display, the status bar,
+// the tape and the stopwatch row.  One instance at a time, reached through
+// Window_Main::instance(), which builds and opens a new window (its whole
+// start-up) when none exists; closing the window destroys it.
+//
+// The central widget is the 549 x 356 content area; every bound below is
+// measured on it.  Each control is a public member named after the control.
+// Handlers and methods are declared here and defined by role:
+//   shell      src/mainwindow/shell/Window_Main*.cpp
+//   entry      src/mainwindow/entry/Window_Main_Entry*.cpp
+//   operators  src/mainwindow/operators/Window_Main_Operators*.cpp
+//   tape       src/mainwindow/tape/Window_Main_Tape*.cpp
+//   bases      src/mainwindow/bases/Window_Main_Bases*.cpp
+//
+// Handler signatures: the key that raised the event is the member of the
+// same name, so a Click handler takes the click position and where the click
+// came from (a mouse click or a key routed from the keyboard is User, one key
+// pressing another in code is Program); a Paint handler takes the key's
+// painter (origin at the key's top left); an Open handler takes nothing.
+
+#include "app/Globals.h"
+#include "controls/ZQ_CalcButton.h"
+#include "platform/BigNumber.h"
+
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+
+class MainMenuBar;
+class QImage;
+class QKeyEvent;
+class QLineEdit;
+class QPainter;
+class QTimer;
+class Rectangle;
+class RoundRectangle;
+class RubberViews;
+class EdgeLocks;
+class TapeList;
+class ZQ_Group;
+
+class Window_Main : public QMainWindow, public Globals::MainWindowLink {
+    Q_OBJECT
+public:
+    // The one main window; builds and opens a new one when none is open.
+    static Window_Main& instance();
+    // The open main window, or nullptr (never creates one).
+    static Window_Main* existing();
+
+    ~Window_Main() override;
+
+    // A saved rectangle: the window's (screen position, content size) or a
+    // control's (content-area coordinates).
+    struct ControlCoordinates {
+        std::int64_t Left = 0;
+        std::int64_t Top = 0;
+        std::int64_t Width = 0;
+        std::int64_t Height = 0;
+    };
+
+    // ---- Controls, in creation order ----
+    Rectangle* Rectangle_Divider_Main = nullptr;
+    Rectangle* Rectangle_StatusBar = nullptr;
+    ZQ_CalcButton* Status_Items = nullptr;
+    ZQ_CalcButton* Status_Avg = nullptr;
+    ZQ_CalcButton* Status_Mem = nullptr;
+    ZQ_CalcButton* Status_Date = nullptr;
+    ZQ_CalcButton* Status_RT = nullptr;
+    QTimer* Timer_StopWatch = nullptr;
+    RubberViews* RubberViews_Full = nullptr;
+    Rectangle* Rectangle_Buttons = nullptr;
+    ZQ_Group* ZQ_Group1 = nullptr;
+    TapeList* Listbox_Tape = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_AC = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Del = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Divide = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Multiply = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Minus = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Plus = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_9 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_8 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_7 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_6 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_5 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_4 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Equals = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Dot = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_3 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_0 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_2 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_1 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_PosNeg = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MClear = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MRecall = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MPlus = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MMinus = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_CT = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Feed = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Tax_D = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Chg_C = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Per_B = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Inv_A = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_SWReset = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_SWTime = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_SWLap = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_SWStartStop = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Area = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Conv = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Vol = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Loan = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Dec = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Hex = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Bin = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Oct = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_SqRt_E = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Sq_F = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_TopMost = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Floats = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_ShowTape = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_ShowStopWatch = nullptr;
+    Rectangle* Rectangle_Menu = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Help = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MenuOptions = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MenuPaste = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MenuCopy = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_MenuFile = nullptr;
+    RoundRectangle* RoundRectangle_LCD = nullptr;
+    ZQ_CalcButton* LCD_LastCommand = nullptr;
+    ZQ_CalcButton* LCD_Mode = nullptr;
+    ZQ_CalcButton* LCD_Main = nullptr;
+    ZQ_CalcButton* LCD_History = nullptr;
+    ZQ_CalcButton* LCD_Keyboard = nullptr;
+    RubberViews* RubberViews_NoTape = nullptr;
+    RubberViews* RubberViews_NoTape_NoStopWatch = nullptr;
+    RubberViews* RubberViews_NoStopWatch = nullptr;
+    QTimer* Timer_Main = nullptr;
+    QLineEdit* TextField_KeyboardInput = nullptr;
+
+    // The menu bar (File, Help) above the content area.
+    MainMenuBar* MenuBar = nullptr;
+
+    // All 76 controls in creation order (objectName = the control's name).
+    const QList<QObject*>& controls() const { return mControls; }
+    // The 47 keys of the key area (SetBold works on these).
+    const QList<ZQ_CalcButton*>& keyAreaKeys() const { return mKeyAreaKeys; }
+
+    // ---- Properties ----
+    // Calculation registers and counters.
+    BigNumber bgTotalValue;
+    BigNumber bgLastValue;
+    BigNumber bgRunningTotal;
+    BigNumber bgMem1;
+    std::int64_t nItems = 0;
+    double mSpecialDisplayValue = 0;
+    bool mTaxFlag = false;
+
+    // Display and number-format settings.
+    std::int64_t FlDecimalPlaces = 8;
+    std::int64_t pFormat = 0;
+    bool mAutoDecimal = false;
+    bool pRoundDecimal = true;
+    bool mShowThousands = true;
+    double mTaxRate = 6.875;
+    bool mShowItems = true;
+    std::int64_t mArc = 6;
+    bool mBold = false;
+
+    // View and behaviour settings.
+    bool mShowHistoryBar = true;
+    bool mShowConvBar = false;
+    bool mShowTape = true;
+    bool mShowStopWatch = true;
+    bool mRubberViews = true;
+    bool mTopMost = true;
+    bool mCheckForUpdates = true;
+    bool mLaptop10Key = false;
+    bool mLaptopEqualKeyAPlus = true;
+    bool mPrintSchedule = true;
+    bool mPrintCharts = true;
+    bool pNumberBarDec = true;
+    bool pNumberBarHex = true;
+    bool pNumberBarBin = true;
+    bool pNumberBarOct = false;
+
+    // Window state.
+    bool IsOpen = false;
+    bool isActive = false;
+    bool isCtrl = false;
+    bool isCmd = false;
+    bool isShift = false;
+    double mTimer = 0;
+    QString LCD_Stack;
+    ControlCoordinates mDefaultWindow;
+    ControlCoordinates mDefaultTape;
+    ControlCoordinates mDefaultStopWatch;
+    ControlCoordinates mDefaultButtonSize;
+
+    // ---- Content-area geometry (the window's Width/Height) ----
+    int contentWidth() const;
+    int contentHeight() const;
+    void setContentSize(int width, int height);
+    void setContentWidth(int width) { setContentSize(width, contentHeight()); }
+    void setContentHeight(int height) { setContentSize(contentWidth(), height); }
+    // Size limits of the content area (MinWidth, MinHeight, MaxWidth, MaxHeight).
+    void setContentLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    QSize contentMinimum() const { return mContentMin; }
+    QSize contentMaximum() const { return mContentMax; }
+
+    // ---- Window events (shell) ----
+    void Event_Open();
+    void Event_Activate();
+    void Event_Deactivate();
+    bool Event_CancelClose(bool appQuitting);
+    void Event_Minimize();
+    void Event_Moved();
+    void Event_Resized();
+    void Event_Resizing();
+    void AddMenuHandlers();
+
+    // ---- Shell handlers and methods ----
+    void ChangeDisplay(bool reset);
+    void SetArcs(int arc);
+    void SetBold(bool bold);
+    static QColor DarkerColor(const QColor& c, int n);
+    void Rectangle_Buttons_Open();
+    void Timer_Main_Action();
+    bool TextField_KeyboardInput_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void TextField_KeyboardInput_KeyUp(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void ZQ_CalcButton_Area_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Vol_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Loan_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_TopMost_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_TopMost_Paint(QPainter& g);
+    void ZQ_CalcButton_ShowTape_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_ShowTape_Paint(QPainter& g);
+    void ZQ_CalcButton_ShowStopWatch_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_ShowStopWatch_Paint(QPainter& g);
+    void ZQ_CalcButton_Floats_Paint(QPainter& g);
+    void ZQ_CalcButton_MenuFile_Paint(QPainter& g);
+    void ZQ_CalcButton_MenuOptions_Paint(QPainter& g);
+    void ZQ_CalcButton_Help_Paint(QPainter& g);
+
+    // ---- Globals::MainWindowLink ----
+    QString displayText() override;
+    void appendTapeRows(const QStringList& rows) override;
+    int flDecimalPlaces() override;
+    void setFlDecimalPlaces(int places) override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round) override;
+
+    // ---- Handlers and methods defined by the other roles ----
+
+    // Entry: formatter, text helpers, digit entry, decimals menu, memory,
+    // tax, change, %, 1/x, square root and square.
+    QString zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group, bool round);
+    QString InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n);
+    std::int64_t ZQ_CountOccurances(const QString& text, const QString& find);
+    QString ZQ_Repeat(const QString& s, std::int64_t n);
+    QList<BigNumber> bgArray(const QString& text);
+    QString LCDTextCleaned();
+    void HandleDigits(const QString& key);
+    void HandleFloatingMenu(std::int64_t n);
+    void ZQ_CalcButton_Floats_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MClear_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MRecall_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MPlus_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MMinus_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Tax_D_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Chg_C_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Per_B_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Inv_A_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_SqRt_E_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_SqRt_E_Open();
+    void ZQ_CalcButton_Sq_F_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Sq_F_Open();
+
+    // Operators: clear, delete, digits, point, sign, + - x / =.
+    void ZQ_CalcButton_AC_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Del_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Divide_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Divide_Open();
+    void ZQ_CalcButton_Multiply_Open();
+    void ZQ_CalcButton_Multiply_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Minus_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Plus_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_9_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_8_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_7_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_6_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_5_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_4_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Equals_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Dot_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Dot_Open();
+    void ZQ_CalcButton_3_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_0_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_2_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_1_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_PosNeg_Open();
+    void ZQ_CalcButton_PosNeg_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+
+    // Tape: the tape list, CT/FEED, stopwatch, File/Copy/Paste/Options/Help,
+    // the menu-bar items and the update check.
+    void Listbox_Tape_Open();
+    void ZQ_CalcButton_CT_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Feed_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void Timer_StopWatch_Action();
+    void ZQ_CalcButton_SWReset_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_SWLap_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_SWStartStop_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MenuFile_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MenuCopy_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MenuPaste_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_MenuOptions_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Help_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    bool _AboutItem_Action();
+    bool _HelpTopicsItem_Action();
+    bool _KeyboardEquivItem_Action();
+    bool _PrefsLocationItem_Action();
+    bool _UpdateItem_Action();
+    void CheckForUpdate(bool showMessages);
+    QString ZQ_Version(bool ignored);
+    QString ZQ_BuildDate();
+
+    // Bases: base keys, conversion bar, two's-complement view, converter.
+    void ZQ_CalcButton_Dec_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Hex_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Bin_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Oct_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void NumberSystemBar(const BigNumber& value);
+    void ZQ_CalcButton_Conv_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
+    void ZQ_CalcButton_Conv_Paint(QPainter& g);
+    void LCD_Main_MouseDown(int x, int y);
+    void LCD_Main_MouseUp(int x, int y);
+    void LCD_Main_MouseEnter();
+    void LCD_Main_MouseExit();
+
+    // ---- entry ----
+    // A value in display form: Globals::bgSTR in the current base, then
+    // zq_Format with the decimals setting pFormat, grouping and rounding.
+    QString displayForm(const BigNumber& value);
+
+    // ---- operators ----
+    // The display's error state: on while LCD_Main shows a message in place
+    // of a number ("Divide by zero error", the preferences file's path).
+    // While it is on the display reads as 0 to every key (use
+    // displayNumberText() or displayValue() to read it) and the sign key
+    // does nothing.  Writing any other text to LCD_Main ends it.
+    bool isDisplayError() const;
+    // Shows `message` in LCD_Main and turns the error state on.
+    void setDisplayError(const QString& message);
+    void clearDisplayError() { mDisplayErrorText.clear(); }
+    // LCD_Main's text, or "0" while the error state is on.
+    QString displayNumberText() const;
+    // The value of the display in the current base (0 while the error state is on).
+    BigNumber displayValue() const;
+    QString mDisplayErrorText;                  // the message while the state is on
+    // When + - x / (in this order) last accepted a press from the user, in
+    // Clock microseconds; INT64_MIN before the first.
+    std::int64_t mOperatorKeyAccepted[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+
+
+    // ---- tape ----
+    bool mStopWatchStarted = false;   // the stopwatch runs
+    // Pops a menu-strip pop-up up at the bottom-left corner of `key` and
+    // returns the chosen item's name ("" when dismissed).
+    QString tapeMenuChoice(class QMenu& menu, const ZQ_CalcButton* key);
+    QPoint tapeMenuPoint(const ZQ_CalcButton* key) const;
+
+    // ---- bases ----
+    // The one handler behind the Dec, Hex, Bin and Oct keys: switches the
+    // display, the status fields, the bar and the keys to `base`.
+    void SelectNumberSystem(int base);
+    // True once the two's-complement view ends itself on loss of focus.
+    bool mComplementWatch = false;
+
+    // ---- settings ----
+
+protected:
+    Window_Main();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    friend class Window_Main_Builder;
+
+    // Construction hooks.
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void BindHandlers();
+    void OpenControls();
+
+    // Shell helpers.
+    void setStatusArrangement(bool wide);
+    void recordLayouts();
+    void applyLocks(const QSize& content);
+    void applyFixedSize(bool tapeWanted, bool stopWatchWanted);
+    void applyProportional(bool tapeWanted, bool stopWatchWanted);
+    RubberViews* layoutFor(bool tape, bool stopWatch) const;
+    void rescaleActive(bool forGood);
+    void contentResized();
+    void storeGeometry();
+    void showDate();
+    void applyWindowLevel(bool floating);
+    ZQ_CalcButton* routeTarget(int target) const;
+    static QString keyText(const QKeyEvent* event);
+    void paintMenuTriangle(ZQ_CalcButton* key, QPainter& g);
+    void paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture);
+
+    ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height);
+    template <class T> T* track(T* control, const char* name);
+
+    QList<QObject*> mControls;
+    QList<ZQ_CalcButton*> mKeyAreaKeys;
+    EdgeLocks* mLocks = nullptr;
+    QTimer* mGeometryStore = nullptr;    // stores size/position once a drag ends
+    QSize mContentMin;
+    QSize mContentMax;
+    QWidget* mContent = nullptr;
+
+    // The arrangement ChangeDisplay applied last (taken from the settings on
+    // the window's first call).
+    bool sArrangementKnown = false;
+    bool sShowTape = true;
+    bool sShowStopWatch = true;
+
+    // Main-timer tick state (kept per window).
+    bool mTickInitialize = true;
+    int mTickMs = 0;
+    int mTickS = 0;
+
+    bool mWindowLevelFloating = false;
+};

@@ -1,0 +1,204 @@
+// The main window's start-up: the designed geometry and the four layouts,
+// the settings from the preferences, a fresh calculation and tape, the
+// stored size, panes and base, the main timer and the daily update check.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/App.h"
+#include "mainwindow/shell/ShellPrefs.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/Clock.h"
+#include "platform/RubberViews.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+
+
+// Status bar with the tape shown (wide) or hidden (narrow).
+void Window_Main::setStatusArrangement(bool wide)
+{
+    auto setBounds = [this](ZQ_CalcButton* f, int left, int width) {
+        const QRect g = f->geometry();
+        const QRect r(left, g.y(), width, g.height());
+        f->setGeometry(r);
+        mLocks->setDesignGeometry(f, r);
+    };
+    // Fields sit in the status bar, which starts at the content's left edge.
+    if (wide) {
+        setBounds(Status_Mem, 3, 130);
+        setBounds(Status_Avg, 137, 130);
+        setBounds(Status_Items, 271, 90);
+        Status_RT->setVisible(true);
+    } else {
+        setBounds(Status_Mem, 3, 100);
+        setBounds(Status_Avg, 103, 100);
+        setBounds(Status_Items, 203, Status_Items->width());
+        Status_RT->setVisible(false);
+    }
+}
+
+// Records the four layouts: the window is laid out (by its edge locks) in
+// each arrangement in turn and one RubberViews records it.  The window itself
+// keeps its size; only the controls move.
+void Window_Main::recordLayouts()
+{
+    const int w = int(mDefaultWindow.Width);
+    const int h = int(mDefaultWindow.Height);
+    const int tapeW = int(mDefaultTape.Width);
+    const int swH = int(mDefaultStopWatch.Height);
+
+    auto textSize = [](QWidget* wd) -> double {
+        if (auto* k = qobject_cast<ZQ_CalcButton*>(wd))
+            return k->TextSize;
+        const QFont f = wd->font();
+        return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
+    };
+    auto setTextSize = [](QWidget* wd, double size) {
+        if (auto* k = qobject_cast<ZQ_CalcButton*>(wd)) {
+            k->TextSize = size;
+            k->update();
+            return;
+        }
+        QFont f = wd->font();
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, int(size + 0.5)));
+        else
+            f.setPointSizeF(std::max(1.0, size));
+        wd->setFont(f);
+    };
+    QList<QWidget*> widgets;
+    for (QObject* o : std::as_const(mControls))
+        if (auto* wd = qobject_cast<QWidget*>(o))
+            widgets.append(wd);
+    for (RubberViews* r : {RubberViews_Full, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch, RubberViews_NoStopWatch}) {
+        r->setControls(widgets);
+        r->setTextSizeAccess(textSize, setTextSize);
+    }
+
+    // Tape hidden.
+    setStatusArrangement(false);
+    applyLocks(QSize(w - tapeW, h));
+    RubberViews_NoTape->Init(mContent, w - tapeW, h);
+    RubberViews_NoTape->Inactive = true;
+    // Stopwatch hidden as well.
+    applyLocks(QSize(w - tapeW, h - swH));
+    RubberViews_NoTape_NoStopWatch->Init(mContent, w - tapeW, h - swH);
+    RubberViews_NoTape_NoStopWatch->Inactive = true;
+    // Tape shown again, stopwatch still hidden: the tape list is shortened.
+    setStatusArrangement(true);
+    applyLocks(QSize(w, h - swH));
+    Listbox_Tape->resize(Listbox_Tape->width(), Listbox_Tape->height() - swH);
+    RubberViews_NoStopWatch->Init(mContent, w, h - swH);
+    RubberViews_NoStopWatch->Inactive = true;
+    // Everything shown: the designed layout.
+    applyLocks(QSize(w, h));
+    RubberViews_Full->Init(mContent, w, h);
+}
+
+void Window_Main::Event_Open()
+{
+    App& app = App::instance();
+    ShellPrefs prefs(app);
+
+    // 1. Registers.
+    bgTotalValue = BigNumber();
+    bgMem1 = BigNumber();
+    // 2.
+    mRubberViews = prefs.boolean(QStringLiteral("RubberViews"), mRubberViews);
+    // 3-6. The designed geometry.
+    mDefaultWindow = {x(), y(), contentWidth(), contentHeight()};
+    const QRect tape(Listbox_Tape->mapTo(mContent, QPoint(0, 0)), Listbox_Tape->size());
+    mDefaultTape = {tape.x(), tape.y(), tape.width() + 2, tape.height()};
+    const QRect sw(ZQ_CalcButton_SWTime->mapTo(mContent, QPoint(0, 0)), ZQ_CalcButton_SWTime->size());
+    mDefaultStopWatch = {sw.x(), sw.y(), sw.width(), sw.height() + 8};
+    mDefaultButtonSize.Width = ZQ_CalcButton_AC->width();
+    mDefaultButtonSize.Height = ZQ_CalcButton_AC->height();
+    // 7-12. The four layouts.
+    recordLayouts();
+
+    // 13. Settings.
+    mTopMost = prefs.boolean(QStringLiteral("TopMost"), mTopMost);
+    Globals::CurrentNumberSystem = ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
+    pFormat = std::clamp<std::int64_t>(prefs.whole(QStringLiteral("numDecimals"), pFormat), 0, 9);
+    mShowThousands = prefs.boolean(QStringLiteral("ShowThousands"), mShowThousands);
+    mAutoDecimal = prefs.boolean(QStringLiteral("AutoDecimal"), mAutoDecimal);
+    pRoundDecimal = prefs.boolean(QStringLiteral("RoundDecimal"), pRoundDecimal);
+    mArc = prefs.whole(QStringLiteral("ArcCorners"), mArc);
+    mBold = prefs.boolean(QStringLiteral("BoldButtonText"), mBold);
+    mShowItems = prefs.boolean(QStringLiteral("ShowItemCount"), mShowItems);
+    mTaxRate = ShellPrefs::leadingNumber(app.GetPrefs(QStringLiteral("TaxRate"), QStringLiteral("0")));
+    app.aDecimal = app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal);
+    app.aThousands = app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands);
+    ShellPrefs::repairSymbols(app.aDecimal, app.aThousands, QLocale());
+    ZQ_CalcButton_Dot->setText(app.aDecimal);
+    app.aCurrency = app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency);
+    FlDecimalPlaces = std::max<std::int64_t>(0, ShellPrefs::leadingWhole(app.GetPrefs(QStringLiteral("FlDecimalPlaces"), QStringLiteral("16"))));
+    mPrintSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), mPrintSchedule);
+    mPrintCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), mPrintCharts);
+    mLaptop10Key = prefs.boolean(QStringLiteral("Laptop10Key"), mLaptop10Key);
+    mLaptopEqualKeyAPlus = prefs.boolean(QStringLiteral("LaptopEqualKeyAPlus"), mLaptopEqualKeyAPlus);
+    mCheckForUpdates = prefs.boolean(QStringLiteral("CheckForUpdates"), mCheckForUpdates);
+    pNumberBarDec = prefs.boolean(QStringLiteral("NumberBarDec"), pNumberBarDec);
+    pNumberBarHex = prefs.boolean(QStringLiteral("NumberBarHex"), pNumberBarHex);
+    pNumberBarBin = prefs.boolean(QStringLiteral("NumberBarBin"), pNumberBarBin);
+    pNumberBarOct = prefs.boolean(QStringLiteral("NumberBarOct"), pNumberBarOct);
+    mShowHistoryBar = prefs.boolean(QStringLiteral("ShowHistoryBar"), mShowHistoryBar);
+    mShowConvBar = !mShowHistoryBar;
+    LCD_History->setSecond(mShowConvBar);
+
+    // 14. Memory.
+    bgMem1 = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
+    Status_Mem->setText(QStringLiteral("Mem: ") + zq_Format(Globals::bgSTR(bgMem1, -1), QString(), pFormat, true, true));
+    // 15-16. Store the memory again and start from a clean calculation.
+    ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
+    ZQ_CalcButton_CT->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
+
+    // 17. Size, with the proportional limits already in force.
+    if (mRubberViews) {
+        setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
+        const int height = int(prefs.whole(QStringLiteral("WindowHeight"), contentHeight()));
+        const int width = int(prefs.whole(QStringLiteral("WindowWidth"), contentWidth()));
+        setContentSize(width, height);
+    }
+    // 18.
+    mShowStopWatch = prefs.boolean(QStringLiteral("ShowStopWatch"), mShowStopWatch);
+    mShowTape = prefs.boolean(QStringLiteral("ShowTape"), mShowTape);
+    mCheckForUpdates = prefs.boolean(QStringLiteral("CheckForUpdate"), mCheckForUpdates);
+    // 19.
+    ZQ_CalcButton_ShowTape->setEnabled(true);
+    ZQ_CalcButton_SWStartStop->setEnabled(true);
+    setWindowTitle(QStringLiteral("Abacor"));
+    // 20.
+    SetArcs(int(mArc));
+    SetBold(mBold);
+    ChangeDisplay(false);
+    // 21. Number base.
+    ZQ_CalcButton* baseKey = ZQ_CalcButton_Oct;
+    switch (Globals::CurrentNumberSystem) {
+    case 10: baseKey = ZQ_CalcButton_Dec; break;
+    case 16: baseKey = ZQ_CalcButton_Hex; break;
+    case 2: baseKey = ZQ_CalcButton_Bin; break;
+    default: Globals::CurrentNumberSystem = 8; break;
+    }
+    baseKey->setPressed(true);
+    baseKey->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
+    // 22-24.
+    LCD_History->setText(QString());
+    LCD_LastCommand->setText(QString());
+    HandleFloatingMenu(pFormat);
+    LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
+    // 25-26.
+    TextField_KeyboardInput->setFocus();
+    Timer_Main->start();
+    // 27. The daily update check.
+    if (mCheckForUpdates) {
+        const QString today = Clock::instance().now().date().toString(Qt::ISODate);
+        if (app.GetPrefs(QStringLiteral("UpdateLastChecked"), QString()) != today) {
+            app.SetPrefs(QStringLiteral("UpdateLastChecked"), today);
+            CheckForUpdate(false);
+        }
+    }
+    // 28.
+    IsOpen = true;
+}

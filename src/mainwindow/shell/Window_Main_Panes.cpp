@@ -1,0 +1,144 @@
+// The tape and stopwatch panes: ChangeDisplay puts the window into the
+// arrangement that mShowTape and mShowStopWatch ask for, by changing the
+// window's size; the two small keys flip those flags.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "app/App.h"
+#include "mainwindow/shell/ShellPictures.h"
+#include "mainwindow/shell/ShellPrefs.h"
+#include "platform/RubberViews.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+RubberViews* Window_Main::layoutFor(bool tape, bool stopWatch) const
+{
+    if (tape)
+        return stopWatch ? RubberViews_Full : RubberViews_NoStopWatch;
+    return stopWatch ? RubberViews_NoTape : RubberViews_NoTape_NoStopWatch;
+}
+
+void Window_Main::ChangeDisplay(bool reset)
+{
+    App& app = App::instance();
+    if (!sArrangementKnown) {
+        sArrangementKnown = true;
+        sShowTape = mShowTape;
+        sShowStopWatch = mShowStopWatch;
+    }
+    if (reset) {
+        if (mRubberViews)
+            setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
+        setContentSize(int(mDefaultWindow.Width), int(mDefaultWindow.Height));
+        mShowTape = true;
+        mShowStopWatch = true;
+        app.SetPrefs(QStringLiteral("ShowStopWatch"), QStringLiteral("True"));
+        app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True"));
+        sShowTape = true;
+        sShowStopWatch = true;
+    }
+    if (mRubberViews)
+        applyProportional(mShowTape, mShowStopWatch);
+    else
+        applyFixedSize(mShowTape, mShowStopWatch);
+    sShowTape = mShowTape;
+    sShowStopWatch = mShowStopWatch;
+    update();
+}
+
+// Fixed size: one height and a minimum width per arrangement; the controls
+// follow their edge locks.
+void Window_Main::applyFixedSize(bool tapeWanted, bool stopWatchWanted)
+{
+    mLocks->setLocks(Status_Date, EdgeLocks::LockLeft | EdgeLocks::LockRight | EdgeLocks::LockBottom);
+    const int height = int(stopWatchWanted ? mDefaultWindow.Height : mDefaultWindow.Height - mDefaultStopWatch.Height);
+    const int minWidth = int(tapeWanted ? mDefaultWindow.Width : mDefaultWindow.Width - mDefaultTape.Width);
+    setStatusArrangement(tapeWanted);
+    Status_Date->setVisible(tapeWanted);
+    setContentLimits(minWidth, height, 32000, height);
+    setContentSize(minWidth, height);
+    applyLocks(mContent->size());
+}
+
+// Proportional: one recorded layout per arrangement; the window grows or
+// shrinks by the pane's size at the keys' current scale.
+void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
+{
+    mLocks->setLocks(Status_Date, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+    setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
+    for (RubberViews* r : {RubberViews_Full, RubberViews_NoTape, RubberViews_NoStopWatch, RubberViews_NoTape_NoStopWatch})
+        r->Inactive = true;
+    RubberViews* active = layoutFor(tapeWanted, stopWatchWanted);
+    active->Inactive = false;
+
+    // Whole-number rounding of the tape's width only when the stopwatch row
+    // is wanted; the height step never rounds.
+    if (tapeWanted != sShowTape) {
+        const double kx = double(ZQ_CalcButton_AC->width()) / double(mDefaultButtonSize.Width);
+        const double t = kx * double(mDefaultTape.Width);
+        const double width = contentWidth();
+        double newWidth;
+        if (stopWatchWanted)
+            newWidth = tapeWanted ? width + std::round(t) : width - std::round(t);
+        else
+            newWidth = tapeWanted ? width + t : width - t;
+        setContentWidth(int(newWidth));
+        active->SizAll(mContent, false, false);
+    }
+    if (stopWatchWanted != sShowStopWatch) {
+        const double ky = double(ZQ_CalcButton_AC->height()) / double(mDefaultButtonSize.Height);
+        const double s = ky * double(mDefaultStopWatch.Height);
+        const double height = contentHeight();
+        setContentHeight(int(stopWatchWanted ? height + s : height - s));
+    }
+    active->SizAll(mContent, false, false);
+}
+
+void Window_Main::ZQ_CalcButton_ShowTape_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    mShowTape = !mShowTape;
+    App::instance().SetPrefs(QStringLiteral("ShowTape"), ShellPrefs::boolText(mShowTape));
+    ChangeDisplay(false);
+}
+
+void Window_Main::ZQ_CalcButton_ShowStopWatch_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    mShowStopWatch = !mShowStopWatch;
+    App::instance().SetPrefs(QStringLiteral("ShowStopWatch"), ShellPrefs::boolText(mShowStopWatch));
+    ChangeDisplay(false);
+}
+
+// A picture at five eighths of the key's height, centred, moving with the
+// pressed look.
+void Window_Main::paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture)
+{
+    const double s = key->height() * 0.625 / picture.height();
+    int x = int((key->width() - picture.width() * s) / 2);
+    int y = int((key->height() - picture.height() * s) / 2);
+    if (key->Pressed()) {
+        x += 1;
+        y += 1;
+    }
+    g.save();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRectF(x, y, picture.width() * s, picture.height() * s), picture,
+                QRectF(0, 0, picture.width(), picture.height()));
+    g.restore();
+}
+
+void Window_Main::ZQ_CalcButton_ShowTape_Paint(QPainter& g)
+{
+    const QImage& tape = ShellPictures::tape();
+    paintPicture(ZQ_CalcButton_ShowTape, g, mShowTape ? tape.mirrored(true, false) : tape);
+    ZQ_CalcButton_ShowTape->setToolTip(mShowTape ? QStringLiteral("Hide Tape") : QStringLiteral("Show Tape"));
+}
+
+void Window_Main::ZQ_CalcButton_ShowStopWatch_Paint(QPainter& g)
+{
+    const QImage& sw = ShellPictures::stopWatch();
+    paintPicture(ZQ_CalcButton_ShowStopWatch, g, mShowStopWatch ? sw : sw.mirrored(false, true));
+    ZQ_CalcButton_ShowStopWatch->setToolTip(mShowStopWatch ? QStringLiteral("Hide StopWatch")
+                                                           : QStringLiteral("Show StopWatch"));
+}
