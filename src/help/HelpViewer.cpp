@@ -1,0 +1,31 @@
+#include "help/HelpViewer.h"
+
+#include "platform/DialogService.h"
+
+HelpViewer::HelpViewer(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+}
+
+void HelpViewer::LoadURL(const QUrl& url)
+{
+    if (url.isEmpty())
+        return;
+    m_lastLoaded = url;
+    setSource(url);
+}
+
+void HelpViewer::followLink(const QUrl& link)
+{
+    if (link.isEmpty())
+        return;
+    const QUrl target = link.isRelative() ? source().resolved(link) : link;
+    if (target.isLocalFile()) {
+        LoadURL(target);
+        return;
+    }
+    DialogService::instance().openUrl(target);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// The help window: the topic tree (read from the help folder's "toc.inc")
+// beside the page view, divided by a bar the user drags, under a dark
+// header with the logo and the title "Abacor Help".  800 x 500; widening the
+// window widens the page view only.
+//
+// Public API:
+//   Window_Help::instance()      the one help window, created (with its tree
+//                                filled and "index.html" shown) on first use;
+//                                closing it ends it, the next use makes a new one
+//   Show()                       shows it and brings it to the front
+//   Window_Help::showKeyboardEquivalents()
+//                                the "Keyboard Equivalents" action: shows the
+//                                window, expands "MenuButtons" and "Help",
+//                                selects row 10 and shows the page at the
+//                                anchor "KeyboardEquivalents"
+//   setChapter(key)              shows the page of a topic (empty: nothing)
+//   treeVIEW1 / HTMLViewer1      the tree (ExpandNode, setListIndex) and the
+//                                page view (LoadURL), for callers that work on
+//                                them directly
+//   pageUrl(key)                 the address of a topic's page
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class HelpHeader;
+class HelpLogo;
+class HelpTree;
+class HelpViewer;
+class QLabel;
+class QSplitter;
+class QTreeWidgetItem;
+
+class Window_Help : public QWidget {
+    Q_OBJECT
+public:
+    // The one help window; creates it when none exists.
+    static Window_Help* instance();
+    // The open help window, or nullptr (creates nothing).
+    static Window_Help* existing();
+    // Shows the help window at the keyboard-equivalents topic.
+    static void showKeyboardEquivalents();
+
+    // The tree row the keyboard-equivalents topic has once "MenuButtons"
+    // and "Help" are expanded (counted from 0 at the root row).
+    static constexpr int kKeyboardEquivalentsRow = 10;
+
+    void Show();
+
+    // Setting a key shows its page, as a click on its node does; an empty
+    // key does nothing.  Reading always gives the empty text.
+    void setChapter(const QString& key);
+    QString Chapter() const { return QString(); }
+
+    // The help folder this window read its contents from (empty: none found).
+    QString helpFolder() const { return m_helpFolder; }
+    // The page address of a key ("index.html" alone for an empty key).
+    QUrl pageUrl(const QString& key) const;
+
+    // The splitter bar's look: 1 in dark mode, 0 otherwise (set at each paint).
+    int splitterStyle() const { return m_splitterStyle; }
+
+    QWidget* Canvas_Body = nullptr;
+    HelpTree* treeVIEW1 = nullptr;
+    HelpViewer* HTMLViewer1 = nullptr;
+    QSplitter* GraffitiSplitter1 = nullptr;
+    HelpHeader* Canvas_Header = nullptr;
+    HelpLogo* Canvas_Logo = nullptr;
+    QLabel* Label7 = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    explicit Window_Help(QWidget* parent = nullptr);
+
+    void CreateControls();
+    void treeVIEW1_Open();
+    void treeVIEW1_NodeClick(QTreeWidgetItem* node);
+    void treeVIEW1_NodeExpanded(QTreeWidgetItem* node);
+    void treeVIEW1_NodeCollapsed(QTreeWidgetItem* node);
+    void HTMLViewer1_Open();
+    void GraffitiSplitter1_Moving();
+    void Event_Open();
+    void applySplitterStyle(int style);
+
+    QString m_helpFolder;
+    int m_splitterStyle = -1;
+
+    static QPointer<Window_Help> s_instance;
+};

@@ -1,0 +1,324 @@
+// The help window, driven offscreen: the shipped help, fixture contents,
+// the keyboard-equivalents action, odd folder names and resizing.
+
+#include "help/HelpHeader.h"
+#include "help/HelpLocation.h"
+#include "help/HelpPictures.h"
+#include "help/HelpTree.h"
+#include "help/HelpViewer.h"
+#include "help/Window_Help.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(ABACOR_PROGRAM_DIR);
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// A tiny help folder with the given contents and one anchor per key.
+void writeFixtureHelp(const QString& programDir, const QByteArray& toc, const QStringList& keys)
+{
+    QByteArray page = "<html><body>";
+    for (const QString& k : keys)
+        page += "<h2><a name=\"" + k.toUtf8() + "\"></a>Topic " + k.toUtf8() + "</h2><p>Text of " + k.toUtf8() + ".</p>";
+    page += "</body></html>";
+    writeFile(programDir + QStringLiteral("/help/toc.inc"), toc);
+    writeFile(programDir + QStringLiteral("/help/index.html"), page);
+}
+
+bool sameIcon(const QIcon& icon, const QPixmap& picture)
+{
+    return icon.pixmap(QSize(16, 16)).toImage() == QIcon(picture).pixmap(QSize(16, 16)).toImage();
+}
+
+class WindowHelp : public ::testing::Test {
+protected:
+    void SetUp() override { HelpLocation::setExecutableDirForTesting(kProgramDir); }
+    void TearDown() override
+    {
+        delete Window_Help::existing();
+        HelpLocation::setExecutableDirForTesting(QString());
+    }
+
+    Window_Help* open()
+    {
+        Window_Help* w = Window_Help::instance();
+        w->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+
+    // Clicks the row showing `caption`, as the user does.
+    static void clickRow(HelpTree* tree, const QString& caption)
+    {
+        const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        const QRect r = tree->visualItemRect(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(WindowHelp, ShippedHelpOpensWithTheRootExpandedAndRowOneSelected)
+{
+    Window_Help* w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Abacor Help"));
+    EXPECT_EQ(w->size(), QSize(800, 500));
+    EXPECT_EQ(w->helpFolder(), QDir::cleanPath(kProgramDir + QStringLiteral("/help")));
+
+    HelpTree* tree = w->treeVIEW1;
+    const QStringList rows = tree->shownCaptions();
+    ASSERT_GT(rows.size(), 10);
+    EXPECT_EQ(rows.first(), QStringLiteral("Abacor Help"));
+    EXPECT_EQ(rows.at(1), QStringLiteral("Welcome to Abacor"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("The Menu Keys")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("File"))) << "top-level topics start collapsed";
+    EXPECT_EQ(tree->ListIndex(), 1);
+    EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("Root"))->icon(0), HelpPictures::openBook(2.0)));
+
+    // The start page is index.html without an anchor.
+    EXPECT_EQ(w->HTMLViewer1->lastLoaded(), HelpLocation::pageUrl(w->helpFolder()));
+    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("adding machine")));
+}
+
+TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
+{
+    Window_Help::showKeyboardEquivalents();
+    Window_Help* w = Window_Help::existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+
+    HelpTree* tree = w->treeVIEW1;
+    EXPECT_TRUE(tree->node(QStringLiteral("MenuButtons"))->isExpanded());
+    EXPECT_TRUE(tree->node(QStringLiteral("Help"))->isExpanded());
+    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(10)), QStringLiteral("KeyboardEquivalents"));
+
+    const QUrl loaded = w->HTMLViewer1->lastLoaded();
+    EXPECT_EQ(loaded.fragment(), QStringLiteral("KeyboardEquivalents"));
+    EXPECT_EQ(loaded.toLocalFile(), w->helpFolder() + QStringLiteral("/index.html"));
+    EXPECT_GT(w->HTMLViewer1->verticalScrollBar()->value(), 0) << "the view scrolled to the anchor";
+
+    const QString shot = TestEnv::screenshotDir() + QStringLiteral("/help_keyboard_equivalents.png");
+    EXPECT_TRUE(w->grab().save(shot));
+
+    // Again, with the window open and another book opened meanwhile.
+    tree->ExpandNode(QStringLiteral("Tape"));
+    tree->setListIndex(2);
+    Window_Help::showKeyboardEquivalents();
+    EXPECT_EQ(Window_Help::existing(), w);
+    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(10)), QStringLiteral("KeyboardEquivalents"));
+}
+
+TEST_F(WindowHelp, ClickingTopicsShowsTheirPagesAndTheRootShowsNothing)
+{
+    Window_Help* w = open();
+    HelpTree* tree = w->treeVIEW1;
+    HelpViewer* view = w->HTMLViewer1;
+
+    clickRow(tree, QStringLiteral("The Stopwatch"));
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Stopwatch")));
+    EXPECT_EQ(view->source().fragment(), QStringLiteral("Stopwatch"));
+
+    clickRow(tree, QStringLiteral("Abacor Help"));
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Stopwatch"))) << "the root row loads nothing";
+
+    // A book's own row shows its page too.
+    clickRow(tree, QStringLiteral("Number Bases"));
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Bases")));
+
+    // Chapter works like a click; empty does nothing; reading gives nothing.
+    w->setChapter(QStringLiteral("Settings"));
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Settings")));
+    w->setChapter(QString());
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Settings")));
+    EXPECT_EQ(w->Chapter(), QString());
+}
+
+TEST_F(WindowHelp, PagesOpenFromAFolderWhosePathHoldsABlankAndAHash)
+{
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath(QStringLiteral("my calc #2/bin"));
+    QDir().mkpath(program + QStringLiteral("/help"));
+    for (const QString& name : {QStringLiteral("toc.inc"), QStringLiteral("index.html")})
+        ASSERT_TRUE(QFile::copy(kProgramDir + QStringLiteral("/help/") + name, program + QStringLiteral("/help/") + name));
+    HelpLocation::setExecutableDirForTesting(program);
+
+    Window_Help* w = open();
+    EXPECT_EQ(w->helpFolder(), program + QStringLiteral("/help"));
+    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Welcome to Abacor")))
+        << "the start page was read";
+
+    clickRow(w->treeVIEW1, QStringLiteral("The Unit Converter"));
+    const QUrl loaded = w->HTMLViewer1->lastLoaded();
+    EXPECT_TRUE(loaded.toString(QUrl::FullyEncoded).contains(QStringLiteral("my%20calc%20%232")));
+    EXPECT_EQ(loaded.toLocalFile(), program + QStringLiteral("/help/index.html"));
+    EXPECT_EQ(loaded.fragment(), QStringLiteral("Converter"));
+    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Data Transfer")));
+}
+
+TEST_F(WindowHelp, WideningGrowsThePageViewOnly)
+{
+    Window_Help* w = open();
+    QCoreApplication::processEvents();
+    const int treeWidth = w->treeVIEW1->width();
+    const int viewWidth = w->HTMLViewer1->width();
+    EXPECT_EQ(treeWidth, 240);
+    EXPECT_EQ(w->treeVIEW1->mapTo(w, QPoint(0, 0)), QPoint(0, 49));
+
+    w->resize(1000, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->treeVIEW1->width(), treeWidth);
+    EXPECT_EQ(w->HTMLViewer1->width(), viewWidth + 200);
+    EXPECT_EQ(w->Canvas_Header->width(), 1000);
+
+    w->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->treeVIEW1->height(), 700 - 49);
+    EXPECT_EQ(w->HTMLViewer1->height(), 700 - 49);
+}
+
+TEST_F(WindowHelp, DraggingTheBarKeepsBothSidesAtLeastFiftyWide)
+{
+    Window_Help* w = open();
+    QSplitterHandle* bar = w->GraffitiSplitter1->handle(1);
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    for (int towards : {-1000, 2000}) {
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip + QPoint(towards / 2, 0));
+        QTest::mouseMove(bar, grip + QPoint(towards, 0));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(towards, 0));
+        QCoreApplication::processEvents();
+        EXPECT_GE(w->treeVIEW1->width(), 50);
+        EXPECT_GE(w->HTMLViewer1->width(), 50);
+    }
+    EXPECT_EQ(w->HTMLViewer1->width(), 50) << "the last drag went all the way right";
+}
+
+TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
+{
+    QTemporaryDir tmp;
+    writeFixtureHelp(tmp.path(), "A~Alpha~~2\nA1~Alpha one~~0\nA2~Alpha two~~1\nA2x~Deep~~0\nB~Beta~~0\n",
+                     {QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A2x"),
+                      QStringLiteral("B")});
+    HelpLocation::setExecutableDirForTesting(tmp.path());
+
+    Window_Help* w = open();
+    HelpTree* tree = w->treeVIEW1;
+    EXPECT_EQ(tree->shownCaptions(), (QStringList{"Abacor Help", "Alpha", "Beta"}));
+    EXPECT_EQ(tree->ListIndex(), 1);
+    QTreeWidgetItem* alpha = tree->node(QStringLiteral("A"));
+    EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::closedBook(2.0)));
+    EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("B"))->icon(0), HelpPictures::page(2.0)));
+    EXPECT_EQ(HelpTree::Tag(alpha), QStringLiteral("A"));
+    EXPECT_EQ(HelpTree::Tag(tree->node(QStringLiteral("Root"))), QString());
+
+    // The user opens Alpha with its arrow, then closes it again.
+    const QRect r = tree->visualItemRect(alpha);
+    const QPoint arrow(r.left() - tree->indentation() / 2, r.center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
+    ASSERT_TRUE(alpha->isExpanded());
+    EXPECT_EQ(tree->shownCaptions(), (QStringList{"Abacor Help", "Alpha", "Alpha one", "Alpha two", "Beta"}));
+    EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::openBook(2.0)));
+    EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("A2"))->icon(0), HelpPictures::closedBook(2.0)));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_FALSE(alpha->isExpanded());
+    EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::closedBook(2.0)));
+
+    clickRow(tree, QStringLiteral("Beta"));
+    EXPECT_EQ(w->HTMLViewer1->lastLoaded().fragment(), QStringLiteral("B"));
+    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Text of B.")));
+}
+
+TEST_F(WindowHelp, WithoutContentsTheTreeHoldsTheRootAlone)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath(QStringLiteral("help/index.html")), "<html><body><p>Pages only</p></body></html>");
+    HelpLocation::setExecutableDirForTesting(tmp.path());
+
+    Window_Help* w = open();
+    EXPECT_EQ(w->treeVIEW1->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
+    EXPECT_TRUE(sameIcon(w->treeVIEW1->node(QStringLiteral("Root"))->icon(0), HelpPictures::openBook(2.0)));
+    EXPECT_EQ(w->treeVIEW1->ListIndex(), -1);
+    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Pages only")));
+}
+
+TEST_F(WindowHelp, OneWindowAtATimeAndClosingEndsIt)
+{
+    Window_Help* first = open();
+    first->treeVIEW1->ExpandNode(QStringLiteral("Tape"));
+    EXPECT_EQ(Window_Help::instance(), first);
+    first->Show();
+    EXPECT_TRUE(first->treeVIEW1->node(QStringLiteral("Tape"))->isExpanded()) << "showing again rebuilds nothing";
+
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Help::existing(), nullptr);
+    Window_Help* second = open();
+    EXPECT_FALSE(second->treeVIEW1->node(QStringLiteral("Tape"))->isExpanded()) << "a new window reads afresh";
+}
+
+TEST_F(WindowHelp, TheBarTakesTheDarkLookInDarkMode)
+{
+    Window_Help* w = open();
+    EXPECT_EQ(w->splitterStyle(), 0);
+    const QPalette light = qApp->palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+    qApp->setPalette(dark);
+    w->repaint();
+    EXPECT_EQ(w->splitterStyle(), 1);
+    qApp->setPalette(light);
+    w->repaint();
+    EXPECT_EQ(w->splitterStyle(), 0);
+}
+
+TEST(HelpLogo, IsScaledToFourFifthsOfItsCanvasAtTheLeftEdge)
+{
+    const struct {
+        QSize canvas;
+        QSizeF picture;
+        QRectF placed;
+    } rows[] = {
+        {{32, 32}, {32, 32}, {4, 3, 25.6, 25.6}},   // the help window's header
+        {{40, 40}, {32, 32}, {4, 4, 32, 32}},       // the about box's header
+        {{40, 40}, {64, 64}, {4, 4, 32, 32}},       // a larger picture
+        {{40, 40}, {48, 32}, {4, 4, 48, 32}},       // a wide picture keeps its left edge
+    };
+    for (const auto& r : rows) {
+        HelpLogo logo;
+        logo.resize(r.canvas);
+        EXPECT_EQ(logo.logoRect(r.picture), r.placed);
+    }
+}
+
+TEST(HelpHeader, RunsFromTheTopColourDownward)
+{
+    HelpHeader header;
+    header.resize(800, 49);
+    const QImage image = header.grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 0), HelpHeader::topColor());
+    const QColor bottom = image.pixelColor(10, image.height() - 1);
+    EXPECT_NEAR(bottom.red(), HelpHeader::bottomColor().red(), 1);
+    EXPECT_NEAR(bottom.blue(), HelpHeader::bottomColor().blue(), 1);
+}
+
+}  // namespace

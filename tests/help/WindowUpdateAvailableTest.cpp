@@ -1,0 +1,98 @@
+// The update-available window, filled from the version file's codes and
+// shown through the scripted dialog service.
+
+#include "help/Window_UpdateAvailable.h"
+
+#include "abacor_config.h"
+#include "controls/LinkLabel.h"
+#include "platform/ScriptedDialogService.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class WindowUpdateAvailable : public ::testing::Test {
+protected:
+    ScriptedDialogService& dialogs = ScriptedDialogService::installNew();
+};
+
+TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
+{
+    struct Row {
+        const char* stable;
+        const char* prerelease;
+        const char* stableText;
+        const char* betaText;
+    };
+    const Row rows[] = {
+        {"040300300", "040300203", "4.3.0", "4.3.0 (Beta 3)"},
+        {"040200300", "040300001", "4.2.0", "4.3.0 (Dev 1)"},   // only the prerelease is newer
+        {"050000300", "", "5.0.0", ""},                          // no prerelease named
+        {"100205300", "100300315", "10.2.5", "10.3.0"},         // a final stage has no suffix
+    };
+    for (const Row& r : rows) {
+        dialogs.dialogHandlers.push_back([&](QDialog& d) {
+            auto& w = static_cast<Window_UpdateAvailable&>(d);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor Online Update"));
+            EXPECT_EQ(w.size(), QSize(427, 280));
+            EXPECT_EQ(w.Label_CurrentVersion->text(), QStringLiteral("4.2.0"));
+            EXPECT_EQ(w.Label_AvailableVersion->text(), QString::fromLatin1(r.stableText));
+            EXPECT_EQ(w.Label_AvailableBeta->text(), QString::fromLatin1(r.betaText));
+            EXPECT_TRUE(w.Label8->isVisible());
+            EXPECT_TRUE(w.LinkLabel2->isVisible());
+            if (QByteArray(r.prerelease) == "040300203")
+                w.grab().save(TestEnv::screenshotDir() + QStringLiteral("/help_update_available.png"));
+            QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+        });
+        Window_UpdateAvailable::ShowVersions(QString::fromLatin1(r.stable), QString::fromLatin1(r.prerelease));
+        EXPECT_TRUE(dialogs.dialogHandlers.empty());
+    }
+}
+
+TEST_F(WindowUpdateAvailable, EscapeLeavesItOpenAndReturnPressesOK)
+{
+    bool openAfterEscape = false;
+    bool openAfterReturn = true;
+    dialogs.dialogHandlers.push_back([&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        openAfterEscape = d.isVisible();
+        QTest::keyClick(&d, Qt::Key_Return);
+        openAfterReturn = d.isVisible();
+    });
+    Window_UpdateAvailable::ShowVersions(QStringLiteral("040300300"), QStringLiteral("040300203"));
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_FALSE(openAfterReturn);
+}
+
+TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
+{
+    dialogs.dialogHandlers.push_back([&](QDialog& d) {
+        auto& w = static_cast<Window_UpdateAvailable&>(d);
+        EXPECT_TRUE(w.LinkLabel1->text().startsWith(QStringLiteral("https://")));
+        EXPECT_TRUE(w.LinkLabel2->text().startsWith(QStringLiteral("http://")));
+        QTest::mouseClick(w.LinkLabel1, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(w.LinkLabel2, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    });
+    Window_UpdateAvailable::ShowVersions(QStringLiteral("040300300"), QString());
+    const QUrl page(QStringLiteral(ABACOR_DOWNLOAD_URL));
+    EXPECT_EQ(dialogs.urlsOpened, (QList<QUrl>{page, page}));
+}
+
+TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
+{
+    QPointer<Window_UpdateAvailable> first = Window_UpdateAvailable::instance();
+    first->Label_AvailableVersion->setText(QStringLiteral("9.9.9"));
+    Window_UpdateAvailable::ShowModal();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(Window_UpdateAvailable::instance()->Label_AvailableVersion->text(), QStringLiteral("Untitled"));
+    Window_UpdateAvailable::ShowModal();
+}
+
+}  // namespace
