@@ -53,6 +53,7 @@ HttpFetcher::Reply NetworkHttpFetcher::get(const QUrl& url, int timeoutMs)
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     bool timedOut = false;
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;

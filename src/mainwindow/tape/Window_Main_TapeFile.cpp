@@ -13,6 +13,7 @@
 #include "platform/DialogService.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -131,6 +132,6 @@ void Window_Main::ZQ_CalcButton_MenuFile_Click(int, int, ZQ_CalcButton::ClickOri
         if (QAction* quit = MenuBar ? MenuBar->item(QStringLiteral("FileQuit")) : nullptr)
             quit->trigger();
         else
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }

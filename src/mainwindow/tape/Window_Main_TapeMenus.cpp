@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "help/Window_About.h"
 #include "help/Window_Help.h"
 #include "platform/Clock.h"
 #include "settings/OptionsLogic.h"
@@ -168,5 +169,6 @@ bool Window_Main::_UpdateItem_Action()
 
 bool Window_Main::_AboutItem_Action()
 {
+    Window_About::ShowModal();
     return true;
 }

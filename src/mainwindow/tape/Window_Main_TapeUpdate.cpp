@@ -5,6 +5,7 @@
 #include "abacor_config.h"
 #include "app/App.h"
 #include "controls/Window_Acknowledge.h"
+#include "help/Window_UpdateAvailable.h"
 #include "mainwindow/tape/UpdateReply.h"
 #include "platform/HttpFetcher.h"
 
@@ -33,6 +34,8 @@ void Window_Main::CheckForUpdate(bool showMessages)
             Window_Acknowledge::Show(kTitle, QStringLiteral("You have the latest update!"));
         return;
     }
+    // Something newer is out: shown whatever showMessages says.
+    Window_UpdateAvailable::ShowVersions(codes->stable, codes->prerelease);
 }
 
 QString Window_Main::ZQ_Version(bool)

@@ -1,0 +1,189 @@
+#include "TapeWindowFixture.h"
+
+#include "PdfText.h"
+#include "app/Globals.h"
+#include "app/MainMenuBar.h"
+#include "mainwindow/tape/TapeFile.h"
+#include "mainwindow/tape/TapeList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+class TapeFileMenu : public TapeWindow {
+protected:
+    void SetUp() override
+    {
+        TapeWindow::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    void save(const QString& name)
+    {
+        dialogs->saveFileAnswers.push_back(file(name));
+        recordNextDialog();
+        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    }
+    void open(const QString& name)
+    {
+        dialogs->openFileAnswers.push_back(file(name));
+        recordNextDialog();
+        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(TapeFileMenu, MenuHoldsOpenSavePrintAndExit)
+{
+    press(w->ZQ_CalcButton_MenuFile);   // dismissed: nothing happens
+    ASSERT_EQ(dialogs->menus.size(), 1);
+    QStringList names;
+    for (const auto& item : dialogs->menus[0])
+        names << (item.separator ? QStringLiteral("-") : item.name);
+    EXPECT_EQ(names, (QStringList{"Open", "Save", "Print", "-", "Exit"}));
+    EXPECT_EQ(rows(), QStringList{QString()});
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+}
+
+TEST_F(TapeFileMenu, SavedTapeOpensAgainOnAClearedTape)
+{
+    const QStringList tape{QStringLiteral("<RC0>12 +"), QString(), QStringLiteral("<RC2><B>Total: </B>5"),
+                           QString::fromUtf8("<RC0>\u20AC 5"), QString::fromUtf8("<RC0>\u221A9")};
+    w->Listbox_Tape->addRows(tape);
+    save(QStringLiteral("tape.txt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been exported successfully to ") +
+                                    QDir::toNativeSeparators(file(QStringLiteral("tape.txt")))});
+    const QByteArray bytes = readFile(QStringLiteral("tape.txt"));
+    EXPECT_TRUE(bytes.startsWith("Tape Report ("));
+    EXPECT_EQ(bytes.count('\n'), 1 + tape.size());
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QDir::toNativeSeparators(file(QStringLiteral("tape.txt"))));
+
+    answerNextDialog(true);
+    press(w->ZQ_CalcButton_CT);
+    messages.clear();
+    open(QStringLiteral("tape.txt"));
+    EXPECT_EQ(rows(), QStringList{QString()} + tape);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been imported successfully from ") +
+                                    QDir::toNativeSeparators(file(QStringLiteral("tape.txt")))});
+    screenshot(QStringLiteral("file_loaded"));
+    open(QStringLiteral("tape.txt"));   // opening appends
+    EXPECT_EQ(rows().size(), 1 + 2 * tape.size());
+}
+
+TEST_F(TapeFileMenu, LineEndsOfEveryKindLoadAlike)
+{
+    const QStringList expected{QStringLiteral("<RC0>1"), QString(), QStringLiteral("<RC1>-2")};
+    int n = 0;
+    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
+        const QString name = QStringLiteral("eol%1.txt").arg(n++);
+        writeFile(name, "\xEF\xBB\xBFTape Report (x)" + eol + "<RC0>1" + eol + eol + "<RC1>-2" + eol);
+        const int before = int(rows().size());
+        open(name);
+        EXPECT_EQ(rows().mid(before), expected) << n;
+    }
+}
+
+TEST_F(TapeFileMenu, BlankTapeHasNothingToSave)
+{
+    dialogs->saveFileAnswers.push_back(file(QStringLiteral("never.txt")));
+    recordNextDialog();
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Tape is blank|Sorry - There is nothing to save.")});
+    EXPECT_EQ(dialogs->saveFileAnswers.size(), 1u);   // no file dialog
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("never.txt"))));
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QStringLiteral("<missing>"));
+}
+
+TEST_F(TapeFileMenu, CancelledDialogsChangeNothing)
+{
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    const QStringList before = rows();
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QStringLiteral("<missing>"));
+}
+
+TEST_F(TapeFileMenu, FailedSaveSaysWhyAndKeepsTheOldFile)
+{
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.txt")));
+    writeFile(QStringLiteral("taken.txt/old"), "old\n");
+    save(QStringLiteral("taken.txt"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Tape not saved|Abacor could not save the tape to ")))
+        << messages[0].toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("taken.txt/old")), QByteArray("old\n"));
+}
+
+TEST_F(TapeFileMenu, UnreadableFileSaysWhyAndAddsNoRow)
+{
+    const QStringList before = rows();
+    open(QStringLiteral("missing.txt"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Tape not loaded|"))) << messages[0].toStdString();
+    EXPECT_EQ(rows(), before);
+    // The choice is remembered even though the file could not be read.
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QDir::toNativeSeparators(file(QStringLiteral("missing.txt"))));
+}
+
+TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)
+{
+    if (!PdfText::toolsAvailable())
+        GTEST_SKIP() << "poppler-utils not installed";
+    Globals::Tape(QStringLiteral("1,234.50 +"), QString());
+    Globals::Tape(QStringLiteral("<B>Total: </B>42"), QStringLiteral("Green"));
+    dialogs->printPdfPath = file(QStringLiteral("tape.pdf"));
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Print"));
+    EXPECT_EQ(dialogs->printDialogs, 1);
+    const QString text = PdfText::text(dialogs->printPdfPath);
+    EXPECT_TRUE(text.contains(QStringLiteral("Tape Report...")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.50 +")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total: 42")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Printed by Abacor on ")));
+    EXPECT_EQ(PdfText::pageCount(dialogs->printPdfPath), 1);
+}
+
+TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
+{
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    dialogs->printAccept = false;
+    dialogs->printPdfPath = file(QStringLiteral("none.pdf"));
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Print"));
+    EXPECT_EQ(dialogs->printDialogs, 1);
+    EXPECT_FALSE(QFile::exists(dialogs->printPdfPath));
+}
+
+TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)
+{
+    ASSERT_NE(w->MenuBar, nullptr);
+    QAction* quit = w->MenuBar->item(QStringLiteral("FileQuit"));
+    ASSERT_NE(quit, nullptr);
+    QSignalSpy triggered(quit, &QAction::triggered);
+    Globals::Tape(QStringLiteral("unsaved"), QString());
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Exit"));
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());   // no question asked
+    // The quit is queued; drop it so the test run goes on.
+    QCoreApplication::removePostedEvents(qApp);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "TapeWindowFixture.h"
+
+#include "app/Globals.h"
+#include "mainwindow/tape/TapeList.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using TapeKeys = TapeWindow;
+
+TEST_F(TapeKeys, StartsWithOneBlankRowAndClearedStatus)
+{
+    EXPECT_EQ(rows(), QStringList{QString()});
+    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 0"));
+    EXPECT_EQ(w->Status_Avg->Text(), QStringLiteral("Avg: 0"));
+    EXPECT_EQ(w->Status_RT->Text(), QStringLiteral("RT: 0"));
+}
+
+TEST_F(TapeKeys, ClearTapeAsksAndClearsOnlyAfterOk)
+{
+    for (bool ok : {false, true}) {
+        Globals::Tape(QStringLiteral("5 +"), QString());
+        w->bgRunningTotal = BigNumber::fromString(QStringLiteral("9"));
+        w->bgMem1 = BigNumber::fromString(QStringLiteral("3"));
+        w->nItems = 2;
+        w->LCD_LastCommand->setText(QStringLiteral("Opr"));
+        w->ZQ_CalcButton_AC->setSecond(true);
+        const QStringList before = rows();
+        messages.clear();
+        answerNextDialog(ok);
+        press(w->ZQ_CalcButton_CT);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0],
+                  QStringLiteral("Clear Tape|Clear tape history?  This also clears the current calculation!"));
+        if (!ok) {
+            EXPECT_EQ(rows(), before);
+            EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Opr"));
+            EXPECT_EQ(w->nItems, 2);
+            EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
+        } else {
+            EXPECT_EQ(rows(), QStringList{QString()});
+            EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("CT"));
+            EXPECT_EQ(w->nItems, 0);
+            EXPECT_TRUE(w->bgRunningTotal.isZero());
+            EXPECT_EQ(w->bgMem1, BigNumber::fromString(QStringLiteral("3")));   // memory stays
+            EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+            EXPECT_EQ(display(), w->zq_Format(QStringLiteral("0"), QString(), w->pFormat, false, true));
+            EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 0"));
+        }
+    }
+}
+
+TEST_F(TapeKeys, FeedAddsOneBlankRowPerPress)
+{
+    for (int i = 0; i < 3; ++i)
+        press(w->ZQ_CalcButton_Feed);
+    EXPECT_EQ(rows(), QStringList(4, QString()));
+}
+
+// ---- Stopwatch ----
+
+class Stopwatch : public TapeWindow {
+protected:
+    QString shown() const { return w->ZQ_CalcButton_SWTime->Text(); }
+    // Lets the clock run `ms` and the timer tick once.
+    void run(std::int64_t ms)
+    {
+        clock->advanceMs(ms);
+        w->Timer_StopWatch_Action();
+    }
+    void pressKey(ZQ_CalcButton* key)
+    {
+        // Key presses must not move the stopwatch's clock.
+        QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, key->rect().center());
+    }
+};
+
+TEST_F(Stopwatch, StartLapStopResumeReset)
+{
+    EXPECT_FALSE(w->ZQ_CalcButton_SWLap->isEnabled());
+    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(w->ZQ_CalcButton_SWLap->isEnabled());
+    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
+    EXPECT_TRUE(w->Timer_StopWatch->isActive());
+    EXPECT_EQ(w->Timer_StopWatch->interval(), 10);
+
+    run(30'000);
+    EXPECT_EQ(shown(), QStringLiteral("00:00:30:00"));
+    pressKey(w->ZQ_CalcButton_SWLap);
+    EXPECT_EQ(rows().constLast(), QStringLiteral("<RC0>00:00:30:00 LAP"));
+
+    run(35'400);
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    EXPECT_EQ(rows().mid(rows().size() - 2),
+              (QStringList{QStringLiteral("<RC0>00:01:05:40 STP"), QStringLiteral("<RC0>")}));
+    EXPECT_FALSE(w->Timer_StopWatch->isActive());
+    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Start"));
+    EXPECT_FALSE(w->ZQ_CalcButton_SWLap->isEnabled());
+    EXPECT_TRUE(w->ZQ_CalcButton_SWReset->isEnabled());
+    screenshot(QStringLiteral("stopwatch_stopped"));
+
+    clock->advanceMs(10'000);   // stopped time does not count
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    run(1'000);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:06:40"));
+
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    pressKey(w->ZQ_CalcButton_SWReset);
+    EXPECT_EQ(shown(), QStringLiteral("00:00:00:00"));
+    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    run(3'600'000);
+    EXPECT_EQ(shown(), QStringLiteral("01:00:00:00"));
+}
+
+TEST_F(Stopwatch, RealTimerTicksWhileRunning)
+{
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+    clock->advanceMs(59'996);
+    QTest::qWait(50);   // the 10 ms timer runs on its own
+    EXPECT_EQ(shown(), QStringLiteral("00:00:59:00"));
+    pressKey(w->ZQ_CalcButton_SWStartStop);
+}
+
+// ---- Copy and paste ----
+
+TEST_F(TapeKeys, CopyPutsTheDisplayOnTheClipboardAndTheTape)
+{
+    w->LCD_Main->setText(QStringLiteral("1,234.50"));
+    press(w->ZQ_CalcButton_MenuCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (1,234.50)"));
+    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Copy"));
+    press(w->ZQ_CalcButton_MenuCopy);
+    EXPECT_EQ(rows().size(), 3);   // each copy writes its own row
+}
+
+TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
+{
+    w->pFormat = 0;   // floating places
+    const struct {
+        int base;
+        const char* clip;
+        const char* shown;
+    } cases[] = {
+        {10, "hello", "0"},
+        {10, "-5", "-5"},
+        {10, "1,234.5", "1,234.5"},
+        {10, "$ 12.75", "12.75"},
+        {16, "12.75", "12"},
+    };
+    for (const auto& c : cases) {
+        Globals::CurrentNumberSystem = c.base;
+        w->ZQ_CalcButton_AC->setSecond(false);
+        const int before = int(rows().size());
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        press(w->ZQ_CalcButton_MenuPaste);
+        EXPECT_EQ(display(), QString::fromUtf8(c.shown)) << c.clip;
+        EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
+        EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Paste"));
+        EXPECT_EQ(rows().size(), before);   // no tape row
+    }
+}
+
+TEST_F(TapeKeys, PasteWithoutTextChangesNothing)
+{
+    auto* data = new QMimeData;
+    data->setImageData(QImage(2, 2, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(data);
+    w->LCD_Main->setText(QStringLiteral("7"));
+    w->LCD_LastCommand->setText(QStringLiteral("Opr"));
+    press(w->ZQ_CalcButton_MenuPaste);
+    EXPECT_EQ(display(), QStringLiteral("7"));
+    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Opr"));
+    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+}
+
+}  // namespace

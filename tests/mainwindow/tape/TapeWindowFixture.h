@@ -1,0 +1,51 @@
+#pragma once
+
+// A fresh main window on a fresh database for each test, driven through its
+// real keys; dialogs, menus, the clock and the network are scripted.
+
+#include "mainwindow/shell/Window_Main.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+// Remembers every pop-up menu's items before the scripted answer is taken.
+class MenuRecordingDialogService : public ScriptedDialogService {
+public:
+    struct Item {
+        QString text, name;
+        bool checked = false;
+        bool separator = false;
+    };
+    QList<QList<Item>> menus;
+
+    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override;
+};
+
+class TapeWindow : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Clicks the key with the mouse.
+    void press(ZQ_CalcButton* key);
+    // Clicks `key` (a menu-strip key) and chooses the item with this text.
+    void choose(ZQ_CalcButton* key, const QString& itemText);
+    // Answers the next modal dialog with Return (OK) or Escape (Cancel).
+    void answerNextDialog(bool ok);
+    // The next dialog's message (Window_Acknowledge / Window_Verify) is
+    // stored in `messages`.
+    void recordNextDialog();
+
+    QStringList rows() const;
+    QString display() const { return w->LCD_Main->Text(); }
+    QString pref(const QString& key) const;
+    void screenshot(const QString& name) const;
+
+    Window_Main* w = nullptr;
+    ManualClock* clock = nullptr;
+    MenuRecordingDialogService* dialogs = nullptr;
+    QStringList messages;   // "title|message" of recorded dialogs
+};

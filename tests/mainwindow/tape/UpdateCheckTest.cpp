@@ -1,0 +1,136 @@
+#include "TapeWindowFixture.h"
+
+#include "LocalHttpsServer.h"
+#include "abacor_config.h"
+#include "app/App.h"
+#include "help/Window_UpdateAvailable.h"
+#include "platform/HttpFetcher.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+
+namespace {
+
+// The real network fetcher, sent to the test's server whatever the URL.
+class LocalFetcher : public HttpFetcher {
+public:
+    NetworkHttpFetcher network;
+    QUrl target;
+    QList<QUrl> asked;
+    Reply get(const QUrl& url, int timeoutMs) override
+    {
+        asked << url;
+        return network.get(target, timeoutMs);
+    }
+};
+
+class UpdateCheck : public TapeWindow {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.start(&why))
+            GTEST_SKIP() << why.toStdString();
+        TapeWindow::SetUp();
+        auto f = std::make_unique<LocalFetcher>();
+        fetcher = f.get();
+        fetcher->network.addTrustedCertificates({server.certificate()});
+        fetcher->target = server.url();
+        HttpFetcher::install(std::move(f));
+    }
+    void TearDown() override
+    {
+        HttpFetcher::install(nullptr);
+        TapeWindow::TearDown();
+    }
+    // Records the next dialog: a notice as "title|message", the update
+    // window as "update|<stable>|<prerelease>".
+    void expectDialog()
+    {
+        dialogs->dialogHandlers.push_back([this](QDialog& d) {
+            if (auto* update = qobject_cast<Window_UpdateAvailable*>(&d)) {
+                seen << QStringLiteral("update|%1|%2").arg(update->Label_AvailableVersion->text(),
+                                                          update->Label_AvailableBeta->text());
+            } else {
+                const QLabel* message = d.findChild<QLabel*>(QStringLiteral("Label_Message"));
+                seen << d.windowTitle() + QLatin1Char('|') + (message ? message->text() : QString());
+            }
+            d.accept();
+        });
+    }
+
+    LocalHttpsServer server;
+    LocalFetcher* fetcher = nullptr;
+    QStringList seen;
+};
+
+const QString kLatest = QStringLiteral("Abacor Online Update|You have the latest update!");
+const QString kNoContact = QStringLiteral(
+    "Abacor Online Update|Not able to communicate with Veldrane's website at the moment.  Please try again later.");
+
+TEST_F(UpdateCheck, OutcomesOfTheVersionFile)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        QString withMessages;   // what a check with messages shows
+        QString silent;         // what a silent check shows ("" nothing)
+    } cases[] = {
+        {200, "040200301,040200301", kLatest, QString()},
+        {200, "040100301,040100301", kLatest, QString()},
+        {200, "040300301,", QStringLiteral("update|4.3.0|"), QStringLiteral("update|4.3.0|")},
+        {200, "040300301", QStringLiteral("update|4.3.0|"), QStringLiteral("update|4.3.0|")},
+        {200, "040200301,040300102\r\n", QStringLiteral("update|4.2.0|4.3.0 (Alpha 2)"),
+         QStringLiteral("update|4.2.0|4.3.0 (Alpha 2)")},
+        {404, "Not Found", kNoContact, QString()},
+        {200, "Not Found", kNoContact, QString()},
+        {200, "0402003010402003010402", kNoContact, QString()},
+        {200, "", kNoContact, QString()},
+    };
+    for (const auto& c : cases) {
+        server.status = c.status;
+        server.body = c.body;
+        for (bool showMessages : {true, false}) {
+            seen.clear();
+            dialogs->dialogHandlers.clear();
+            expectDialog();
+            w->CheckForUpdate(showMessages);
+            const QString expected = showMessages ? c.withMessages : c.silent;
+            EXPECT_EQ(seen, expected.isEmpty() ? QStringList() : QStringList{expected})
+                << c.status << " " << c.body.toStdString() << " messages=" << showMessages;
+        }
+    }
+    EXPECT_EQ(fetcher->asked.constFirst(), QUrl(QStringLiteral(ABACOR_UPDATE_URL)));
+}
+
+TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
+{
+    server.answer = false;
+    expectDialog();
+    QElapsedTimer timer;
+    timer.start();
+    w->CheckForUpdate(true);
+    EXPECT_GE(timer.elapsed(), 4900);
+    EXPECT_EQ(seen, QStringList{kNoContact});
+    EXPECT_EQ(server.requests, 1);
+}
+
+TEST_F(UpdateCheck, MenuItemRecordsTheDayThenChecks)
+{
+    server.body = "040200301,040200301";
+    clock->wallClock = QDateTime(QDate(2026, 3, 9), QTime(8, 0));
+    for (const QString& pop : {QStringLiteral("menu bar"), QStringLiteral("help pop-up")}) {
+        seen.clear();
+        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
+        expectDialog();
+        if (pop == QStringLiteral("menu bar"))
+            EXPECT_TRUE(w->_UpdateItem_Action());
+        else
+            choose(w->ZQ_CalcButton_Help, QStringLiteral("Check for Update"));
+        EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), QStringLiteral("2026-03-09")) << pop.toStdString();
+        EXPECT_EQ(seen, QStringList{kLatest}) << pop.toStdString();
+    }
+}
+
+}  // namespace
