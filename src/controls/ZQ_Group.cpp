@@ -5,8 +5,8 @@
 ZQ_Group::ZQ_Group(QWidget* parent)
     : RubberCanvas(parent)
 {
-    // The group never takes input; clicks reach the controls it frames.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The group takes no input of its own; the controls it frames (also
+    // when they are its children) get their clicks as usual.
     setFocusPolicy(Qt::NoFocus);
 }
 

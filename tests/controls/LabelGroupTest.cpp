@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace ControlsTest;
 
@@ -132,6 +134,19 @@ TEST_F(GroupTest, ZeroDesignedSizeStillPaintsAndAnUnopenedGroupDrawsAtItsOwnSize
     const QImage image = render(host);
     EXPECT_EQ(rgbAt(image, 200, 30), 0x474747u);
     EXPECT_EQ(rgbAt(image, 201, 30), kBehind);
+}
+
+TEST_F(GroupTest, ControlsInsideTheGroupStillGetTheirClicks)
+{
+    auto* group = new ZQ_Group(&host);
+    group->setGeometry(10, 10, 200, 100);
+    group->Event_Open();
+    auto* inside = new QPushButton(QStringLiteral("In"), group);
+    inside->setGeometry(10, 10, 60, 22);
+    host.show();
+    QSignalSpy clicks(inside, &QPushButton::clicked);
+    QTest::mouseClick(host.window()->windowHandle(), Qt::LeftButton, {}, QPoint(10 + 10 + 5, 10 + 10 + 5));
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 }  // namespace
