@@ -1,0 +1,215 @@
+// The memory keys, tax, change due and the function keys on the real main
+// window.
+
+#include "EntryWindowFixture.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+
+using KeysTest = EntryWindow;
+
+TEST_F(KeysTest, MemoryAddSubtractRecallClear)
+{
+    type("12.5");
+    press(w->ZQ_CalcButton_MPlus);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12.5");
+    EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "12.5");
+    EXPECT_EQ(tag(), "M+");
+    EXPECT_FALSE(typing());
+
+    type("20");
+    press(w->ZQ_CalcButton_MMinus);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: -7.5");
+    EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "-7.5");
+    EXPECT_EQ(tag(), "M-");
+
+    type("3");
+    press(w->ZQ_CalcButton_MRecall);
+    EXPECT_EQ(display(), "-7.5");
+    EXPECT_EQ(tag(), "MR");
+    EXPECT_FALSE(typing());
+
+    press(w->ZQ_CalcButton_MClear);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 0");
+    EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "0");
+    EXPECT_EQ(tag(), "MC");
+    EXPECT_EQ(display(), "-7.5");   // MC leaves the display alone
+
+    // Every change of the memory is logged in blue, even a negative one.
+    EXPECT_EQ(newTapeRows(), (QStringList{"<RC2>12.5 M+", "<RC2>20 M-", "<RC2>Clear Mem"}));
+    screenshot("memory");
+}
+
+TEST_F(KeysTest, MemoryRowsUseTheDecimalsSetting)
+{
+    chooseDecimals("2 (0.00)");
+    press(w->ZQ_CalcButton_MPlus);
+    EXPECT_EQ(newTapeRows(), QStringList{"<RC2>0.00 M+"});
+    EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "0");
+}
+
+TEST_F(KeysTest, MemoryInHexadecimal)
+{
+    switchBase(16);
+    type("FF");
+    ASSERT_EQ(display(), "FF");
+    press(w->ZQ_CalcButton_MPlus);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: FF (Hex)");
+    EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "255");
+    EXPECT_EQ(newTapeRows().value(0), "<RC2>(&h) FF M+");
+
+    press(w->ZQ_CalcButton_MClear);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 0");
+    screenshot("memory_hex");
+}
+
+TEST_F(KeysTest, MemoryRecallInOtherBasesKeepsEveryDigit)
+{
+    // 10^16: a decimal text the memory would write as "1e+16".
+    type("10000000000000000");
+    press(w->ZQ_CalcButton_MPlus);
+    switchBase(16);
+    press(w->ZQ_CalcButton_MRecall);
+    EXPECT_EQ(display(), "23 86F2 6FC1 0000");
+    switchBase(2);
+    press(w->ZQ_CalcButton_MRecall);
+    EXPECT_EQ(w->LCDTextCleaned(), "100011100001101111001001101111110000010000000000000000");
+}
+
+TEST_F(KeysTest, TaxOnAKeyedAmountAndOnATotal)
+{
+    w->mTaxRate = 8;
+    type("100D");
+    EXPECT_EQ(display(), "108");
+    EXPECT_FALSE(w->mTaxFlag);
+    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100);
+    EXPECT_EQ(tag(), "+Tax");
+    EXPECT_FALSE(typing());
+    EXPECT_TRUE(newTapeRows().isEmpty());   // the tax key writes no row
+
+    press(w->ZQ_CalcButton_AC);
+    type("60+40=D");   // tax on the total: the total is entered again first
+    EXPECT_EQ(display(), "8");
+    EXPECT_TRUE(w->mTaxFlag);
+    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 8);
+    EXPECT_EQ(w->nItems, 1);
+}
+
+TEST_F(KeysTest, TaxOnZeroShowsTheRate)
+{
+    w->mTaxRate = 6.875;
+    const QString before = tag();
+    type("D");
+    EXPECT_EQ(display(), "0.06875");
+    EXPECT_EQ(tag(), before);
+}
+
+TEST_F(KeysTest, ChangeDueAfterATotal)
+{
+    type("20+30=");
+    type("100");
+    type("C");
+    EXPECT_EQ(display(), "50");
+    EXPECT_EQ(w->LCD_History->Text(), "100 - 50 = ");
+    EXPECT_EQ(tag(), "Chg");
+    EXPECT_FALSE(typing());
+    const QStringList rows = newTapeRows();
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_EQ(rows.mid(rows.size() - 5),
+              (QStringList{"<RC0>100  ", "<RC1>50 -", "<RC0>" + QString(30, '-'), "<RC0>(Chg) 50 =", ""}));
+    screenshot("change_due");
+
+    // A second press does nothing until the next total.
+    const int count = int(newTapeRows().size());
+    type("C");
+    EXPECT_EQ(newTapeRows().size(), count);
+    EXPECT_EQ(display(), "50");
+}
+
+TEST_F(KeysTest, ChangeNeedsATotal)
+{
+    type("20+100C");
+    EXPECT_EQ(display(), "100");
+    EXPECT_NE(tag(), "Chg");
+}
+
+TEST_F(KeysTest, FunctionKeys)
+{
+    struct Case { const char* keys; const char* shown; const char* tag; double operand; };
+    const QString root = App::instance().aSquareRt;
+    const QString square = App::instance().aXSquared;
+    const Case cases[] = {
+        {"16E", "4", "sqrt", 16},
+        {"3F", "9", "square", 3},
+        {"4A", "0.25", "1/x", 4},
+        {"3A", "0.3333333333333333", "1/x", 3},   // 16 floating places on a first start
+        {"200+15B", "30", "%", 15},
+        {"0E", "0", "sqrt", 0},
+        {"1.5~F", "2.25", "square", -1.5},
+        {"16EE", "2", "sqrt", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("cc");
+        type(c.keys);
+        const QString expectedTag = QString(c.tag) == "sqrt" ? root : QString(c.tag) == "square" ? square : c.tag;
+        EXPECT_EQ(display(), c.shown);
+        EXPECT_EQ(tag(), expectedTag);
+        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, c.operand);
+        EXPECT_FALSE(typing());
+    }
+}
+
+TEST_F(KeysTest, RefusedInputsChangeNothing)
+{
+    // The square root of a negative, the reciprocal of zero.
+    struct Case { const char* keys; const char* key; };
+    const Case cases[] = {{"4~", "E"}, {"0", "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("cc");
+        type("9F");   // leave a known tag and operand behind
+        type(c.keys);
+        const QString shown = display();
+        const QString before = tag();
+        type(c.key);
+        EXPECT_EQ(display(), shown);
+        EXPECT_EQ(tag(), before);
+        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 9);
+        EXPECT_TRUE(typing());
+    }
+    screenshot("sqrt_negative");
+}
+
+TEST_F(KeysTest, ValuesBeyondADoubleChangeNothing)
+{
+    // 10^31 squared four times is 10^496, far above the largest double; the
+    // display writes it in scientific form with its exponent whole.
+    type("1" + QString(31, '0') + "FFFF");
+    ASSERT_EQ(display(), "1e+496");
+    const QString before = tag();
+    for (ZQ_CalcButton* key : {w->ZQ_CalcButton_Per_B, w->ZQ_CalcButton_Inv_A, w->ZQ_CalcButton_SqRt_E,
+                               w->ZQ_CalcButton_Sq_F, w->ZQ_CalcButton_Tax_D}) {
+        press(key);
+        EXPECT_EQ(display(), "1e+496");
+        EXPECT_EQ(tag(), before);
+        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 1e248);
+    }
+    screenshot("beyond_double");
+}
+
+TEST_F(KeysTest, DualKeysTypeLettersInHexadecimal)
+{
+    switchBase(16);
+    type("ABCDEF");
+    EXPECT_EQ(display(), "AB CDEF");
+    EXPECT_TRUE(typing());
+    EXPECT_TRUE(newTapeRows().isEmpty());
+    screenshot("hex_letters");
+}
+
+TEST_F(KeysTest, SquareRootAndSquareShowTheirGlyphs)
+{
+    EXPECT_EQ(w->ZQ_CalcButton_SqRt_E->Text(), App::instance().aSquareRt);
+    EXPECT_EQ(w->ZQ_CalcButton_Sq_F->Text(), App::instance().aXSquared);
+}

@@ -1,0 +1,177 @@
+// Typing into the display on the real main window: digits, the point,
+// delete, the entry limits, and the decimal-places pop-up.
+
+#include "EntryWindowFixture.h"
+
+#include "app/App.h"
+
+using TypingTest = EntryWindow;
+
+TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
+{
+    EXPECT_FALSE(typing());
+    type("12345");
+    EXPECT_EQ(display(), "12,345");
+    EXPECT_TRUE(typing());
+    EXPECT_EQ(w->ZQ_CalcButton_AC->shownText(), "CE");
+    screenshot("typed_12345");
+}
+
+TEST_F(TypingTest, EntryRules)
+{
+    struct Case { const char* keys; const char* shown; };
+    const Case cases[] = {
+        {"0", "0"},            // a typed zero replaces the zero shown
+        {"005", "5"},          // no leading zeros
+        {".5", ".5"},          // the point may come first
+        {"1.2.3", "1.23"},     // a second point is ignored
+        {"1.50", "1.50"},      // an entry keeps its trailing zeros
+        {"1234.5678", "1,234.5678"},
+        {"123<", "12"},        // DEL drops the last character
+        {"1.<", "1"},
+        {"7<", "0"},           // down to zero, still typing
+        {"7<5", "5"},
+        {"12.34<<<<<", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        press(w->ZQ_CalcButton_AC);   // the entry flag goes off with a clear
+        press(w->ZQ_CalcButton_AC);
+        type(c.keys);
+        EXPECT_EQ(display(), c.shown);
+        EXPECT_TRUE(typing());
+    }
+}
+
+TEST_F(TypingTest, DeleteLeavesAResultAlone)
+{
+    type("12+");
+    ASSERT_FALSE(typing());
+    const QString shown = display();
+    type("<");
+    EXPECT_EQ(display(), shown);
+    EXPECT_FALSE(typing());
+}
+
+TEST_F(TypingTest, AnEntryHoldsThirtyTwoCharactersOrThirtyThreeWithThePoint)
+{
+    type(QString(32, '9'));
+    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    type("9");
+    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    type(".");
+    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    type("9");
+    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    screenshot("entry_limit");
+
+    // The sign counts as a character.
+    press(w->ZQ_CalcButton_AC);
+    type("1~");
+    type(QString(40, '2'));
+    EXPECT_EQ(w->LCDTextCleaned(), "-1" + QString(30, '2'));
+}
+
+TEST_F(TypingTest, ADigitAfterATotalBeginsANewCalculation)
+{
+    type("20+30=");
+    ASSERT_TRUE(w->LCD_History->Text().endsWith("= "));
+    const QString items = w->Status_Items->Text();
+
+    type("<");   // DEL after a total changes nothing
+    EXPECT_TRUE(w->LCD_History->Text().endsWith("= "));
+    EXPECT_EQ(display(), "50");
+
+    type("7");
+    EXPECT_EQ(display(), "7");
+    EXPECT_TRUE(w->LCD_History->Text().isEmpty());
+    EXPECT_TRUE(w->bgTotalValue.isZero());
+    EXPECT_EQ(w->nItems, 0);
+    EXPECT_EQ(w->Status_Items->Text(), items);
+    EXPECT_EQ(tag(), "EQ");   // typing never changes the tag
+}
+
+TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
+{
+    press(w->ZQ_CalcButton_Floats);   // no answer queued: nothing chosen
+    ASSERT_EQ(dialogs->menusShown.size(), 1);
+    EXPECT_EQ(w->pFormat, 0);
+    EXPECT_EQ(App::instance().GetPrefs("NumDecimals", "unset"), "0");   // written by start-up
+
+    chooseDecimals("2 (0.00)");
+    EXPECT_EQ(w->pFormat, 3);
+    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "2");
+    EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "3");
+    EXPECT_EQ(display(), "0.00");
+
+    chooseDecimals("Floating");
+    EXPECT_EQ(w->pFormat, 0);
+    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "F");
+    EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
+}
+
+TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
+{
+    App::instance().aDecimal = ",";
+    App::instance().aThousands = ".";
+    chooseDecimals("1 (0,0)");
+    EXPECT_EQ(w->pFormat, 2);
+    chooseDecimals("8 (0,00000000)");
+    EXPECT_EQ(w->pFormat, 9);
+    chooseDecimals("Digit Grouping (.)");
+    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
+}
+
+TEST_F(TypingTest, SwitchesAreStoredAndTheDisplayShownAgain)
+{
+    type("1234.5");
+    chooseDecimals("Digit Grouping (,)");
+    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
+    EXPECT_EQ(display(), "1234.5");
+    EXPECT_TRUE(typing());   // the entry goes on
+
+    chooseDecimals("Round Decimal");
+    EXPECT_FALSE(w->pRoundDecimal);
+    EXPECT_EQ(App::instance().GetPrefs("RoundDecimal", ""), "False");
+    chooseDecimals("Auto Decimal");
+    EXPECT_TRUE(w->mAutoDecimal);
+    EXPECT_EQ(App::instance().GetPrefs("AutoDecimal", ""), "True");
+}
+
+TEST_F(TypingTest, AutomaticDecimalFillsThePlacesFromTheRight)
+{
+    chooseDecimals("2 (0.00)");
+    chooseDecimals("Auto Decimal");
+    type("1");
+    EXPECT_EQ(display(), "0.01");
+    type("2");
+    EXPECT_EQ(display(), "0.12");
+    type("3");
+    EXPECT_EQ(display(), "1.23");
+    type(".");   // the point key does nothing here
+    EXPECT_EQ(display(), "1.23");
+    type("<");
+    EXPECT_EQ(display(), "0.12");
+    screenshot("auto_decimal");
+}
+
+TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
+{
+    // A recalled memory stays on the display in the new form.
+    type("2.5");
+    press(w->ZQ_CalcButton_MPlus);
+    type("7+");
+    press(w->ZQ_CalcButton_MRecall);
+    ASSERT_EQ(display(), "2.5");
+    chooseDecimals("2 (0.00)");
+    EXPECT_EQ(display(), "2.50");
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 2.50");
+
+    // A total is shown again at its full precision.
+    type("c1/3=");
+    ASSERT_EQ(display(), "0.33");
+    chooseDecimals("5 (0.00000)");
+    EXPECT_EQ(display(), "0.33333");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// A fresh main window on a fresh database for each test, driven through its
+// real keys with QTest mouse clicks.
+
+#include "mainwindow/shell/Window_Main.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogService.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+class EntryWindow : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Clicks the key with the mouse, a little later than the last click so
+    // that the operator keys' guard against double presses never bites.
+    void press(ZQ_CalcButton* key);
+    // Presses the keys named by the characters: digits, "." (the point key),
+    // "+ - * / =", "<" (DEL), "~" (sign), "c" (AC/CE), and the dual keys
+    // "A" (1/x), "B" (%), "C" (Chg), "D" (Tax), "E" (square root), "F" (square).
+    void type(const QString& keys);
+    // Chooses the path of captions from the decimal-places pop-up.
+    void chooseDecimals(const QString& caption);
+    // Switches the base with the real base key (10, 16, 2, 8).
+    void switchBase(int base);
+
+    QString display() const { return w->LCD_Main->Text(); }
+    QString tag() const { return w->LCD_LastCommand->Text(); }
+    bool typing() const { return w->ZQ_CalcButton_AC->Second(); }
+    // Tape rows written since the test began (colour tags kept).
+    QStringList newTapeRows() const;
+    // Renders the window into the screenshot folder.
+    void screenshot(const QString& name) const;
+
+    Window_Main* w = nullptr;
+    ManualClock* clock = nullptr;
+    ScriptedDialogService* dialogs = nullptr;
+
+private:
+    int mTapeStart = 0;
+};
