@@ -151,7 +151,9 @@ bool Window_Main::_KeyboardEquivItem_Action()
 bool Window_Main::_PrefsLocationItem_Action()
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
-    LCD_Main->setText(path);
+    // Shown as a message: the display reads as 0 until the next key
+    // replaces it, and Copy still takes the path as shown.
+    setDisplayError(path);
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
     Globals::Tape(path, QString());
     Globals::Tape(QString(), QString());

@@ -139,6 +139,8 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
     EXPECT_EQ(rows().mid(before),
               (QStringList{QStringLiteral("<RC2>Prefs File Location:"), QStringLiteral("<RC0>") + path, QString()}));
     EXPECT_EQ(display(), path);
+    EXPECT_TRUE(w->isDisplayError());
+    EXPECT_TRUE(w->displayValue().isZero());   // never read as a number
     press(w->ZQ_CalcButton_MenuCopy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
 
@@ -147,6 +149,11 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
     w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
     EXPECT_EQ(rows().mid(again, 3),
               (QStringList{QStringLiteral("<RC2>Prefs File Location:"), QStringLiteral("<RC0>") + path, QString()}));
+
+    // The next key gives the display back to numbers.
+    press(w->ZQ_CalcButton_7);
+    EXPECT_FALSE(w->isDisplayError());
+    EXPECT_EQ(display(), QStringLiteral("7"));
 }
 
 TEST_F(TapeMenus, HelpTopicsAndKeyboardEquivalentsOpenTheHelpWindow)
