@@ -1,0 +1,310 @@
+// The adding machine on the real main window: keys clicked with the mouse
+// or typed on the keyboard, the clock set by hand.
+
+#include "TestEnv.h"
+#include "TestPrinting.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/AbacorApplication.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardState.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+const QString kTimes = QStringLiteral(u"\u00D7");
+const QString kDivide = QStringLiteral(u"\u00F7");
+const QString kSeparator = QStringLiteral("<RC0>------------------------------");
+
+class OperatorKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        closeMain();
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());   // a first start's data folder
+        TestEnv::freshDatabase();
+        App& app = App::instance();
+        app.aDecimal = QStringLiteral(".");
+        app.aThousands = QStringLiteral(",");
+        app.aCurrency = QStringLiteral("$");
+        app.setGlyphs();
+        app.SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+        Globals::CurrentNumberSystem = 10;
+        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+        clock = &ManualClock::installNew();
+        ManualKeyboardState::installNew();
+        ScriptedDialogService::installNew();
+        w = &Window_Main::instance();
+    }
+
+    void TearDown() override
+    {
+        closeMain();
+        Globals::CurrentNumberSystem = 10;
+        AbacorApplication::setReporter(nullptr);
+        KeyboardState::install(nullptr);
+        Clock::install(nullptr);
+    }
+
+    static void closeMain()
+    {
+        if (Window_Main* window = Window_Main::existing())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ZQ_CalcButton* key(const QString& token) const
+    {
+        static const QHash<QString, ZQ_CalcButton* Window_Main::*> keys = {
+            {"+", &Window_Main::ZQ_CalcButton_Plus},      {"-", &Window_Main::ZQ_CalcButton_Minus},
+            {"*", &Window_Main::ZQ_CalcButton_Multiply},  {"/", &Window_Main::ZQ_CalcButton_Divide},
+            {"=", &Window_Main::ZQ_CalcButton_Equals},    {"AC", &Window_Main::ZQ_CalcButton_AC},
+            {"DEL", &Window_Main::ZQ_CalcButton_Del},     {"+/-", &Window_Main::ZQ_CalcButton_PosNeg},
+            {".", &Window_Main::ZQ_CalcButton_Dot},       {"CT", &Window_Main::ZQ_CalcButton_CT},
+            {"Hex", &Window_Main::ZQ_CalcButton_Hex},     {"Dec", &Window_Main::ZQ_CalcButton_Dec},
+            {"0", &Window_Main::ZQ_CalcButton_0},         {"1", &Window_Main::ZQ_CalcButton_1},
+            {"2", &Window_Main::ZQ_CalcButton_2},         {"3", &Window_Main::ZQ_CalcButton_3},
+            {"4", &Window_Main::ZQ_CalcButton_4},         {"5", &Window_Main::ZQ_CalcButton_5},
+            {"6", &Window_Main::ZQ_CalcButton_6},         {"7", &Window_Main::ZQ_CalcButton_7},
+            {"8", &Window_Main::ZQ_CalcButton_8},         {"9", &Window_Main::ZQ_CalcButton_9},
+            {"A", &Window_Main::ZQ_CalcButton_Inv_A},     {"B", &Window_Main::ZQ_CalcButton_Per_B},
+            {"C", &Window_Main::ZQ_CalcButton_Chg_C},     {"D", &Window_Main::ZQ_CalcButton_Tax_D},
+            {"E", &Window_Main::ZQ_CalcButton_SqRt_E},    {"F", &Window_Main::ZQ_CalcButton_Sq_F},
+        };
+        const auto it = keys.find(token);
+        return it == keys.end() ? nullptr : w->*(it.value());
+    }
+
+    void click(const QString& token)
+    {
+        ZQ_CalcButton* k = key(token);
+        ASSERT_NE(k, nullptr) << token.toStdString();
+        QTest::mouseClick(k, Qt::LeftButton);
+    }
+
+    // Clicks a script of blank-separated keys, one second apart; a token
+    // that is no key name is typed digit by digit.
+    void keys(const QString& script)
+    {
+        for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            clock->advanceMs(1000);
+            if (key(token)) {
+                click(token);
+            } else {
+                for (QChar c : token)
+                    click(QString(c));
+            }
+        }
+    }
+
+    // The tape after its first, empty row.
+    QStringList rows() const { return w->Listbox_Tape->rows().mid(1); }
+    QString display() const { return w->LCD_Main->Text(); }
+    QString history() const { return w->LCD_History->Text(); }
+
+    ManualClock* clock = nullptr;
+    Window_Main* w = nullptr;
+};
+
+TEST_F(OperatorKeysTest, StartsCleared)
+{
+    EXPECT_EQ(w->Listbox_Tape->rows(), QStringList{QString()});
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 0");
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 0");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "");
+    EXPECT_EQ(display(), "0");
+    EXPECT_EQ(history(), "");
+    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+}
+
+TEST_F(OperatorKeysTest, AddThenTotal)
+{
+    keys("5 + 3 +");
+    EXPECT_EQ(history(), "5 + 3 + ");
+    EXPECT_EQ(display(), "8");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 4.0000");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "Opr");
+    EXPECT_EQ(rows(), QStringList({"<RC0>5  ", "<RC0>3 +"}));
+
+    keys("=");
+    EXPECT_EQ(rows().mid(2), QStringList({kSeparator, "<RC0>[2 Items]" + blanks(18) + "8 =", ""}));
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "EQ");
+    EXPECT_EQ(history(), "5 + 3 = ");
+
+    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_total.png");
+}
+
+TEST_F(OperatorKeysTest, Sequences)
+{
+    struct Row {
+        const char* script;
+        QString display;
+        QString items;
+        QString avg;
+        QStringList lastRows;   // the last rows of the tape
+    };
+    const std::vector<Row> table = {
+        {"10 - 4 -", "6", "Items: 2", "Avg: 3.0000", {"<RC0>10  ", "<RC1>4 -"}},
+        {"2 + 3 * 4 =", "20", "Items: 3", "Avg: 6.6667",
+         {"<RC0>4 " + kTimes, kSeparator, "<RC0>[3 Items]" + blanks(17) + "20 =", ""}},
+        {"12 / 4 /", "3", "Items: 2", "Avg: 1.5000", {"<RC0>4 " + kDivide}},
+        {"12 / 0 /", "Divide by zero error", "Items: 1", "Avg: 12.0000",
+         {"<RC0>12  ", "<RC0>0 " + kDivide, kSeparator, "<RC0>Divide by zero error =", ""}},
+        {"0.1 + 0.2 =", "0.3", "Items: 2", "Avg: 0.1500", {}},
+        {"1 / 3 * 3 =", "1", "Items: 3", "Avg: 0.3333", {}},
+        {"12345678901234567890 * 98765432109876543210 =",
+         "1,219,326,311,370,217,952,237,463,801,111,263,526,900", "Items: 2", "*", {}},
+        {"5 + 3 AC 2 =", "7", "Items: 2", "Avg: 3.5000", {}},
+        {"7 +/- + 2 +", "-5", "Items: 2", "Avg: -2.5000", {"<RC1>-7  ", "<RC0>2 +"}},
+        {"123 DEL + 1 +", "13", "Items: 2", "*", {"<RC0>12  ", "<RC0>1 +"}},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.script);
+        keys("AC AC " + QString::fromLatin1(r.script));
+        EXPECT_EQ(display(), r.display);
+        EXPECT_EQ(w->Status_Items->Text(), r.items);
+        if (r.avg != "*") {
+            EXPECT_EQ(w->Status_Avg->Text(), r.avg);
+        }
+        const QStringList all = rows();
+        for (qsizetype i = 0; i < r.lastRows.size(); ++i)
+            EXPECT_EQ(all.value(all.size() - r.lastRows.size() + i), r.lastRows.at(i));
+    }
+}
+
+TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
+{
+    keys("5 + 3 = 4 AC");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "CE");
+    EXPECT_EQ(display(), "0");
+    EXPECT_EQ(history(), "");   // the digit after the total opened a new calculation
+    keys("AC");
+    EXPECT_EQ(w->LCD_LastCommand->Text(), "AC");
+    EXPECT_EQ(rows().last(), "<RC2>Clear");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 0");
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 0");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
+    EXPECT_TRUE(w->bgRunningTotal.isZero());
+}
+
+TEST_F(OperatorKeysTest, KeyGuardDropsQuickUserRepeats)
+{
+    keys("5");
+    click("+");                  // t = 0: accepted
+    click("3");
+    clock->advanceMs(100);
+    click("+");                  // t = 100 ms: dropped, 3 still waits
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(display(), "3");
+    clock->advanceMs(100);
+    click("+");                  // t = 200 ms: accepted
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(display(), "8");
+}
+
+TEST_F(OperatorKeysTest, EqualsRightAfterPlusStillAddsTheEntry)
+{
+    keys("5");
+    click("+");
+    click("3");
+    clock->advanceMs(50);
+    click("=");                  // presses plus in code 50 ms after the user did
+    EXPECT_EQ(display(), "8");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
+    EXPECT_EQ(rows().value(1), "<RC0>3 +");
+}
+
+TEST_F(OperatorKeysTest, ReplayRightAfterUserPressIsNotDropped)
+{
+    keys("6");
+    click("*");                  // the plus key takes 6 in code, then multiply is pending
+    click("2");
+    click("+");                  // replays multiply at once: 12
+    EXPECT_EQ(display(), "12");
+    EXPECT_EQ(history(), "6 " + kTimes + " 2 + ");
+}
+
+TEST_F(OperatorKeysTest, KeyboardTypesOnTheSameKeys)
+{
+    QLineEdit* field = w->TextField_KeyboardInput;
+    QTest::keyClicks(field, "5+");
+    clock->advanceMs(1000);
+    QTest::keyClicks(field, "3");
+    QTest::keyClick(field, Qt::Key_Enter);
+    EXPECT_EQ(display(), "8");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
+    EXPECT_EQ(rows().mid(0, 2), QStringList({"<RC0>5  ", "<RC0>3 +"}));
+}
+
+TEST_F(OperatorKeysTest, MessageInDisplayReadsAsZero)
+{
+    keys("8 / 0 /");
+    ASSERT_TRUE(w->isDisplayError());
+    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_divide_by_zero.png");
+    keys("+/- DEL");
+    EXPECT_EQ(display(), "Divide by zero error");   // sign and delete leave the message
+    keys("+");
+    EXPECT_EQ(display(), "0");                        // read as 0, not as its letters
+    EXPECT_EQ(history(), "0 + ");
+    EXPECT_FALSE(w->isDisplayError());
+
+    keys("AC 8 / 0 / 4");
+    EXPECT_EQ(display(), "4");                        // a digit replaces the message
+    EXPECT_FALSE(w->isDisplayError());
+}
+
+TEST_F(OperatorKeysTest, HexTapeAndTotal)
+{
+    keys("Hex FF + 1 + =");
+    EXPECT_EQ(rows(), QStringList({"<RC0>(&h) FF  ", "<RC0>(&h) 1 +", kSeparator,
+                                   "<RC0>[2 Items]" + blanks(10) + "(Hex) 100 =", ""}));
+    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 80 (Hex)");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 100 (Hex)");
+    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_hex_total.png");
+
+    // The message's leading D is no hexadecimal digit to the next key.
+    keys("8 / 0 / +");
+    EXPECT_EQ(display(), "0");
+    EXPECT_TRUE(w->bgTotalValue.isZero());
+    keys("Dec");
+}
+
+TEST_F(OperatorKeysTest, CaptionsFollowTheSymbols)
+{
+    const App& app = App::instance();
+    EXPECT_EQ(w->ZQ_CalcButton_Divide->Text(), app.aDivide);
+    EXPECT_EQ(w->ZQ_CalcButton_Multiply->Text(), app.aMultiply);
+    EXPECT_EQ(w->ZQ_CalcButton_PosNeg->Text(), app.aPosNeg);
+    EXPECT_EQ(w->ZQ_CalcButton_Dot->Text(), app.aDecimal);
+}
+
+TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
+{
+    QStringList reported;
+    AbacorApplication::setReporter([&](const QString& message) { reported += message; });
+    keys("2 +");
+    w->LCD_Main->setText("1e9000000000000000000");   // a pasted entry beyond the number's range
+    w->ZQ_CalcButton_AC->setSecond(true);
+    keys("+");
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");   // the entry was never taken
+    keys("AC AC 5 + 3 +");                            // and the calculator still works
+    EXPECT_EQ(display(), "8");
+}
+
+}  // namespace
