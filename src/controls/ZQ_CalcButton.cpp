@@ -31,22 +31,19 @@ void ZQ_CalcButton::setPressed(bool v)
 
 void ZQ_CalcButton::setSecond(bool v)
 {
-    mSecond = v;
-    mText = v ? mText2 : mText1;
+    mCaptions.setSecond(v);
     update();
 }
 
 void ZQ_CalcButton::setText(const QString& s)
 {
-    mText1 = s;
-    mText = mSecond ? mText2 : s;
+    mCaptions.setText(s);
     update();
 }
 
 void ZQ_CalcButton::setText2(const QString& s)
 {
-    mText2 = s;
-    mText = mSecond ? s : mText1;
+    mCaptions.setText2(s);
     update();
 }
 
@@ -136,7 +133,7 @@ void ZQ_CalcButton::PaintText(QPainter& g)
     else
         pen = dark ? DarkerColor(kDarkCaption, 40) : DarkerColor(ColorBackground, 40);
     g.setPen(pen);
-    WriteString(g, mText, TextAlign, Padding);
+    WriteString(g, mCaptions.shown(), TextAlign, Padding);
 }
 
 void ZQ_CalcButton::WriteString(QPainter& g, const QString& text, int align, int padding)

@@ -4,6 +4,8 @@
 // pressed look and a Click raised alike by the mouse and by ProcessClick.
 // Also used, with Label set, for the display parts and the status fields.
 
+#include "controls/TwoCaptions.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QString>
@@ -20,7 +22,8 @@ public:
 
     explicit ZQ_CalcButton(QWidget* parent = nullptr);
 
-    // Stored properties (setters store and repaint; no change test, no event).
+    // Stored properties; after changing one call Invalidate() to repaint.
+    // Arc is the corner ellipse's width and height (0 or less: square).
     int Arc = 0;
     bool Bold = false;
     bool Border = true;
@@ -30,21 +33,21 @@ public:
     bool Label = false;
     int Padding = 6;
     bool Shadow = true;
-    int TextAlign = 1;                 // 0 left, 1 centre, 2 right
+    int TextAlign = 1;                 // 0 left, 1 centre, 2 right, other values at x 0
     QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
     QString TextFont = QStringLiteral("System");
     double TextSize = 0;               // points (= pixels); 0 means 12 for the fit
 
-    // Computed properties.
+    // Computed properties: each setter stores and repaints.
     bool Pressed() const { return mPressed; }
     void setPressed(bool v);
-    bool Second() const { return mSecond; }
+    bool Second() const { return mCaptions.second(); }
     void setSecond(bool v);
-    QString Text() const { return mText1; }
+    QString Text() const { return mCaptions.text(); }
     void setText(const QString& s);
-    QString Text2() const { return mText2; }
+    QString Text2() const { return mCaptions.text2(); }
     void setText2(const QString& s);
-    QString shownText() const { return mText; }
+    QString shownText() const { return mCaptions.shown(); }
 
     // The key's Open: clears the mouse states and raises Open.  The window
     // calls it once on every control after all controls are created.
@@ -92,8 +95,5 @@ private:
     bool mMouseDown = false;
     bool mMouseOver = false;
     bool mPressed = false;
-    bool mSecond = false;
-    QString mText = QStringLiteral("\"Untitled\"");
-    QString mText1 = QStringLiteral("\"Untitled\"");
-    QString mText2 = QStringLiteral("\"Untitled\"");
+    TwoCaptions mCaptions;
 };

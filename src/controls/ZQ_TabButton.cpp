@@ -21,8 +21,7 @@ void ZQ_TabButton::setPressed(bool v)
 
 void ZQ_TabButton::setSecond(bool v)
 {
-    mSecond = v;
-    mText = v ? mText2 : mText1;
+    mCaptions.setSecond(v);
     update();
 }
 
@@ -40,15 +39,13 @@ void ZQ_TabButton::setSelectedOffset(int v)
 
 void ZQ_TabButton::setText(const QString& s)
 {
-    mText1 = s;
-    mText = mSecond ? mText2 : s;
+    mCaptions.setText(s);
     update();
 }
 
 void ZQ_TabButton::setText2(const QString& s)
 {
-    mText2 = s;
-    mText = mSecond ? s : mText1;
+    mCaptions.setText2(s);
     update();
 }
 
@@ -114,7 +111,7 @@ void ZQ_TabButton::PaintText(QPainter& g)
         g.setPen(mSelected ? TextColorSelected : TextColor);
     else
         g.setPen(DarkerColor(ColorBackground, 40));
-    WriteString(g, mText, TextAlign, Padding, Bold || (mSelected && BoldSelected));
+    WriteString(g, mCaptions.shown(), TextAlign, Padding, Bold || (mSelected && BoldSelected));
 }
 
 void ZQ_TabButton::WriteString(QPainter& g, const QString& s, int align, int padding, bool bold)

@@ -6,6 +6,8 @@
 // released anywhere selects the tab and raises Click; deselecting the other
 // tabs of a row is the window's work.
 
+#include "controls/TwoCaptions.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QString>
@@ -36,17 +38,17 @@ public:
     // Computed properties: each setter stores and repaints.
     bool Pressed() const { return mPressed; }
     void setPressed(bool v);
-    bool Second() const { return mSecond; }
+    bool Second() const { return mCaptions.second(); }
     void setSecond(bool v);
     bool Selected() const { return mSelected; }
     void setSelected(bool v);
     int SelectedOffset() const { return mUnselectedOffset; }
     void setSelectedOffset(int v);
-    QString Text() const { return mText1; }
+    QString Text() const { return mCaptions.text(); }
     void setText(const QString& s);
-    QString Text2() const { return mText2; }
+    QString Text2() const { return mCaptions.text2(); }
     void setText2(const QString& s);
-    QString shownText() const { return mText; }
+    QString shownText() const { return mCaptions.shown(); }
 
     // The tab's Open; the window calls it once after creating its controls.
     void Event_Open();
@@ -78,10 +80,7 @@ private:
 
     bool mMouseDown = false;
     bool mPressed = false;
-    bool mSecond = false;
     bool mSelected = false;
-    QString mText = QStringLiteral("\"Untitled\"");
-    QString mText1 = QStringLiteral("\"Untitled\"");
-    QString mText2 = QStringLiteral("\"Untitled\"");
+    TwoCaptions mCaptions;
     int mUnselectedOffset = 4;
 };
