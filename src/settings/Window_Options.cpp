@@ -1,0 +1,315 @@
+// The settings window: construction, loading, Default, Cancel and the header
+// band.  OK is in Window_Options_Save.cpp.
+
+#include "settings/Window_Options.h"
+
+#include "app/App.h"
+#include "controls/OKCancelButton.h"
+#include "controls/sbExtendsGraphics.h"
+#include "help/HelpHeader.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "platform/DialogService.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QValidator>
+
+namespace {
+
+QPointer<Window_Options> sInstance;
+
+// Accepts a text of at most `limit` characters (code points) of any kind.
+// Text set by the program is not checked, so a longer locale symbol shows
+// whole and can be replaced.
+class CharacterLimitValidator : public QValidator {
+public:
+    CharacterLimitValidator(int limit, QObject* parent) : QValidator(parent), mLimit(limit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        return OptionsLogic::characterCount(input) <= mLimit ? Acceptable : Invalid;
+    }
+
+private:
+    int mLimit;
+};
+
+// Lowers the label's font size until its wrapped text fits its height (two
+// lines), since the system font here may be wider than the one designed for.
+void fitToTwoLines(QLabel* label)
+{
+    QFont font = label->font();
+    int pixels = QFontInfo(font).pixelSize();
+    const QRect box(0, 0, label->width(), 1000);
+    while (pixels > 8) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).boundingRect(box, Qt::TextWordWrap, label->text()).height() <= label->height())
+            break;
+        --pixels;
+    }
+    label->setFont(font);
+}
+
+}  // namespace
+
+int Window_Options::ShowModal(Focus focus)
+{
+    Window_Options& window = instance();
+    if (focus == Focus::TaxRate)
+        window.TextField_TaxRate->setFocus(Qt::OtherFocusReason);
+    const QPointer<Window_Options> guard(&window);
+    const int result = DialogService::instance().execDialog(window);
+    delete guard.data();
+    return result;
+}
+
+Window_Options& Window_Options::instance()
+{
+    if (!sInstance)
+        sInstance = new Window_Options(&Window_Main::instance());
+    return *sInstance;
+}
+
+Window_Options* Window_Options::existing()
+{
+    return sInstance.data();
+}
+
+Window_Options::Window_Options(QWidget* parent)
+    : QDialog(parent)
+{
+    Layout();
+    CreateControls();
+    OKCancelButton1->Event_Open();
+    setFields(OptionsLogic::fieldsFrom(settingsInForce()));
+}
+
+Window_Options::~Window_Options() = default;
+
+void Window_Options::Layout()
+{
+    setObjectName(QStringLiteral("Window_Options"));
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(370, 468);
+}
+
+void Window_Options::CreateControls()
+{
+    auto checkBox = [this](const char* name, int left, int top, int width, const QString& caption) {
+        auto* box = new QCheckBox(caption, this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(left, top, width, 20);
+        return box;
+    };
+    auto label = [this](QWidget* parent, const char* name, int left, int top, int width, int height,
+                        const QString& caption) {
+        auto* l = new QLabel(caption, parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(left, top, width, height);
+        return l;
+    };
+    auto field = [this](const char* name, int top, int width, QValidator* validator) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setGeometry(191, top, width, 22);
+        if (validator) {
+            validator->setParent(f);
+            f->setValidator(validator);
+        }
+        f->installEventFilter(this);
+        return f;
+    };
+    const QString laptopTip = QStringLiteral("Makes for easier addition on Laptops with no Numeric Keypad");
+
+    CheckBox_RubberView = checkBox("CheckBox_RubberView", 12, 276, 353,
+                                   QStringLiteral("Stretch Buttons, Fonts, etc. when resizing calculator"));
+    CheckBox_RubberView->setToolTip(laptopTip);
+
+    OKCancelButton1 = new OKCancelButton(this);
+    OKCancelButton1->setObjectName(QStringLiteral("OKCancelButton1"));
+    OKCancelButton1->setGeometry(180, 426, 190, 42);
+    OKCancelButton1->setActionButtonText(QStringLiteral("OK"));
+    OKCancelButton1->setCancelButtonText(QStringLiteral("Cancel"));
+    connect(OKCancelButton1, &OKCancelButton::Action, this, &Window_Options::OKCancelButton1_Action);
+    connect(OKCancelButton1, &OKCancelButton::CancelAction, this, &Window_Options::OKCancelButton1_CancelAction);
+
+    Label1 = label(this, "Label1", 11, 84, 147, 20, QStringLiteral("Button Arc"));
+    TextField_ButtonArc = field("TextField_ButtonArc", 84, 50,
+                                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), nullptr));
+    Label2 = label(this, "Label2", 11, 60, 147, 20, QStringLiteral("Tax Rate (%)"));
+    TextField_TaxRate = field("TextField_TaxRate", 60, 50, nullptr);
+    Label3 = label(this, "Label3", 11, 108, 147, 20, QStringLiteral("Thousands Separator"));
+    TextField_ThousSep = field("TextField_ThousSep", 108, 20, new CharacterLimitValidator(1, nullptr));
+    Label4 = label(this, "Label4", 11, 132, 147, 20, QStringLiteral("Decimal Separator"));
+    TextField_DecSep = field("TextField_DecSep", 132, 20, new CharacterLimitValidator(1, nullptr));
+    CheckBox_Updates = checkBox("CheckBox_Updates", 12, 401, 228, QStringLiteral("Check for update online at startup"));
+    Label5 = label(this, "Label5", 11, 156, 147, 20, QStringLiteral("Currency Symbol"));
+    TextField_Currency = field("TextField_Currency", 156, 20, new CharacterLimitValidator(1, nullptr));
+    Label6 = label(this, "Label6", 12, 224, 288, 20, QStringLiteral("Values to show on Base Conversion Bar"));
+    CheckBox_Dec = checkBox("CheckBox_Dec", 11, 244, 58, QStringLiteral("Dec"));
+    CheckBox_Hex = checkBox("CheckBox_Hex", 71, 244, 58, QStringLiteral("Hex"));
+
+    Canvas_Header = new QWidget(this);
+    Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
+    Canvas_Header->setGeometry(0, 0, 370, 48);
+    Canvas_Header->setFocusPolicy(Qt::NoFocus);
+    Canvas_Header->installEventFilter(this);
+    Canvas_Logo1 = new HelpLogo(Canvas_Header);   // the program's logo, as on the other side windows
+    Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
+    Canvas_Logo1->setGeometry(10, 8, 32, 32);
+    Canvas_Logo1->setFocusPolicy(Qt::NoFocus);
+    Label8 = label(Canvas_Header, "Label8", 54, 6, 216, 32, QStringLiteral("Abacor Settings"));
+    QFont titleFont = Label8->font();
+    titleFont.setPixelSize(22);
+    titleFont.setBold(true);
+    Label8->setFont(titleFont);
+    QPalette titlePalette = Label8->palette();
+    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
+    Label8->setPalette(titlePalette);
+
+    Label9 = label(this, "Label9", 11, 182, 177, 34,
+                   QStringLiteral("Max Number of Decimal Places to show on main display"));
+    Label9->setWordWrap(true);
+    fitToTwoLines(Label9);
+    TextField_FlDecimalPlaces = field("TextField_FlDecimalPlaces", 190, 30, new CharacterLimitValidator(2, nullptr));
+    CheckBox_PrintSchedule = checkBox("CheckBox_PrintSchedule", 12, 351, 339,
+                                      QStringLiteral("Include Amortization Schedule on loan printout"));
+    CheckBox_PrintCharts = checkBox("CheckBox_PrintCharts", 12, 376, 339, QStringLiteral("Include Charts on loan printout"));
+    CheckBox_BoldButtonText = checkBox("CheckBox_BoldButtonText", 12, 301, 353, QStringLiteral("Bold Button Text"));
+    CheckBox_BoldButtonText->setToolTip(laptopTip);
+    CheckBox_Oct = checkBox("CheckBox_Oct", 191, 244, 58, QStringLiteral("Oct"));
+    CheckBox_Bin = checkBox("CheckBox_Bin", 131, 244, 58, QStringLiteral("Bin"));
+
+    PushButton_Default = new QPushButton(QStringLiteral("Default"), this);
+    PushButton_Default->setObjectName(QStringLiteral("PushButton_Default"));
+    PushButton_Default->setGeometry(12, 435, 80, 22);
+    PushButton_Default->setAutoDefault(false);
+    PushButton_Default->setDefault(false);
+    connect(PushButton_Default, &QPushButton::clicked, this, &Window_Options::PushButton_Default_Action);
+
+    CheckBox_ShowItemCount = checkBox("CheckBox_ShowItemCount", 12, 326, 353, QStringLiteral("Show Item Count on tape"));
+    CheckBox_ShowItemCount->setToolTip(laptopTip);
+
+    arrangeTabOrder();
+}
+
+void Window_Options::arrangeTabOrder()
+{
+    const QList<QWidget*> chain = {
+        TextField_TaxRate, TextField_ButtonArc, TextField_ThousSep, TextField_DecSep, TextField_Currency,
+        TextField_FlDecimalPlaces, CheckBox_Dec, CheckBox_Hex, CheckBox_Bin, CheckBox_Oct,
+        CheckBox_RubberView, CheckBox_BoldButtonText, CheckBox_PrintSchedule, CheckBox_PrintCharts,
+        CheckBox_Updates, OKCancelButton1->LeftButton, OKCancelButton1->RightButton, PushButton_Default,
+        CheckBox_ShowItemCount,
+    };
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    TextField_TaxRate->setFocus(Qt::OtherFocusReason);
+}
+
+OptionsLogic::Settings Window_Options::settingsInForce()
+{
+    const Window_Main& main = Window_Main::instance();
+    const App& app = App::instance();
+    OptionsLogic::Settings s;
+    s.arc = int(main.mArc);
+    s.taxRate = main.mTaxRate;
+    s.symbols = {app.aDecimal, app.aThousands, app.aCurrency};
+    s.bold = main.mBold;
+    s.showItems = main.mShowItems;
+    s.flDecimalPlaces = int(main.FlDecimalPlaces);
+    s.printSchedule = main.mPrintSchedule;
+    s.printCharts = main.mPrintCharts;
+    s.rubberViews = main.mRubberViews;
+    s.checkForUpdates = main.mCheckForUpdates;
+    s.barDec = main.pNumberBarDec;
+    s.barHex = main.pNumberBarHex;
+    s.barBin = main.pNumberBarBin;
+    s.barOct = main.pNumberBarOct;
+    return s;
+}
+
+OptionsLogic::Fields Window_Options::fields() const
+{
+    OptionsLogic::Fields f;
+    f.taxRate = TextField_TaxRate->text();
+    f.arc = TextField_ButtonArc->text();
+    f.thousands = TextField_ThousSep->text();
+    f.decimal = TextField_DecSep->text();
+    f.currency = TextField_Currency->text();
+    f.places = TextField_FlDecimalPlaces->text();
+    f.dec = CheckBox_Dec->isChecked();
+    f.hex = CheckBox_Hex->isChecked();
+    f.bin = CheckBox_Bin->isChecked();
+    f.oct = CheckBox_Oct->isChecked();
+    f.rubberViews = CheckBox_RubberView->isChecked();
+    f.bold = CheckBox_BoldButtonText->isChecked();
+    f.showItems = CheckBox_ShowItemCount->isChecked();
+    f.printSchedule = CheckBox_PrintSchedule->isChecked();
+    f.printCharts = CheckBox_PrintCharts->isChecked();
+    f.updates = CheckBox_Updates->isChecked();
+    return f;
+}
+
+void Window_Options::setFields(const OptionsLogic::Fields& f)
+{
+    TextField_TaxRate->setText(f.taxRate);
+    TextField_ButtonArc->setText(f.arc);
+    TextField_ThousSep->setText(f.thousands);
+    TextField_DecSep->setText(f.decimal);
+    TextField_Currency->setText(f.currency);
+    TextField_FlDecimalPlaces->setText(f.places);
+    CheckBox_Dec->setChecked(f.dec);
+    CheckBox_Hex->setChecked(f.hex);
+    CheckBox_Bin->setChecked(f.bin);
+    CheckBox_Oct->setChecked(f.oct);
+    CheckBox_RubberView->setChecked(f.rubberViews);
+    CheckBox_BoldButtonText->setChecked(f.bold);
+    CheckBox_ShowItemCount->setChecked(f.showItems);
+    CheckBox_PrintSchedule->setChecked(f.printSchedule);
+    CheckBox_PrintCharts->setChecked(f.printCharts);
+    CheckBox_Updates->setChecked(f.updates);
+}
+
+void Window_Options::PushButton_Default_Action()
+{
+    OptionsLogic::Fields f = fields();
+    OptionsLogic::applyDefaults(f, App::instance().aCurrentLocale);
+    setFields(f);
+}
+
+void Window_Options::OKCancelButton1_CancelAction()
+{
+    reject();
+}
+
+void Window_Options::Canvas_Header_Paint(QPainter& g)
+{
+    sbExtendsGraphics::DrawBackground(g, Canvas_Header->size(), QColor(0x2B, 0x2C, 0x2E), QColor(0x41, 0x43, 0x45),
+                                      false, QColor(0, 0, 0), 0);
+}
+
+bool Window_Options::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == Canvas_Header) {
+        QPainter g(Canvas_Header);
+        Canvas_Header_Paint(g);
+        return true;
+    }
+    // A field that takes the focus selects its whole text, so typing replaces it.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            edit->selectAll();
+    }
+    return QDialog::eventFilter(watched, event);
+}

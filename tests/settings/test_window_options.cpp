@@ -1,0 +1,495 @@
+// The settings window driven through its real widgets, against the real
+// main window, with a fresh database for every test.
+
+#include "settings/Window_Options.h"
+
+#include "TestEnv.h"
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/OKCancelButton.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardState.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using OptionsLogic::Settings;
+using Writes = QList<QPair<QString, QString>>;
+
+namespace {
+
+// Every row of the preference table, in row order.
+Writes allPrefs()
+{
+    Writes rows;
+    Statement select = App::instance().DB.prepare(QStringLiteral("SELECT key, value FROM Prefs ORDER BY rowid"));
+    while (select.next())
+        rows.append({select.text(0), select.text(1)});
+    return rows;
+}
+
+// Records the preference writes (inserts and updates), in the order made.
+class PrefWriteRecorder {
+public:
+    PrefWriteRecorder() { sqlite3_update_hook(App::instance().DB.handle(), &PrefWriteRecorder::hook, this); }
+    ~PrefWriteRecorder() { sqlite3_update_hook(App::instance().DB.handle(), nullptr, nullptr); }
+
+    // Key and value of each write; a row written twice shows twice.
+    Writes writes() const
+    {
+        Writes result;
+        for (sqlite3_int64 rowid : mRows) {
+            Statement select =
+                App::instance().DB.prepare(QStringLiteral("SELECT key, value FROM Prefs WHERE rowid=?"));
+            select.bind(1, static_cast<long long>(rowid));
+            if (select.next())
+                result.append({select.text(0), select.text(1)});
+        }
+        return result;
+    }
+    QStringList keys() const
+    {
+        QStringList k;
+        for (const auto& w : writes())
+            k << w.first;
+        return k;
+    }
+
+private:
+    static void hook(void* self, int op, const char*, const char* table, sqlite3_int64 rowid)
+    {
+        if (QByteArray(table).compare("Prefs", Qt::CaseInsensitive) == 0 && op != SQLITE_DELETE)
+            static_cast<PrefWriteRecorder*>(self)->mRows.append(rowid);
+    }
+    QList<sqlite3_int64> mRows;
+};
+
+Writes upperKeys(Writes writes)
+{
+    for (auto& w : writes)
+        w.first = w.first.toUpper();
+    return writes;
+}
+
+class WindowOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        closeMainWindow();
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
+        TestEnv::freshDatabase();
+        App& app = App::instance();
+        app.aDecimal = QStringLiteral(".");
+        app.aThousands = QStringLiteral(",");
+        app.aCurrency = QStringLiteral("$");
+        app.aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
+        Globals::CurrentNumberSystem = 10;
+        clock = &ManualClock::installNew();
+        ManualKeyboardState::installNew();
+        // No update check at start: today's counts as done.
+        app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
+        dialogs = &ScriptedDialogService::installNew();
+        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+        main = &Window_Main::instance();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override { closeMainWindow(); }
+
+    static void closeMainWindow()
+    {
+        if (Window_Main* old = Window_Main::existing()) {
+            old->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Opens the settings window, lets `drive` work its widgets, and returns
+    // the dialog's result once it has closed.
+    int openOptions(std::function<void(Window_Options&)> drive,
+                    Window_Options::Focus focus = Window_Options::Focus::Default)
+    {
+        dialogs->dialogHandlers.push_back([drive](QDialog& dialog) {
+            auto* options = qobject_cast<Window_Options*>(&dialog);
+            ASSERT_NE(options, nullptr);
+            QApplication::setActiveWindow(options);
+            drive(*options);
+        });
+        return Window_Options::ShowModal(focus);
+    }
+
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // One key press per character, as a keyboard would type it (also
+        // characters that QTest cannot name as keys).
+        for (char32_t c : text.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(field, &release);
+        }
+    }
+    static void clickOK(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->RightButton, Qt::LeftButton); }
+    static void clickCancel(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->LeftButton, Qt::LeftButton); }
+
+    // Clicks the main window's keys for `keys` ("2.5" clicks 2, the point key, 5).
+    void enter(const QString& keys)
+    {
+        const QList<ZQ_CalcButton*> digits = {main->ZQ_CalcButton_0, main->ZQ_CalcButton_1, main->ZQ_CalcButton_2,
+                                              main->ZQ_CalcButton_3, main->ZQ_CalcButton_4, main->ZQ_CalcButton_5,
+                                              main->ZQ_CalcButton_6, main->ZQ_CalcButton_7, main->ZQ_CalcButton_8,
+                                              main->ZQ_CalcButton_9};
+        for (QChar c : keys) {
+            ZQ_CalcButton* key = c.isDigit() ? digits[c.digitValue()] : main->ZQ_CalcButton_Dot;
+            clock->advanceMs(200);   // past the keys' double-press guard
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
+
+    ScriptedDialogService* dialogs = nullptr;
+    ManualClock* clock = nullptr;
+    Window_Main* main = nullptr;
+};
+
+TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
+{
+    // A fresh installation: the stored defaults replaced the window's own at start.
+    openOptions([](Window_Options& w) {
+        EXPECT_EQ(w.size(), QSize(370, 468));
+        EXPECT_EQ(w.TextField_TaxRate->text(), "0");
+        EXPECT_EQ(w.TextField_ButtonArc->text(), "6");
+        EXPECT_EQ(w.TextField_FlDecimalPlaces->text(), "16");
+        EXPECT_EQ(w.TextField_DecSep->text(), ".");
+        EXPECT_EQ(w.TextField_ThousSep->text(), ",");
+        EXPECT_EQ(w.TextField_Currency->text(), "$");
+        EXPECT_EQ(w.fields(), OptionsLogic::fieldsFrom(Window_Options::settingsInForce()));
+        EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
+    });
+
+    // Other values in force, a currency symbol of several characters among them.
+    main->mTaxRate = 8.25;
+    main->mArc = 11;
+    main->FlDecimalPlaces = 4;
+    main->pNumberBarOct = true;
+    main->mBold = true;
+    main->mShowItems = false;
+    App::instance().aCurrency = QStringLiteral("kr");
+    openOptions([](Window_Options& w) {
+        EXPECT_EQ(w.TextField_TaxRate->text(), "8.25");
+        EXPECT_EQ(w.TextField_ButtonArc->text(), "11");
+        EXPECT_EQ(w.TextField_FlDecimalPlaces->text(), "4");
+        EXPECT_EQ(w.TextField_Currency->text(), "kr");
+        EXPECT_TRUE(w.CheckBox_Oct->isChecked());
+        EXPECT_TRUE(w.CheckBox_BoldButtonText->isChecked());
+        EXPECT_FALSE(w.CheckBox_ShowItemCount->isChecked());
+        clickOK(w);
+    });
+    EXPECT_EQ(App::instance().aCurrency, "kr");   // a longer symbol stays in force
+    EXPECT_EQ(App::instance().GetPrefs("CurrencySymbol", ""), "kr");
+}
+
+TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
+{
+    main->setContentWidth(700);
+    QCoreApplication::processEvents();
+    const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+    const Settings before = Window_Options::settingsInForce();
+    const QString displayBefore = main->LCD_Main->Text();
+
+    PrefWriteRecorder recorder;
+    const int result = openOptions([](Window_Options& w) { clickOK(w); });
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(Window_Options::existing(), nullptr);
+    const Writes expected = {
+        {"ArcCorners", "6"},        {"TaxRate", "0"},           {"DecimalSymbol", "."},
+        {"ThousandSymbol", ","},    {"CurrencySymbol", "$"},    {"BoldButtonText", "False"},
+        {"ShowItemCount", "True"},  {"FlDecimalPlaces", "16"},  {"PrintLoanSchedule", "True"},
+        {"PrintLoanPieChart", "True"}, {"RubberViews", "True"}, {"CheckForUpdates", "True"},
+        {"NumberBarDec", "True"},   {"NumberBarHex", "True"},   {"NumberBarBin", "True"},
+        {"NumberBarOct", "False"},
+    };
+    EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
+    EXPECT_EQ(Window_Options::settingsInForce(), before);
+    EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
+    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+}
+
+struct SymbolChange {
+    const char* keys;        // entered on the main window first
+    const char* decimal;
+    const char* thousands;
+    const char* shown;       // the display afterwards
+    const char* value;       // what a following + adds
+};
+
+class SymbolChangeTest : public WindowOptionsTest, public ::testing::WithParamInterface<SymbolChange> {};
+
+TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
+{
+    const SymbolChange& row = GetParam();
+    enter(QString::fromUtf8(row.keys));
+    openOptions([&row](Window_Options& w) {
+        type(w.TextField_DecSep, QString::fromUtf8(row.decimal));
+        type(w.TextField_ThousSep, QString::fromUtf8(row.thousands));
+        clickOK(w);
+    });
+    EXPECT_EQ(App::instance().aDecimal, QString::fromUtf8(row.decimal));
+    EXPECT_EQ(App::instance().aThousands, QString::fromUtf8(row.thousands));
+    EXPECT_EQ(main->LCD_Main->Text(), QString::fromUtf8(row.shown));
+    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), QString::fromUtf8(row.decimal));
+
+    clock->advanceMs(200);
+    QTest::mouseClick(main->ZQ_CalcButton_Plus, Qt::LeftButton);
+    EXPECT_EQ(Globals::bgSTR(main->bgTotalValue, 10), QString::fromUtf8(row.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest, ::testing::Values(
+    SymbolChange{"2.5", ",", " ", "2,5", "2.5"},
+    SymbolChange{"1234.5", ",", ".", "1.234,5", "1234.5"}));   // the two symbols swapped
+
+struct RefusedSymbols {
+    const char* decimal;
+    const char* thousands;
+    const char* currency;
+    const char* fieldToCorrect;
+};
+
+class RefusedSymbolsTest : public WindowOptionsTest, public ::testing::WithParamInterface<RefusedSymbols> {};
+
+TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
+{
+    const RefusedSymbols& row = GetParam();
+    enter("1.5");
+    const QString displayBefore = main->LCD_Main->Text();
+    const Writes prefsBefore = allPrefs();
+
+    bool stayedOpen = false;
+    QString focusedField;
+    QStringList written;
+    const int result = openOptions([&](Window_Options& w) {
+        type(w.TextField_DecSep, QString::fromUtf8(row.decimal));
+        type(w.TextField_ThousSep, QString::fromUtf8(row.thousands));
+        type(w.TextField_Currency, QString::fromUtf8(row.currency));
+        {
+            PrefWriteRecorder recorder;
+            clickOK(w);
+            written = recorder.keys();
+        }
+        stayedOpen = w.isVisible() && w.result() != QDialog::Accepted;
+        focusedField = w.focusWidget() ? w.focusWidget()->objectName() : QString();
+        // Put right, the same window takes the settings.
+        type(w.TextField_DecSep, ".");
+        type(w.TextField_ThousSep, ",");
+        type(w.TextField_Currency, "$");
+        clickOK(w);
+    });
+
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focusedField, QString::fromUtf8(row.fieldToCorrect));
+    EXPECT_TRUE(written.isEmpty()) << written.join(" ").toStdString();
+    EXPECT_TRUE(dialogs->dialogsShown.contains("Abacor Settings"));
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(App::instance().aDecimal, ".");
+    EXPECT_EQ(App::instance().aThousands, ",");
+    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+    Q_UNUSED(prefsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
+    RefusedSymbols{"5", ",", "$", "TextField_DecSep"},
+    RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
+    RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
+    RefusedSymbols{".", ",", ".", "TextField_Currency"},
+    RefusedSymbols{".", "$", "$", "TextField_Currency"}));
+
+TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
+{
+    App::instance().aCurrentLocale = QLocale(QLocale::German, QLocale::Germany);
+    main->mTaxRate = 7.5;
+    main->mArc = 2;
+    main->FlDecimalPlaces = 3;
+    main->pNumberBarDec = main->pNumberBarHex = main->pNumberBarBin = false;
+    main->mBold = true;
+    main->mShowItems = false;
+    main->mPrintSchedule = main->mPrintCharts = main->mCheckForUpdates = false;
+
+    openOptions([](Window_Options& w) {
+        QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.TextField_TaxRate->text(), "");
+        clickOK(w);
+    });
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    Settings expected;
+    expected.arc = 6;
+    expected.taxRate = 0;
+    expected.symbols = {german.decimalPoint(), german.groupSeparator(), german.currencySymbol()};
+    expected.flDecimalPlaces = 16;
+    expected.barDec = expected.barHex = expected.barBin = expected.barOct = true;
+    expected.rubberViews = true;
+    expected.bold = false;
+    expected.showItems = false;   // Default leaves the item count alone
+    expected.printSchedule = expected.printCharts = expected.checkForUpdates = true;
+    EXPECT_EQ(Window_Options::settingsInForce(), expected);
+    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ",");
+    for (const auto& [key, value] : OptionsLogic::preferenceWrites(expected))
+        EXPECT_EQ(App::instance().GetPrefs(key, "missing"), value) << key.toStdString();
+}
+
+TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
+{
+    enter("42.5");
+    const QList<std::function<void(Window_Options&)>> closings = {
+        clickCancel,
+        [](Window_Options& w) { QTest::keyClick(w.TextField_TaxRate, Qt::Key_Escape); },
+        [](Window_Options& w) { w.close(); },
+    };
+    for (const auto& close : closings) {
+        const Writes prefsBefore = allPrefs();
+        const Settings settingsBefore = Window_Options::settingsInForce();
+        const QString displayBefore = main->LCD_Main->Text();
+        const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+
+        const int result = openOptions([&close](Window_Options& w) {
+            type(w.TextField_TaxRate, "9");
+            type(w.TextField_DecSep, ",");
+            w.CheckBox_RubberView->click();
+            QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
+            close(w);
+        });
+
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(allPrefs(), prefsBefore);
+        EXPECT_EQ(Window_Options::settingsInForce(), settingsBefore);
+        EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+        EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ".");
+        EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
+    }
+    // The next opening shows the settings in force, not the abandoned edits.
+    openOptions([](Window_Options& w) { EXPECT_EQ(w.TextField_TaxRate->text(), "0"); });
+}
+
+TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
+{
+    for (bool stretch : {false, true}) {
+        // A wider window with the tape hidden.
+        main->mShowTape = false;
+        main->ChangeDisplay(false);
+        main->setContentWidth(640);
+        QCoreApplication::processEvents();
+        ASSERT_NE(main->contentWidth(), 549);
+
+        openOptions([stretch](Window_Options& w) {
+            EXPECT_NE(w.CheckBox_RubberView->isChecked(), stretch);
+            w.CheckBox_RubberView->click();
+            clickOK(w);
+        });
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(main->mRubberViews, stretch);
+        EXPECT_EQ(main->contentWidth(), 549);
+        EXPECT_EQ(main->contentHeight(), 356);
+        EXPECT_TRUE(main->mShowTape);
+        EXPECT_TRUE(main->mShowStopWatch);
+        EXPECT_EQ(App::instance().GetPrefs("ShowTape", ""), "True");
+        EXPECT_EQ(App::instance().GetPrefs("ShowStopWatch", ""), "True");
+        EXPECT_EQ(App::instance().GetPrefs("RubberViews", ""), stretch ? "True" : "False");
+    }
+}
+
+TEST_F(WindowOptionsTest, FieldsKeepToTheirMasksAndSelectOnFocus)
+{
+    openOptions([](Window_Options& w) {
+        struct Row {
+            QLineEdit* field;
+            QString typed;
+            QString kept;
+        };
+        const QList<Row> rows = {
+            {w.TextField_ButtonArc, "1a2b34", "123"},
+            {w.TextField_DecSep, ",.", ","},
+            {w.TextField_ThousSep, " x", " "},
+            {w.TextField_Currency, QString::fromUtf8("\u20AC$"), QString::fromUtf8("\u20AC")},
+            {w.TextField_Currency, QString::fromUcs4(U"\U0001D11Ex"), QString::fromUcs4(U"\U0001D11E")},
+            {w.TextField_FlDecimalPlaces, "-1x", "-1"},
+            {w.TextField_TaxRate, "6.875 percent", "6.875 percent"},
+        };
+        for (const Row& row : rows) {
+            type(row.field, row.typed);
+            EXPECT_EQ(row.field->text(), row.kept) << row.field->objectName().toStdString();
+        }
+        // Tabbing into a field selects its whole text.
+        w.TextField_ButtonArc->setFocus(Qt::OtherFocusReason);
+        w.TextField_ButtonArc->deselect();
+        QTest::keyClick(w.TextField_ButtonArc, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.TextField_ThousSep);
+        EXPECT_EQ(w.TextField_ThousSep->selectedText(), w.TextField_ThousSep->text());
+    });
+}
+
+TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
+{
+    openOptions([](Window_Options& w) {
+        const QList<QWidget*> order = {
+            w.TextField_TaxRate, w.TextField_ButtonArc, w.TextField_ThousSep, w.TextField_DecSep,
+            w.TextField_Currency, w.TextField_FlDecimalPlaces, w.CheckBox_Dec, w.CheckBox_Hex, w.CheckBox_Bin,
+            w.CheckBox_Oct, w.CheckBox_RubberView, w.CheckBox_BoldButtonText, w.CheckBox_PrintSchedule,
+            w.CheckBox_PrintCharts, w.CheckBox_Updates, w.OKCancelButton1->LeftButton,
+            w.OKCancelButton1->RightButton, w.PushButton_Default, w.CheckBox_ShowItemCount,
+        };
+        ASSERT_EQ(w.focusWidget(), order.first());
+        for (int i = 0; i + 1 < order.size(); ++i) {
+            QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(w.focusWidget(), order[i + 1]) << "after " << order[i]->objectName().toStdString();
+        }
+        EXPECT_FALSE(w.PushButton_Default->autoDefault());
+        EXPECT_TRUE(w.OKCancelButton1->RightButton->isDefault());
+    });
+}
+
+TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
+{
+    main->mTaxRate = 6.875;
+    openOptions([](Window_Options& w) {
+        EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
+        EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
+        QTest::keyClicks(w.TextField_TaxRate, "5");
+        QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
+    }, Window_Options::Focus::TaxRate);
+    EXPECT_EQ(main->mTaxRate, 5.0);
+    EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
+}
+
+TEST_F(WindowOptionsTest, Screenshot)
+{
+    openOptions([](Window_Options& w) {
+        const QString path = QDir(TestEnv::screenshotDir()).filePath("settings_window.png");
+        EXPECT_TRUE(w.grab().save(path));
+    });
+}
+
+}  // namespace
