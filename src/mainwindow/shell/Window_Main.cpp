@@ -37,6 +37,10 @@ Window_Main& Window_Main::instance()
         gInstance = w;
         w->Event_Open();
         w->show();
+        // From here on the user's changes of size and position are stored.
+        w->mStoreGeometry = true;
+        w->mSettledSize = w->mContent->size();
+        w->mSettledPos = w->pos();
     }
     return *gInstance;
 }
@@ -203,7 +207,7 @@ void Window_Main::Event_Minimize()
 void Window_Main::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    if (IsOpen)
+    if (IsOpen && mStoreGeometry && pos() != mSettledPos)
         mGeometryStore->start();
 }
 
@@ -254,7 +258,7 @@ void Window_Main::keyReleaseEvent(QKeyEvent* e)
 void Window_Main::contentResized()
 {
     Event_Resizing();
-    if (IsOpen)
+    if (IsOpen && mStoreGeometry && mContent->size() != mSettledSize)
         mGeometryStore->start();
 }
 
@@ -278,12 +282,16 @@ void Window_Main::Event_Resized()
         for (RubberViews* r : {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAll(mContent, false, false);
     }
-    if (IsOpen) {
+    if (!IsOpen)
+        return;
+    if (mContent->size() != mSettledSize) {
         App& app = App::instance();
         app.SetPrefs(QStringLiteral("WindowHeight"), QString::number(contentHeight()));
         app.SetPrefs(QStringLiteral("WindowWidth"), QString::number(contentWidth()));
-        Event_Moved();
+        mSettledSize = mContent->size();
     }
+    if (pos() != mSettledPos)
+        Event_Moved();
 }
 
 void Window_Main::Event_Moved()
@@ -293,6 +301,7 @@ void Window_Main::Event_Moved()
     App& app = App::instance();
     app.SetPrefs(QStringLiteral("WindowTop"), QString::number(y()));
     app.SetPrefs(QStringLiteral("WindowLeft"), QString::number(x()));
+    mSettledPos = pos();
 }
 
 void Window_Main::applyLocks(const QSize& content)

@@ -27,6 +27,7 @@
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -429,6 +430,9 @@ private:
     QList<ZQ_CalcButton*> mKeyAreaKeys;
     EdgeLocks* mLocks = nullptr;
     QTimer* mGeometryStore = nullptr;    // stores size/position once a drag ends
+    bool mStoreGeometry = false;         // set once the window is first shown
+    QSize mSettledSize;                  // the content size stored last
+    QPoint mSettledPos;                  // the position stored last
     QSize mContentMin;
     QSize mContentMax;
     QWidget* mContent = nullptr;

@@ -97,9 +97,12 @@ void Window_Main::applyWindowLevel(bool floating)
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == floating)
         return;
     const bool shown = isVisible();
+    const bool active = isActiveWindow();
     setWindowFlag(Qt::WindowStaysOnTopHint, floating);
     if (shown)
         show();
+    if (active)
+        activateWindow();
 }
 
 void Window_Main::ZQ_CalcButton_TopMost_Paint(QPainter& g)

@@ -1,0 +1,245 @@
+// Typed keys press the on-screen keys; the main timer's date, floating
+// level, Ctrl/Cmd indicator and "=" alignment; screenshots.
+
+#include "WindowMainTestSupport.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+
+class MainWindowKeys : public MainWindowTest {
+protected:
+    // Records every key click of the window, in order, with its origin.
+    void watch(Window_Main& w)
+    {
+        for (QObject* c : w.controls()) {
+            if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
+                QObject::connect(k, &ZQ_CalcButton::Click, &w,
+                                 [this, k](int, int, ZQ_CalcButton::ClickOrigin origin) {
+                                     if (origin == ZQ_CalcButton::ClickOrigin::User)
+                                         clicked << k->objectName();
+                                 });
+            }
+        }
+    }
+    QStringList clicked;
+};
+
+TEST_F(MainWindowKeys, TypedKeysClickTheirKeysInOrder)
+{
+    Window_Main& w = open();
+    watch(w);
+    QTest::keyClicks(&w, QStringLiteral("12+3"));
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_1", "ZQ_CalcButton_2", "ZQ_CalcButton_Plus", "ZQ_CalcButton_3",
+                                    "ZQ_CalcButton_Equals"}));
+    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+}
+
+TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
+{
+    Window_Main& w = open();
+    watch(w);
+    const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char* pressed; } rows[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, "ZQ_CalcButton_Del"},
+        {Qt::Key_Escape, Qt::NoModifier, "ZQ_CalcButton_AC"},
+        {Qt::Key_Escape, Qt::ShiftModifier, "ZQ_CalcButton_CT"},
+        {Qt::Key_Up, Qt::NoModifier, "ZQ_CalcButton_Feed"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "ZQ_CalcButton_Equals"},
+        {Qt::Key_F9, Qt::NoModifier, "ZQ_CalcButton_PosNeg"},
+        {Qt::Key_T, Qt::NoModifier, "ZQ_CalcButton_Tax_D"},
+        {Qt::Key_Percent, Qt::NoModifier, "ZQ_CalcButton_Per_B"},
+        {Qt::Key_Asterisk, Qt::NoModifier, "ZQ_CalcButton_Multiply"},
+        {Qt::Key_Tab, Qt::NoModifier, nullptr},
+        {Qt::Key_Left, Qt::NoModifier, nullptr},
+        {Qt::Key_A, Qt::NoModifier, nullptr},
+    };
+    for (const auto& r : rows) {
+        clicked.clear();
+        QTest::keyClick(w.TextField_KeyboardInput, r.key, r.mods);
+        const QStringList want = r.pressed ? QStringList{QString::fromLatin1(r.pressed)} : QStringList{};
+        EXPECT_EQ(clicked, want) << QKeySequence(r.key).toString().toStdString();
+        EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+    }
+}
+
+TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
+{
+    Window_Main& w = open();
+    QTest::keyPress(&w, Qt::Key_5);
+    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+    QTest::keyRelease(&w, Qt::Key_5);
+    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+
+    QTest::keyPress(&w, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ZQ_CalcButton_CT->Pressed());
+    QTest::keyRelease(&w, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(w.ZQ_CalcButton_CT->Pressed());
+    EXPECT_FALSE(w.ZQ_CalcButton_AC->Pressed());
+}
+
+TEST_F(MainWindowKeys, DigitsFollowTheBase)
+{
+    Window_Main& w = open();
+    watch(w);
+    Globals::CurrentNumberSystem = 2;
+    QTest::keyClicks(&w, QStringLiteral("0123"));
+    EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_0", "ZQ_CalcButton_1"}));
+    clicked.clear();
+    Globals::CurrentNumberSystem = 16;
+    QTest::keyClicks(&w, QStringLiteral("9aF."));
+    EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_9", "ZQ_CalcButton_Inv_A", "ZQ_CalcButton_Sq_F"}));
+    Globals::CurrentNumberSystem = 10;
+}
+
+TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
+{
+    Window_Main& w = open();
+    watch(w);
+    Globals::CurrentNumberSystem = 16;
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_MenuCopy"});
+    clicked.clear();
+    QTest::keyClick(&w, Qt::Key_C);
+    EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_Chg_C"});
+    Globals::CurrentNumberSystem = 10;
+
+    // Held Ctrl as the timer last saw it: the operator has no look and one click.
+    clicked.clear();
+    w.isCtrl = true;
+    QTest::keyPress(&w, Qt::Key_Plus);
+    EXPECT_FALSE(w.ZQ_CalcButton_Plus->Pressed());
+    QTest::keyRelease(&w, Qt::Key_Plus);
+    EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_Plus"});
+    clicked.clear();
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_MenuPaste"});
+}
+
+TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
+{
+    pref("Laptop10Key", "True");
+    pref("LaptopEqualKeyAPlus", "False");
+    Window_Main& w = open();
+    watch(w);
+    QTest::keyClicks(&w, QStringLiteral("mj7p0=/"));
+    EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_0", "ZQ_CalcButton_1", "ZQ_CalcButton_7", "ZQ_CalcButton_Multiply",
+                                    "ZQ_CalcButton_Divide", "ZQ_CalcButton_Equals", "ZQ_CalcButton_Plus"}));
+}
+
+// ---- Main timer ----
+
+TEST_F(MainWindowKeys, FirstTickWritesTheDateAndFloatsTheWindow)
+{
+    Window_Main& w = open();
+    EXPECT_EQ(w.Status_Date->Text(), QString());
+    w.Timer_Main_Action();
+    EXPECT_EQ(w.Status_Date->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
+    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("True"));
+
+    // Two more clicks on the key: normal level, then floating again.
+    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("False"));
+
+    // A window made again gets its own first tick.
+    closeMain();
+    pref("TopMost", "True");
+    Window_Main& again = open();
+    again.Timer_Main_Action();
+    EXPECT_FALSE(again.Status_Date->Text().isEmpty());
+    EXPECT_TRUE(again.ZQ_CalcButton_TopMost->Pressed());
+}
+
+TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
+{
+    pref("TopMost", "False");
+    Window_Main& w = open();
+    w.Timer_Main_Action();
+    EXPECT_FALSE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
+{
+    Window_Main& w = open();
+    w.Timer_Main_Action();   // the first tick's work out of the way
+    w.Event_Activate();
+    const struct { Qt::KeyboardModifiers held; bool shown; const char* text; } rows[] = {
+        {Qt::ControlModifier, true, "Ctrl"},
+        {Qt::MetaModifier, true, "Cmd"},
+        {Qt::ControlModifier | Qt::MetaModifier, true, "Cmd"},
+        {Qt::ShiftModifier, false, nullptr},
+        {Qt::NoModifier, false, nullptr},
+    };
+    for (const auto& r : rows) {
+        keys->held = r.held;
+        w.Timer_Main_Action();
+        EXPECT_EQ(w.LCD_Keyboard->isVisible(), r.shown);
+        EXPECT_EQ(w.LCD_LastCommand->isVisible(), !r.shown);
+        if (r.text)
+            EXPECT_EQ(w.LCD_Keyboard->Text(), QString::fromLatin1(r.text));
+    }
+    keys->held = Qt::ShiftModifier;
+    w.Timer_Main_Action();
+    EXPECT_TRUE(w.isShift);
+    EXPECT_FALSE(w.isCtrl);
+
+    // While inactive the flags stay as they were.
+    keys->held = Qt::ControlModifier;
+    w.Event_Deactivate();
+    w.Timer_Main_Action();
+    EXPECT_FALSE(w.isCtrl);
+}
+
+TEST_F(MainWindowKeys, TheEqualsKeyIsKeptLevelWithThePoint)
+{
+    Window_Main& w = open();
+    w.Timer_Main_Action();
+    w.Event_Activate();
+    w.ZQ_CalcButton_Equals->resize(w.ZQ_CalcButton_Equals->width(), 50);
+    w.Timer_Main_Action();
+    EXPECT_EQ(w.ZQ_CalcButton_Equals->y() + w.ZQ_CalcButton_Equals->height(),
+              w.ZQ_CalcButton_Dot->y() + w.ZQ_CalcButton_Dot->height());
+    EXPECT_EQ(w.ZQ_CalcButton_Equals->height(), 58);
+}
+
+// ---- Screenshots ----
+
+// Keys of the key area never overlap one another, at any size.
+void expectNoOverlap(const Window_Main& w)
+{
+    const auto& keys = w.keyAreaKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        for (int j = i + 1; j < keys.size(); ++j)
+            EXPECT_FALSE(keys[i]->geometry().intersects(keys[j]->geometry()))
+                << keys[i]->objectName().toStdString() << " / " << keys[j]->objectName().toStdString();
+}
+
+TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
+{
+    Window_Main& w = open();
+    w.Timer_Main_Action();
+    expectNoOverlap(w);
+    const QImage one = w.grab().toImage();
+    EXPECT_TRUE(one.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_1x.png")));
+
+    w.setContentSize(1098, 712);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ZQ_CalcButton_7->size(), QSize(90, 56));
+    EXPECT_DOUBLE_EQ(w.ZQ_CalcButton_7->TextSize, 32);
+    expectNoOverlap(w);
+    const QImage two = w.grab().toImage();
+    EXPECT_TRUE(two.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_2x.png")));
+
+    w.ChangeDisplay(true);
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_TRUE(w.grab().toImage().save(TestEnv::screenshotDir() + QStringLiteral("/main_window_no_tape.png")));
+}
+
+}  // namespace

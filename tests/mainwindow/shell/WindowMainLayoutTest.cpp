@@ -1,0 +1,388 @@
+// The main window as it opens: its controls, bounds, settings from the
+// preferences, the four pane arrangements and proportional resizing.
+
+#include "WindowMainTestSupport.h"
+
+#include "controls/ZQ_Group.h"
+#include "mainwindow/shell/Rectangle.h"
+#include "mainwindow/shell/RoundRectangle.h"
+#include "mainwindow/tape/TapeList.h"
+
+#include "platform/HttpFetcher.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+const char* const kCreationOrder[] = {
+    "Rectangle_Divider_Main", "Rectangle_StatusBar", "Status_Items", "Status_Avg", "Status_Mem", "Status_Date",
+    "Status_RT", "Timer_StopWatch", "RubberViews_Full", "Rectangle_Buttons", "ZQ_Group1", "Listbox_Tape",
+    "ZQ_CalcButton_AC", "ZQ_CalcButton_Del", "ZQ_CalcButton_Divide", "ZQ_CalcButton_Multiply",
+    "ZQ_CalcButton_Minus", "ZQ_CalcButton_Plus", "ZQ_CalcButton_9", "ZQ_CalcButton_8", "ZQ_CalcButton_7",
+    "ZQ_CalcButton_6", "ZQ_CalcButton_5", "ZQ_CalcButton_4", "ZQ_CalcButton_Equals", "ZQ_CalcButton_Dot",
+    "ZQ_CalcButton_3", "ZQ_CalcButton_0", "ZQ_CalcButton_2", "ZQ_CalcButton_1", "ZQ_CalcButton_PosNeg",
+    "ZQ_CalcButton_MClear", "ZQ_CalcButton_MRecall", "ZQ_CalcButton_MPlus", "ZQ_CalcButton_MMinus",
+    "ZQ_CalcButton_CT", "ZQ_CalcButton_Feed", "ZQ_CalcButton_Tax_D", "ZQ_CalcButton_Chg_C",
+    "ZQ_CalcButton_Per_B", "ZQ_CalcButton_Inv_A", "ZQ_CalcButton_SWReset", "ZQ_CalcButton_SWTime",
+    "ZQ_CalcButton_SWLap", "ZQ_CalcButton_SWStartStop", "ZQ_CalcButton_Area", "ZQ_CalcButton_Conv",
+    "ZQ_CalcButton_Vol", "ZQ_CalcButton_Loan", "ZQ_CalcButton_Dec", "ZQ_CalcButton_Hex", "ZQ_CalcButton_Bin",
+    "ZQ_CalcButton_Oct", "ZQ_CalcButton_SqRt_E", "ZQ_CalcButton_Sq_F", "ZQ_CalcButton_TopMost",
+    "ZQ_CalcButton_Floats", "ZQ_CalcButton_ShowTape", "ZQ_CalcButton_ShowStopWatch", "Rectangle_Menu",
+    "ZQ_CalcButton_Help", "ZQ_CalcButton_MenuOptions", "ZQ_CalcButton_MenuPaste", "ZQ_CalcButton_MenuCopy",
+    "ZQ_CalcButton_MenuFile", "RoundRectangle_LCD", "LCD_LastCommand", "LCD_Mode", "LCD_Main", "LCD_History",
+    "LCD_Keyboard", "RubberViews_NoTape", "RubberViews_NoTape_NoStopWatch", "RubberViews_NoStopWatch",
+    "Timer_Main", "TextField_KeyboardInput",
+};
+
+using MainWindowOpen = MainWindowTest;
+
+// Answers every request with a failure and counts them.
+class CountingFetcher : public HttpFetcher {
+public:
+    explicit CountingFetcher(int& count) : count_(count) {}
+    Reply get(const QUrl&, int) override
+    {
+        ++count_;
+        Reply r;
+        r.error = QStringLiteral("no network in tests");
+        return r;
+    }
+
+private:
+    int& count_;
+};
+
+TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)
+{
+    App::instance().DB.exec(QStringLiteral("DELETE FROM Prefs"));
+    int requests = 0;
+    HttpFetcher::install(std::make_unique<CountingFetcher>(requests));
+    Window_Main& w = open();
+    HttpFetcher::install(nullptr);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty()) << "the silent check shows nothing on failure";
+    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(prefValue("MEM1"), QStringLiteral("0"));
+    EXPECT_EQ(prefValue("NUMBERSYSTEM"), QStringLiteral("10"));
+    EXPECT_EQ(prefValue("NUMDECIMALS"), QStringLiteral("0"));
+    EXPECT_EQ(w.Status_Items->Text(), QStringLiteral("Items: 0"));
+    ASSERT_EQ(w.Listbox_Tape->RowCount(), 1);
+    EXPECT_EQ(w.Listbox_Tape->rowText(0), QString());
+    EXPECT_EQ(w.LCD_LastCommand->Text(), QString());
+}
+
+TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreationOrder)
+{
+    Window_Main& w = open();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(w.contentWidth(), 549);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor"));
+    EXPECT_TRUE(w.IsOpen);
+
+    QStringList names;
+    int keys = 0;
+    for (QObject* c : w.controls()) {
+        names << c->objectName();
+        keys += qobject_cast<ZQ_CalcButton*>(c) ? 1 : 0;
+    }
+    QStringList expected;
+    for (const char* n : kCreationOrder)
+        expected << QString::fromLatin1(n);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(keys, 62);
+    EXPECT_EQ(w.keyAreaKeys().size(), 47);
+    EXPECT_TRUE(qobject_cast<TapeList*>(w.findChild<QWidget*>(QStringLiteral("Listbox_Tape"))));
+
+    EXPECT_EQ(w.LCD_Main->Text(), QStringLiteral("0"));
+    EXPECT_EQ(w.LCD_Mode->Text(), QStringLiteral("Dec"));
+    EXPECT_TRUE(w.ZQ_CalcButton_Dec->Pressed());
+    EXPECT_EQ(Globals::CurrentNumberSystem, 10);
+    EXPECT_TRUE(w.LCD_LastCommand->isVisible());
+    EXPECT_FALSE(w.LCD_Keyboard->isVisible());
+    EXPECT_FALSE(w.Rectangle_Divider_Main->isVisible());
+    EXPECT_TRUE(w.ZQ_CalcButton_ShowTape->isEnabled());
+    EXPECT_TRUE(w.ZQ_CalcButton_SWStartStop->isEnabled());
+    EXPECT_FALSE(w.ZQ_CalcButton_SWLap->isEnabled());
+    EXPECT_TRUE(w.Timer_Main->isActive());
+    EXPECT_FALSE(w.Timer_StopWatch->isActive());
+    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+    EXPECT_EQ(w.FlDecimalPlaces, 16);
+    EXPECT_EQ(w.mTaxRate, 0.0);
+}
+
+TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
+{
+    Window_Main& w = open();
+    const struct { QWidget* control; QRect rect; } rows[] = {
+        {w.Rectangle_Menu, {0, 0, 549, 27}},
+        {w.ZQ_CalcButton_MenuFile, {3, 1, 45, 25}},
+        {w.ZQ_CalcButton_Help, {496, 1, 50, 25}},
+        {w.RoundRectangle_LCD, {2, 27, 545, 56}},
+        {w.LCD_Main, {44, 48, 499, 32}},
+        {w.LCD_History, {53, 32, 490, 16}},
+        {w.LCD_Keyboard, {8, 32, 38, 16}},
+        {w.Rectangle_Buttons, {2, 85, 545, 247}},
+        {w.ZQ_Group1, {287, 87, 260, 243}},
+        {w.Listbox_Tape, {288, 88, 258, 241}},
+        {w.ZQ_CalcButton_Dec, {3, 87, 33, 24}},
+        {w.ZQ_CalcButton_Equals, {239, 239, 45, 58}},
+        {w.ZQ_CalcButton_Dot, {192, 269, 45, 28}},
+        {w.ZQ_CalcButton_SWTime, {97, 305, 139, 24}},
+        {w.Rectangle_StatusBar, {0, 334, 549, 22}},
+        {w.Status_Mem, {3, 335, 130, 20}},
+        {w.Status_Date, {476, 335, 70, 20}},
+        {w.TextField_KeyboardInput, {-41, 117, 27, 22}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(bounds(w, r.control), r.rect) << r.control->objectName().toStdString();
+
+    EXPECT_EQ(w.mDefaultWindow.Width, 549);
+    EXPECT_EQ(w.mDefaultWindow.Height, 356);
+    const Window_Main::ControlCoordinates tape = w.mDefaultTape;
+    EXPECT_EQ(QRect(tape.Left, tape.Top, tape.Width, tape.Height), QRect(288, 88, 260, 241));
+    const Window_Main::ControlCoordinates sw = w.mDefaultStopWatch;
+    EXPECT_EQ(QRect(sw.Left, sw.Top, sw.Width, sw.Height), QRect(97, 305, 139, 32));
+    const Window_Main::ControlCoordinates key = w.mDefaultButtonSize;
+    EXPECT_EQ(QRect(key.Left, key.Top, key.Width, key.Height), QRect(0, 0, 45, 28));
+}
+
+// Stored settings and how damaged ones are read.
+TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
+{
+    pref("NumberSystem", "7");
+    pref("NumDecimals", "15");
+    pref("FlDecimalPlaces", "-3");
+    pref("TaxRate", "8.25");
+    pref("ArcCorners", "4.9");
+    pref("DecimalSymbol", ",");
+    pref("ThousandSymbol", ".");
+    pref("ShowHistoryBar", "False");
+    pref("Laptop10Key", "True");
+    pref("BoldButtonText", "True");
+    Window_Main& w = open();
+    EXPECT_EQ(Globals::CurrentNumberSystem, 8);
+    EXPECT_TRUE(w.ZQ_CalcButton_Oct->Pressed());
+    EXPECT_EQ(w.pFormat, 9);
+    EXPECT_EQ(w.FlDecimalPlaces, 0);
+    EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
+    EXPECT_EQ(w.mArc, 4);
+    EXPECT_EQ(w.ZQ_CalcButton_AC->Arc, 4);
+    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), QStringLiteral(","));
+    EXPECT_TRUE(w.mShowConvBar);
+    EXPECT_FALSE(w.mShowHistoryBar);
+    EXPECT_TRUE(w.LCD_History->Second());
+    EXPECT_TRUE(w.mLaptop10Key);
+    EXPECT_TRUE(w.ZQ_CalcButton_7->Bold);
+    EXPECT_TRUE(w.ZQ_CalcButton_MenuCopy->Bold);
+    EXPECT_FALSE(w.LCD_Mode->Bold);
+    Globals::CurrentNumberSystem = 10;
+    App::instance().aDecimal = QStringLiteral(".");
+    App::instance().aThousands = QStringLiteral(",");
+}
+
+TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
+{
+    pref("DecimalSymbol", "'");
+    pref("ThousandSymbol", "'");
+    Window_Main& w = open();
+    const QLocale locale;
+    EXPECT_EQ(App::instance().aDecimal, locale.decimalPoint());
+    EXPECT_NE(App::instance().aThousands, App::instance().aDecimal);
+    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+}
+
+TEST_F(MainWindowOpen, TheDailyUpdateCheckStoresTodayFirst)
+{
+    pref("CheckForUpdates", "True");
+    pref("UpdateLastChecked", "2025-01-01");
+    open();
+    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+}
+
+TEST_F(MainWindowOpen, NoUpdateCheckWhenTheOlderSwitchIsOff)
+{
+    pref("CheckForUpdates", "True");
+    pref("CheckForUpdate", "False");
+    open();
+    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("<none>"));
+}
+
+TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
+{
+    Window_Main* first = &open();
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Main::existing(), nullptr);
+    Window_Main& second = open();
+    EXPECT_TRUE(second.IsOpen);
+    EXPECT_EQ(second.LCD_Main->Text(), QStringLiteral("0"));
+}
+
+// ---- Panes ----
+
+using MainWindowPanes = MainWindowTest;
+
+TEST_F(MainWindowPanes, FixedSizeArrangements)
+{
+    pref("RubberViews", "False");
+    Window_Main& w = open();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
+    EXPECT_EQ(w.contentMaximum(), QSize(32000, 356));
+
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
+    EXPECT_EQ(w.contentMinimum(), QSize(289, 356));
+    EXPECT_FALSE(w.Status_RT->isVisible());
+    EXPECT_FALSE(w.Status_Date->isVisible());
+    EXPECT_EQ(bounds(w, w.Status_Items).x(), 203);
+    EXPECT_EQ(bounds(w, w.Status_Avg), QRect(103, 335, 100, 20));
+    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("False"));
+
+    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
+    EXPECT_EQ(w.contentMaximum().height(), 324);
+    EXPECT_EQ(bounds(w, w.Rectangle_StatusBar), QRect(0, 302, 289, 22));
+
+    w.ChangeDisplay(true);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("True"));
+    EXPECT_EQ(prefValue("ShowStopWatch"), QStringLiteral("True"));
+    EXPECT_TRUE(w.Status_RT->isVisible());
+    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, w.Status_Items), QRect(271, 335, 90, 20));
+}
+
+TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
+{
+    pref("RubberViews", "False");
+    Window_Main& w = open();
+    w.setContentWidth(649);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bounds(w, w.Status_Date), QRect(476, 335, 170, 20));
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_Help), QRect(596, 1, 50, 25));
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_MenuFile), QRect(3, 1, 45, 25));
+    EXPECT_EQ(bounds(w, w.LCD_Main).width(), 599);
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_7), QRect(97, 179, 45, 28));
+}
+
+TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
+{
+    Window_Main& w = open();
+    EXPECT_EQ(w.contentMinimum(), QSize(183, 118));
+    EXPECT_EQ(w.contentMaximum(), QSize(32000, 32000));
+
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
+    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
+    EXPECT_EQ(bounds(w, w.Listbox_Tape).height(), 209);
+    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_SWTime), QRect(97, 305, 139, 24));
+}
+
+TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
+{
+    Window_Main& w = open();
+    w.setContentSize(1098, 712);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(90, 56));
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_EQ(w.contentWidth(), 1098 - 520);
+    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(w.contentHeight(), 712 - 64);
+    w.ChangeDisplay(true);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(45, 28));
+}
+
+TEST_F(MainWindowPanes, AStoredSizeReopensExactly)
+{
+    pref("WindowWidth", "800");
+    pref("WindowHeight", "500");
+    Window_Main& w = open();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(800, 500));
+    // Keys rescaled for the stored size: 45 * 800 / 549 by 28 * 500 / 356.
+    EXPECT_NEAR(w.ZQ_CalcButton_AC->width(), 65.6, 1.0);
+    EXPECT_NEAR(w.ZQ_CalcButton_AC->height(), 39.3, 1.0);
+}
+
+TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
+{
+    Window_Main& w = open();
+    w.setContentSize(700, 450);
+    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>")) << "stored before the drag ended";
+    QTRY_COMPARE(prefValue("WindowWidth"), QStringLiteral("700"));
+    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("450"));
+    w.move(120, 45);
+    QTRY_COMPARE(prefValue("WindowLeft"), QString::number(w.x()));
+    EXPECT_EQ(prefValue("WindowTop"), QString::number(w.y()));
+    closeMain();
+    Window_Main& again = open();
+    EXPECT_EQ(again.centralWidget()->size(), QSize(700, 450));
+}
+
+TEST_F(MainWindowPanes, SizeChangesDuringStartUpAreNotStored)
+{
+    pref("RubberViews", "False");
+    pref("ShowTape", "False");
+    open();
+    QTest::qWait(400);
+    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>"));
+}
+
+TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)
+{
+    Window_Main& w = open();
+    w.grab();
+    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Hide Tape"));
+    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Hide StopWatch"));
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    w.grab();
+    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Show Tape"));
+    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Show StopWatch"));
+}
+
+// ---- Key appearance ----
+
+TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
+{
+    Window_Main& w = open();
+    w.SetArcs(0);
+    for (QObject* c : w.controls())
+        if (auto* k = qobject_cast<ZQ_CalcButton*>(c))
+            EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
+    EXPECT_EQ(w.RoundRectangle_LCD->CornerWidth, 0);
+    EXPECT_EQ(w.RoundRectangle_LCD->CornerHeight, 0);
+}
+
+TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
+{
+    Window_Main& w = open();
+    w.setContentSize(183, 118);
+    QCoreApplication::processEvents();
+    ASSERT_LE(w.ZQ_CalcButton_Dec->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
+    w.SetBold(true);
+    for (ZQ_CalcButton* k : w.keyAreaKeys())
+        EXPECT_TRUE(k->Bold) << k->objectName().toStdString();
+    w.SetBold(false);
+    EXPECT_FALSE(w.ZQ_CalcButton_Dec->Bold);
+    EXPECT_TRUE(w.ZQ_CalcButton_MenuFile->Bold);
+    EXPECT_TRUE(w.LCD_Main->Bold);
+}
+
+TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
+{
+    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x80, 0x80, 0x80), 40), QColor(0x58, 0x58, 0x58));
+    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30), 40), QColor(0, 0, 8));
+    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+// A fresh main window for each test: a new database, a manual clock and
+// keyboard state, a scripted dialog service; the window is closed and
+// destroyed afterwards.
+
+#include "mainwindow/shell/Window_Main.h"
+
+#include "TestEnv.h"
+#include "app/App.h"
+#include "platform/Clock.h"
+#include "platform/KeyboardState.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        closeMain();
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
+        TestEnv::freshDatabase();
+        App& app = App::instance();
+        app.aDecimal = QStringLiteral(".");
+        app.aThousands = QStringLiteral(",");
+        app.aCurrency = QStringLiteral("$");
+        app.setGlyphs();
+        Globals::CurrentNumberSystem = 10;
+        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+        clock = &ManualClock::installNew();
+        keys = &ManualKeyboardState::installNew();
+        dialogs = &ScriptedDialogService::installNew();
+        // No update check unless a test asks for one.
+        pref("CheckForUpdates", "False");
+    }
+
+    void TearDown() override
+    {
+        closeMain();
+        KeyboardState::install(nullptr);
+        Clock::install(nullptr);
+    }
+
+    static void pref(const char* key, const char* value)
+    {
+        App::instance().SetPrefs(QString::fromLatin1(key), QString::fromUtf8(value));
+    }
+
+    static QString prefValue(const char* key)
+    {
+        return App::instance().GetPrefs(QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+
+    static void closeMain()
+    {
+        if (Window_Main* w = Window_Main::existing())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static Window_Main& open()
+    {
+        Window_Main& w = Window_Main::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    // A control's bounds in content-area coordinates.
+    static QRect bounds(const Window_Main& w, const QWidget* c)
+    {
+        return QRect(c->mapTo(w.centralWidget(), QPoint(0, 0)), c->size());
+    }
+
+    ManualClock* clock = nullptr;
+    ManualKeyboardState* keys = nullptr;
+    ScriptedDialogService* dialogs = nullptr;
+};
