@@ -159,8 +159,27 @@ TEST_F(TypingTest, AutomaticDecimalFillsThePlacesFromTheRight)
 
 TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
 {
-    // A recalled memory stays on the display in the new form.
-    type("2.5");
+    // Results that are not the running total stay on the display, in the
+    // new form.
+    w->mTaxRate = 8;
+    struct Case { const char* keys; const char* shown; };
+    const Case cases[] = {
+        {"7+2E", "1.41"},        // square root
+        {"7+100D", "108.00"},    // amount with tax
+        {"20+30=120C", "70.00"}, // change due
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        chooseDecimals("Floating");
+        type("cc");
+        type(c.keys);
+        chooseDecimals("2 (0.00)");
+        EXPECT_EQ(display(), c.shown);
+    }
+
+    // A recalled memory too, and the memory field follows the setting.
+    chooseDecimals("Floating");
+    type("cc2.5");
     press(w->ZQ_CalcButton_MPlus);
     type("7+");
     press(w->ZQ_CalcButton_MRecall);
@@ -174,4 +193,20 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     ASSERT_EQ(display(), "0.33");
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 0.33333");
+}
+
+TEST_F(TypingTest, InHexadecimalTheMenuLeavesMemoryAndGrandTotalAlone)
+{
+    type("5+5=");
+    press(w->ZQ_CalcButton_MPlus);
+    switchBase(16);
+    const QString mem = w->Status_Mem->Text();
+    const QString rt = w->Status_RT->Text();
+    ASSERT_EQ(display(), "A");
+    chooseDecimals("3 (0.000)");
+    EXPECT_EQ(display(), "A");
+    EXPECT_EQ(w->Status_Mem->Text(), mem);
+    EXPECT_EQ(w->Status_RT->Text(), rt);
+    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "3");
 }
