@@ -239,6 +239,27 @@ TEST_F(OperatorKeysTest, ReplayRightAfterUserPressIsNotDropped)
     EXPECT_EQ(history(), "6 " + kTimes + " 2 + ");
 }
 
+TEST_F(OperatorKeysTest, ControlHeldRepeatsTheLastEntry)
+{
+    keys("3 * 4 *");
+    w->isCtrl = true;            // as the main timer notes a held Control key
+    keys("*");
+    EXPECT_EQ(display(), "48");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 3");
+    keys("2 *");                 // a typed entry wins over the repeat
+    EXPECT_EQ(display(), "96");
+}
+
+TEST_F(OperatorKeysTest, FunctionKeyResultCarriesItsNote)
+{
+    // F is the square key outside base 16.
+    keys("10 + 4 F +");
+    const QString squared = App::instance().aSquared;
+    EXPECT_EQ(history(), "10 + 16 (4" + squared + ") + ");
+    EXPECT_EQ(rows().last(), "<RC0>(4" + squared + ") 16 +");
+    EXPECT_EQ(display(), "26");
+}
+
 TEST_F(OperatorKeysTest, KeyboardTypesOnTheSameKeys)
 {
     QLineEdit* field = w->TextField_KeyboardInput;
