@@ -63,26 +63,28 @@ void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, ZQ_CalcButton::ClickOrig
     ZQ_CalcButton_AC->setSecond(false);
 }
 
-void Window_Main::ZQ_CalcButton_MPlus_Click(int, int, ZQ_CalcButton::ClickOrigin)
+// M+ and M-: the entry from the display added to or taken from the memory,
+// stored, shown in the status bar and logged in blue.
+static void changeMemory(Window_Main& w, bool add)
 {
     const BigNumber entry = Globals::bgVAL(QString(), -1);
-    bgMem1 = bgMem1 + entry;
-    App::instance().SetPrefs(QStringLiteral("Mem1"), Globals::bgSTR(bgMem1, 10));
-    Status_Mem->setText(QStringLiteral("Mem: ") + displayForm(bgMem1) + statusSuffix());
-    Globals::Tape(tapePrefix() + displayForm(entry) + QStringLiteral(" M+"), QStringLiteral("Blue"));
-    ZQ_CalcButton_AC->setSecond(false);
-    LCD_LastCommand->setText(QStringLiteral("M+"));
+    w.bgMem1 = add ? w.bgMem1 + entry : w.bgMem1 - entry;
+    App::instance().SetPrefs(QStringLiteral("Mem1"), Globals::bgSTR(w.bgMem1, 10));
+    w.Status_Mem->setText(QStringLiteral("Mem: ") + w.displayForm(w.bgMem1) + statusSuffix());
+    const QString tag = add ? QStringLiteral("M+") : QStringLiteral("M-");
+    Globals::Tape(tapePrefix() + w.displayForm(entry) + QLatin1Char(' ') + tag, QStringLiteral("Blue"));
+    w.ZQ_CalcButton_AC->setSecond(false);
+    w.LCD_LastCommand->setText(tag);
+}
+
+void Window_Main::ZQ_CalcButton_MPlus_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    changeMemory(*this, true);
 }
 
 void Window_Main::ZQ_CalcButton_MMinus_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
-    const BigNumber entry = Globals::bgVAL(QString(), -1);
-    bgMem1 = bgMem1 - entry;
-    App::instance().SetPrefs(QStringLiteral("Mem1"), Globals::bgSTR(bgMem1, 10));
-    Status_Mem->setText(QStringLiteral("Mem: ") + displayForm(bgMem1) + statusSuffix());
-    Globals::Tape(tapePrefix() + displayForm(entry) + QStringLiteral(" M-"), QStringLiteral("Blue"));
-    ZQ_CalcButton_AC->setSecond(false);
-    LCD_LastCommand->setText(QStringLiteral("M-"));
+    changeMemory(*this, false);
 }
 
 // ---- Tax and change due ----
