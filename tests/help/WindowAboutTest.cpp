@@ -1,18 +1,24 @@
 // The about box, shown through the scripted dialog service.
 
 #include "help/Window_About.h"
+#include "help/Window_UpdateAvailable.h"
 
 #include "abacor_config.h"
 #include "app/App.h"
+#include "app/Globals.h"
 #include "controls/LinkLabel.h"
 #include "help_config.h"
+#include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
+#include "platform/HttpFetcher.h"
 #include "platform/ScriptedDialogService.h"
 
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -21,7 +27,15 @@ namespace {
 
 class WindowAbout : public ::testing::Test {
 protected:
-    void SetUp() override { TestEnv::freshDatabase(); }
+    void SetUp() override
+    {
+        // The data folder of a first start may not exist yet.
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
+        TestEnv::freshDatabase();
+        // The update check runs on the main window, as in the program.
+        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+    }
+    void TearDown() override { delete Window_Main::existing(); }
     ScriptedDialogService& dialogs = ScriptedDialogService::installNew();
 };
 
@@ -74,24 +88,82 @@ TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
     Window_About::ShowModal();
 }
 
-TEST_F(WindowAbout, CheckForUpdateStoresTheDateAndKeepsTheBoxOpen)
+// Answers the update check without a network: a fixed reply, counted.
+class FixedFetcher : public HttpFetcher {
+public:
+    FixedFetcher(int status, QByteArray body, int* calls) : m_status(status), m_body(std::move(body)), m_calls(calls) {}
+    Reply get(const QUrl&, int) override
+    {
+        ++*m_calls;
+        Reply r;
+        r.status = m_status;
+        r.body = m_body;
+        if (m_status == 0)
+            r.error = QStringLiteral("Host not found");
+        return r;
+    }
+
+private:
+    int m_status;
+    QByteArray m_body;
+    int* m_calls;
+};
+
+TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)
 {
+    struct Row {
+        const char* name;
+        int status;
+        QByteArray body;
+        const char* shownLabel;   // the update window's stable version, or nullptr for a notice
+    };
+    const Row rows[] = {
+        {"no network", 0, QByteArray(), nullptr},
+        {"newer release", 200, "040300300,040300203", "4.3.0"},
+    };
     auto clock = std::make_unique<ManualClock>();
     clock->wallClock = QDateTime(QDate(2026, 3, 9), QTime(8, 0));
     Clock::install(std::move(clock));
 
-    bool stillOpen = false;
-    dialogs.dialogHandlers.push_back([&](QDialog& d) {
-        auto& about = static_cast<Window_About&>(d);
-        QTest::mouseClick(about.LinkLabel1, Qt::LeftButton, {}, QPoint(20, 10));
-        stillOpen = about.isVisible();
-    });
-    Window_About::ShowModal();
-    Clock::install(nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int fetches = 0;
+        HttpFetcher::install(std::make_unique<FixedFetcher>(r.status, r.body, &fetches));
+        dialogs.dialogsShown.clear();
+        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
 
-    EXPECT_EQ(App::instance().GetPrefs(QStringLiteral("UpdateLastChecked"), QString()), QStringLiteral("2026-03-09"));
-    EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(dialogs.urlsOpened.isEmpty()) << "the link has no address of its own";
+        bool stillOpen = false;
+        QString shownVersion;
+        dialogs.dialogHandlers.push_back([&](QDialog& d) {
+            auto& about = static_cast<Window_About&>(d);
+            for (int press = 0; press < 2; ++press) {
+                QTest::mouseClick(about.LinkLabel1, Qt::LeftButton, {}, QPoint(20, 10));
+                EXPECT_TRUE(about.isVisible());
+            }
+            stillOpen = about.isVisible();
+        });
+        for (int check = 0; check < 2; ++check) {
+            dialogs.dialogHandlers.push_back([&](QDialog& d) {
+                // The date is stored before the check reports.
+                EXPECT_EQ(App::instance().GetPrefs(QStringLiteral("UpdateLastChecked"), QString()),
+                          QStringLiteral("2026-03-09"));
+                if (auto* update = qobject_cast<Window_UpdateAvailable*>(&d))
+                    shownVersion = update->Label_AvailableVersion->text();
+                d.accept();
+            });
+        }
+        Window_About::ShowModal();
+
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(fetches, 2) << "each press runs a whole check";
+        EXPECT_EQ(dialogs.dialogsShown,
+                  (QStringList{"About Abacor", "Abacor Online Update", "Abacor Online Update"}));
+        EXPECT_EQ(shownVersion, r.shownLabel ? QString::fromLatin1(r.shownLabel) : QString());
+        EXPECT_TRUE(dialogs.urlsOpened.isEmpty()) << "the link has no address of its own";
+        EXPECT_TRUE(dialogs.messageBoxes.isEmpty()) << dialogs.messageBoxes.join(QLatin1Char('\n')).toStdString();
+    }
+    HttpFetcher::install(nullptr);
+    Clock::install(nullptr);
 }
 
 }  // namespace

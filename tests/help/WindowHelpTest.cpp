@@ -8,6 +8,11 @@
 #include "help/HelpViewer.h"
 #include "help/Window_Help.h"
 
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/ZQ_CalcButton.h"
+#include "mainwindow/shell/Window_Main.h"
+
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -289,6 +295,26 @@ TEST_F(WindowHelp, TheBarTakesTheDarkLookInDarkMode)
     qApp->setPalette(light);
     w->repaint();
     EXPECT_EQ(w->splitterStyle(), 0);
+}
+
+TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
+{
+    QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
+    TestEnv::freshDatabase();
+    Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+    ZQ_CalcButton* pin = Window_Main::instance().ZQ_CalcButton_TopMost;
+
+    for (bool floating : {true, false}) {
+        pin->setPressed(floating);
+        Window_Help* w = open();
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
+        // The level is decided once: the key changing later leaves it.
+        pin->setPressed(!floating);
+        Window_Help::instance()->Show();
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
+        delete w;
+    }
+    delete Window_Main::existing();
 }
 
 TEST(HelpLogo, IsScaledToFourFifthsOfItsCanvasAtTheLeftEdge)
