@@ -65,6 +65,15 @@ TEST_F(CalcButtonTest, DraggingOffAndReleasingStillClicksWithTheOutsidePoint)
     EXPECT_FALSE(key->isHoverLook());
 }
 
+TEST_F(CalcButtonTest, ADoubleClickPressesTheKeyTwice)
+{
+    host.show();
+    QSignalSpy clicks(key, &ZQ_CalcButton::Click);
+    // Through the window system: press, release, press (a double click), release.
+    QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(clicks.count(), 2);
+}
+
 TEST_F(CalcButtonTest, OnlyTheLeftButtonClicks)
 {
     QSignalSpy clicks(key, &ZQ_CalcButton::Click);
