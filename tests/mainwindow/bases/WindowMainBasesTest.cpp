@@ -8,11 +8,14 @@
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
+#include "platform/KeyboardState.h"
 #include "platform/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -21,20 +24,36 @@ class WindowMainBases : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        closeWindow();
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
         TestEnv::freshDatabase();
-        dialogs = &ScriptedDialogService::installNew();
+        App& app = App::instance();
+        app.aDecimal = QStringLiteral(".");
+        app.aThousands = QStringLiteral(",");
+        app.aCurrency = QStringLiteral("$");
+        app.setGlyphs();
+        Globals::CurrentNumberSystem = 10;
         clock = &ManualClock::installNew();
+        // No update check at start: today's counts as done.
+        app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
+        ManualKeyboardState::installNew();
+        dialogs = &ScriptedDialogService::installNew();
+        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
         w = &Window_Main::instance();
         w->show();
     }
 
-    void TearDown() override
+    static void closeWindow()
     {
         if (Window_Main* open = Window_Main::existing()) {
             open->close();
-            delete Window_Main::existing();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void TearDown() override
+    {
+        closeWindow();
         Clock::install(nullptr);
     }
 
@@ -158,6 +177,8 @@ TEST_F(WindowMainBases, ConversionBar)
     w->pNumberBarDec = w->pNumberBarHex = w->pNumberBarBin = w->pNumberBarOct = true;
     click(w->ZQ_CalcButton_Hex);
     EXPECT_EQ(w->LCD_History->Text2(), "Dec: 255  Bin: 1111 1111  Oct: 377");
+    w->LCD_History->setSecond(true);   // the bar instead of the history
+    screenshot("bar");
 
     // Other keys call the bar with the value they show.
     w->NumberSystemBar(BigNumber(-4660));
@@ -243,6 +264,7 @@ TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
     EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
     EXPECT_EQ(w->LCD_Main->Text(), "2");
     EXPECT_EQ(dialogs->menusShown.last(), "Convert From 2");
+    screenshot("converter");
 }
 
 TEST_F(WindowMainConverter, RowsOfOtherCategories)
@@ -270,12 +292,13 @@ TEST_F(WindowMainConverter, HexDisplayConvertsItsOwnValue)
 {
     click(w->ZQ_CalcButton_Hex);
     type("FF");
+    const std::int64_t places = w->FlDecimalPlaces;
     const QStringList rows = convert({"Length", "Meters"});
     EXPECT_EQ(rows.first(), "<RC2>(Length) Meters: FF");
     EXPECT_TRUE(rows.contains("<RC0><B>Kilometers: </B>0.255"));
     EXPECT_TRUE(rows.contains("<RC0><B>Millimeters: </B>255,000"));
     EXPECT_TRUE(rows.filter("<B>Meters: ").isEmpty());
-    EXPECT_EQ(w->FlDecimalPlaces, 8);
+    EXPECT_EQ(w->FlDecimalPlaces, places);
     EXPECT_EQ(Globals::CurrentNumberSystem, 16);
 }
 
