@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace OptionsLogic {
 
@@ -112,6 +113,20 @@ QString symbolMessage(const SymbolCheck& check)
     return {};
 }
 
+// The ten check marks and the settings they show.
+constexpr std::pair<bool Fields::*, bool Settings::*> kMarks[] = {
+    {&Fields::dec, &Settings::barDec},
+    {&Fields::hex, &Settings::barHex},
+    {&Fields::bin, &Settings::barBin},
+    {&Fields::oct, &Settings::barOct},
+    {&Fields::rubberViews, &Settings::rubberViews},
+    {&Fields::bold, &Settings::bold},
+    {&Fields::showItems, &Settings::showItems},
+    {&Fields::printSchedule, &Settings::printSchedule},
+    {&Fields::printCharts, &Settings::printCharts},
+    {&Fields::updates, &Settings::checkForUpdates},
+};
+
 Fields fieldsFrom(const Settings& s)
 {
     Fields f;
@@ -121,16 +136,8 @@ Fields fieldsFrom(const Settings& s)
     f.decimal = s.symbols.decimal;
     f.currency = s.symbols.currency;
     f.places = QString::number(s.flDecimalPlaces);
-    f.dec = s.barDec;
-    f.hex = s.barHex;
-    f.bin = s.barBin;
-    f.oct = s.barOct;
-    f.rubberViews = s.rubberViews;
-    f.bold = s.bold;
-    f.showItems = s.showItems;
-    f.printSchedule = s.printSchedule;
-    f.printCharts = s.printCharts;
-    f.updates = s.checkForUpdates;
+    for (const auto& [mark, setting] : kMarks)
+        f.*mark = s.*setting;
     return f;
 }
 
@@ -157,17 +164,9 @@ Settings settingsFrom(const Fields& f, const Settings& current)
     s.symbols.decimal = takeSymbol(f.decimal, current.symbols.decimal);
     s.symbols.thousands = takeSymbol(f.thousands, current.symbols.thousands);
     s.symbols.currency = takeSymbol(f.currency, current.symbols.currency);
-    s.bold = f.bold;
     s.flDecimalPlaces = readInteger(f.places);
-    s.showItems = f.showItems;
-    s.printSchedule = f.printSchedule;
-    s.printCharts = f.printCharts;
-    s.rubberViews = f.rubberViews;
-    s.checkForUpdates = f.updates;
-    s.barDec = f.dec;
-    s.barHex = f.hex;
-    s.barBin = f.bin;
-    s.barOct = f.oct;
+    for (const auto& [mark, setting] : kMarks)
+        s.*setting = f.*mark;
     return s;
 }
 

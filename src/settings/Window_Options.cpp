@@ -239,46 +239,45 @@ OptionsLogic::Settings Window_Options::settingsInForce()
     return s;
 }
 
+QList<QPair<QLineEdit*, QString OptionsLogic::Fields::*>> Window_Options::textFields() const
+{
+    using F = OptionsLogic::Fields;
+    return {{TextField_TaxRate, &F::taxRate},   {TextField_ButtonArc, &F::arc},
+            {TextField_ThousSep, &F::thousands}, {TextField_DecSep, &F::decimal},
+            {TextField_Currency, &F::currency},  {TextField_FlDecimalPlaces, &F::places}};
+}
+
+QList<QPair<QCheckBox*, bool OptionsLogic::Fields::*>> Window_Options::checkBoxes() const
+{
+    using F = OptionsLogic::Fields;
+    return {{CheckBox_Dec, &F::dec},
+            {CheckBox_Hex, &F::hex},
+            {CheckBox_Bin, &F::bin},
+            {CheckBox_Oct, &F::oct},
+            {CheckBox_RubberView, &F::rubberViews},
+            {CheckBox_BoldButtonText, &F::bold},
+            {CheckBox_ShowItemCount, &F::showItems},
+            {CheckBox_PrintSchedule, &F::printSchedule},
+            {CheckBox_PrintCharts, &F::printCharts},
+            {CheckBox_Updates, &F::updates}};
+}
+
 OptionsLogic::Fields Window_Options::fields() const
 {
     OptionsLogic::Fields f;
-    f.taxRate = TextField_TaxRate->text();
-    f.arc = TextField_ButtonArc->text();
-    f.thousands = TextField_ThousSep->text();
-    f.decimal = TextField_DecSep->text();
-    f.currency = TextField_Currency->text();
-    f.places = TextField_FlDecimalPlaces->text();
-    f.dec = CheckBox_Dec->isChecked();
-    f.hex = CheckBox_Hex->isChecked();
-    f.bin = CheckBox_Bin->isChecked();
-    f.oct = CheckBox_Oct->isChecked();
-    f.rubberViews = CheckBox_RubberView->isChecked();
-    f.bold = CheckBox_BoldButtonText->isChecked();
-    f.showItems = CheckBox_ShowItemCount->isChecked();
-    f.printSchedule = CheckBox_PrintSchedule->isChecked();
-    f.printCharts = CheckBox_PrintCharts->isChecked();
-    f.updates = CheckBox_Updates->isChecked();
+    for (const auto& [field, text] : textFields())
+        f.*text = field->text();
+    for (const auto& [box, mark] : checkBoxes())
+        f.*mark = box->isChecked();
     return f;
 }
 
 void Window_Options::setFields(const OptionsLogic::Fields& f)
 {
-    TextField_TaxRate->setText(f.taxRate);
-    TextField_ButtonArc->setText(f.arc);
-    TextField_ThousSep->setText(f.thousands);
-    TextField_DecSep->setText(f.decimal);
-    TextField_Currency->setText(f.currency);
-    TextField_FlDecimalPlaces->setText(f.places);
-    CheckBox_Dec->setChecked(f.dec);
-    CheckBox_Hex->setChecked(f.hex);
-    CheckBox_Bin->setChecked(f.bin);
-    CheckBox_Oct->setChecked(f.oct);
-    CheckBox_RubberView->setChecked(f.rubberViews);
-    CheckBox_BoldButtonText->setChecked(f.bold);
-    CheckBox_ShowItemCount->setChecked(f.showItems);
-    CheckBox_PrintSchedule->setChecked(f.printSchedule);
-    CheckBox_PrintCharts->setChecked(f.printCharts);
-    CheckBox_Updates->setChecked(f.updates);
+    for (const auto& [field, text] : textFields())
+        field->setText(f.*text);
+    for (const auto& [box, mark] : checkBoxes())
+        box->setChecked(f.*mark);
 }
 
 void Window_Options::PushButton_Default_Action()

@@ -215,6 +215,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     main->setContentWidth(700);
     QCoreApplication::processEvents();
     const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+    ASSERT_EQ(sizeBefore.width(), 700);
     const Settings before = Window_Options::settingsInForce();
     const QString displayBefore = main->LCD_Main->Text();
 
@@ -269,6 +270,23 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
 INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest, ::testing::Values(
     SymbolChange{"2.5", ",", " ", "2,5", "2.5"},
     SymbolChange{"1234.5", ",", ".", "1.234,5", "1234.5"}));   // the two symbols swapped
+
+TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
+{
+    Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { throw std::runtime_error("display gone"); });
+    PrefWriteRecorder recorder;
+    const int result = openOptions([](Window_Options& w) {
+        type(w.TextField_ButtonArc, "9");
+        clickOK(w);
+    });
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(recorder.writes().size(), 16);
+    EXPECT_EQ(main->mArc, 9);
+    EXPECT_EQ(App::instance().GetPrefs("ArcCorners", ""), "9");
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);   // the error is reported, not swallowed
+    EXPECT_TRUE(dialogs->messageBoxes.first().contains("display gone"));
+}
 
 struct RefusedSymbols {
     const char* decimal;
