@@ -268,8 +268,14 @@ TEST(ControlSheet, RendersEveryControlInItsLooks)
     {
         DarkAppearance dark;
         sections.emplace_back(QStringLiteral("Calculator keys, dark appearance"), darkKeyLooks());
-        sections.emplace_back(QStringLiteral("Labels, dark appearance"),
-                              std::vector<Shot>{label("label (dark text)", [](auto&) {})});
+        sections.emplace_back(
+            QStringLiteral("Labels and tabs, dark appearance"),
+            std::vector<Shot>{label("label (dark text)", [](auto&) {}),
+                              tab("tab, dark", [](auto& t) { t.DarkModeCompatible = true; }),
+                              tab("tab, dark, selected", [](auto& t) {
+                                  t.DarkModeCompatible = true;
+                                  t.setSelected(true);
+                              })});
     }
     sections.emplace_back(QStringLiteral("Tab buttons"), tabLooks());
     sections.emplace_back(QStringLiteral("Labels, groups, drop-downs, links, buttons, helpers"), otherLooks());
