@@ -71,8 +71,6 @@ void ZQ_Dropdown::Append(const QString& text)
 
 void ZQ_Dropdown::Clear()
 {
-    if (!mMenu)
-        mMenu = std::make_unique<QMenu>();
     setSelected(-1);
     setCaption(QString());
     mMenu = std::make_unique<QMenu>();
