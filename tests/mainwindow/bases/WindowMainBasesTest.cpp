@@ -122,6 +122,46 @@ TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)
     EXPECT_EQ(App::instance().GetPrefs("NumberSystem", ""), "10");
 }
 
+TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
+{
+    struct Case {
+        QString keys;   // typed in base 10; "n" is the sign key
+        ZQ_CalcButton* Window_Main::*base;
+        QString shown;
+    };
+    const QList<Case> cases = {{"26n", &Window_Main::ZQ_CalcButton_Hex, "-1A"},
+                               {"2.5n", &Window_Main::ZQ_CalcButton_Hex, "-3"},
+                               {"65536", &Window_Main::ZQ_CalcButton_Hex, "1 0000"},
+                               {"255", &Window_Main::ZQ_CalcButton_Bin, "1111 1111"},
+                               {"512", &Window_Main::ZQ_CalcButton_Oct, "1 000"},
+                               {"1234.5", &Window_Main::ZQ_CalcButton_Dec, "1,234.5"}};
+    for (const Case& c : cases) {
+        click(w->ZQ_CalcButton_Dec);
+        click(w->ZQ_CalcButton_AC);
+        for (const QChar k : c.keys) {
+            if (k == 'n')
+                click(w->ZQ_CalcButton_PosNeg);
+            else
+                type(QString(k));
+        }
+        click(w->*c.base);
+        EXPECT_EQ(w->LCD_Main->Text(), c.shown) << c.keys.toStdString();
+    }
+}
+
+TEST_F(WindowMainBases, ABaseKeyEndsTheEntryInProgress)
+{
+    type("2+3");
+    ASSERT_TRUE(w->ZQ_CalcButton_AC->Second());
+    const QString tag = w->LCD_LastCommand->Text();
+    click(w->ZQ_CalcButton_Hex);
+    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_EQ(w->LCD_LastCommand->Text(), tag.left(3) + " ");
+    // With no entry in progress the tag stays.
+    click(w->ZQ_CalcButton_Dec);
+    EXPECT_EQ(w->LCD_LastCommand->Text(), tag.left(3) + " ");
+}
+
 TEST_F(WindowMainBases, EachBaseEnablesOnlyItsDigitKeys)
 {
     struct Case {
@@ -217,6 +257,35 @@ TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
     EXPECT_EQ(w->bgTotalValue, BigNumber(-1));
     EXPECT_EQ(w->LCD_Main->shownText(), w->LCD_Main->Text());
     EXPECT_EQ(w->LCD_Main->Text(), "-1");
+}
+
+TEST_F(WindowMainBases, TheViewEndsWhenTheWindowLosesFocus)
+{
+    click(w->ZQ_CalcButton_Hex);
+    type("1");
+    click(w->ZQ_CalcButton_PosNeg);
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+    ASSERT_EQ(w->LCD_Main->shownText(), "FFFF FFFF FFFF FFFF");
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->LCD_Main->shownText(), "-1");
+}
+
+TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
+{
+    w->LCD_Main_MouseEnter();
+    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
+    click(w->ZQ_CalcButton_Hex);
+    type("1");
+    click(w->ZQ_CalcButton_PosNeg);
+    w->LCD_Main_MouseEnter();
+    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
+    w->LCD_Main_MouseExit();
+    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
