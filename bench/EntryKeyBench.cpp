@@ -1,6 +1,7 @@
 // Cost of one key press on the real main window: a digit typed into the
-// entry and M+ (which writes a tape row), on an empty tape and on a tape of
-// 100,000 rows.  The press includes the repaint it causes.
+// entry and M+ (which stores the memory and writes a tape row), on an empty
+// tape and on a tape of 100,000 rows.  The second argument says whether the
+// repaint the press causes is counted too (1) or only the click (0).
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -38,32 +39,34 @@ Window_Main& windowWithTape(int rows)
     return w;
 }
 
-void click(ZQ_CalcButton* key)
+void click(ZQ_CalcButton* key, bool repaint)
 {
     gClock->advanceMs(200);
     QTest::mouseClick(key, Qt::LeftButton, Qt::NoModifier, QPoint(key->width() / 2, key->height() / 2));
-    QCoreApplication::processEvents();
+    if (repaint)
+        QCoreApplication::processEvents();
 }
 
 void BM_DigitPress(benchmark::State& state)
 {
     Window_Main& w = windowWithTape(int(state.range(0)));
     for (auto _ : state) {
-        click(w.ZQ_CalcButton_7);
+        click(w.ZQ_CalcButton_7, state.range(1) != 0);
         if (w.LCDTextCleaned().size() >= 30)
             w.LCD_Main->setText(QStringLiteral("0"));   // keep the entry below its limit
     }
 }
-BENCHMARK(BM_DigitPress)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_MemoryPlusPress(benchmark::State& state)
 {
     Window_Main& w = windowWithTape(int(state.range(0)));
-    click(w.ZQ_CalcButton_3);
+    click(w.ZQ_CalcButton_3, true);
     for (auto _ : state)
-        click(w.ZQ_CalcButton_MPlus);
+        click(w.ZQ_CalcButton_MPlus, state.range(1) != 0);
+    QCoreApplication::processEvents();
 }
-BENCHMARK(BM_MemoryPlusPress)->Arg(0)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryPlusPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
