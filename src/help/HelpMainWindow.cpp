@@ -4,6 +4,8 @@
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/Window_Main.h"
 
+#include <QApplication>
+
 namespace HelpMainWindow {
 
 bool floats()
@@ -16,6 +18,13 @@ bool floats()
 void checkForUpdate(bool showMessages)
 {
     Window_Main::instance().CheckForUpdate(showMessages);
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
 QString version()

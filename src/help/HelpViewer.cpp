@@ -5,6 +5,11 @@
 HelpViewer::HelpViewer(QWidget* parent)
     : QTextBrowser(parent)
 {
+    // The pages are written dark on white; they keep that look in dark mode.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+    setPalette(pal);
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);

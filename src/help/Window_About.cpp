@@ -66,13 +66,13 @@ QString shownAddress(const QString& url)
 Window_About* Window_About::instance()
 {
     if (!s_instance)
-        s_instance = new Window_About();
+        s_instance = new Window_About(HelpMainWindow::dialogParent());
     return s_instance;
 }
 
 void Window_About::ShowModal()
 {
-    Window_About* about = instance();
+    QPointer<Window_About> about = instance();
     DialogService::instance().execDialog(*about);
     // Closing ends this box; the next use builds a new one.
     delete about;

@@ -52,13 +52,13 @@ LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const
 Window_UpdateAvailable* Window_UpdateAvailable::instance()
 {
     if (!s_instance)
-        s_instance = new Window_UpdateAvailable();
+        s_instance = new Window_UpdateAvailable(HelpMainWindow::dialogParent());
     return s_instance;
 }
 
 void Window_UpdateAvailable::ShowModal()
 {
-    Window_UpdateAvailable* window = instance();
+    QPointer<Window_UpdateAvailable> window = instance();
     DialogService::instance().execDialog(*window);
     // Closing ends this window; the next check builds a fresh one.
     delete window;
