@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -314,6 +316,47 @@ protected:
         return w->Listbox_Tape->rows().mid(before);
     }
 };
+
+// Looks at the converter's menu as it pops up, then dismisses it.
+class MenuRecorder : public ScriptedDialogService {
+public:
+    QStringList items;   // top-level texts; submenus as "name (unit count)"
+    QStringList lengthUnits;
+    QImage picture;
+
+    QAction* popupMenu(QMenu& menu, const QPoint& pos) override
+    {
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                items << "-";
+            else if (a->menu())
+                items << QStringLiteral("%1 (%2)").arg(a->text()).arg(a->menu()->actions().size());
+            else
+                items << a->text();
+            if (a->text() == "Length")
+                for (QAction* unit : a->menu()->actions())
+                    lengthUnits << unit->text() + "/" + unit->data().toString();
+        }
+        menu.adjustSize();
+        picture = menu.grab().toImage();
+        return ScriptedDialogService::popupMenu(menu, pos);
+    }
+};
+
+TEST_F(WindowMainConverter, MenuListsTheNineCategories)
+{
+    type("1234.5");
+    auto recorder = std::make_unique<MenuRecorder>();
+    MenuRecorder& menu = *recorder;
+    DialogService::install(std::move(recorder));
+    click(w->ZQ_CalcButton_Conv);
+    EXPECT_EQ(menu.items, (QStringList{"Convert From 1,234.5", "-", "Temperature (3)", "Length (10)", "Volume (14)",
+                                       "Weight (9)", "Area (10)", "Speed (10)", "Time (7)", "Data Storage (18)",
+                                       "Data Transfer (10)"}));
+    EXPECT_EQ(menu.lengthUnits.first(), "Inches/Length");
+    EXPECT_EQ(menu.lengthUnits.last(), "Light Years/Length");
+    menu.picture.save(TestEnv::screenshotDir() + "/bases_converter_menu.png");
+}
 
 TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
 {
