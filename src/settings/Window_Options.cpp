@@ -101,6 +101,8 @@ void Window_Options::Layout()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(370, 468);
+    // Closing ends the window; the next opening loads the settings afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void Window_Options::CreateControls()

@@ -178,6 +178,10 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
     // A fresh installation: the stored defaults replaced the window's own at start.
     openOptions([](Window_Options& w) {
         EXPECT_EQ(w.size(), QSize(370, 468));
+        EXPECT_EQ(w.minimumSize(), w.maximumSize());
+        EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(w.isModal());
         EXPECT_EQ(w.TextField_TaxRate->text(), "0");
         EXPECT_EQ(w.TextField_ButtonArc->text(), "6");
         EXPECT_EQ(w.TextField_FlDecimalPlaces->text(), "16");
@@ -502,12 +506,22 @@ TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
-TEST_F(WindowOptionsTest, Screenshot)
+TEST_F(WindowOptionsTest, Screenshots)
 {
-    openOptions([](Window_Options& w) {
-        const QString path = QDir(TestEnv::screenshotDir()).filePath("settings_window.png");
-        EXPECT_TRUE(w.grab().save(path));
+    const QDir shots(TestEnv::screenshotDir());
+    enter("1234.5");
+    openOptions([&shots](Window_Options& w) {
+        EXPECT_TRUE(w.grab().save(shots.filePath("settings_window.png")));
+        type(w.TextField_ButtonArc, "0");
+        type(w.TextField_DecSep, ",");
+        type(w.TextField_ThousSep, " ");
+        w.CheckBox_BoldButtonText->click();
+        clickOK(w);
     });
+    QCoreApplication::processEvents();
+    // Square keys, bold captions, "1 234,5" on the display and "," on the point key.
+    EXPECT_EQ(main->LCD_Main->Text(), "1 234,5");
+    EXPECT_TRUE(main->grab().save(shots.filePath("settings_applied_main_window.png")));
 }
 
 }  // namespace
