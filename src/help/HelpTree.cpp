@@ -1,6 +1,7 @@
 #include "help/HelpTree.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
 HelpTree::HelpTree(QWidget* parent)
@@ -27,6 +28,19 @@ HelpTree::HelpTree(QWidget* parent)
     });
     connect(this, &QTreeWidget::itemExpanded, this, &HelpTree::NodeExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &HelpTree::NodeCollapsed);
+}
+
+void HelpTree::mousePressEvent(QMouseEvent* event)
+{
+    // A click on a node's expander counts as a click on its row too: the
+    // page shows, then the node opens or closes.
+    const QPoint pos = event->position().toPoint();
+    QTreeWidgetItem* item = itemAt(pos);
+    if (item && event->button() == Qt::LeftButton && pos.x() < visualItemRect(item).left()) {
+        m_current = item;
+        emit NodeClick(item);
+    }
+    QTreeWidget::mousePressEvent(event);
 }
 
 QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, const QString& caption,

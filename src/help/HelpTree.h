@@ -51,6 +51,9 @@ signals:
     void NodeExpanded(QTreeWidgetItem* node);
     void NodeCollapsed(QTreeWidgetItem* node);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     QHash<QString, QTreeWidgetItem*> m_nodes;
     QTreeWidgetItem* m_current = nullptr;

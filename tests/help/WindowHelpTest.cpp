@@ -242,6 +242,7 @@ TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
     const QPoint arrow(r.left() - tree->indentation() / 2, r.center().y());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
     ASSERT_TRUE(alpha->isExpanded());
+    EXPECT_EQ(w->HTMLViewer1->lastLoaded().fragment(), QStringLiteral("A")) << "the arrow's row shows its page";
     EXPECT_EQ(tree->shownCaptions(), (QStringList{"Abacor Help", "Alpha", "Alpha one", "Alpha two", "Beta"}));
     EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::openBook(2.0)));
     EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("A2"))->icon(0), HelpPictures::closedBook(2.0)));
