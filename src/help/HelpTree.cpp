@@ -46,7 +46,7 @@ void HelpTree::mousePressEvent(QMouseEvent* event)
 QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, const QString& caption,
                                const QIcon& icon)
 {
-    if (key.isEmpty() || m_nodes.contains(key))
+    if (key.isEmpty())
         return nullptr;
     QTreeWidgetItem* item = nullptr;
     if (parentKey.isEmpty()) {
@@ -59,7 +59,10 @@ QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, con
     }
     item->setText(0, caption);
     item->setIcon(0, icon);
-    m_nodes.insert(key, item);
+    // Keys are meant to be unique; should one come twice, lookups find the
+    // first node, and the second still shows.
+    if (!m_nodes.contains(key))
+        m_nodes.insert(key, item);
     m_current = item;
     return item;
 }
