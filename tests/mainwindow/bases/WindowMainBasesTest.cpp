@@ -1,62 +1,22 @@
 // The bases keys, the conversion bar, the two's-complement view and the
 // unit converter, driven on the real main window.
 
-#include "TestEnv.h"
+#include "../shell/WindowMainTestSupport.h"
 
-#include "app/App.h"
-#include "app/Globals.h"
-#include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
-#include "platform/Clock.h"
-#include "platform/KeyboardState.h"
-#include "platform/ScriptedDialogService.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QDir>
-#include <QFileInfo>
-#include <QTest>
 
 namespace {
 
-class WindowMainBases : public ::testing::Test {
+class WindowMainBases : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        closeWindow();
-        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
-        TestEnv::freshDatabase();
-        App& app = App::instance();
-        app.aDecimal = QStringLiteral(".");
-        app.aThousands = QStringLiteral(",");
-        app.aCurrency = QStringLiteral("$");
-        app.setGlyphs();
-        Globals::CurrentNumberSystem = 10;
-        clock = &ManualClock::installNew();
-        // No update check at start: today's counts as done.
-        app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-        ManualKeyboardState::installNew();
-        dialogs = &ScriptedDialogService::installNew();
-        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-        w = &Window_Main::instance();
-        w->show();
-    }
-
-    static void closeWindow()
-    {
-        if (Window_Main* open = Window_Main::existing()) {
-            open->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    void TearDown() override
-    {
-        closeWindow();
-        Clock::install(nullptr);
+        MainWindowTest::SetUp();
+        w = &open();
     }
 
     // Clicks a key as the user does; time moves on past the keys' guard.
@@ -66,18 +26,18 @@ protected:
         QTest::mouseClick(key, Qt::LeftButton);
     }
 
-    // Types a display text with the on-screen keys ("12.75", "FF").
+    // Types with the on-screen keys ("12.75", "FF"; "n" is the sign key).
     void type(const QString& keys)
     {
+        const QHash<QChar, ZQ_CalcButton*> map = {
+            {'0', w->ZQ_CalcButton_0},      {'1', w->ZQ_CalcButton_1},     {'2', w->ZQ_CalcButton_2},
+            {'3', w->ZQ_CalcButton_3},      {'4', w->ZQ_CalcButton_4},     {'5', w->ZQ_CalcButton_5},
+            {'6', w->ZQ_CalcButton_6},      {'7', w->ZQ_CalcButton_7},     {'8', w->ZQ_CalcButton_8},
+            {'9', w->ZQ_CalcButton_9},      {'.', w->ZQ_CalcButton_Dot},   {'A', w->ZQ_CalcButton_Inv_A},
+            {'B', w->ZQ_CalcButton_Per_B},  {'C', w->ZQ_CalcButton_Chg_C}, {'D', w->ZQ_CalcButton_Tax_D},
+            {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F},  {'+', w->ZQ_CalcButton_Plus},
+            {'-', w->ZQ_CalcButton_Minus},  {'=', w->ZQ_CalcButton_Equals}, {'n', w->ZQ_CalcButton_PosNeg}};
         for (const QChar c : keys) {
-            const QHash<QChar, ZQ_CalcButton*> map = {
-                {'0', w->ZQ_CalcButton_0}, {'1', w->ZQ_CalcButton_1},     {'2', w->ZQ_CalcButton_2},
-                {'3', w->ZQ_CalcButton_3}, {'4', w->ZQ_CalcButton_4},     {'5', w->ZQ_CalcButton_5},
-                {'6', w->ZQ_CalcButton_6}, {'7', w->ZQ_CalcButton_7},     {'8', w->ZQ_CalcButton_8},
-                {'9', w->ZQ_CalcButton_9}, {'.', w->ZQ_CalcButton_Dot},   {'A', w->ZQ_CalcButton_Inv_A},
-                {'B', w->ZQ_CalcButton_Per_B}, {'C', w->ZQ_CalcButton_Chg_C}, {'D', w->ZQ_CalcButton_Tax_D},
-                {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F}, {'+', w->ZQ_CalcButton_Plus},
-                {'-', w->ZQ_CalcButton_Minus}, {'=', w->ZQ_CalcButton_Equals}};
             ASSERT_TRUE(map.contains(c)) << c.toLatin1();
             click(map[c]);
         }
@@ -88,8 +48,6 @@ protected:
         w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/bases_") + name + QStringLiteral(".png"));
     }
 
-    ScriptedDialogService* dialogs = nullptr;
-    ManualClock* clock = nullptr;
     Window_Main* w = nullptr;
 };
 
@@ -140,12 +98,7 @@ TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
     for (const Case& c : cases) {
         click(w->ZQ_CalcButton_Dec);
         click(w->ZQ_CalcButton_AC);
-        for (const QChar k : c.keys) {
-            if (k == 'n')
-                click(w->ZQ_CalcButton_PosNeg);
-            else
-                type(QString(k));
-        }
+        type(c.keys);
         click(w->*c.base);
         EXPECT_EQ(w->LCD_Main->Text(), c.shown) << c.keys.toStdString();
     }
@@ -233,8 +186,7 @@ TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
     click(w->ZQ_CalcButton_Hex);
     for (const auto& [magnitude, word] : cases) {
         click(w->ZQ_CalcButton_AC);
-        type(magnitude == "1" ? "1" : "FF");
-        click(w->ZQ_CalcButton_PosNeg);
+        type(magnitude == "1" ? "1n" : "FFn");
         const QString negative = w->LCD_Main->Text();
         ASSERT_TRUE(negative.startsWith('-')) << negative.toStdString();
 
@@ -251,8 +203,7 @@ TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
 TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
 {
     click(w->ZQ_CalcButton_Hex);
-    type("1");
-    click(w->ZQ_CalcButton_PosNeg);
+    type("1n");
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
     click(w->ZQ_CalcButton_Plus);
     QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
@@ -264,8 +215,7 @@ TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
 TEST_F(WindowMainBases, TheViewEndsWhenTheWindowLosesFocus)
 {
     click(w->ZQ_CalcButton_Hex);
-    type("1");
-    click(w->ZQ_CalcButton_PosNeg);
+    type("1n");
     w->activateWindow();
     QApplication::setActiveWindow(w);
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
@@ -282,8 +232,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
     click(w->ZQ_CalcButton_Hex);
-    type("1");
-    click(w->ZQ_CalcButton_PosNeg);
+    type("1n");
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
     w->LCD_Main_MouseExit();
@@ -292,8 +241,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
 
 TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
 {
-    type("5");
-    click(w->ZQ_CalcButton_PosNeg);
+    type("5n");
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
     EXPECT_EQ(w->LCD_Main->shownText(), "-5");
     QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
