@@ -219,10 +219,17 @@ bool Window_Main::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == TextField_KeyboardInput) {
         switch (e->type()) {
-        case QEvent::ShortcutOverride:
-            // Every key belongs to the calculator, Ctrl+C and Ctrl+V included.
-            e->accept();
-            return true;
+        case QEvent::ShortcutOverride: {
+            // Plain keys and Ctrl/Cmd with C or V belong to the calculator;
+            // other combinations stay with the menu bar (Ctrl+Q quits).
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool command = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+            if (!command || k->key() == Qt::Key_C || k->key() == Qt::Key_V) {
+                e->accept();
+                return true;
+            }
+            break;
+        }
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
             TextField_KeyboardInput_KeyDown(keyText(k), k->modifiers());

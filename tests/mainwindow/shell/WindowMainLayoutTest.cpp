@@ -10,6 +10,7 @@
 
 #include "platform/HttpFetcher.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -386,3 +387,67 @@ TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
 }
 
 }  // namespace
+
+namespace {
+
+// Stand-ins for the side windows that minimise with the main window.
+class Window_Area : public QWidget {
+    Q_OBJECT
+};
+
+class Window_Help_StandIn : public QWidget {
+    Q_OBJECT
+};
+
+using MainWindowEvents = MainWindowTest;
+
+TEST_F(MainWindowEvents, MinimisingTakesTheCalculatorWindowsAlong)
+{
+    Window_Main& w = open();
+    Window_Area area;
+    Window_Help_StandIn help;
+    area.show();
+    help.show();
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.isMinimized());
+    EXPECT_FALSE(help.isMinimized());
+}
+
+TEST_F(MainWindowEvents, SwitchingTheResizingModeGoesThroughTheDesignedSize)
+{
+    Window_Main& w = open();
+    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    w.setContentSize(400, 500);
+    // What the settings window does when proportional resizing is switched off.
+    w.ChangeDisplay(true);
+    w.mRubberViews = false;
+    w.ChangeDisplay(false);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(w.contentMaximum().height(), 356);
+    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
+    // And on again.
+    w.ChangeDisplay(true);
+    w.mRubberViews = true;
+    w.ChangeDisplay(false);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(w.contentMaximum().height(), 32000);
+    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+}
+
+TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
+{
+    Window_Main& w = open();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.isActive);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!w.isActive);
+}
+
+}  // namespace
+
+#include "WindowMainLayoutTest.moc"
