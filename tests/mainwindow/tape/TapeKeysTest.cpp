@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,30 @@ TEST_F(TapeKeys, PasteWithoutTextChangesNothing)
     EXPECT_EQ(display(), QStringLiteral("7"));
     EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Opr"));
     EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard reaches the same handlers as the mouse.
+TEST_F(TapeKeys, KeyboardRouteReachesStopwatchCopyAndPaste)
+{
+    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_Space);
+    EXPECT_TRUE(w->mStopWatchStarted);
+    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Stop"));
+    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_Space);
+    EXPECT_FALSE(w->mStopWatchStarted);
+
+    w->LCD_Main->setText(QStringLiteral("42"));
+    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
+    EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (42)"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("17"));
+    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Paste"));
+    EXPECT_EQ(display(), w->zq_Format(QStringLiteral("17"), QString(), w->pFormat, true, true));
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include "help/Window_Help.h"
 #include "mainwindow/tape/TapeList.h"
 
+#if ABACOR_HAS_WINDOW_OPTIONS
+#include "settings/Window_Options.h"
+#endif
+
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 namespace {
 
@@ -110,6 +115,27 @@ TEST_F(TapeMenus, SwitchItemsToggleAndStore)
     EXPECT_EQ(pref(QStringLiteral("ShowStopWatch")), QStringLiteral("True"));
     EXPECT_EQ(w->contentWidth(), int(w->mDefaultWindow.Width));
 }
+
+#if ABACOR_HAS_WINDOW_OPTIONS
+TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
+{
+    for (const QString item : {QStringLiteral("Tax Rate = 6.875"), QStringLiteral("Other Options")}) {
+        w->mTaxRate = 6.875;
+        bool settings = false;
+        bool taxFocused = false;
+        dialogs->dialogHandlers.push_back([&](QDialog& d) {
+            auto* options = qobject_cast<Window_Options*>(&d);
+            settings = options != nullptr;
+            taxFocused = options && d.focusWidget() == options->TextField_TaxRate;
+            d.reject();
+        });
+        choose(w->ZQ_CalcButton_MenuOptions, item);
+        EXPECT_TRUE(settings) << item.toStdString();
+        if (item.startsWith(QStringLiteral("Tax")))
+            EXPECT_TRUE(taxFocused);
+    }
+}
+#endif
 
 TEST_F(TapeMenus, DismissedMenusChangeNothing)
 {
