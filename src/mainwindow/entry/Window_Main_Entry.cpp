@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace {
@@ -138,17 +139,22 @@ void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigi
 {
     const App& app = App::instance();
     QMenu menu(this);
-    auto addItem = [&menu](const QString& caption, const QString& name, bool checked) {
+    // The ten decimals settings are one choice (drawn as radio items).
+    auto* decimals = new QActionGroup(&menu);
+    auto addItem = [&menu](const QString& caption, const QString& name, bool checked,
+                           QActionGroup* group = nullptr) {
         QAction* item = menu.addAction(caption);
         item->setObjectName(name);
         item->setCheckable(true);
         item->setChecked(checked);
+        if (group)
+            group->addAction(item);
     };
-    addItem(QStringLiteral("Floating"), QStringLiteral("Floating"), pFormat == 0);
-    addItem(QStringLiteral("0 (0)"), QStringLiteral("F0"), pFormat == 1);
+    addItem(QStringLiteral("Floating"), QStringLiteral("Floating"), pFormat == 0, decimals);
+    addItem(QStringLiteral("0 (0)"), QStringLiteral("F0"), pFormat == 1, decimals);
     for (int k = 1; k <= 8; ++k)
         addItem(QStringLiteral("%1 (0%2%3)").arg(k).arg(app.aDecimal, QString(k, QLatin1Char('0'))),
-                QStringLiteral("F%1").arg(k), pFormat == k + 1);
+                QStringLiteral("F%1").arg(k), pFormat == k + 1, decimals);
     menu.addSeparator();
     addItem(QStringLiteral("Round Decimal"), QStringLiteral("RoundDecimal"), pRoundDecimal);
     addItem(QStringLiteral("Auto Decimal"), QStringLiteral("AutoDecimal"), mAutoDecimal);

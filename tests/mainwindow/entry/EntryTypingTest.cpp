@@ -3,7 +3,11 @@
 
 #include "EntryWindowFixture.h"
 
+#include "TestEnv.h"
 #include "app/App.h"
+
+#include <QAction>
+#include <QMenu>
 
 using TypingTest = EntryWindow;
 
@@ -41,6 +45,27 @@ TEST_F(TypingTest, EntryRules)
         EXPECT_EQ(display(), c.shown);
         EXPECT_TRUE(typing());
     }
+}
+
+TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
+{
+    reopenWithSymbols(",", ".");
+    ASSERT_EQ(w->ZQ_CalcButton_Dot->Text(), ",");
+    type("1234.5.6");   // "." is the point key, whose caption is ","
+    EXPECT_EQ(display(), "1.234,56");
+    type("<<");
+    EXPECT_EQ(display(), "1.234,");
+    type("<");
+    EXPECT_EQ(display(), "1.234");
+
+    // The limit counts the point the same way: 32 digits and a comma.
+    type("c" + QString(32, '9') + ".99");
+    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+
+    type("c12.5");
+    press(w->ZQ_CalcButton_MPlus);
+    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12,5");
+    screenshot("comma_decimal");
 }
 
 TEST_F(TypingTest, DeleteLeavesAResultAlone)
@@ -108,6 +133,56 @@ TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
     EXPECT_EQ(w->pFormat, 0);
     EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "F");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
+}
+
+// Keeps what each pop-up menu held when it was shown, and a picture of it.
+class MenuRecorder : public ScriptedDialogService {
+public:
+    struct Item { QString caption, name; bool checked; };
+    QList<QList<Item>> menus;
+    QPoint lastPosition;
+
+    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override
+    {
+        QList<Item> items;
+        for (const QAction* a : menu.actions())
+            items.append({a->isSeparator() ? QStringLiteral("-") : a->text(), a->objectName(), a->isChecked()});
+        menus.append(items);
+        lastPosition = globalPos;
+        menu.adjustSize();
+        menu.grab().save(TestEnv::screenshotDir() + QStringLiteral("/entry_decimals_menu.png"));
+        return ScriptedDialogService::popupMenu(menu, globalPos);
+    }
+};
+
+TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
+{
+    auto recorder = std::make_unique<MenuRecorder>();
+    MenuRecorder& menus = *recorder;
+    DialogService::install(std::move(recorder));
+    dialogs = &menus;
+
+    chooseDecimals("3 (0.000)");
+    press(w->ZQ_CalcButton_Floats);   // nothing chosen this time
+    ASSERT_EQ(menus.menus.size(), 2);
+    const QList<MenuRecorder::Item> items = menus.menus.last();
+    const QStringList captions = {"Floating", "0 (0)", "1 (0.0)", "2 (0.00)", "3 (0.000)", "4 (0.0000)",
+                                  "5 (0.00000)", "6 (0.000000)", "7 (0.0000000)", "8 (0.00000000)", "-",
+                                  "Round Decimal", "Auto Decimal", "Digit Grouping (,)"};
+    const QStringList names = {"Floating", "F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "",
+                               "RoundDecimal", "AutoDecimal", "DigitGrouping"};
+    ASSERT_EQ(items.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].caption, captions[i]);
+        EXPECT_EQ(items[i].name, names[i]);
+        // The fourth fixed setting, rounding and grouping are on.
+        EXPECT_EQ(items[i].checked, i == 4 || i == 11 || i == 13);
+    }
+    // The menu opens below the key's lower-left corner.
+    EXPECT_EQ(menus.lastPosition,
+              w->ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, w->ZQ_CalcButton_Floats->height())));
+    EXPECT_EQ(w->pFormat, 4);   // closing without a choice changes nothing
 }
 
 TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)

@@ -76,6 +76,16 @@ void EntryWindow::chooseDecimals(const QString& caption)
     press(w->ZQ_CalcButton_Floats);
 }
 
+void EntryWindow::reopenWithSymbols(const QString& decimal, const QString& thousands)
+{
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    App::instance().SetPrefs(QStringLiteral("DecimalSymbol"), decimal);
+    App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), thousands);
+    w = &Window_Main::instance();
+    mTapeStart = w->Listbox_Tape->RowCount();
+}
+
 void EntryWindow::switchBase(int base)
 {
     switch (base) {

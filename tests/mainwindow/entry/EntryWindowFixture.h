@@ -27,6 +27,8 @@ protected:
     void type(const QString& keys);
     // Chooses the path of captions from the decimal-places pop-up.
     void chooseDecimals(const QString& caption);
+    // Closes the window and opens a new one that starts with these symbols.
+    void reopenWithSymbols(const QString& decimal, const QString& thousands);
     // Switches the base with the real base key (10, 16, 2, 8).
     void switchBase(int base);
 
