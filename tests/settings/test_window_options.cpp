@@ -506,6 +506,41 @@ TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
+TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
+{
+    enter("1.23456");
+    ASSERT_EQ(main->pFormat, 0);   // floating
+    openOptions([](Window_Options& w) {
+        type(w.TextField_FlDecimalPlaces, "2");
+        clickOK(w);
+    });
+    EXPECT_EQ(main->FlDecimalPlaces, 2);
+    EXPECT_EQ(main->LCD_Main->Text(), "1.23");
+    EXPECT_EQ(App::instance().GetPrefs("FlDecimalPlaces", ""), "2");
+}
+
+TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
+{
+    main->mTaxRate = 6.875;
+    for (const QString& item : {QStringLiteral("Other Options"), QStringLiteral("Tax Rate = 6.875")}) {
+        bool opened = false;
+        QString selected;
+        dialogs->menuAnswers.push_back({item});
+        dialogs->dialogHandlers.push_back([&](QDialog& dialog) {
+            auto* w = qobject_cast<Window_Options*>(&dialog);
+            ASSERT_NE(w, nullptr);
+            opened = true;
+            selected = w->TextField_TaxRate->selectedText();
+            EXPECT_EQ(w->focusWidget(), w->TextField_TaxRate);
+        });
+        clock->advanceMs(200);
+        QTest::mouseClick(main->ZQ_CalcButton_MenuOptions, Qt::LeftButton);
+        EXPECT_TRUE(opened) << item.toStdString();
+        EXPECT_EQ(selected, "6.875") << item.toStdString();
+        EXPECT_EQ(Window_Options::existing(), nullptr);
+    }
+}
+
 TEST_F(WindowOptionsTest, Screenshots)
 {
     const QDir shots(TestEnv::screenshotDir());
