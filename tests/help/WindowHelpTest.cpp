@@ -12,6 +12,7 @@
 #include "app/Globals.h"
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "platform/ScriptedDialogService.h"
 
 #include "TestEnv.h"
 
@@ -25,6 +26,8 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -253,6 +256,37 @@ TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
     clickRow(tree, QStringLiteral("Beta"));
     EXPECT_EQ(w->HTMLViewer1->lastLoaded().fragment(), QStringLiteral("B"));
     EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Text of B.")));
+}
+
+TEST_F(WindowHelp, LinksInsideThePagesStayHereAndOthersGoToTheDesktop)
+{
+    QTemporaryDir tmp;
+    writeFile(tmp.filePath(QStringLiteral("help/toc.inc")), "A~Alpha~~0\nB~Beta~~0\n");
+    writeFile(tmp.filePath(QStringLiteral("help/index.html")),
+              "<html><body><h2><a name=\"A\"></a>Alpha</h2><p><a href=\"#B\">inner</a> "
+              "<a href=\"https://www.abacor.invalid/x\">outer</a> <a href=\"\">nowhere</a></p>"
+              "<h2><a name=\"B\"></a>Beta</h2></body></html>");
+    HelpLocation::setExecutableDirForTesting(tmp.path());
+    ScriptedDialogService& dialogs = ScriptedDialogService::installNew();
+
+    Window_Help* w = open();
+    HelpViewer* view = w->HTMLViewer1;
+    auto clickText = [view](const QString& text) {
+        const QTextCursor found = view->document()->find(text);
+        ASSERT_FALSE(found.isNull()) << text.toStdString();
+        QTextCursor inside(view->document());
+        inside.setPosition(found.selectionStart() + 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+    };
+
+    clickText(QStringLiteral("outer"));
+    EXPECT_EQ(dialogs.urlsOpened, QList<QUrl>{QUrl(QStringLiteral("https://www.abacor.invalid/x"))});
+    clickText(QStringLiteral("nowhere"));
+    EXPECT_EQ(dialogs.urlsOpened.size(), 1) << "an empty address opens nothing";
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QString()));
+    clickText(QStringLiteral("inner"));
+    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("B")));
+    EXPECT_EQ(dialogs.urlsOpened.size(), 1);
 }
 
 TEST_F(WindowHelp, WithoutContentsTheTreeHoldsTheRootAlone)
