@@ -235,6 +235,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
     type("1n");
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
+    w->LCD_Main->cursor().pixmap().scaled(96, 96).save(TestEnv::screenshotDir() + "/bases_magnifier.png");
     w->LCD_Main_MouseExit();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
 }
