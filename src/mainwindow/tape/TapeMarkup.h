@@ -35,4 +35,16 @@ constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlue = 0x0000FF;
 constexpr unsigned kGreen = 0x00FF00;
 
+// The 0xRRGGBB colour of a tag; `ordinary` for TagColour::Ordinary.
+constexpr unsigned rgb(TagColour colour, unsigned ordinary)
+{
+    switch (colour) {
+    case TagColour::Red: return kRed;
+    case TagColour::Blue: return kBlue;
+    case TagColour::Green: return kGreen;
+    case TagColour::Ordinary: break;
+    }
+    return ordinary;
+}
+
 }  // namespace TapeMarkup

@@ -1,30 +1,14 @@
 #include "mainwindow/tape/TapeReport.h"
 
-#include "app/Globals.h"
 #include "mainwindow/tape/ReportLayout.h"
+#include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeMarkup.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
 namespace TapeReport {
-
-namespace {
-
-QColor rowColour(TapeMarkup::TagColour colour)
-{
-    switch (colour) {
-    case TapeMarkup::TagColour::Red: return QColor::fromRgb(TapeMarkup::kRed);
-    case TapeMarkup::TagColour::Blue: return QColor::fromRgb(TapeMarkup::kBlue);
-    case TapeMarkup::TagColour::Green: return QColor::fromRgb(TapeMarkup::kGreen);
-    case TapeMarkup::TagColour::Ordinary: break;
-    }
-    return Qt::black;
-}
-
-}  // namespace
 
 void preparePrinter(QPrinter& printer)
 {
@@ -40,11 +24,7 @@ QString printedByLine(const QDateTime& when, const QLocale& locale)
 
 QFont bodyFont()
 {
-    for (const char* family : {"Consolas", "Menlo"}) {
-        if (Globals::FontAvailable(QString::fromLatin1(family)))
-            return QFont(QString::fromLatin1(family));
-    }
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return TapeList::tapeFont();   // the tape's own font on paper too
 }
 
 namespace {
@@ -115,7 +95,7 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
             painter.drawText(QPointF((printer.width() - boldMetrics.horizontalAdvance(title)) / 2, layout.top), title);
         }
         const TapeMarkup::Row row = TapeMarkup::parse(rows.at(r));
-        painter.setPen(rowColour(row.colour));
+        painter.setPen(QColor::fromRgb(TapeMarkup::rgb(row.colour, 0x000000)));
         const double y = layout.top + double(layout.lineHeight) * place.line;
         double x = int(layout.right - bodyMetrics.horizontalAdvance(row.plain));
         for (int i = 0; i < row.pieces.size(); ++i) {

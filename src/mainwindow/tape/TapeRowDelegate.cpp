@@ -15,17 +15,6 @@ qreal logicalDpi()
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-QColor tagColour(TapeMarkup::TagColour colour, const QColor& ordinary)
-{
-    switch (colour) {
-    case TapeMarkup::TagColour::Red: return QColor::fromRgb(TapeMarkup::kRed);
-    case TapeMarkup::TagColour::Blue: return QColor::fromRgb(TapeMarkup::kBlue);
-    case TapeMarkup::TagColour::Green: return QColor::fromRgb(TapeMarkup::kGreen);
-    case TapeMarkup::TagColour::Ordinary: break;
-    }
-    return ordinary;
-}
-
 }  // namespace
 
 TapeRowDelegate::TapeRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -90,7 +79,9 @@ void TapeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const QColor colour = selected ? opt.palette.color(group, QPalette::HighlightedText)
-                                   : tagColour(row.colour, opt.palette.color(group, QPalette::Text));
+                                   : row.colour == TapeMarkup::TagColour::Ordinary
+                                   ? opt.palette.color(group, QPalette::Text)
+                                   : QColor::fromRgb(TapeMarkup::rgb(row.colour, 0));
 
     const QRectF cell = opt.rect;
     const Layout layout = layoutRow(text, opt.font, textSize, cell.width());
