@@ -16,6 +16,7 @@ QString freshDatabase()
     app.DB.close();
     const QString path = App::defaultDatabasePath();
     QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!app.openDatabase(path, false))
         qFatal("test database could not be created at %s", qPrintable(path));
     return path;
