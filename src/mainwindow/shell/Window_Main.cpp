@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -36,6 +37,9 @@ Window_Main& Window_Main::instance()
         auto* w = new Window_Main();
         gInstance = w;
         w->Event_Open();
+        // First shown centred on the main screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
         w->show();
         // From here on the user's changes of size and position are stored.
         w->mStoreGeometry = true;

@@ -164,6 +164,7 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
     Window_Main& w = open();
     EXPECT_EQ(Globals::CurrentNumberSystem, 8);
     EXPECT_TRUE(w.ZQ_CalcButton_Oct->Pressed());
+    EXPECT_EQ(prefValue("NumberSystem"), QStringLiteral("8"));
     EXPECT_EQ(w.pFormat, 9);
     EXPECT_EQ(w.FlDecimalPlaces, 0);
     EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
@@ -327,6 +328,15 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
     closeMain();
     Window_Main& again = open();
     EXPECT_EQ(again.centralWidget()->size(), QSize(700, 450));
+}
+
+TEST_F(MainWindowPanes, ClosingStoresASizeNotYetStored)
+{
+    Window_Main& w = open();
+    w.setContentSize(640, 420);
+    closeMain();
+    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("640"));
+    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("420"));
 }
 
 TEST_F(MainWindowPanes, SizeChangesDuringStartUpAreNotStored)
