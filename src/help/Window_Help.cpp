@@ -154,6 +154,9 @@ void Window_Help::applySplitterStyle(int style)
 
 QUrl Window_Help::pageUrl(const QString& key) const
 {
+    // Without a help folder there is no page to address.
+    if (m_helpFolder.isEmpty())
+        return QUrl();
     return HelpLocation::pageUrl(m_helpFolder, key);
 }
 
@@ -207,8 +210,7 @@ void Window_Help::treeVIEW1_NodeCollapsed(QTreeWidgetItem* node)
 
 void Window_Help::HTMLViewer1_Open()
 {
-    if (!m_helpFolder.isEmpty())
-        HTMLViewer1->LoadURL(pageUrl(QString()));
+    HTMLViewer1->LoadURL(pageUrl(QString()));
 }
 
 void Window_Help::Event_Open()

@@ -56,7 +56,8 @@ public:
 
     // The help folder this window read its contents from (empty: none found).
     QString helpFolder() const { return m_helpFolder; }
-    // The page address of a key ("index.html" alone for an empty key).
+    // The page address of a key ("index.html" alone for an empty key); an
+    // empty address when no help folder was found.
     QUrl pageUrl(const QString& key) const;
 
     // The splitter bar's look: 1 in dark mode, 0 otherwise (set at each paint).

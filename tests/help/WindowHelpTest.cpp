@@ -302,6 +302,20 @@ TEST_F(WindowHelp, WithoutContentsTheTreeHoldsTheRootAlone)
     EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Pages only")));
 }
 
+TEST_F(WindowHelp, WithoutAnyHelpFolderTheWindowStillOpensEmpty)
+{
+    QTemporaryDir tmp;
+    HelpLocation::setExecutableDirForTesting(tmp.path());
+    Window_Help::showKeyboardEquivalents();
+    Window_Help* w = Window_Help::existing();
+    ASSERT_NE(w, nullptr);
+    if (!w->helpFolder().isEmpty())
+        GTEST_SKIP() << "an installed copy of the help exists on this machine";
+    EXPECT_EQ(w->treeVIEW1->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
+    EXPECT_TRUE(w->HTMLViewer1->lastLoaded().isEmpty());
+    EXPECT_TRUE(w->pageUrl(QStringLiteral("Help")).isEmpty());
+}
+
 TEST_F(WindowHelp, OneWindowAtATimeAndClosingEndsIt)
 {
     Window_Help* first = open();
