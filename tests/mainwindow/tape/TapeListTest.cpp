@@ -124,7 +124,9 @@ protected:
         list.resize(260, 200);
         list.setRows({QString(), QStringLiteral("<RC1>-5"), QStringLiteral("<RC2>Copy (1,234.50)"),
                       QStringLiteral("<rc3>12"), QStringLiteral("<RC0><B>Total: </B>42"),
-                      QStringLiteral("<RC7>abc"), QStringLiteral("<RC1><b>bold red</b>")});
+                      QStringLiteral("<RC7>abc"), QStringLiteral("<RC1><b>bold red</b>"),
+                      QStringLiteral("<RC0>123,456,789,012,345,678,901,234.25 +"),
+                      QStringLiteral("<RC0>123,456,789,012,345,678,901,234,567,890,123,456,789.25 +")});
         list.show();
     }
     QRect rowRect(int row) { return list.visualRect(list.tapeModel()->index(row)); }

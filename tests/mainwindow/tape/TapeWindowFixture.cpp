@@ -21,6 +21,10 @@ QAction* MenuRecordingDialogService::popupMenu(QMenu& menu, const QPoint& global
     for (const QAction* a : menu.actions())
         items.append({a->text(), a->objectName(), a->isChecked(), a->isSeparator()});
     menus.append(items);
+    // What the user would see, for a person to look at.
+    menu.adjustSize();
+    menu.grab().save(TestEnv::screenshotDir() + QStringLiteral("/tape_menu_") +
+                     (items.isEmpty() ? QStringLiteral("empty") : items.constFirst().name) + QStringLiteral(".png"));
     return ScriptedDialogService::popupMenu(menu, globalPos);
 }
 
