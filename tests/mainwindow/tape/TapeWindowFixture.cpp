@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -34,8 +32,6 @@ void TapeWindow::SetUp()
         old->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The data folder of a first start (freshDatabase does not make it).
-    QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
     TestEnv::freshDatabase();
     App& app = App::instance();
     app.aDecimal = QStringLiteral(".");
