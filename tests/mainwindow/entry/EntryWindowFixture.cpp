@@ -7,8 +7,6 @@
 #include "platform/KeyboardState.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QEvent>
 #include <QHash>
 #include <QTest>
@@ -19,7 +17,6 @@ void EntryWindow::SetUp()
         old->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
     TestEnv::freshDatabase();
     App& app = App::instance();
     app.aDecimal = QStringLiteral(".");
