@@ -11,9 +11,7 @@
 #include "platform/Clock.h"
 #include "settings/OptionsLogic.h"
 
-#if ABACOR_HAS_WINDOW_OPTIONS
 #include "settings/Window_Options.h"
-#endif
 
 #include <QAction>
 #include <QDir>
@@ -51,11 +49,7 @@ QMenu& fill(QMenu& menu, std::initializer_list<MenuItem> items)
 
 void showOptionsWindow(bool taxRateFocus)
 {
-#if ABACOR_HAS_WINDOW_OPTIONS
     Window_Options::ShowModal(taxRateFocus ? Window_Options::Focus::TaxRate : Window_Options::Focus::Default);
-#else
-    (void)taxRateFocus;   // the settings window is not part of this build yet
-#endif
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 #include "help/Window_Help.h"
 #include "mainwindow/tape/TapeList.h"
 
-#if ABACOR_HAS_WINDOW_OPTIONS
 #include "settings/Window_Options.h"
-#endif
 
 #include <QAction>
 #include <QClipboard>
@@ -116,7 +114,6 @@ TEST_F(TapeMenus, SwitchItemsToggleAndStore)
     EXPECT_EQ(w->contentWidth(), int(w->mDefaultWindow.Width));
 }
 
-#if ABACOR_HAS_WINDOW_OPTIONS
 TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
 {
     for (const QString item : {QStringLiteral("Tax Rate = 6.875"), QStringLiteral("Other Options")}) {
@@ -135,7 +132,6 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
             EXPECT_TRUE(taxFocused);
     }
 }
-#endif
 
 TEST_F(TapeMenus, DismissedMenusChangeNothing)
 {
