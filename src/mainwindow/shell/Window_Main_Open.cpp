@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "mainwindow/shell/ShellPrefs.h"
 #include "mainwindow/tape/TapeList.h"
+#include "mainwindow/tape/TapeRowDelegate.h"
 #include "platform/Clock.h"
 #include "platform/RubberViews.h"
 
@@ -51,6 +52,8 @@ void Window_Main::recordLayouts()
     auto textSize = [](QWidget* wd) -> double {
         if (auto* k = qobject_cast<ZQ_CalcButton*>(wd))
             return k->TextSize;
+        if (auto* t = qobject_cast<TapeList*>(wd))
+            return t->TextSize() > 0 ? t->TextSize() : TapeRowDelegate::kFallbackSize;
         const QFont f = wd->font();
         return f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF();
     };
@@ -58,6 +61,11 @@ void Window_Main::recordLayouts()
         if (auto* k = qobject_cast<ZQ_CalcButton*>(wd)) {
             k->TextSize = size;
             k->update();
+            return;
+        }
+        if (auto* t = qobject_cast<TapeList*>(wd)) {
+            t->setTextSize(int(size + 0.5));
+            t->viewport()->update();
             return;
         }
         QFont f = wd->font();

@@ -3,6 +3,9 @@
 
 #include "WindowMainTestSupport.h"
 
+#include "help/Window_Help.h"
+#include "mainwindow/tape/TapeList.h"
+
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -209,6 +212,15 @@ TEST_F(MainWindowKeys, TheEqualsKeyIsKeptLevelWithThePoint)
     EXPECT_EQ(w.ZQ_CalcButton_Equals->height(), 58);
 }
 
+TEST_F(MainWindowKeys, TheHelpKeyOpensTheHelpWindow)
+{
+    Window_Main& w = open();
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_NE(Window_Help::existing(), nullptr);
+    EXPECT_TRUE(Window_Help::existing()->isVisible());
+    Window_Help::existing()->close();
+}
+
 // ---- Screenshots ----
 
 // Keys of the key area never overlap one another, at any size.
@@ -225,6 +237,11 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
 {
     Window_Main& w = open();
     w.Timer_Main_Action();
+    for (const char* entry : {"1234.5+", "678+", "9*"}) {
+        clock->advanceMs(200);
+        QTest::keyClicks(&w, QString::fromLatin1(entry));
+    }
+    QTest::keyClick(&w, Qt::Key_Return);
     expectNoOverlap(w);
     const QImage one = w.grab().toImage();
     EXPECT_TRUE(one.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_1x.png")));
@@ -233,6 +250,7 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.ZQ_CalcButton_7->size(), QSize(90, 56));
     EXPECT_DOUBLE_EQ(w.ZQ_CalcButton_7->TextSize, 32);
+    EXPECT_EQ(w.Listbox_Tape->TextSize(), 24);
     expectNoOverlap(w);
     const QImage two = w.grab().toImage();
     EXPECT_TRUE(two.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_2x.png")));
