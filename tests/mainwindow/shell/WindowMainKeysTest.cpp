@@ -7,6 +7,7 @@
 #include "mainwindow/tape/TapeList.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -81,6 +82,23 @@ TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
     QTest::keyRelease(&w, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_FALSE(w.ZQ_CalcButton_CT->Pressed());
     EXPECT_FALSE(w.ZQ_CalcButton_AC->Pressed());
+}
+
+TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
+{
+    Window_Main& w = open();
+    const struct { Qt::Key key; Qt::KeyboardModifiers mods; bool calculator; } rows[] = {
+        {Qt::Key_C, Qt::ControlModifier, true},
+        {Qt::Key_V, Qt::ControlModifier, true},
+        {Qt::Key_5, Qt::NoModifier, true},
+        {Qt::Key_Q, Qt::ControlModifier, false},
+    };
+    for (const auto& r : rows) {
+        QKeyEvent e(QEvent::ShortcutOverride, r.key, r.mods);
+        e.ignore();
+        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &e);
+        EXPECT_EQ(e.isAccepted(), r.calculator) << QKeySequence(r.key | r.mods).toString().toStdString();
+    }
 }
 
 TEST_F(MainWindowKeys, DigitsFollowTheBase)

@@ -228,6 +228,7 @@ using MainWindowPanes = MainWindowTest;
 TEST_F(MainWindowPanes, FixedSizeArrangements)
 {
     pref("RubberViews", "False");
+    pref("WindowWidth", "800");   // not read in this mode
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
