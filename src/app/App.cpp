@@ -117,6 +117,7 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/)
             show(QStringLiteral("Abacor Database could not be opened. Error: ") + DB.lastError());
             return false;
         }
+        useWriteAheadLog();
         // A file whose tables went missing gets them back; a whole file is
         // left as it is (IF NOT EXISTS writes nothing then).
         if (!DB.exec(ifNotExists(kPrefsTableSql)) || !DB.exec(ifNotExists(kLoansTableSql))) {
@@ -131,6 +132,7 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/)
         show(QStringLiteral("Abacor could not create database. Error: ") + DB.lastError());
         return false;
     }
+    useWriteAheadLog();
     // A new file gets both tables and its "Version" row at once, or not at
     // all: a half-made file is removed so the next start begins afresh.
     bool ok = DB.exec(QStringLiteral("BEGIN")) && DB.exec(QString::fromLatin1(kPrefsTableSql));
@@ -150,6 +152,16 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/)
         return false;
     }
     return true;
+}
+
+void App::useWriteAheadLog()
+{
+    // Every setting is written the moment it changes (a memory key press
+    // stores the memory): with a write-ahead log a write costs no wait for
+    // the disk, and a crash still never leaves a damaged file.  A file that
+    // cannot switch (a read-only folder) keeps its journal.
+    DB.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    DB.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
 void App::Event_Close() { DB.close(); }

@@ -73,4 +73,5 @@ public:
 
 private:
     App() = default;
+    void useWriteAheadLog();
 };

@@ -349,7 +349,10 @@ QString BigNumber::toString(int base, bool scientific, int sciThreshold, int pla
         digits = raw + (negative ? 1 : 0);
         mpfr_free_str(raw);
         leadExp = static_cast<long>(e) - 1;
-    } else if (mpfr_integer_p(m_)) {
+    } else if (mpfr_integer_p(m_) && mpfr_get_exp(m_) <= 1024) {
+        // Whole numbers that can be written positionally come out exactly;
+        // far larger ones (written in scientific form anyway) take the
+        // branch below, so no digit string of their full length is made.
         mpz_t z;
         mpz_init(z);
         mpfr_get_z(z, m_, MPFR_RNDN);

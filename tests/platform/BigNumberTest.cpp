@@ -140,3 +140,12 @@ TEST(BigNumber, ComparisonAndConversions)
 }
 
 }  // namespace
+
+TEST(BigNumber, HugeWholeNumbersInOtherBasesAreScientific)
+{
+    const BigNumber huge = N("1e1000000000000000000");
+    const std::string hex = S(huge, 16);
+    EXPECT_NE(hex.find("*10^"), std::string::npos);
+    EXPECT_LT(hex.size(), 120u);
+    EXPECT_EQ(S(huge.floor(), 2).find("*10^") != std::string::npos, true);
+}

@@ -349,7 +349,8 @@ void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
 
 QString Window_Main::displayText()
 {
-    return LCD_Main->Text();
+    // A message in the display ("Divide by zero error") reads as 0.
+    return displayNumberText();
 }
 
 void Window_Main::appendTapeRows(const QStringList& rows)

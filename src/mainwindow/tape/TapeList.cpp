@@ -5,24 +5,35 @@
 #include "mainwindow/tape/TapeRowDelegate.h"
 
 #include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 
-TapeList::TapeList(QWidget* parent) : QListView(parent)
+TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
 {
     model_ = new TapeModel(this);
     delegate_ = new TapeRowDelegate(this);
-    setModel(model_);
-    setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setTextElideMode(Qt::ElideNone);
-    setWordWrap(false);
     setFocusPolicy(Qt::NoFocus);   // the keyboard belongs to the calculator
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     setFont(tapeFont());
+    updateRowHeight();
+
+    auto refresh = [this] {
+        if (selected_ >= model_->rowCount())
+            selected_ = -1;
+        updateScrollRange();
+        viewport()->update();
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this, refresh] {
+        selected_ = -1;
+        refresh();
+    });
 }
 
 QFont TapeList::tapeFont()
@@ -34,61 +45,116 @@ QFont TapeList::tapeFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-int TapeList::RowCount() const
-{
-    return model_->rowCount();
-}
+int TapeList::RowCount() const { return model_->rowCount(); }
 
-QString TapeList::rowText(int row) const
-{
-    return model_->rows().value(row);
-}
+QString TapeList::rowText(int row) const { return model_->rows().value(row); }
 
-QStringList TapeList::rows() const
-{
-    return model_->rows();
-}
+QStringList TapeList::rows() const { return model_->rows(); }
 
-bool TapeList::isRowSelected(int row) const
-{
-    return selectionModel()->isRowSelected(row, QModelIndex());
-}
+void TapeList::AddRow(const QString& text) { model_->appendRows({text}); }
 
-void TapeList::AddRow(const QString& text)
-{
-    model_->appendRows({text});
-}
+void TapeList::addRows(const QStringList& rows) { model_->appendRows(rows); }
 
-void TapeList::addRows(const QStringList& rows)
-{
-    model_->appendRows(rows);
-}
+void TapeList::RemoveAllRows() { model_->clear(); }
 
-void TapeList::RemoveAllRows()
-{
-    model_->clear();
-}
-
-void TapeList::setRows(const QStringList& rows)
-{
-    model_->setRows(rows);
-}
+void TapeList::setRows(const QStringList& rows) { model_->setRows(rows); }
 
 void TapeList::scrollToNewest()
 {
     if (model_->rowCount() > 0)
-        scrollToBottom();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-int TapeList::TextSize() const
+void TapeList::setSelectedRow(int row)
 {
-    return delegate_->textSize;
+    selected_ = (row >= 0 && row < model_->rowCount()) ? row : -1;
+    viewport()->update();
 }
+
+QRect TapeList::rowRect(int row) const
+{
+    return QRect(0, row * rowHeight_ - verticalScrollBar()->value(), viewport()->width(), rowHeight_);
+}
+
+int TapeList::rowAt(int y) const
+{
+    if (y < 0)
+        return -1;
+    const long long row = (static_cast<long long>(y) + verticalScrollBar()->value()) / rowHeight_;
+    return row < model_->rowCount() ? int(row) : -1;
+}
+
+int TapeList::TextSize() const { return delegate_->textSize; }
 
 void TapeList::setTextSize(int px)
 {
     delegate_->textSize = qMax(0, px);
-    // Row heights follow the text size.
-    doItemsLayout();
+    updateRowHeight();   // row heights follow the text size
+}
+
+void TapeList::updateRowHeight()
+{
+    QStyleOptionViewItem option;
+    option.font = font();
+    rowHeight_ = qMax(1, delegate_->sizeHint(option, QModelIndex()).height());
+    updateScrollRange();
     viewport()->update();
 }
+
+void TapeList::updateScrollRange()
+{
+    const long long content = static_cast<long long>(model_->rowCount()) * rowHeight_;
+    const int page = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, int(qBound<long long>(0LL, content - page, 2147483647LL)));
+    bar->setPageStep(qMax(1, page));
+    bar->setSingleStep(rowHeight_);
+}
+
+void TapeList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int first = qMax(0, rowAt(dirty.top()) < 0 ? model_->rowCount() : rowAt(dirty.top()));
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.widget = this;
+    option.font = font();
+    option.showDecorationSelected = true;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    for (int row = first; row < model_->rowCount(); ++row) {
+        const QRect rect = rowRect(row);
+        if (rect.top() > dirty.bottom())
+            break;
+        option.rect = rect;
+        option.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+        if (row == selected_)
+            option.state |= QStyle::State_Selected;
+        delegate_->paint(&painter, option, model_->index(row));
+    }
+}
+
+void TapeList::resizeEvent(QResizeEvent* event)
+{
+    const bool atBottom = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    if (atBottom)
+        scrollToNewest();
+}
+
+void TapeList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setSelectedRow(rowAt(event->position().toPoint().y()));
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void TapeList::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateRowHeight();
+}
+
+void TapeList::scrollContentsBy(int, int) { viewport()->update(); }

@@ -3,16 +3,19 @@
 // The main window's tape (Listbox_Tape): one column of rows in the tape-row
 // markup ("<RC0>".."<RC3>" colour tag, "<B>"/"</B>" bold switches), newest at
 // the bottom, painted by TapeRowDelegate.  Rows are plain text, never rich
-// text.  Backed by a list model so that appending stays cheap on a tape of
-// 100,000 rows.
+// text.
+//
+// All rows have one height, so the list lays nothing out: it paints only the
+// rows in view and appending a row costs the same on a tape of 100,000 rows
+// as on an empty one.  A click selects one row.
 
-#include <QListView>
+#include <QAbstractScrollArea>
 #include <QStringList>
 
 class TapeModel;
 class TapeRowDelegate;
 
-class TapeList : public QListView {
+class TapeList : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit TapeList(QWidget* parent = nullptr);
@@ -20,7 +23,6 @@ public:
     int RowCount() const;
     QString rowText(int row) const;
     QStringList rows() const;
-    bool isRowSelected(int row) const;
 
     void AddRow(const QString& text);
     void addRows(const QStringList& rows);   // one model insert for all
@@ -29,6 +31,16 @@ public:
 
     // Scrolls so the newest row is in view (ScrollPosition = LastIndex).
     void scrollToNewest();
+
+    // The one selected row, or -1.
+    int selectedRow() const { return selected_; }
+    void setSelectedRow(int row);
+    bool isRowSelected(int row) const { return row >= 0 && row == selected_; }
+
+    // Where a row lies in the viewport (it may be outside it).
+    QRect rowRect(int row) const;
+    int rowAt(int y) const;   // -1 below the last row
+    int rowHeight() const { return rowHeight_; }
 
     // The text size rows start from before shrinking, in px; 0 (the
     // default) means the system's default size, painted at 12 px.
@@ -42,7 +54,19 @@ public:
     TapeModel* tapeModel() const { return model_; }
     TapeRowDelegate* rowDelegate() const { return delegate_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
+    void updateRowHeight();
+    void updateScrollRange();
+
     TapeModel* model_ = nullptr;
     TapeRowDelegate* delegate_ = nullptr;
+    int rowHeight_ = 16;
+    int selected_ = -1;
 };

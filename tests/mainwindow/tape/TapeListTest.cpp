@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -129,7 +130,7 @@ protected:
                       QStringLiteral("<RC0>123,456,789,012,345,678,901,234,567,890,123,456,789.25 +")});
         list.show();
     }
-    QRect rowRect(int row) { return list.visualRect(list.tapeModel()->index(row)); }
+    QRect rowRect(int row) { return list.rowRect(row); }
     QImage grab() { return list.viewport()->grab().toImage(); }
 
     TapeList list;
@@ -153,7 +154,7 @@ TEST_F(TapeListPaint, RowsTakeTheirTagColours)
 
 TEST_F(TapeListPaint, SelectedRowUsesTheSelectionTextColour)
 {
-    list.selectionModel()->select(list.tapeModel()->index(1), QItemSelectionModel::ClearAndSelect);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowRect(1).center());
     EXPECT_TRUE(list.isRowSelected(1));
     const QImage image = grab();
     image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_selected.png")));
