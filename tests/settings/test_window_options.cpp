@@ -3,6 +3,7 @@
 
 #include "settings/Window_Options.h"
 
+#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -93,34 +94,19 @@ class WindowOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        closeMainWindow();
-        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
-        TestEnv::freshDatabase();
+        clock = MainWindowTestEnv::reset().clock;
         App& app = App::instance();
-        app.aDecimal = QStringLiteral(".");
-        app.aThousands = QStringLiteral(",");
-        app.aCurrency = QStringLiteral("$");
         app.aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
-        Globals::CurrentNumberSystem = 10;
-        clock = &ManualClock::installNew();
-        ManualKeyboardState::installNew();
         // No update check at start: today's counts as done.
         app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
         dialogs = &ScriptedDialogService::installNew();
-        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
         main = &Window_Main::instance();
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override { closeMainWindow(); }
+    void TearDown() override { MainWindowTestEnv::tearDown(); }
 
-    static void closeMainWindow()
-    {
-        if (Window_Main* old = Window_Main::existing()) {
-            old->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void closeMainWindow() { MainWindowTestEnv::closeMainWindow(); }
 
     // Opens the settings window, lets `drive` work its widgets, and returns
     // the dialog's result once it has closed.

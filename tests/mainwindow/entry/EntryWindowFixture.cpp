@@ -1,5 +1,6 @@
 #include "EntryWindowFixture.h"
 
+#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -13,33 +14,13 @@
 
 void EntryWindow::SetUp()
 {
-    if (Window_Main* old = Window_Main::existing()) {
-        old->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TestEnv::freshDatabase();
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(".");
-    app.aThousands = QStringLiteral(",");
-    app.aCurrency = QStringLiteral("$");
-    app.setGlyphs();
-    Globals::CurrentNumberSystem = 10;
-    clock = &ManualClock::installNew();
-    ManualKeyboardState::installNew();
+    clock = MainWindowTestEnv::reset().clock;
     dialogs = &ScriptedDialogService::installNew();
-    Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
     w = &Window_Main::instance();
     mTapeStart = w->Listbox_Tape->RowCount();
 }
 
-void EntryWindow::TearDown()
-{
-    if (Window_Main* old = Window_Main::existing()) {
-        old->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Globals::CurrentNumberSystem = 10;
-}
+void EntryWindow::TearDown() { MainWindowTestEnv::tearDown(); }
 
 void EntryWindow::press(ZQ_CalcButton* key)
 {

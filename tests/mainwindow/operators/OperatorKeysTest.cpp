@@ -1,6 +1,7 @@
 // The adding machine on the real main window: keys clicked with the mouse
 // or typed on the keyboard, the clock set by hand.
 
+#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
 
@@ -32,38 +33,19 @@ class OperatorKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        closeMain();
-        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());   // a first start's data folder
-        TestEnv::freshDatabase();
-        App& app = App::instance();
-        app.aDecimal = QStringLiteral(".");
-        app.aThousands = QStringLiteral(",");
-        app.aCurrency = QStringLiteral("$");
-        app.setGlyphs();
-        app.SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
-        Globals::CurrentNumberSystem = 10;
-        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-        clock = &ManualClock::installNew();
-        ManualKeyboardState::installNew();
+        clock = MainWindowTestEnv::reset().clock;
+        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
         ScriptedDialogService::installNew();
         w = &Window_Main::instance();
     }
 
     void TearDown() override
     {
-        closeMain();
-        Globals::CurrentNumberSystem = 10;
+        MainWindowTestEnv::tearDown();
         AbacorApplication::setReporter(nullptr);
-        KeyboardState::install(nullptr);
-        Clock::install(nullptr);
     }
 
-    static void closeMain()
-    {
-        if (Window_Main* window = Window_Main::existing())
-            window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void closeMain() { MainWindowTestEnv::closeMainWindow(); }
 
     ZQ_CalcButton* key(const QString& token) const
     {

@@ -6,6 +6,7 @@
 
 #include "mainwindow/shell/Window_Main.h"
 
+#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "platform/Clock.h"
@@ -23,29 +24,15 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        closeMain();
-        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).absolutePath());
-        TestEnv::freshDatabase();
-        App& app = App::instance();
-        app.aDecimal = QStringLiteral(".");
-        app.aThousands = QStringLiteral(",");
-        app.aCurrency = QStringLiteral("$");
-        app.setGlyphs();
-        Globals::CurrentNumberSystem = 10;
-        Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-        clock = &ManualClock::installNew();
-        keys = &ManualKeyboardState::installNew();
+        const MainWindowTestEnv::Seams seams = MainWindowTestEnv::reset();
+        clock = seams.clock;
+        keys = seams.keys;
         dialogs = &ScriptedDialogService::installNew();
         // No update check unless a test asks for one.
         pref("CheckForUpdates", "False");
     }
 
-    void TearDown() override
-    {
-        closeMain();
-        KeyboardState::install(nullptr);
-        Clock::install(nullptr);
-    }
+    void TearDown() override { MainWindowTestEnv::tearDown(); }
 
     static void pref(const char* key, const char* value)
     {
@@ -57,12 +44,7 @@ protected:
         return App::instance().GetPrefs(QString::fromLatin1(key), QStringLiteral("<none>"));
     }
 
-    static void closeMain()
-    {
-        if (Window_Main* w = Window_Main::existing())
-            w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void closeMain() { MainWindowTestEnv::closeMainWindow(); }
 
     static Window_Main& open()
     {

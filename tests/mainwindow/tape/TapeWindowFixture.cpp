@@ -1,5 +1,6 @@
 #include "TapeWindowFixture.h"
 
+#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -28,36 +29,16 @@ QAction* MenuRecordingDialogService::popupMenu(QMenu& menu, const QPoint& global
 
 void TapeWindow::SetUp()
 {
-    if (Window_Main* old = Window_Main::existing()) {
-        old->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TestEnv::freshDatabase();
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(".");
-    app.aThousands = QStringLiteral(",");
-    app.aCurrency = QStringLiteral("$");
-    app.setGlyphs();
-    Globals::CurrentNumberSystem = 10;
-    clock = &ManualClock::installNew();
+    clock = MainWindowTestEnv::reset().clock;
     // No automatic update check at start: today's check counts as done.
-    app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-    ManualKeyboardState::installNew();
+    App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
     auto service = std::make_unique<MenuRecordingDialogService>();
     dialogs = service.get();
     DialogService::install(std::move(service));
-    Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
     w = &Window_Main::instance();
 }
 
-void TapeWindow::TearDown()
-{
-    if (Window_Main* old = Window_Main::existing()) {
-        old->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    Globals::CurrentNumberSystem = 10;
-}
+void TapeWindow::TearDown() { MainWindowTestEnv::tearDown(); }
 
 void TapeWindow::press(ZQ_CalcButton* key)
 {

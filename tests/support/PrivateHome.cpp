@@ -1,0 +1,17 @@
+#include "PrivateHome.h"
+
+#include <cstdlib>
+
+PrivateHome::PrivateHome()
+{
+    if (!dir_.isValid())
+        return;
+    const QByteArray h = dir_.path().toLocal8Bit();
+    setenv("HOME", h.constData(), 1);
+    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
+    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
+    setenv("XDG_CACHE_HOME", (h + "/.cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", h.constData(), 1);
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
