@@ -1,0 +1,54 @@
+// The program-wide helpers against the real main window: the display they
+// read, the tape they write and the display formatter they borrow.
+
+#include "MainWindowTestEnv.h"
+#include "app/App.h"
+#include "app/Globals.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/ScriptedDialogService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GlobalsOnWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainWindowTestEnv::reset();
+        ScriptedDialogService::installNew();
+        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+        w = &Window_Main::instance();
+        startRows = w->Listbox_Tape->RowCount();
+    }
+    void TearDown() override { MainWindowTestEnv::tearDown(); }
+
+    QStringList newRows() const { return w->Listbox_Tape->rows().mid(startRows); }
+
+    Window_Main* w = nullptr;
+    int startRows = 0;
+};
+
+}  // namespace
+
+TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
+{
+    w->LCD_Main->setText(QStringLiteral("1,234.50"));
+    EXPECT_EQ(Globals::bgVAL(QString(), -1).toString(), QStringLiteral("1234.5"));
+
+    Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
+    Globals::Tape(QStringLiteral("4 -"));
+    Globals::Tape(QString());
+    EXPECT_EQ(newRows(), (QStringList{"<RC2>Prefs File Location:", "<RC1>4 -", QString()}));
+}
+
+TEST_F(GlobalsOnWindow, CTapeUsesTheDisplayFormatterAtFourPlaces)
+{
+    w->LCD_Main->setText(QStringLiteral("2"));
+    const int places = w->FlDecimalPlaces;
+    Globals::cTape(QStringLiteral("Feet"), BigNumber::fromString(QStringLiteral("1234.56789")));
+    Globals::cTape(QStringLiteral("Same"), BigNumber(2));
+    EXPECT_EQ(newRows(), QStringList{"<RC0><B>Feet: </B>1,234.5679"});
+    EXPECT_EQ(w->FlDecimalPlaces, places);
+}
