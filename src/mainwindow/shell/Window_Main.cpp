@@ -234,17 +234,12 @@ bool Window_Main::eventFilter(QObject* watched, QEvent* e)
             }
             break;
         }
-        case QEvent::KeyPress: {
-            auto* k = static_cast<QKeyEvent*>(e);
-            TextField_KeyboardInput_KeyDown(keyText(k), k->modifiers());
+        case QEvent::KeyPress:
+            keyDownEvent(static_cast<QKeyEvent*>(e));
             return true;
-        }
-        case QEvent::KeyRelease: {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (!k->isAutoRepeat())
-                TextField_KeyboardInput_KeyUp(keyText(k), k->modifiers());
+        case QEvent::KeyRelease:
+            keyUpEvent(static_cast<QKeyEvent*>(e));
             return true;
-        }
         default:
             break;
         }
@@ -255,13 +250,33 @@ bool Window_Main::eventFilter(QObject* watched, QEvent* e)
 // Keys sent to the window itself take the same route as the key field's.
 void Window_Main::keyPressEvent(QKeyEvent* e)
 {
-    TextField_KeyboardInput_KeyDown(keyText(e), e->modifiers());
+    keyDownEvent(e);
 }
 
 void Window_Main::keyReleaseEvent(QKeyEvent* e)
 {
-    if (!e->isAutoRepeat())
-        TextField_KeyboardInput_KeyUp(keyText(e), e->modifiers());
+    keyUpEvent(e);
+}
+
+void Window_Main::keyDownEvent(const QKeyEvent* e)
+{
+    QPointer<Window_Main> self(this);
+    mLastLooked = nullptr;
+    TextField_KeyboardInput_KeyDown(keyText(e), e->modifiers());
+    // The click may have closed this window.
+    if (self && mLastLooked && e->nativeScanCode() != 0)
+        mHeldKeys.insert(e->nativeScanCode(), mLastLooked);
+}
+
+// A release whose text differs from its press (Shift let go first: "8"
+// after "*") still takes the look off the key that the press showed down.
+void Window_Main::keyUpEvent(const QKeyEvent* e)
+{
+    if (e->isAutoRepeat())
+        return;
+    TextField_KeyboardInput_KeyUp(keyText(e), e->modifiers());
+    if (ZQ_CalcButton* k = mHeldKeys.take(e->nativeScanCode()))
+        k->setPressed(false);
 }
 
 // ---- Resizing ----

@@ -26,6 +26,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -420,6 +421,8 @@ private:
     void applyWindowLevel(bool floating);
     ZQ_CalcButton* routeTarget(int target) const;
     static QString keyText(const QKeyEvent* event);
+    void keyDownEvent(const QKeyEvent* event);
+    void keyUpEvent(const QKeyEvent* event);
     void paintMenuTriangle(ZQ_CalcButton* key, QPainter& g);
     void paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture);
 
@@ -442,6 +445,11 @@ private:
     bool sArrangementKnown = false;
     bool sShowTape = true;
     bool sShowStopWatch = true;
+
+    // The key each physical key (by scan code) last showed pressed, so its
+    // release takes the look off even when Shift was let go first.
+    QHash<quint32, ZQ_CalcButton*> mHeldKeys;
+    ZQ_CalcButton* mLastLooked = nullptr;
 
     // Main-timer tick state (kept per window).
     bool mTickInitialize = true;

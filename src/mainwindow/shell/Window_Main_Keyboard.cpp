@@ -109,8 +109,10 @@ bool Window_Main::TextField_KeyboardInput_KeyDown(const QString& key, Qt::Keyboa
         return true;
     }
     if (ZQ_CalcButton* k = routeTarget(int(p.target))) {
-        if (p.look)
+        if (p.look) {
             k->setPressed(true);
+            mLastLooked = k;
+        }
         if (p.click)
             k->ProcessClick(ZQ_CalcButton::ClickOrigin::User);
     }

@@ -84,6 +84,29 @@ TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
     EXPECT_FALSE(w.ZQ_CalcButton_AC->Pressed());
 }
 
+// Shift is often let go before the key itself: the release then carries the
+// unshifted text ("8" for "*"), yet the key it pressed must not stay down.
+TEST_F(MainWindowKeys, TheLookGoesOffWhenShiftIsLetGoFirst)
+{
+    Window_Main& w = open();
+    const struct { Qt::Key pressKey; const char* pressText; Qt::Key releaseKey; const char* releaseText;
+                   quint32 scanCode; ZQ_CalcButton* Window_Main::*key; } rows[] = {
+        {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, &Window_Main::ZQ_CalcButton_Multiply},
+        {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, &Window_Main::ZQ_CalcButton_Per_B},
+        {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, &Window_Main::ZQ_CalcButton_Plus},
+    };
+    for (const auto& r : rows) {
+        QKeyEvent press(QEvent::KeyPress, r.pressKey, Qt::ShiftModifier, r.scanCode, 0, 0,
+                        QString::fromLatin1(r.pressText));
+        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
+        EXPECT_TRUE((w.*r.key)->Pressed()) << r.pressText;
+        QKeyEvent release(QEvent::KeyRelease, r.releaseKey, Qt::NoModifier, r.scanCode, 0, 0,
+                          QString::fromLatin1(r.releaseText));
+        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &release);
+        EXPECT_FALSE((w.*r.key)->Pressed()) << r.pressText;
+    }
+}
+
 TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
 {
     Window_Main& w = open();
