@@ -156,7 +156,13 @@ void Window_Main::Event_Open()
     LCD_History->setSecond(mShowConvBar);
 
     // 14. Memory.
-    bgMem1 = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
+    // A damaged value (too large for the number type) starts the memory at
+    // zero instead of stopping every start; M+ below stores the zero.
+    try {
+        bgMem1 = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
+    } catch (const BigNumberError&) {
+        bgMem1 = BigNumber();
+    }
     Status_Mem->setText(QStringLiteral("Mem: ") + zq_Format(Globals::bgSTR(bgMem1, -1), QString(), pFormat, true, true));
     // 15-16. Store the memory again and start from a clean calculation.
     ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);

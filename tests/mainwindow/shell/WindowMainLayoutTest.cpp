@@ -183,6 +183,18 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
     App::instance().aThousands = QStringLiteral(",");
 }
 
+// A stored memory too large for the number type must not stop every start.
+TEST_F(MainWindowOpen, AnUnreadableMemoryStartsAtZero)
+{
+    pref("Mem1", "1e99999999999999999999");
+    Window_Main* w = nullptr;
+    EXPECT_NO_THROW(w = &open());
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->bgMem1.isZero());
+    EXPECT_EQ(w->Status_Mem->Text(), QStringLiteral("Mem: 0"));
+    EXPECT_EQ(prefValue("Mem1"), QStringLiteral("0"));
+}
+
 TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
 {
     pref("DecimalSymbol", "'");
