@@ -92,8 +92,32 @@ QString groupThousands(const QString& integer, bool group, const DisplaySettings
     return group ? DisplayText::InsertCharsIntoString(integer, s.aThousands, 3) : integer;
 }
 
+// The most binary digits a whole number in another base is written out
+// with; beyond it the number keeps its scientific form.
+constexpr int kMaxWholeBits = 1024;
+
+// A whole number that the number type wrote in scientific form
+// ("1.1011*10^10011010": the mantissa and the exponent of its leading digit,
+// both in `base`) written out digit by digit, or an empty text when it is no
+// whole number or too large.  Written out, the display reads back as the
+// same number (the keys cannot read a scientific text in another base).
+QString wholeDigits(const QString& mantissa, const QString& exponent, int base)
+{
+    bool ok = false;
+    const qint64 lead = exponent.toLongLong(&ok, base);
+    const int bitsPerDigit = base == 16 ? 4 : base == 8 ? 3 : 1;
+    if (!ok || lead < 0 || (lead + 1) * bitsPerDigit > kMaxWholeBits)
+        return QString();
+    QString digits = mantissa;
+    digits.remove(kPoint);
+    if (digits.size() > lead + 1)
+        return QString();
+    return digits.leftJustified(qsizetype(lead + 1), QLatin1Char('0'));
+}
+
 // Other bases: blanks between groups of four (16, 2) or three (8) digits;
-// the sign stays in front and a scientific suffix stays whole.
+// the sign stays in front.  A whole number in scientific form is written out
+// in full; a larger one keeps its scientific form, ungrouped.
 QString formatOtherBase(const QString& value, int base)
 {
     QString digits = value;
@@ -102,13 +126,15 @@ QString formatOtherBase(const QString& value, int base)
         sign = QStringLiteral("-");
         digits.remove(0, 1);
     }
-    QString exponent;
-    const qsizetype e = digits.indexOf(QLatin1String("*10^"));
+    const QString scientificMark = QStringLiteral("*10^");
+    const qsizetype e = digits.indexOf(scientificMark);
     if (e >= 0) {
-        exponent = digits.mid(e);
-        digits.truncate(e);
+        const QString whole = wholeDigits(digits.left(e), digits.mid(e + scientificMark.size()), base);
+        if (whole.isEmpty())
+            return sign + digits;
+        digits = whole;
     }
-    return sign + DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), base == 8 ? 3 : 4) + exponent;
+    return sign + DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), base == 8 ? 3 : 4);
 }
 
 // Automatic decimal mode: d = pFormat - 1 decimals, typed digits fill them

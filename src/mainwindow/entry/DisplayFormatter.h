@@ -39,7 +39,10 @@ inline const QString kDeleteKey = QStringLiteral("<DEL>");
 //
 // Rounding is half away from zero on the decimal digit text (2.675 at two
 // places is "2.68").  A scientific text ("1.5e+200") keeps its exponent: the
-// mantissa is formatted and the exponent appended unchanged.  Throws
+// mantissa is formatted and the exponent appended unchanged.  In another
+// base a whole number in scientific form ("1.1*10^10000001") is written out
+// in full digits up to 1,024 bits, so that the display reads back as the
+// same number; a larger one stays scientific and ungrouped.  Throws
 // BigNumberError only when the text's exponent is out of the number's range.
 QString format(const QString& value, const QString& keyText, int places, bool grouping, bool rounding,
                const DisplaySettings& settings);

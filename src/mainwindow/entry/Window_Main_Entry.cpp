@@ -99,8 +99,12 @@ void Window_Main::HandleDigits(const QString& key)
     const QString point = QStringLiteral(".");
     const QString decimal = App::instance().aDecimal;
 
+    // A message in the display (the preferences file's path) is no entry
+    // to extend: a digit or the point begins a new one, DEL does nothing.
+    const bool message = isDisplayError();
+
     if (isDigitKey(key)) {
-        if (!ZQ_CalcButton_AC->Second()) {
+        if (!ZQ_CalcButton_AC->Second() || message) {
             ZQ_CalcButton_AC->setSecond(true);
             LCD_Main->setText(QString());
         }
@@ -114,9 +118,9 @@ void Window_Main::HandleDigits(const QString& key)
         LCD_Main->setText(zq_Format(entry, key, -1, true, true));
         NumberSystemBar(Globals::bgVAL(QString(), -1));
     } else if (key == decimal) {
-        if (LCDTextCleaned().size() == 33 || mAutoDecimal)
+        if ((LCDTextCleaned().size() == 33 && !message) || mAutoDecimal)
             return;
-        if (!ZQ_CalcButton_AC->Second()) {
+        if (!ZQ_CalcButton_AC->Second() || message) {
             ZQ_CalcButton_AC->setSecond(true);
             LCD_Main->setText(QString());
         }
@@ -125,7 +129,7 @@ void Window_Main::HandleDigits(const QString& key)
             return;
         LCD_Main->setText(zq_Format(entry, key, 0, true, true));
     } else if (key == kDel) {
-        if (!ZQ_CalcButton_AC->Second())
+        if (!ZQ_CalcButton_AC->Second() || message)
             return;
         const QString entry = LCDTextCleaned();
         LCD_Main->setText(zq_Format(entry.left(entry.size() - 1), DisplayFormatter::kDeleteKey, 0, true, true));
@@ -198,13 +202,17 @@ void Window_Main::HandleFloatingMenu(std::int64_t n)
 
     // Show the display again in the new form.  The total is taken at full
     // precision when the display holds it (after an operator or equals
-    // key); an entry, or any other result (memory recall, tax, change, a
-    // function key), is the value as shown.
+    // key, unless the sign key has turned it round since); an entry, or
+    // any other result (memory recall, tax, change, a function key), is the
+    // value as shown.  A message in the display stays as it is.
     const QString tag = LCD_LastCommand->Text();
     const bool showsTotal = !ZQ_CalcButton_AC->Second()
-                            && (tag == QLatin1String("Opr") || tag == QLatin1String("EQ"));
-    const BigNumber shown = showsTotal ? bgTotalValue : Globals::bgVAL(QString(), -1);
-    LCD_Main->setText(zq_Format(Globals::bgSTR(shown, -1), QString(), n, true, true));
+                            && (tag == QLatin1String("Opr") || tag == QLatin1String("EQ"))
+                            && LCD_Main->Text().startsWith(QLatin1Char('-')) == bgTotalValue.isNegative();
+    if (!isDisplayError()) {
+        const BigNumber shown = showsTotal ? bgTotalValue : Globals::bgVAL(QString(), -1);
+        LCD_Main->setText(zq_Format(Globals::bgSTR(shown, -1), QString(), n, true, true));
+    }
 
     if (Globals::CurrentNumberSystem == 10) {
         if (!bgMem1.isZero())

@@ -104,6 +104,34 @@ TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
     }
 }
 
+TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
+{
+    // A product of about 2^130: beyond the point where the number type
+    // writes other bases in scientific form, which no key could read back.
+    type("12345678901234567890");
+    click(w->ZQ_CalcButton_Multiply);
+    type("98765432109876543210=");
+    const QString product = "1,219,326,311,370,217,952,237,463,801,111,263,526,900";
+    ASSERT_EQ(w->LCD_Main->Text(), product);
+    const BigNumber exact = BigNumber::fromString("1219326311370217952237463801111263526900");
+
+    for (ZQ_CalcButton* Window_Main::*base :
+         {&Window_Main::ZQ_CalcButton_Bin, &Window_Main::ZQ_CalcButton_Oct, &Window_Main::ZQ_CalcButton_Hex}) {
+        click(w->*base);
+        EXPECT_FALSE(w->LCD_Main->Text().contains('*')) << w->LCD_Main->Text().toStdString();
+        EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
+        click(w->ZQ_CalcButton_Dec);
+        EXPECT_EQ(w->LCD_Main->Text(), product);
+    }
+
+    // In base 2 the total shown is taken again as the first item of a new sum.
+    click(w->ZQ_CalcButton_Bin);
+    type("+");
+    EXPECT_TRUE(w->bgTotalValue == exact);
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    screenshot("binary_large_total");
+}
+
 TEST_F(WindowMainBases, ABaseKeyEndsTheEntryInProgress)
 {
     type("2+3");

@@ -2,6 +2,7 @@
 // rounding and cutting, grouping, the user's symbols and scientific texts.
 
 #include "mainwindow/entry/DisplayFormatter.h"
+#include "mainwindow/entry/DisplayText.h"
 #include "platform/BigNumber.h"
 #include "QStringPrinter.h"
 
@@ -177,7 +178,17 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"binary fours", inBase(2), "101010", "", 0, false, "10 1010"},
         Row{"hex zero digit", inBase(16), "0", "", 0, false, "0"},
         Row{"hex delete to empty", inBase(16), "", del, 0, true, "0"},
-        Row{"hex scientific keeps its exponent", inBase(16), "1*10^81", "", 0, false, "1*10^81"}));
+        // The keys read the display back as a number, which they cannot do
+        // with a scientific text in another base: whole numbers up to 1,024
+        // bits are written out in full.
+        Row{"hex scientific written out", inBase(16), "1*10^81", "", 0, false,
+            "10" + QString(" 0000").repeated(32)},
+        Row{"binary mantissa written out", inBase(2), "-1.1*10^11", "", 0, false, "-1100"},
+        Row{"octal mantissa padded", inBase(8), "7.7*10^4", "", 0, false, "77 000"},
+        Row{"largest written out", inBase(2), "1*10^1111111111", "", 0, false,
+            DisplayText::InsertCharsIntoString("1" + QString(1023, '0'), " ", 4)},
+        Row{"larger keeps its exponent", inBase(16), "1.8*10^100", "", 0, false, "1.8*10^100"},
+        Row{"fraction keeps its exponent", inBase(2), "1.01*10^1", "", 0, false, "1.01*10^1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Scientific, DisplayFormatterTable,

@@ -5,6 +5,7 @@
 
 #include "TestEnv.h"
 #include "app/App.h"
+#include "app/MainMenuBar.h"
 
 #include <QAction>
 #include <QMenu>
@@ -269,6 +270,51 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
     EXPECT_EQ(w->Status_RT->Text(), "RT: 0.33333");
+}
+
+TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
+{
+    // A total that the sign key has turned round keeps its sign; turned back,
+    // it is the total again at its full precision.
+    type("1/3=~");
+    ASSERT_EQ(display(), "-0.3333333333333333");
+    chooseDecimals("2 (0.00)");
+    EXPECT_EQ(display(), "-0.33");
+    type("~");
+    chooseDecimals("5 (0.00000)");
+    EXPECT_EQ(display(), "0.33333");
+
+    // A refused division's message stays, so equals still prints nothing.
+    type("cc8/0/");
+    ASSERT_EQ(display(), "Divide by zero error");
+    chooseDecimals("Floating");
+    EXPECT_EQ(display(), "Divide by zero error");
+    const int rows = int(newTapeRows().size());
+    type("=");
+    EXPECT_EQ(newTapeRows().size(), rows);
+    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
+}
+
+TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
+{
+    // The preferences file's path shown while an entry is being typed is no
+    // entry to extend.
+    struct Case { const char* keys; const char* shown; };
+    const Case cases[] = {
+        {"5", "5"},
+        {".5", ".5"},
+        {"<", nullptr},   // nothing to delete: the path stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("cc12");
+        ASSERT_TRUE(typing());
+        w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
+        const QString path = display();
+        ASSERT_TRUE(path.endsWith(QStringLiteral("Abacor.prefs")));
+        type(c.keys);
+        EXPECT_EQ(display(), c.shown ? QString::fromLatin1(c.shown) : path);
+    }
 }
 
 TEST_F(TypingTest, InHexadecimalTheMenuLeavesMemoryAndGrandTotalAlone)
