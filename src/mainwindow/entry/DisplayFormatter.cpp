@@ -152,7 +152,9 @@ QString formatAutomatic(const QString& value, const QString& keyText, bool group
         BigNumber scale(1);
         for (int i = 0; i < d; ++i)
             scale = scale * ten;
-        n = n * ten + BigNumber::fromString(keyText, 10) / scale;
+        // The digit joins the magnitude: -0.05 and 3 give -0.53.
+        const BigNumber digit = BigNumber::fromString(keyText, 10) / scale;
+        n = n.isNegative() ? n * ten - digit : n * ten + digit;
     }
 
     const bool round = rounding && s.pRoundDecimal;

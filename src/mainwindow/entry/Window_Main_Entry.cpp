@@ -100,11 +100,15 @@ void Window_Main::HandleDigits(const QString& key)
     const QString decimal = App::instance().aDecimal;
 
     // A message in the display (the preferences file's path) is no entry
-    // to extend: a digit or the point begins a new one, DEL does nothing.
-    const bool message = isDisplayError();
+    // to extend, nor is a number in scientific form (a pasted 1e+200, whose
+    // exponent a digit or DEL would change): a digit or the point begins a
+    // new entry, DEL does nothing.
+    const QString shown = LCDTextCleaned();
+    const bool notAnEntry = isDisplayError() || shown.contains(QLatin1Char('*'))
+                         || (Globals::CurrentNumberSystem == 10 && shown.contains(QLatin1Char('e')));
 
     if (isDigitKey(key)) {
-        if (!ZQ_CalcButton_AC->Second() || message) {
+        if (!ZQ_CalcButton_AC->Second() || notAnEntry) {
             ZQ_CalcButton_AC->setSecond(true);
             LCD_Main->setText(QString());
         }
@@ -118,9 +122,9 @@ void Window_Main::HandleDigits(const QString& key)
         LCD_Main->setText(zq_Format(entry, key, -1, true, true));
         NumberSystemBar(Globals::bgVAL(QString(), -1));
     } else if (key == decimal) {
-        if ((LCDTextCleaned().size() == 33 && !message) || mAutoDecimal)
+        if ((LCDTextCleaned().size() == 33 && !notAnEntry) || mAutoDecimal)
             return;
-        if (!ZQ_CalcButton_AC->Second() || message) {
+        if (!ZQ_CalcButton_AC->Second() || notAnEntry) {
             ZQ_CalcButton_AC->setSecond(true);
             LCD_Main->setText(QString());
         }
@@ -129,7 +133,7 @@ void Window_Main::HandleDigits(const QString& key)
             return;
         LCD_Main->setText(zq_Format(entry, key, 0, true, true));
     } else if (key == kDel) {
-        if (!ZQ_CalcButton_AC->Second() || message)
+        if (!ZQ_CalcButton_AC->Second() || notAnEntry)
             return;
         const QString entry = LCDTextCleaned();
         LCD_Main->setText(zq_Format(entry.left(entry.size() - 1), DisplayFormatter::kDeleteKey, 0, true, true));

@@ -155,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"second digit", automatic(), "0.01", "2", -1, true, "0.12"},
         Row{"third digit", automatic(), "0.12", "3", -1, true, "1.23"},
         Row{"delete", automatic(), "1.2", del, 0, true, "0.12"},
+        Row{"digit on a negative entry", automatic(), "-0.05", "3", -1, true, "-0.53"},
         Row{"zero", automatic(), "0", "", 3, false, "0.00"},
         Row{"zero swapped", automaticSwapped(), "0", "", 3, false, "0,00"},
         Row{"swapped entry", automaticSwapped(), "0,12", "3", -1, true, "1,23"},

@@ -8,6 +8,8 @@
 #include "app/MainMenuBar.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 
 using TypingTest = EntryWindow;
@@ -231,6 +233,30 @@ TEST_F(TypingTest, AutomaticDecimalFillsThePlacesFromTheRight)
     type("<");
     EXPECT_EQ(display(), "0.12");
     screenshot("auto_decimal");
+
+    // After the sign key the digits still join the magnitude.
+    type("cc5~3");
+    EXPECT_EQ(display(), "-0.53");
+    type("<");
+    EXPECT_EQ(display(), "-0.05");
+}
+
+TEST_F(TypingTest, APastedNumberInScientificFormIsNotExtended)
+{
+    // A digit or DEL would change the exponent (1e+2005, 1e+20): a digit
+    // begins a new entry and DEL leaves the number alone.
+    struct Case { const char* keys; const char* shown; };
+    const Case cases[] = {{"5", "5"}, {".5", ".5"}, {"<", "1e+200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1e200"));
+        press(w->ZQ_CalcButton_MenuPaste);
+        ASSERT_EQ(display(), "1e+200");
+        ASSERT_TRUE(typing());
+        type(c.keys);
+        EXPECT_EQ(display(), c.shown);
+        EXPECT_TRUE(typing());
+    }
 }
 
 TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
