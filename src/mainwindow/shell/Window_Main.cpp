@@ -159,6 +159,11 @@ bool Window_Main::event(QEvent* e)
 void Window_Main::Event_Activate()
 {
     isActive = true;
+    // Keys released while another window had the keyboard (a question the
+    // key's click asked) never sent their release here.
+    for (ZQ_CalcButton* k : std::as_const(mHeldKeys))
+        k->setPressed(false);
+    mHeldKeys.clear();
 }
 
 void Window_Main::Event_Deactivate()
@@ -261,11 +266,11 @@ void Window_Main::keyReleaseEvent(QKeyEvent* e)
 void Window_Main::keyDownEvent(const QKeyEvent* e)
 {
     QPointer<Window_Main> self(this);
-    mLastLooked = nullptr;
+    mPressScanCode = e->nativeScanCode();
     TextField_KeyboardInput_KeyDown(keyText(e), e->modifiers());
     // The click may have closed this window.
-    if (self && mLastLooked && e->nativeScanCode() != 0)
-        mHeldKeys.insert(e->nativeScanCode(), mLastLooked);
+    if (self)
+        mPressScanCode = 0;
 }
 
 // A release whose text differs from its press (Shift let go first: "8"

@@ -449,7 +449,7 @@ private:
     // The key each physical key (by scan code) last showed pressed, so its
     // release takes the look off even when Shift was let go first.
     QHash<quint32, ZQ_CalcButton*> mHeldKeys;
-    ZQ_CalcButton* mLastLooked = nullptr;
+    quint32 mPressScanCode = 0;   // the key being pressed now, 0 when unknown
 
     // Main-timer tick state (kept per window).
     bool mTickInitialize = true;

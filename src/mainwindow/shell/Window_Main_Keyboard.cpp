@@ -111,7 +111,10 @@ bool Window_Main::TextField_KeyboardInput_KeyDown(const QString& key, Qt::Keyboa
     if (ZQ_CalcButton* k = routeTarget(int(p.target))) {
         if (p.look) {
             k->setPressed(true);
-            mLastLooked = k;
+            // Known before the click, which may ask a question in a window
+            // of its own.
+            if (mPressScanCode != 0)
+                mHeldKeys.insert(mPressScanCode, k);
         }
         if (p.click)
             k->ProcessClick(ZQ_CalcButton::ClickOrigin::User);

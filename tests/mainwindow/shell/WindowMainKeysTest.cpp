@@ -107,6 +107,26 @@ TEST_F(MainWindowKeys, TheLookGoesOffWhenShiftIsLetGoFirst)
     }
 }
 
+// A release that goes to another window (the clear-tape question took the
+// keyboard) never reaches the calculator: coming back clears the look.
+TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
+{
+    Window_Main& w = open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, 0, 0, QStringLiteral("5"));
+    QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
+    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_VERIFY(!w.isActive);
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActive);
+    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+}
+
 TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
 {
     Window_Main& w = open();
