@@ -126,6 +126,8 @@ QString formatOtherBase(const QString& value, int base)
         sign = QStringLiteral("-");
         digits.remove(0, 1);
     }
+    if (digits.isEmpty())
+        return QStringLiteral("0");   // nothing left but a sign
     const QString scientificMark = QStringLiteral("*10^");
     const qsizetype e = digits.indexOf(scientificMark);
     if (e >= 0) {
@@ -192,6 +194,9 @@ QString formatStandard(const QString& value, const QString& keyText, int places,
         separator = s.aDecimal;
         p.fraction += DisplayText::ZQ_Repeat(QStringLiteral("0"), places - 1 - int(p.fraction.size()));
     }
+    // Nothing left but a sign (DEL on "-5"): the display shows zero.
+    if (p.integer.isEmpty() && separator.isEmpty() && p.fraction.isEmpty())
+        return QStringLiteral("0");
     return sign + groupThousands(p.integer, grouping && s.mShowThousands, s) + separator + p.fraction + p.exponent;
 }
 

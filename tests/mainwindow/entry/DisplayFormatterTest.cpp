@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
             "1.23", "4", 0, true, "1.23"},
         Row{"swapped trailing point", swapped(), "12", ",", 0, true, "12,"},
         Row{"swapped entry", swapped(), "1234,5", "6", -1, true, "1.234,56"},
-        Row{"negative entry", base10(), "-1234", "5", -1, true, "-12,345"}));
+        Row{"negative entry", base10(), "-1234", "5", -1, true, "-12,345"},
+        // DEL on "-5" leaves the sign alone, which is no number to show.
+        Row{"delete down to the sign", base10(), "-", del, 0, true, "0"},
+        Row{"negative point kept", base10(), "-.", "5", -1, true, "-.5"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Automatic, DisplayFormatterTable,
@@ -179,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"binary fours", inBase(2), "101010", "", 0, false, "10 1010"},
         Row{"hex zero digit", inBase(16), "0", "", 0, false, "0"},
         Row{"hex delete to empty", inBase(16), "", del, 0, true, "0"},
+        Row{"hex delete down to the sign", inBase(16), "-", del, 0, true, "0"},
         // The keys read the display back as a number, which they cannot do
         // with a scientific text in another base: whole numbers up to 1,024
         // bits are written out in full.

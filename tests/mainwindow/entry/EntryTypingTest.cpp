@@ -39,6 +39,8 @@ TEST_F(TypingTest, EntryRules)
         {"7<", "0"},           // down to zero, still typing
         {"7<5", "5"},
         {"12.34<<<<<", "0"},
+        {"5~<", "0"},          // the sign alone shows as zero
+        {"5~<3", "3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
