@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,4 +73,22 @@ void ShellPrefs::repairSymbols(QString& decimal, QString& thousands, const QLoca
         decimal = localeDecimal;
         thousands = localeGroup;
     }
+}
+
+void ShellPrefs::repairCurrency(QString& currency, const QString& decimal, const QString& thousands,
+                                const QLocale& locale)
+{
+    auto clashes = [&](const QString& symbol) {
+        if (symbol.isEmpty())
+            return false;
+        if (symbol == decimal || symbol == thousands)
+            return true;
+        const QList<uint> codePoints = symbol.toUcs4();
+        return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); });
+    };
+    if (!clashes(currency))
+        return;
+    currency = locale.currencySymbol();
+    if (clashes(currency))
+        currency.clear();
 }

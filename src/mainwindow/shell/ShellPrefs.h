@@ -36,6 +36,12 @@ public:
     // two equal symbols both fall back to the locale's.
     static void repairSymbols(QString& decimal, QString& thousands, const QLocale& locale);
 
+    // Currency symbol: one that equals the decimal or grouping symbol or
+    // holds a digit falls back to the locale's, or to none when that one
+    // clashes too (numbers are read with the currency symbol stripped).
+    static void repairCurrency(QString& currency, const QString& decimal, const QString& thousands,
+                               const QLocale& locale);
+
 private:
     App& mApp;
 };

@@ -141,6 +141,7 @@ void Window_Main::Event_Open()
     ShellPrefs::repairSymbols(app.aDecimal, app.aThousands, QLocale());
     ZQ_CalcButton_Dot->setText(app.aDecimal);
     app.aCurrency = app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency);
+    ShellPrefs::repairCurrency(app.aCurrency, app.aDecimal, app.aThousands, QLocale());
     FlDecimalPlaces = std::max<std::int64_t>(0, ShellPrefs::leadingWhole(app.GetPrefs(QStringLiteral("FlDecimalPlaces"), QStringLiteral("16"))));
     mPrintSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), mPrintSchedule);
     mPrintCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), mPrintCharts);

@@ -53,4 +53,25 @@ TEST(ShellPrefs, EmptyOrEqualSymbolsFallBackToTheLocale)
     }
 }
 
+// A stored currency symbol that equals the decimal or grouping symbol, or
+// holds a digit, would be stripped out of every number read ("2.5" as 25).
+TEST(ShellPrefs, ACurrencyClashingWithTheNumberSymbolsFallsBackToTheLocale)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);   // "," "." and the euro sign
+    const QString euro = german.currencySymbol();
+    const struct { const char* currency; const char* dec; const char* thou; QString want; } rows[] = {
+        {"$", ".", ",", QStringLiteral("$")},
+        {"", ".", ",", QString()},
+        {".", ".", ",", euro},
+        {",", ".", ",", euro},
+        {"5", ".", ",", euro},
+        {"\xe2\x82\xac", "\xe2\x82\xac", ",", QString()},   // the locale's own clashes as well
+    };
+    for (const auto& r : rows) {
+        QString currency = QString::fromUtf8(r.currency);
+        ShellPrefs::repairCurrency(currency, QString::fromUtf8(r.dec), QString::fromUtf8(r.thou), german);
+        EXPECT_EQ(currency, r.want) << r.currency << "|" << r.dec << "|" << r.thou;
+    }
+}
+
 }  // namespace

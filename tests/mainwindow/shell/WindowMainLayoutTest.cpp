@@ -206,6 +206,16 @@ TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
     EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
 }
 
+TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
+{
+    pref("DecimalSymbol", ".");
+    pref("ThousandSymbol", ",");
+    pref("CurrencySymbol", ".");
+    open();
+    EXPECT_NE(App::instance().aCurrency, QStringLiteral("."));
+    EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QStringLiteral("2.5"), 10), 10), QStringLiteral("2.5"));
+}
+
 TEST_F(MainWindowOpen, TheDailyUpdateCheckStoresTodayFirst)
 {
     pref("CheckForUpdates", "True");
