@@ -8,6 +8,16 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+bool holdsDigit(const QString& symbol)
+{
+    const QList<uint> codePoints = symbol.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); });
+}
+
+}  // namespace
+
 bool ShellPrefs::boolean(const QString& key, bool current)
 {
     return mApp.GetPrefs(key, boolText(current)) == QLatin1String("True");
@@ -60,6 +70,11 @@ void ShellPrefs::repairSymbols(QString& decimal, QString& thousands, const QLoca
     QString localeGroup = locale.groupSeparator();
     if (localeGroup == localeDecimal || localeGroup.isEmpty())
         localeGroup = localeDecimal == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+    // A digit as a symbol is as damaged as an empty one.
+    if (holdsDigit(decimal))
+        decimal.clear();
+    if (holdsDigit(thousands))
+        thousands.clear();
     if (decimal == thousands) {
         decimal = localeDecimal;
         thousands = localeGroup;
@@ -81,10 +96,7 @@ void ShellPrefs::repairCurrency(QString& currency, const QString& decimal, const
     auto clashes = [&](const QString& symbol) {
         if (symbol.isEmpty())
             return false;
-        if (symbol == decimal || symbol == thousands)
-            return true;
-        const QList<uint> codePoints = symbol.toUcs4();
-        return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); });
+        return symbol == decimal || symbol == thousands || holdsDigit(symbol);
     };
     if (!clashes(currency))
         return;

@@ -32,8 +32,9 @@ public:
     // (8 included, and damaged values) is octal, 8.
     static int normalisedBase(const QString& text);
 
-    // Decimal and grouping symbols: an empty one falls back to the locale's;
-    // two equal symbols both fall back to the locale's.
+    // Decimal and grouping symbols: an empty one, or one holding a digit,
+    // falls back to the locale's; two equal symbols both fall back to the
+    // locale's.
     static void repairSymbols(QString& decimal, QString& thousands, const QLocale& locale);
 
     // Currency symbol: one that equals the decimal or grouping symbol or

@@ -32,7 +32,7 @@ TEST(ShellPrefs, OnlyTwoTenAndSixteenAreKeptAsBases)
         EXPECT_EQ(ShellPrefs::normalisedBase(QString::fromLatin1(r.text)), r.base) << r.text;
 }
 
-TEST(ShellPrefs, EmptyOrEqualSymbolsFallBackToTheLocale)
+TEST(ShellPrefs, EmptyEqualOrDigitSymbolsFallBackToTheLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);   // "," and "."
     const struct { const char* dec; const char* thou; const char* wantDec; const char* wantThou; } rows[] = {
@@ -43,6 +43,8 @@ TEST(ShellPrefs, EmptyOrEqualSymbolsFallBackToTheLocale)
         {".", ".", ",", "."},
         {"", "", ",", "."},
         {"", "'", ",", "'"},
+        {"5", ",", ",", "."},  // a digit would be stripped out of every number read
+        {".", "0", ",", "."},
     };
     for (const auto& r : rows) {
         QString dec = QString::fromLatin1(r.dec);
