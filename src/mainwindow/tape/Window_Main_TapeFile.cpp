@@ -5,7 +5,9 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/Globals.h"
 #include "controls/Window_Acknowledge.h"
+#include "controls/Window_Verify.h"
 #include "mainwindow/tape/TapeFile.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeReport.h"
@@ -73,8 +75,16 @@ void saveTapeFile(Window_Main& w)
     QString path = DialogService::instance().saveFileName(&w, QStringLiteral("Save File As"), suggested, kFilter);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".txt");
+        // The dialog asked about the name as typed, not about this one.
+        if (QFileInfo::exists(path)) {
+            Window_Verify::Ask(QStringLiteral("Save File As"),
+                               QDir::toNativeSeparators(path) + QStringLiteral(" already exists.  Replace it?"));
+            if (!Globals::Okay)
+                return;
+        }
+    }
     const QString native = QDir::toNativeSeparators(path);
     App::instance().SetPrefs(kFolderPref, native);
 

@@ -133,6 +133,30 @@ TEST_F(TapeFileMenu, FailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(readFile(QStringLiteral("taken.txt/old")), QByteArray("old\n"));
 }
 
+// A name typed without ".txt" is saved with it; a file of that fuller name
+// is one the save dialog never asked about, so it is not replaced unasked.
+TEST_F(TapeFileMenu, AddingTheExtensionAsksBeforeReplacingAFile)
+{
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    writeFile(QStringLiteral("budget.txt"), "old\n");
+    dialogs->saveFileAnswers.push_back(file(QStringLiteral("budget")));
+    answerNextDialog(false);
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("budget.txt"))) << messages[0].toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("budget.txt")), QByteArray("old\n"));
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QStringLiteral("<missing>"));
+
+    messages.clear();
+    dialogs->saveFileAnswers.push_back(file(QStringLiteral("budget")));
+    answerNextDialog(true);
+    recordNextDialog();
+    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Success!|"))) << messages[1].toStdString();
+    EXPECT_TRUE(readFile(QStringLiteral("budget.txt")).endsWith("1 +\n"));
+}
+
 TEST_F(TapeFileMenu, UnreadableFileSaysWhyAndAddsNoRow)
 {
     const QStringList before = rows();
