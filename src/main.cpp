@@ -2,16 +2,10 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
-#include "app/MainMenuBar.h"
-#include "platform/AbacorApplication.h"
-#include "platform/SingleInstance.h"
-
-#ifdef ABACOR_HAS_WINDOWS
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
-#endif
-
-#include <QMainWindow>
+#include "platform/AbacorApplication.h"
+#include "platform/SingleInstance.h"
 
 int main(int argc, char** argv)
 {
@@ -26,10 +20,16 @@ int main(int argc, char** argv)
     App& app = App::instance();
     if (!app.Event_Open(QCoreApplication::arguments()))
         return 1;
-    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] { app.Event_Close(); });
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
+        // The main window stores its size and place as it closes, so it
+        // closes before the database does.
+        if (Window_Main* w = Window_Main::existing())
+            w->close();
+        app.Event_Close();
+    });
 
-#ifdef ABACOR_HAS_WINDOWS
-    AbacorApplication::setReporter([](const QString& message) { Window_Acknowledge::Show(QStringLiteral("Error"), message); });
+    AbacorApplication::setReporter(
+        [](const QString& message) { Window_Acknowledge::Show(QStringLiteral("Error"), message); });
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
     auto showMain = [] {
         Window_Main& w = Window_Main::instance();
@@ -39,17 +39,5 @@ int main(int argc, char** argv)
     };
     single.listen(showMain);
     showMain();
-#else
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Abacor"));
-    window.setMenuBar(new MainMenuBar(&window));
-    window.resize(549, 356);
-    window.show();
-    single.listen([&window] {
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
-#endif
     return qapp.exec();
 }

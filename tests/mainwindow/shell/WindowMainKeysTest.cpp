@@ -246,8 +246,9 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
         w.Timer_Main_Action();
         EXPECT_EQ(w.LCD_Keyboard->isVisible(), r.shown);
         EXPECT_EQ(w.LCD_LastCommand->isVisible(), !r.shown);
-        if (r.text)
+        if (r.text) {
             EXPECT_EQ(w.LCD_Keyboard->Text(), QString::fromLatin1(r.text));
+        }
     }
     keys->held = Qt::ShiftModifier;
     w.Timer_Main_Action();

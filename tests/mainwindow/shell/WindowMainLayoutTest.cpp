@@ -391,8 +391,9 @@ TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
     Window_Main& w = open();
     w.SetArcs(0);
     for (QObject* c : w.controls())
-        if (auto* k = qobject_cast<ZQ_CalcButton*>(c))
+        if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
             EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
+        }
     EXPECT_EQ(w.RoundRectangle_LCD->CornerWidth, 0);
     EXPECT_EQ(w.RoundRectangle_LCD->CornerHeight, 0);
 }

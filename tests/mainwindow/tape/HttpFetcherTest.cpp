@@ -39,8 +39,9 @@ TEST_F(HttpFetcherTest, RepliesCarryStatusAndBody)
         const HttpFetcher::Reply reply = fetcher.get(server.url());
         EXPECT_EQ(reply.status, c.status) << c.status;
         EXPECT_EQ(reply.ok(), c.ok) << c.status << " " << reply.error.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(reply.body, c.body);
+        }
     }
     EXPECT_EQ(server.requests, 4);
 }

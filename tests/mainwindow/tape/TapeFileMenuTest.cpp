@@ -90,7 +90,7 @@ TEST_F(TapeFileMenu, LineEndsOfEveryKindLoadAlike)
 {
     const QStringList expected{QStringLiteral("<RC0>1"), QString(), QStringLiteral("<RC1>-2")};
     int n = 0;
-    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
+    for (const QByteArray& eol : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")}) {
         const QString name = QStringLiteral("eol%1.txt").arg(n++);
         writeFile(name, "\xEF\xBB\xBFTape Report (x)" + eol + "<RC0>1" + eol + eol + "<RC1>-2" + eol);
         const int before = int(rows().size());

@@ -116,7 +116,7 @@ TEST_F(TapeMenus, SwitchItemsToggleAndStore)
 
 TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
 {
-    for (const QString item : {QStringLiteral("Tax Rate = 6.875"), QStringLiteral("Other Options")}) {
+    for (const QString& item : {QStringLiteral("Tax Rate = 6.875"), QStringLiteral("Other Options")}) {
         w->mTaxRate = 6.875;
         bool settings = false;
         bool taxFocused = false;
@@ -128,8 +128,9 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
         });
         choose(w->ZQ_CalcButton_MenuOptions, item);
         EXPECT_TRUE(settings) << item.toStdString();
-        if (item.startsWith(QStringLiteral("Tax")))
+        if (item.startsWith(QStringLiteral("Tax"))) {
             EXPECT_TRUE(taxFocused);
+        }
     }
 }
 
