@@ -23,16 +23,17 @@ TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
     setFont(tapeFont());
     updateRowHeight();
 
-    auto refresh = [this] {
-        if (selected_ >= model_->rowCount())
-            selected_ = -1;
+    // New rows repaint only where they show; scrolling moves the pixels
+    // already painted (scrollContentsBy), so a row added to a long tape
+    // paints one row, not the whole list.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        updateScrollRange();
+        viewport()->update(rowRect(first).united(rowRect(last)));
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        selected_ = -1;
         updateScrollRange();
         viewport()->update();
-    };
-    connect(model_, &QAbstractItemModel::rowsInserted, this, refresh);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this, refresh] {
-        selected_ = -1;
-        refresh();
     });
 }
 
@@ -157,4 +158,4 @@ void TapeList::changeEvent(QEvent* event)
         updateRowHeight();
 }
 
-void TapeList::scrollContentsBy(int, int) { viewport()->update(); }
+void TapeList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
