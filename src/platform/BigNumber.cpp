@@ -136,7 +136,13 @@ BigNumber::BigNumber(double value) : BigNumber(Uninit{})
 
 BigNumber::BigNumber(const BigNumber& other) : BigNumber(Uninit{}) { mpfr_set(m_, other.m_, kRound); }
 
-BigNumber::BigNumber(BigNumber&& other) noexcept : BigNumber(Uninit{}) { mpfr_swap(m_, other.m_); }
+BigNumber::BigNumber(BigNumber&& other) noexcept : BigNumber(Uninit{})
+{
+    mpfr_swap(m_, other.m_);
+    // A fresh MPFR number is NaN; the moved-from one is zero instead, so NaN
+    // never shows even through a number that was moved away.
+    mpfr_set_zero(other.m_, 1);
+}
 
 BigNumber& BigNumber::operator=(const BigNumber& other)
 {
@@ -318,15 +324,11 @@ double BigNumber::toDouble() const
 
 std::int64_t BigNumber::toInt64() const
 {
-    mpz_t z;
-    mpz_init(z);
-    mpfr_get_z(z, m_, MPFR_RNDZ);
-    const bool fits = mpz_fits_slong_p(z) != 0;
-    const long v = fits ? mpz_get_si(z) : 0;
-    mpz_clear(z);
-    if (!fits)
+    // Tested on the number itself: the integer of a value with a huge
+    // exponent would not fit in memory, let alone in 64 bits.
+    if (!mpfr_fits_slong_p(m_, MPFR_RNDZ))
         throw BigNumberError("to integer: " + toString().toStdString() + " does not fit in 64 bits");
-    return v;
+    return mpfr_get_si(m_, MPFR_RNDZ);
 }
 
 QString BigNumber::toString(int base, bool scientific, int sciThreshold, int places, bool trimZeros,

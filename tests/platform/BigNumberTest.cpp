@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 BigNumber N(const char* text, int base = 10) { return BigNumber::fromString(QString::fromUtf8(text), base); }
@@ -148,4 +151,38 @@ TEST(BigNumber, HugeWholeNumbersInOtherBasesAreScientific)
     EXPECT_NE(hex.find("*10^"), std::string::npos);
     EXPECT_LT(hex.size(), 120u);
     EXPECT_EQ(S(huge.floor(), 2).find("*10^") != std::string::npos, true);
+}
+
+TEST(BigNumber, ToInt64TakesTheWholePartOrThrowsWhateverTheSize)
+{
+    const struct {
+        const char* value;
+        bool fits;
+        std::int64_t expected;
+    } cases[] = {
+        {"-7.9", true, -7},
+        {"9223372036854775807", true, std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", true, std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775807.9", true, std::numeric_limits<std::int64_t>::max()},
+        {"1e-1000000000000000000", true, 0},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
+        {"1e1000000000000000000", false, 0},    // its integer would not fit in memory
+        {"-1e1000000000000000000", false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.fits)
+            EXPECT_EQ(N(c.value).toInt64(), c.expected) << c.value;
+        else
+            EXPECT_THROW((void)N(c.value).toInt64(), BigNumberError) << c.value;
+    }
+}
+
+TEST(BigNumber, AMovedFromNumberIsZeroNeverNaN)
+{
+    BigNumber a = N("5");
+    BigNumber b(std::move(a));
+    EXPECT_EQ(S(b), "5");
+    EXPECT_EQ(S(a), "0");   // NOLINT(bugprone-use-after-move): what is left must still be a number
+    EXPECT_EQ(S(a + N("2")), "2");
 }
