@@ -5,6 +5,7 @@
 #include "platform/DialogService.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 Window_Acknowledge::Window_Acknowledge(QWidget* parent)
@@ -23,9 +24,12 @@ Window_Acknowledge::Window_Acknowledge(QWidget* parent)
 
 void Window_Acknowledge::Show(const QString& title, const QString& message)
 {
-    Window_Acknowledge dialog;
-    SharedDialog::setTexts(dialog, *dialog.Label_Message, title, message);
-    DialogService::instance().execDialog(dialog);
+    // Made on the heap: should the window it opens over be destroyed while
+    // the notice is up, the dialog goes with it and is not destroyed twice.
+    QPointer<Window_Acknowledge> dialog = new Window_Acknowledge;
+    SharedDialog::setTexts(*dialog, *dialog->Label_Message, title, message);
+    DialogService::instance().execDialog(*dialog);
+    delete dialog.data();
 }
 
 void Window_Acknowledge::PushButton_Okay_Action()

@@ -6,6 +6,7 @@
 #include "platform/DialogService.h"
 
 #include <QLabel>
+#include <QPointer>
 
 Window_Verify::Window_Verify(QWidget* parent)
     : QDialog(SharedDialog::parentFor(parent))
@@ -25,9 +26,12 @@ Window_Verify::Window_Verify(QWidget* parent)
 
 bool Window_Verify::Ask(const QString& title, const QString& message)
 {
-    Window_Verify dialog;
-    SharedDialog::setTexts(dialog, *dialog.Label_Message, title, message);
-    DialogService::instance().execDialog(dialog);
+    // Made on the heap: should the window it opens over be destroyed while
+    // the question is up, the dialog goes with it and is not destroyed twice.
+    QPointer<Window_Verify> dialog = new Window_Verify;
+    SharedDialog::setTexts(*dialog, *dialog->Label_Message, title, message);
+    DialogService::instance().execDialog(*dialog);
+    delete dialog.data();
     return Globals::Okay;
 }
 

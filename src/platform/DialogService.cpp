@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 
 namespace {
 std::unique_ptr<DialogService>& slot()
@@ -28,9 +29,11 @@ int DesktopDialogService::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 void DesktopDialogService::messageBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    // On the heap: the window it opens over may be destroyed while it is up.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text,
+                                                QMessageBox::Ok, QApplication::activeWindow());
+    box->exec();
+    delete box.data();
 }
 
 QString DesktopDialogService::openFileName(QWidget* parent, const QString& caption, const QString& folder,

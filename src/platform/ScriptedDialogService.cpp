@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 
 namespace {
@@ -23,12 +24,17 @@ int ScriptedDialogService::execDialog(QDialog& dialog)
     dialogsShown << dialog.windowTitle();
     dialog.setResult(QDialog::Rejected);
     dialog.show();
+    // The handler may destroy the dialog (or the window it belongs to), as
+    // a real dialog can be destroyed while it is shown.
+    QPointer<QDialog> guard = &dialog;
     QCoreApplication::processEvents();
-    if (!dialogHandlers.empty()) {
+    if (guard && !dialogHandlers.empty()) {
         DialogHandler handler = std::move(dialogHandlers.front());
         dialogHandlers.pop_front();
         handler(dialog);
     }
+    if (!guard)
+        return QDialog::Rejected;
     if (dialog.isVisible())
         dialog.reject();   // as if closed with its close box
     return dialog.result();

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDialog>
+#include <QWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -198,6 +201,31 @@ TEST(WindowVerify, OpensOverTheActiveWindow)
     Window_Verify dialog;
     EXPECT_EQ(dialog.parentWidget(), &main);
     EXPECT_TRUE(dialog.isWindow());
+}
+
+// The window a dialog opens over may be destroyed while the dialog is up
+// (it takes its child dialogs with it): the question reads as declined and
+// nothing is destroyed twice.
+TEST(SharedDialogs, AWindowDestroyedWhileItsDialogIsUpTakesNothingDown)
+{
+    const std::function<void()> shows[] = {
+        [] { EXPECT_FALSE(Window_Verify::Ask(QStringLiteral("Clear Tape"), QStringLiteral("Sure?"))); },
+        [] { Window_Acknowledge::Show(QStringLiteral("Success!"), QStringLiteral("Done.")); },
+    };
+    for (const auto& show : shows) {
+        auto& service = ScriptedDialogService::installNew();
+        auto* main = new QWidget;
+        activate(*main);
+        QWidget* parentSeen = nullptr;
+        service.dialogHandlers.push_back([&](QDialog& d) {
+            parentSeen = d.parentWidget();
+            delete d.parentWidget();
+        });
+        Globals::Okay = true;
+        show();
+        EXPECT_EQ(parentSeen, main);
+        EXPECT_FALSE(Globals::Okay);
+    }
 }
 
 TEST(WindowVerify, LongMessageWrapsAndTheDialogKeepsItsSize)
