@@ -100,39 +100,30 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
-namespace {
-bool checkBind(Database* db, sqlite3_stmt* stmt, int rc, bool& ok)
+// A failed bind leaves SQLite's own message in lastError(), as every other
+// failure does.
+bool Statement::bound(int rc)
 {
-    if (rc != SQLITE_OK) {
-        ok = false;
-        return false;
-    }
-    return stmt != nullptr && db != nullptr;
+    if (rc == SQLITE_OK)
+        return true;
+    ok_ = false;
+    db_->setError();
+    return false;
 }
-}  // namespace
 
 bool Statement::bind(int index, const QString& text)
 {
     if (!stmt_)
         return false;
     const QByteArray utf8 = text.toUtf8();
-    return checkBind(db_, stmt_,
-                     sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                                       SQLITE_TRANSIENT),
-                     ok_);
+    return bound(sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-bool Statement::bind(int index, long long value)
-{
-    return stmt_ && checkBind(db_, stmt_, sqlite3_bind_int64(stmt_, index, value), ok_);
-}
+bool Statement::bind(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
 
-bool Statement::bind(int index, double value)
-{
-    return stmt_ && checkBind(db_, stmt_, sqlite3_bind_double(stmt_, index, value), ok_);
-}
+bool Statement::bind(int index, double value) { return stmt_ && bound(sqlite3_bind_double(stmt_, index, value)); }
 
-bool Statement::bindNull(int index) { return stmt_ && checkBind(db_, stmt_, sqlite3_bind_null(stmt_, index), ok_); }
+bool Statement::bindNull(int index) { return stmt_ && bound(sqlite3_bind_null(stmt_, index)); }
 
 bool Statement::next()
 {

@@ -94,6 +94,7 @@ public:
 private:
     friend class Database;
     Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    bool bound(int rc);
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     bool ok_ = true;

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 TEST(Database, BoundParametersRoundTripText)
 {
     const QString path = TestEnv::homeDir() + QStringLiteral("/db-test.sqlite");
@@ -45,4 +47,30 @@ TEST(Database, ErrorsCarryTheSqliteMessage)
     ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
     EXPECT_FALSE(db.prepare(QStringLiteral("SELECT * FROM missing")).isValid());
     EXPECT_TRUE(db.lastError().contains(QStringLiteral("no such table")));
+}
+
+TEST(Database, EveryFailureLeavesSqlitesMessage)
+{
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT NOT NULL UNIQUE)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")));
+    const struct {
+        const char* what;
+        std::function<bool()> fails;
+        const char* message;
+    } cases[] = {
+        {"exec", [&] { return !db.exec(QStringLiteral("SELEC 1")); }, "syntax error"},
+        {"bind", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                       return !s.bind(3, QStringLiteral("x")) && !s.ok(); }, "column index out of range"},
+        {"bind null", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                            return !s.bindNull(0); }, "column index out of range"},
+        {"step", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                       return s.bind(1, QStringLiteral("a")) && !s.run(); }, "UNIQUE constraint failed"},
+    };
+    // Each case's message differs from the one before, so a stale message fails.
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.fails()) << c.what;
+        EXPECT_TRUE(db.lastError().contains(QString::fromLatin1(c.message))) << c.what << ": " << db.lastError().toStdString();
+    }
 }
