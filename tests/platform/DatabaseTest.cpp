@@ -63,10 +63,10 @@ TEST(Database, EveryFailureLeavesSqlitesMessage)
         {"exec", [&] { return !db.exec(QStringLiteral("SELEC 1")); }, "syntax error"},
         {"bind", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
                        return !s.bind(3, QStringLiteral("x")) && !s.ok(); }, "column index out of range"},
-        {"bind null", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
-                            return !s.bindNull(0); }, "column index out of range"},
         {"step", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
                        return s.bind(1, QStringLiteral("a")) && !s.run(); }, "UNIQUE constraint failed"},
+        {"bind null", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                            return !s.bindNull(0); }, "column index out of range"},
     };
     // Each case's message differs from the one before, so a stale message fails.
     for (const auto& c : cases) {
