@@ -5,7 +5,10 @@
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
+#include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -38,6 +41,14 @@ int main(int argc, char** argv)
         w.activateWindow();
     };
     single.listen(showMain);
-    showMain();
+    // Building the first window runs before the event loop, so a failure
+    // there is reported here, like any other start-up failure.
+    try {
+        showMain();
+    } catch (const std::exception& e) {
+        DialogService::instance().messageBox(QStringLiteral("Abacor could not start. Error: ") +
+                                             QString::fromUtf8(e.what()));
+        return 1;
+    }
     return qapp.exec();
 }
