@@ -43,6 +43,8 @@ void Window_Help::showKeyboardEquivalents()
 {
     Window_Help* help = instance();
     help->Show();
+    // The row is counted with the root open; the user may have closed it.
+    help->treeVIEW1->ExpandNode(QString::fromLatin1(HelpContents::kRootKey));
     help->treeVIEW1->ExpandNode(QStringLiteral("MenuButtons"));
     help->treeVIEW1->ExpandNode(QStringLiteral("Help"));
     help->treeVIEW1->setListIndex(kKeyboardEquivalentsRow);
@@ -223,6 +225,9 @@ void Window_Help::Event_Open()
 
 void Window_Help::Show()
 {
+    // A minimised help window comes back at its size.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -137,6 +137,39 @@ TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
     EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(10)), QStringLiteral("KeyboardEquivalents"));
 }
 
+TEST_F(WindowHelp, KeyboardEquivalentsActionOpensARootTheUserClosed)
+{
+    Window_Help* w = open();
+    HelpTree* tree = w->treeVIEW1;
+    tree->collapseItem(tree->node(QStringLiteral("Root")));
+    ASSERT_EQ(tree->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
+
+    Window_Help::showKeyboardEquivalents();
+    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(tree->ListIndex())), QStringLiteral("KeyboardEquivalents"));
+}
+
+TEST_F(WindowHelp, ShowingAMinimisedWindowBringsItBack)
+{
+    Window_Help* w = open();
+    w->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMinimized());
+
+    // Help Topics (or F1) while the window lies minimised.
+    Window_Help::instance()->Show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(800, 500));
+
+    w->showMinimized();
+    QCoreApplication::processEvents();
+    Window_Help::showKeyboardEquivalents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isMinimized());
+}
+
 TEST_F(WindowHelp, ClickingTopicsShowsTheirPagesAndTheRootShowsNothing)
 {
     Window_Help* w = open();
