@@ -7,6 +7,8 @@
 #include "app/App.h"
 #include "mainwindow/shell/ShellPictures.h"
 #include "mainwindow/shell/ShellPrefs.h"
+#include "controls/ZQ_Group.h"
+#include "mainwindow/tape/TapeList.h"
 #include "platform/RubberViews.h"
 
 #include <QPainter>
@@ -53,6 +55,11 @@ void Window_Main::ChangeDisplay(bool reset)
 void Window_Main::applyFixedSize(bool tapeWanted, bool stopWatchWanted)
 {
     mLocks->setLocks(Status_Date, EdgeLocks::LockLeft | EdgeLocks::LockRight | EdgeLocks::LockBottom);
+    // The tape and its frame give up the stopwatch row's height with the
+    // window, as in the proportional layout without the stopwatch; otherwise
+    // the newest rows would lie below the key area's edge.
+    for (QWidget* w : {static_cast<QWidget*>(ZQ_Group1), static_cast<QWidget*>(Listbox_Tape)})
+        mLocks->setLocks(w, EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight | EdgeLocks::LockBottom);
     const int height = int(stopWatchWanted ? mDefaultWindow.Height : mDefaultWindow.Height - mDefaultStopWatch.Height);
     const int minWidth = int(tapeWanted ? mDefaultWindow.Width : mDefaultWindow.Width - mDefaultTape.Width);
     setStatusArrangement(tapeWanted);
@@ -67,6 +74,8 @@ void Window_Main::applyFixedSize(bool tapeWanted, bool stopWatchWanted)
 void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
 {
     mLocks->setLocks(Status_Date, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
+    for (QWidget* w : {static_cast<QWidget*>(ZQ_Group1), static_cast<QWidget*>(Listbox_Tape)})
+        mLocks->setLocks(w, EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight);
     setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
     for (RubberViews* r : {RubberViews_Full, RubberViews_NoTape, RubberViews_NoStopWatch, RubberViews_NoTape_NoStopWatch})
         r->Inactive = true;

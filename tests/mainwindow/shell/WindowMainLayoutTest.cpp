@@ -279,6 +279,26 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
     EXPECT_EQ(bounds(w, w.Status_Items), QRect(271, 335, 90, 20));
 }
 
+// Without the stopwatch row the tape ends above the key area's lower edge in
+// both resizing modes, so its newest rows stay in sight.
+TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
+{
+    for (const char* stretch : {"True", "False"}) {
+        SCOPED_TRACE(stretch);
+        pref("RubberViews", stretch);
+        pref("ShowStopWatch", "True");
+        Window_Main& w = open();
+        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+        EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
+        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 209));
+        EXPECT_LE(bounds(w, w.Listbox_Tape).bottom(), bounds(w, w.Rectangle_Buttons).bottom());
+
+        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+        closeMain();
+    }
+}
+
 TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
 {
     pref("RubberViews", "False");
