@@ -181,8 +181,10 @@ QString formatStandard(const QString& value, const QString& keyText, int places,
     }
 
     Parts p = split(text);
-    // A negative zero loses its sign; a value that only rounds to zero keeps it.
-    const QString sign = p.negative && !number.isZero() ? QStringLiteral("-") : QString();
+    // A finished negative zero loses its sign; a value that only rounds to
+    // zero keeps it, and so does an entry, shown as typed (DEL on -0.5
+    // leaves -0., and a digit then gives -0.7).
+    const QString sign = p.negative && (!number.isZero() || !keyText.isEmpty()) ? QStringLiteral("-") : QString();
     QString separator = p.hasPoint ? s.aDecimal : QString();
 
     if (!round && !p.fraction.isEmpty() && places >= 0) {
@@ -211,7 +213,13 @@ QString format(const QString& value, const QString& keyText, int places, bool gr
                const DisplaySettings& settings)
 {
     const bool automatic = automaticDecimal(settings);
-    QString text = value == QLatin1String("0") ? QString() : value;
+    // A typed key replaces a lone zero instead of following it ("-0" and 7
+    // give "-7").
+    QString text = value;
+    if (value == QLatin1String("0"))
+        text.clear();
+    else if (value == QLatin1String("-0") && !keyText.isEmpty() && keyText != kDeleteKey)
+        text = QStringLiteral("-");
     if (keyText != kDeleteKey && !automatic)
         text += keyText;
     if (text.isEmpty())

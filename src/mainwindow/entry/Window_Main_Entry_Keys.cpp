@@ -137,10 +137,13 @@ void Window_Main::ZQ_CalcButton_Chg_C_Click(int, int, ZQ_CalcButton::ClickOrigin
     if (LCD_LastCommand->Text() != QLatin1String("EQ"))
         return;
 
+    // The change is worked out from the total as shown and printed, so that
+    // the tape adds up: a total of 1/3 shown as 0.33, paid with 0.33, gives
+    // 0.00, not -0.00.
     const BigNumber tendered = Globals::bgVAL(QString(), -1);
-    const BigNumber change = tendered - bgLastValue;
     const QString amount = zq_Format(LCDTextCleaned(), QString(), pFormat, true, true);
     const QString total = displayForm(bgLastValue);
+    const BigNumber change = tendered - Globals::bgVAL(total, -1);
     const QString changeText = displayForm(change);
 
     LCD_History->setText(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));

@@ -149,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"negative entry", base10(), "-1234", "5", -1, true, "-12,345"},
         // DEL on "-5" leaves the sign alone, which is no number to show.
         Row{"delete down to the sign", base10(), "-", del, 0, true, "0"},
-        Row{"negative point kept", base10(), "-.", "5", -1, true, "-.5"}));
+        Row{"negative point kept", base10(), "-.", "5", -1, true, "-.5"},
+        // An entry keeps its sign while its digits are all zero, as typed.
+        Row{"delete down to a negative point", base10(), "-.", del, 0, true, "-."},
+        Row{"delete down to a negative zero fraction", base10(), "-0.0", del, 0, true, "-0.0"},
+        Row{"digit replaces a negative zero", base10(), "-0", "7", -1, true, "-7"},
+        Row{"point after a negative zero", base10(), "-0", ".", 0, true, "-."}));
 
 INSTANTIATE_TEST_SUITE_P(
     Automatic, DisplayFormatterTable,

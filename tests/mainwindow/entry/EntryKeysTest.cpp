@@ -126,6 +126,29 @@ TEST_F(KeysTest, ChangeDueAfterATotal)
     EXPECT_EQ(display(), "50");
 }
 
+TEST_F(KeysTest, ChangeIsWorkedOutFromTheTotalAsShown)
+{
+    // With two places the tape must add up: the amount less the total as
+    // printed, not less the total's hidden further digits.
+    chooseDecimals("2 (0.00)");
+    struct Case { const char* keys; const char* total; const char* change; };
+    const Case cases[] = {
+        {"1/3=C", "0.33", "0.00"},          // nothing keyed: no change, not -0.00
+        {"43.27/2=25C", "21.64", "3.36"},   // 21.635 shown as 21.64
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        type("cc");
+        type(c.keys);
+        EXPECT_EQ(display(), c.change);
+        EXPECT_TRUE(w->LCD_History->Text().endsWith(QStringLiteral(" - %1 = ").arg(c.total)));
+        const QStringList rows = newTapeRows();
+        ASSERT_GE(rows.size(), 5);
+        EXPECT_EQ(rows.mid(rows.size() - 4, 1), QStringList{QStringLiteral("<RC1>%1 -").arg(c.total)});
+        EXPECT_EQ(rows.mid(rows.size() - 2, 1), QStringList{QStringLiteral("<RC0>(Chg) %1 =").arg(c.change)});
+    }
+}
+
 TEST_F(KeysTest, ChangeNeedsATotal)
 {
     type("20+100C");

@@ -41,6 +41,8 @@ TEST_F(TypingTest, EntryRules)
         {"12.34<<<<<", "0"},
         {"5~<", "0"},          // the sign alone shows as zero
         {"5~<3", "3"},
+        {".5~<", "-."},        // the sign stays while the point does
+        {".5~<7", "-.7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
