@@ -103,8 +103,10 @@ void Window_Main::ZQ_CalcButton_Tax_D_Click(int, int, ZQ_CalcButton::ClickOrigin
     if (LCD_History->Text().endsWith(QLatin1String("= ")))
         ZQ_CalcButton_Plus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     mTaxFlag = false;
-    LCD_Main->setText(LCDTextCleaned());
-    // The plus key shows the same value again, so it is still in range.
+    // The amount is read from the display as shown (the plus key shows the
+    // same value again, so it is still in range); the display is written
+    // only with the result.  Its cleaned text has "." as the point, which
+    // would read as a grouping symbol where the decimal symbol is ",".
     amount = Globals::bgVAL(QString(), -1).toDouble();
     mSpecialDisplayValue = amount;
 

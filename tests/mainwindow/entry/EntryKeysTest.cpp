@@ -95,6 +95,19 @@ TEST_F(KeysTest, TaxOnAKeyedAmountAndOnATotal)
     EXPECT_EQ(w->nItems, 1);
 }
 
+TEST_F(KeysTest, TaxWithACommaAsTheDecimalSymbol)
+{
+    reopenWithSymbols(",", ".");
+    w->mTaxRate = 10;
+    type("100.5D");   // "." is the point key, whose caption is ","
+    EXPECT_EQ(display(), "110,55");
+    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100.5);
+
+    type("cc1234.5=D");   // the tax alone on a total
+    EXPECT_EQ(display(), "123,45");
+    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 123.45);
+}
+
 TEST_F(KeysTest, TaxOnZeroShowsTheRate)
 {
     w->mTaxRate = 6.875;
