@@ -13,12 +13,14 @@
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/ScriptedDialogService.h"
+#include "settings/Window_Options.h"
 
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -396,6 +398,30 @@ TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
         delete w;
     }
+    delete Window_Main::existing();
+}
+
+// The pages name the status fields and the settings as the windows show them.
+TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
+{
+    QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
+    TestEnv::freshDatabase();
+    Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+    Window_Main& main = Window_Main::instance();
+    const QString page = open()->HTMLViewer1->toPlainText();
+
+    const qsizetype bar = page.indexOf(QStringLiteral("The Status Bar"));
+    ASSERT_GE(bar, 0);
+    const QString barTopic = page.mid(bar, page.indexOf(QStringLiteral("Two's Complement"), bar) - bar);
+    for (ZQ_CalcButton* field : {main.Status_Mem, main.Status_Avg, main.Status_Items, main.Status_RT}) {
+        const QString name = field->Text().section(QLatin1Char(':'), 0, 0) + QLatin1Char(':');
+        EXPECT_TRUE(barTopic.contains(name)) << name.toStdString();
+    }
+    EXPECT_FALSE(barTopic.contains(QStringLiteral("Count:")));
+
+    Window_Options* options = &Window_Options::instance();
+    EXPECT_TRUE(page.contains(options->CheckBox_Updates->text())) << options->CheckBox_Updates->text().toStdString();
+    delete options;
     delete Window_Main::existing();
 }
 
