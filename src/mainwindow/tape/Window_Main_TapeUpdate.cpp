@@ -19,7 +19,18 @@ const QString kNoContact =
 
 void Window_Main::CheckForUpdate(bool showMessages)
 {
+    // The wait keeps the window painting, so its close box still works.  A
+    // window closed meanwhile must outlive the handlers that started the
+    // check (they are still running on it): it is deleted once they return.
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
     const HttpFetcher::Reply reply = HttpFetcher::instance().get(QUrl(QStringLiteral(ABACOR_UPDATE_URL)));
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (existing() != this) {
+        if (deleteOnClose)
+            deleteLater();
+        return;
+    }
     const std::optional<UpdateReply::Reply> codes =
         reply.ok() ? UpdateReply::parse(reply.body) : std::optional<UpdateReply::Reply>();
     if (!codes) {

@@ -6,9 +6,12 @@
 #include "help/Window_UpdateAvailable.h"
 #include "platform/HttpFetcher.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -18,10 +21,11 @@ public:
     NetworkHttpFetcher network;
     QUrl target;
     QList<QUrl> asked;
+    int timeoutOverride = 0;   // > 0: waits this long instead
     Reply get(const QUrl& url, int timeoutMs) override
     {
         asked << url;
-        return network.get(target, timeoutMs);
+        return network.get(target, timeoutOverride > 0 ? timeoutOverride : timeoutMs);
     }
 };
 
@@ -114,6 +118,24 @@ TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
     EXPECT_GE(timer.elapsed(), 4900);
     EXPECT_EQ(seen, QStringList{kNoContact});
     EXPECT_EQ(server.requests, 1);
+}
+
+TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
+{
+    // The wait keeps the window painting, so its close box still works.  The
+    // handlers that started the check return on a live window, no notice
+    // follows, and the window is deleted afterwards like any closed one.
+    server.answer = false;
+    fetcher->timeoutOverride = 1000;
+    expectDialog();
+    const QPointer<Window_Main> window(w);
+    QTimer::singleShot(100, w, [this] { w->close(); });
+    choose(w->ZQ_CalcButton_Help, QStringLiteral("Check for Update"));
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(Window_Main::existing(), nullptr);
+    EXPECT_TRUE(seen.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(UpdateCheck, MenuItemRecordsTheDayThenChecks)
