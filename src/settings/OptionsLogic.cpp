@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -16,6 +17,13 @@ const QString kDecimalName = QStringLiteral("Decimal Separator");
 const QString kThousandsName = QStringLiteral("Thousands Separator");
 const QString kCurrencyName = QStringLiteral("Currency Symbol");
 
+bool isHexLetter(uint c)
+{
+    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A symbol that holds a digit, or is made only of the letters A to F (the
+// digits of a hexadecimal number), would be stripped out of numbers read.
 bool holdsDigit(const QString& symbol)
 {
     const QList<uint> codePoints = symbol.toUcs4();
@@ -23,7 +31,7 @@ bool holdsDigit(const QString& symbol)
         if (QChar::isDigit(char32_t(c)))
             return true;
     }
-    return false;
+    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), isHexLetter);
 }
 
 }  // namespace
@@ -100,8 +108,8 @@ QString symbolMessage(const SymbolCheck& check)
 {
     switch (check.problem) {
     case SymbolProblem::Digit:
-        return QStringLiteral("The %1 cannot be or contain a digit.  "
-                              "Please choose another symbol.").arg(check.first);
+        return QStringLiteral("The %1 cannot be or contain a digit (0 to 9, or A to F, which are "
+                              "digits in hexadecimal).  Please choose another symbol.").arg(check.first);
     case SymbolProblem::EmptyDecimal:
         return QStringLiteral("The %1 cannot be empty.  Please enter a symbol.").arg(check.first);
     case SymbolProblem::Equal:

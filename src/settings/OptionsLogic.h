@@ -87,7 +87,7 @@ QString takeSymbol(const QString& fieldText, const QString& current);
 // Why a set of symbols cannot be used.
 enum class SymbolProblem {
     None,
-    Digit,          // a symbol holds a digit
+    Digit,          // a symbol holds a digit, or is made of the letters A to F
     EmptyDecimal,   // the decimal symbol is empty
     Equal,          // two non-empty symbols are the same
 };

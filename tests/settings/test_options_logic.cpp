@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckSymbolsTest, ::testing::Values(
     SymbolRow{".", ",", "1", SymbolProblem::Digit, "Currency Symbol"},
     SymbolRow{".", ",", "R2", SymbolProblem::Digit, "Currency Symbol"},
     SymbolRow{".", "\u0663", "$", SymbolProblem::Digit, "Thousands Separator"},  // Arabic-Indic three
+    // The letters A to F are digits in hexadecimal.
+    SymbolRow{"a", ",", "$", SymbolProblem::Digit, "Decimal Separator"},
+    SymbolRow{".", "B", "$", SymbolProblem::Digit, "Thousands Separator"},
+    SymbolRow{".", ",", "e", SymbolProblem::Digit, "Currency Symbol"},
+    SymbolRow{".", ",", "CHF", SymbolProblem::None, ""},      // never part of a number
+    SymbolRow{",", "'", "G", SymbolProblem::None, ""},
     SymbolRow{"", ",", "$", SymbolProblem::EmptyDecimal, "Decimal Separator"},
     SymbolRow{",", ",", "$", SymbolProblem::Equal, "Thousands Separator"},
     SymbolRow{".", ",", ".", SymbolProblem::Equal, "Currency Symbol"},

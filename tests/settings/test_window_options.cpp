@@ -329,6 +329,7 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
 INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
     RefusedSymbols{"5", ",", "$", "TextField_DecSep"},
     RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
+    RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
     RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
     RefusedSymbols{".", ",", ".", "TextField_Currency"},
     RefusedSymbols{".", "$", "$", "TextField_Currency"}));

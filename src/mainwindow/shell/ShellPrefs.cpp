@@ -10,10 +10,16 @@
 
 namespace {
 
+// A symbol that holds a digit, or is made only of the letters A to F (the
+// digits of a hexadecimal number), would be stripped out of numbers read.
 bool holdsDigit(const QString& symbol)
 {
     const QList<uint> codePoints = symbol.toUcs4();
-    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); });
+    if (std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); }))
+        return true;
+    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
 }
 
 }  // namespace

@@ -32,13 +32,13 @@ public:
     // (8 included, and damaged values) is octal, 8.
     static int normalisedBase(const QString& text);
 
-    // Decimal and grouping symbols: an empty one, or one holding a digit,
-    // falls back to the locale's; two equal symbols both fall back to the
-    // locale's.
+    // Decimal and grouping symbols: an empty one, or one holding a digit
+    // (or made of the hexadecimal letters A to F), falls back to the
+    // locale's; two equal symbols both fall back to the locale's.
     static void repairSymbols(QString& decimal, QString& thousands, const QLocale& locale);
 
     // Currency symbol: one that equals the decimal or grouping symbol or
-    // holds a digit falls back to the locale's, or to none when that one
+    // holds a digit (as above) falls back to the locale's, or to none when that one
     // clashes too (numbers are read with the currency symbol stripped).
     static void repairCurrency(QString& currency, const QString& decimal, const QString& thousands,
                                const QLocale& locale);

@@ -45,6 +45,8 @@ TEST(ShellPrefs, EmptyEqualOrDigitSymbolsFallBackToTheLocale)
         {"", "'", ",", "'"},
         {"5", ",", ",", "."},  // a digit would be stripped out of every number read
         {".", "0", ",", "."},
+        {"E", ",", ",", "."},  // a hexadecimal digit as well
+        {".", "b", ",", "."},
     };
     for (const auto& r : rows) {
         QString dec = QString::fromLatin1(r.dec);
@@ -67,6 +69,8 @@ TEST(ShellPrefs, ACurrencyClashingWithTheNumberSymbolsFallsBackToTheLocale)
         {".", ".", ",", euro},
         {",", ".", ",", euro},
         {"5", ".", ",", euro},
+        {"F", ".", ",", euro},
+        {"CHF", ".", ",", QStringLiteral("CHF")},   // never part of a number
         {"\xe2\x82\xac", "\xe2\x82\xac", ",", QString()},   // the locale's own clashes as well
     };
     for (const auto& r : rows) {
