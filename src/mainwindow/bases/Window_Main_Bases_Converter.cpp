@@ -37,13 +37,20 @@ QString rowValue(Window_Main& w, const BigNumber& n)
 
 void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::ClickOrigin /*origin*/)
 {
+    // Every item keeps its text as its name too: some desktops put keyboard
+    // accelerators ("&") into the texts of a menu they show.
+    const auto addItem = [](QMenu* to, const QString& text) {
+        QAction* item = to->addAction(text);
+        item->setObjectName(text);
+        return item;
+    };
     QMenu menu;
-    menu.addAction(QStringLiteral("Convert From ") + LCD_Main->Text());
+    addItem(&menu, QStringLiteral("Convert From ") + LCD_Main->Text());
     menu.addSeparator();
     for (const UnitTables::Category& category : UnitTables::categories()) {
         QMenu* sub = menu.addMenu(category.name);
         for (const QString& unit : category.units)
-            sub->addAction(unit)->setData(category.name);
+            addItem(sub, unit)->setData(category.name);
     }
     const QPoint corner = ZQ_CalcButton_Conv->mapToGlobal(QPoint(ZQ_CalcButton_Conv->width(), 0));
     const QAction* chosen = DialogService::instance().popupMenu(menu, corner);
@@ -51,7 +58,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
         return;
 
     const QString tag = chosen->data().toString();
-    const QString unit = chosen->text();
+    const QString unit = chosen->objectName();
     // The display in its own base: hex "FF" converts as 255.
     const BigNumber value = Globals::bgVAL(QString(), -1);
 

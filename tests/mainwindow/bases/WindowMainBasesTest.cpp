@@ -356,6 +356,46 @@ TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
     screenshot("converter");
 }
 
+// Shows menus the way some desktops do: a keyboard accelerator ("&") is
+// put into the text of every item before the menu pops up.
+class AcceleratingDialogService : public ScriptedDialogService {
+public:
+    static void accelerate(QMenu& menu)
+    {
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            a->setText(a->text().insert(qMin<qsizetype>(1, a->text().size()), QLatin1Char('&')));
+            if (a->menu())
+                accelerate(*a->menu());
+        }
+    }
+    QAction* popupMenu(QMenu& menu, const QPoint& pos) override
+    {
+        accelerate(menu);
+        return ScriptedDialogService::popupMenu(menu, pos);
+    }
+};
+
+TEST_F(WindowMainConverter, AcceleratorsTheDesktopAddsToTheMenuChangeNoRow)
+{
+    auto service = std::make_unique<AcceleratingDialogService>();
+    AcceleratingDialogService& accelerating = *service;
+    DialogService::install(std::move(service));
+    type("2");
+    accelerating.menuAnswers.push_back({"Length", "Feet"});
+    click(w->ZQ_CalcButton_Conv);
+    const QStringList feet = w->Listbox_Tape->rows().mid(w->Listbox_Tape->RowCount() - 12);
+    EXPECT_EQ(feet.first(), "<RC2>(Length) Feet: 2");
+    EXPECT_TRUE(feet.contains("<RC0><B>Inches: </B>24"));
+    EXPECT_EQ(feet.last(), "");
+
+    accelerating.menuAnswers.push_back({"Convert From 2"});
+    click(w->ZQ_CalcButton_Conv);
+    EXPECT_EQ(w->Listbox_Tape->rows().mid(w->Listbox_Tape->RowCount() - 3),
+              (QStringList{"<RC2>() Convert From 2: 2", "<RC0>" + QString(26, '-'), ""}));
+}
+
 TEST_F(WindowMainConverter, RowsOfOtherCategories)
 {
     struct Case {
