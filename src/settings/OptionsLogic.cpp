@@ -92,6 +92,9 @@ SymbolCheck checkSymbols(const Symbols& symbols)
     for (const auto& [name, symbol] : named) {
         if (holdsDigit(symbol))
             return {SymbolProblem::Digit, name, {}};
+        // Read out of a number, a minus sign would take its sign away.
+        if (symbol.contains(QLatin1Char('-')))
+            return {SymbolProblem::Minus, name, {}};
     }
     if (symbols.decimal.isEmpty())
         return {SymbolProblem::EmptyDecimal, kDecimalName, {}};
@@ -110,6 +113,9 @@ QString symbolMessage(const SymbolCheck& check)
     case SymbolProblem::Digit:
         return QStringLiteral("The %1 cannot be or contain a digit (0 to 9, or A to F, which are "
                               "digits in hexadecimal).  Please choose another symbol.").arg(check.first);
+    case SymbolProblem::Minus:
+        return QStringLiteral("The %1 cannot be the minus sign, which marks negative numbers.  "
+                              "Please choose another symbol.").arg(check.first);
     case SymbolProblem::EmptyDecimal:
         return QStringLiteral("The %1 cannot be empty.  Please enter a symbol.").arg(check.first);
     case SymbolProblem::Equal:

@@ -84,10 +84,12 @@ int characterCount(const QString& text);
 // A symbol field's text when it holds exactly one character, else `current`.
 QString takeSymbol(const QString& fieldText, const QString& current);
 
-// Why a set of symbols cannot be used.
+// Why a set of symbols cannot be used (the first problem found, field by
+// field: decimal, thousands, currency).
 enum class SymbolProblem {
     None,
     Digit,          // a symbol holds a digit, or is made of the letters A to F
+    Minus,          // a symbol holds the minus sign
     EmptyDecimal,   // the decimal symbol is empty
     Equal,          // two non-empty symbols are the same
 };

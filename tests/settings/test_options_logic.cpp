@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckSymbolsTest, ::testing::Values(
     SymbolRow{".", ",", "e", SymbolProblem::Digit, "Currency Symbol"},
     SymbolRow{".", ",", "CHF", SymbolProblem::None, ""},      // never part of a number
     SymbolRow{",", "'", "G", SymbolProblem::None, ""},
+    // A minus sign would take the sign out of every negative number read.
+    SymbolRow{".", "-", "$", SymbolProblem::Minus, "Thousands Separator"},
+    SymbolRow{"-", ",", "$", SymbolProblem::Minus, "Decimal Separator"},
+    SymbolRow{".", ",", "-", SymbolProblem::Minus, "Currency Symbol"},
+    SymbolRow{".", ",", "+", SymbolProblem::None, ""},
     SymbolRow{"", ",", "$", SymbolProblem::EmptyDecimal, "Decimal Separator"},
     SymbolRow{",", ",", "$", SymbolProblem::Equal, "Thousands Separator"},
     SymbolRow{".", ",", ".", SymbolProblem::Equal, "Currency Symbol"},

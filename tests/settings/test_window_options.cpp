@@ -330,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
     RefusedSymbols{"5", ",", "$", "TextField_DecSep"},
     RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
     RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
+    RefusedSymbols{".", ",", "-", "TextField_Currency"},   // the minus sign
     RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
     RefusedSymbols{".", ",", ".", "TextField_Currency"},
     RefusedSymbols{".", "$", "$", "TextField_Currency"}));

@@ -10,10 +10,13 @@
 
 namespace {
 
-// A symbol that holds a digit, or is made only of the letters A to F (the
-// digits of a hexadecimal number), would be stripped out of numbers read.
+// A symbol that holds a digit or the minus sign, or is made only of the
+// letters A to F (the digits of a hexadecimal number), would be stripped out
+// of numbers read.
 bool holdsDigit(const QString& symbol)
 {
+    if (symbol.contains(QLatin1Char('-')))
+        return true;
     const QList<uint> codePoints = symbol.toUcs4();
     if (std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); }))
         return true;

@@ -32,8 +32,8 @@ public:
     // (8 included, and damaged values) is octal, 8.
     static int normalisedBase(const QString& text);
 
-    // Decimal and grouping symbols: an empty one, or one holding a digit
-    // (or made of the hexadecimal letters A to F), falls back to the
+    // Decimal and grouping symbols: an empty one, or one holding a digit or
+    // the minus sign (or made of the hexadecimal letters A to F), falls back to the
     // locale's; two equal symbols both fall back to the locale's.
     static void repairSymbols(QString& decimal, QString& thousands, const QLocale& locale);
 

@@ -47,6 +47,7 @@ TEST(ShellPrefs, EmptyEqualOrDigitSymbolsFallBackToTheLocale)
         {".", "0", ",", "."},
         {"E", ",", ",", "."},  // a hexadecimal digit as well
         {".", "b", ",", "."},
+        {".", "-", ",", "."},  // the minus sign would be stripped out of negative numbers
     };
     for (const auto& r : rows) {
         QString dec = QString::fromLatin1(r.dec);
@@ -71,6 +72,7 @@ TEST(ShellPrefs, ACurrencyClashingWithTheNumberSymbolsFallsBackToTheLocale)
         {"5", ".", ",", euro},
         {"F", ".", ",", euro},
         {"CHF", ".", ",", QStringLiteral("CHF")},   // never part of a number
+        {"-", ".", ",", euro},
         {"\xe2\x82\xac", "\xe2\x82\xac", ",", QString()},   // the locale's own clashes as well
     };
     for (const auto& r : rows) {
