@@ -35,8 +35,16 @@ Window_Main& Window_Main::instance()
 {
     if (!gInstance) {
         auto* w = new Window_Main();
-        gInstance = w;
-        w->Event_Open();
+        gInstance = w;   // the start-up's own key presses reach the window through the accessor
+        try {
+            w->Event_Open();
+        } catch (...) {
+            // A window whose start-up failed is not handed out: the next
+            // use builds a new one.
+            gInstance = nullptr;
+            w->deleteLater();
+            throw;
+        }
         // First shown centred on the main screen.
         if (QScreen* screen = QGuiApplication::primaryScreen())
             w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
