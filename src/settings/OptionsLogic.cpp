@@ -1,5 +1,8 @@
 #include "settings/OptionsLogic.h"
 
+#include "app/Globals.h"
+#include "app/PrefText.h"
+
 #include <QChar>
 #include <QRegularExpression>
 #include <QStringView>
@@ -17,42 +20,11 @@ const QString kDecimalName = QStringLiteral("Decimal Separator");
 const QString kThousandsName = QStringLiteral("Thousands Separator");
 const QString kCurrencyName = QStringLiteral("Currency Symbol");
 
-bool isHexLetter(uint c)
-{
-    return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// A symbol that holds a digit, or is made only of the letters A to F (the
-// digits of a hexadecimal number), would be stripped out of numbers read.
-bool holdsDigit(const QString& symbol)
-{
-    const QList<uint> codePoints = symbol.toUcs4();
-    for (uint c : codePoints) {
-        if (QChar::isDigit(char32_t(c)))
-            return true;
-    }
-    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), isHexLetter);
-}
-
 }  // namespace
-
-double readNumber(const QString& text)
-{
-    static const QRegularExpression leadingNumber(
-        QStringLiteral("^\\s*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
-    if (!match.hasMatch())
-        return 0.0;
-    bool ok = false;
-    const double value = match.capturedView(1).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return 0.0;
-    return value;
-}
 
 int readInteger(const QString& text)
 {
-    const double whole = std::trunc(readNumber(text));
+    const double whole = std::trunc(PrefText::leadingNumber(text));
     if (whole >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     if (whole <= double(std::numeric_limits<int>::min()))
@@ -65,11 +37,6 @@ QString numberText(double value)
     if (value == 0.0 || !std::isfinite(value))
         return QStringLiteral("0");
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 int characterCount(const QString& text)
@@ -90,11 +57,11 @@ SymbolCheck checkSymbols(const Symbols& symbols)
         {kCurrencyName, symbols.currency},
     };
     for (const auto& [name, symbol] : named) {
-        if (holdsDigit(symbol))
-            return {SymbolProblem::Digit, name, {}};
         // Read out of a number, a minus sign would take its sign away.
         if (symbol.contains(QLatin1Char('-')))
             return {SymbolProblem::Minus, name, {}};
+        if (Globals::symbolBreaksNumbers(symbol))
+            return {SymbolProblem::Digit, name, {}};
     }
     if (symbols.decimal.isEmpty())
         return {SymbolProblem::EmptyDecimal, kDecimalName, {}};
@@ -174,7 +141,7 @@ Settings settingsFrom(const Fields& f, const Settings& current)
 {
     Settings s;
     s.arc = readInteger(f.arc);
-    s.taxRate = readNumber(f.taxRate);
+    s.taxRate = PrefText::leadingNumber(f.taxRate);
     s.symbols.decimal = takeSymbol(f.decimal, current.symbols.decimal);
     s.symbols.thousands = takeSymbol(f.thousands, current.symbols.thousands);
     s.symbols.currency = takeSymbol(f.currency, current.symbols.currency);
@@ -192,17 +159,17 @@ QList<QPair<QString, QString>> preferenceWrites(const Settings& s)
         {QStringLiteral("DecimalSymbol"), s.symbols.decimal},
         {QStringLiteral("ThousandSymbol"), s.symbols.thousands},
         {QStringLiteral("CurrencySymbol"), s.symbols.currency},
-        {QStringLiteral("BoldButtonText"), boolText(s.bold)},
-        {QStringLiteral("ShowItemCount"), boolText(s.showItems)},
+        {QStringLiteral("BoldButtonText"), PrefText::boolText(s.bold)},
+        {QStringLiteral("ShowItemCount"), PrefText::boolText(s.showItems)},
         {QStringLiteral("FlDecimalPlaces"), QString::number(s.flDecimalPlaces)},
-        {QStringLiteral("PrintLoanSchedule"), boolText(s.printSchedule)},
-        {QStringLiteral("PrintLoanPieChart"), boolText(s.printCharts)},
-        {QStringLiteral("RubberViews"), boolText(s.rubberViews)},
-        {QStringLiteral("CheckForUpdates"), boolText(s.checkForUpdates)},
-        {QStringLiteral("NumberBarDec"), boolText(s.barDec)},
-        {QStringLiteral("NumberBarHex"), boolText(s.barHex)},
-        {QStringLiteral("NumberBarBin"), boolText(s.barBin)},
-        {QStringLiteral("NumberBarOct"), boolText(s.barOct)},
+        {QStringLiteral("PrintLoanSchedule"), PrefText::boolText(s.printSchedule)},
+        {QStringLiteral("PrintLoanPieChart"), PrefText::boolText(s.printCharts)},
+        {QStringLiteral("RubberViews"), PrefText::boolText(s.rubberViews)},
+        {QStringLiteral("CheckForUpdates"), PrefText::boolText(s.checkForUpdates)},
+        {QStringLiteral("NumberBarDec"), PrefText::boolText(s.barDec)},
+        {QStringLiteral("NumberBarHex"), PrefText::boolText(s.barHex)},
+        {QStringLiteral("NumberBarBin"), PrefText::boolText(s.barBin)},
+        {QStringLiteral("NumberBarOct"), PrefText::boolText(s.barOct)},
     };
 }
 

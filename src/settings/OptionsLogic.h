@@ -64,19 +64,13 @@ struct Fields {
     bool operator==(const Fields&) const = default;
 };
 
-// Number text as the settings store it: the number at the start of the text
-// (leading blanks, an optional sign, digits with "." as the point, an
-// optional exponent); text that does not start with a number, the empty text
-// included, gives 0, and so does a number too large for a double.
-double readNumber(const QString& text);
-// The integer part of readNumber, cut toward zero (2.9 gives 2, -2.9 gives
+// Numbers are read from the settings' fields with PrefText::leadingNumber.
+// Its integer part, cut toward zero (2.9 gives 2, -2.9 gives
 // -2), kept within the range of int.
 int readInteger(const QString& text);
 // A double as plain number text: "." as the point, no grouping, no exponent,
 // the fewest digits that read back as the same double (6.875 gives "6.875").
 QString numberText(double value);
-// "True" or "False".
-QString boolText(bool value);
 
 // The length of a text in characters (Unicode code points, so a symbol
 // outside the basic plane counts as one).
@@ -115,7 +109,7 @@ Fields fieldsFrom(const Settings& settings);
 void applyDefaults(Fields& fields, const QLocale& locale);
 
 // OK's reading of the fields over the settings in force: numbers as
-// readNumber/readInteger give them, each symbol taken only when its field
+// PrefText::leadingNumber and readInteger give them, each symbol taken only when its field
 // holds exactly one character, the check marks as they are.  The symbols of
 // the result have not been checked; see checkSymbols.
 Settings settingsFrom(const Fields& fields, const Settings& current);

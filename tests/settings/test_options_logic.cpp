@@ -1,6 +1,7 @@
 // The settings window's rules without the window: number text, the symbol
 // check, loading, Default, reading the fields back and the preference list.
 
+#include "app/PrefText.h"
 #include "settings/OptionsLogic.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class ReadNumberTest : public ::testing::TestWithParam<NumberRow> {};
 TEST_P(ReadNumberTest, ReadsTheNumberAtTheStart)
 {
     const NumberRow& row = GetParam();
-    EXPECT_DOUBLE_EQ(readNumber(QString::fromUtf8(row.text)), row.number) << row.text;
+    EXPECT_DOUBLE_EQ(PrefText::leadingNumber(QString::fromUtf8(row.text)), row.number) << row.text;
     EXPECT_EQ(readInteger(QString::fromUtf8(row.text)), row.integer) << row.text;
 }
 
@@ -55,10 +56,10 @@ TEST(NumberText, ReadsBackAsTheSameDouble)
     };
     for (const auto& [value, text] : rows) {
         EXPECT_EQ(numberText(value), text);
-        EXPECT_EQ(readNumber(numberText(value)), value);
+        EXPECT_EQ(PrefText::leadingNumber(numberText(value)), value);
     }
     for (double value : {1.0 / 3.0, 123456.789, 8.875e-3, 5e300})
-        EXPECT_EQ(readNumber(numberText(value)), value) << value;
+        EXPECT_EQ(PrefText::leadingNumber(numberText(value)), value) << value;
 }
 
 TEST(Symbols, OneCharacterIsCountedInCodePoints)

@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/PrefText.h"
 #include "mainwindow/entry/DisplayFormatter.h"
 #include "mainwindow/entry/DisplayText.h"
 #include "platform/DialogService.h"
@@ -40,8 +41,6 @@ bool isDigitKey(const QString& key)
 {
     return key.size() == 1 && QStringLiteral("0123456789ABCDEF").contains(key[0]);
 }
-
-QString boolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 }  // namespace
 
@@ -182,15 +181,15 @@ void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigi
         HandleFloatingMenu(name[1].digitValue() + 1);
     } else if (name == QLatin1String("RoundDecimal")) {
         pRoundDecimal = !pRoundDecimal;
-        prefs.SetPrefs(QStringLiteral("RoundDecimal"), boolText(pRoundDecimal));
+        prefs.SetPrefs(QStringLiteral("RoundDecimal"), PrefText::boolText(pRoundDecimal));
         HandleFloatingMenu(pFormat);
     } else if (name == QLatin1String("AutoDecimal")) {
         mAutoDecimal = !mAutoDecimal;
-        prefs.SetPrefs(QStringLiteral("AutoDecimal"), boolText(mAutoDecimal));
+        prefs.SetPrefs(QStringLiteral("AutoDecimal"), PrefText::boolText(mAutoDecimal));
         HandleFloatingMenu(pFormat);
     } else if (name == QLatin1String("DigitGrouping")) {
         mShowThousands = !mShowThousands;
-        prefs.SetPrefs(QStringLiteral("ShowThousands"), boolText(mShowThousands));
+        prefs.SetPrefs(QStringLiteral("ShowThousands"), PrefText::boolText(mShowThousands));
         HandleFloatingMenu(pFormat);
     }
 }

@@ -20,12 +20,7 @@ public:
     // key gives `current`.
     std::int64_t whole(const QString& key, std::int64_t current);
 
-    static QString boolText(bool b);
-
-    // The number at the start of `text` ("4.9kg" gives 4.9, "abc" gives 0):
-    // optional blanks and sign, digits with one "." and an exponent.
-    static double leadingNumber(const QString& text);
-    // leadingNumber truncated toward zero (and held within 64 bits).
+    // PrefText::leadingNumber truncated toward zero (and held within 64 bits).
     static std::int64_t leadingWhole(const QString& text);
 
     // A stored number base: 2, 10 and 16 as they are; anything else

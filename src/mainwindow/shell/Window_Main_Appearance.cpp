@@ -4,6 +4,7 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/PrefText.h"
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/shell/ShellPictures.h"
@@ -85,7 +86,7 @@ void Window_Main::ZQ_CalcButton_TopMost_Click(int, int, ZQ_CalcButton::ClickOrig
 {
     const bool floating = !ZQ_CalcButton_TopMost->Pressed();
     ZQ_CalcButton_TopMost->setPressed(floating);
-    App::instance().SetPrefs(QStringLiteral("TopMost"), floating ? QStringLiteral("True") : QStringLiteral("False"));
+    App::instance().SetPrefs(QStringLiteral("TopMost"), PrefText::boolText(floating));
     applyWindowLevel(floating);
 }
 

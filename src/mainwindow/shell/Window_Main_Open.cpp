@@ -5,6 +5,7 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/PrefText.h"
 #include "mainwindow/shell/ShellPrefs.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
@@ -135,7 +136,7 @@ void Window_Main::Event_Open()
     mArc = prefs.whole(QStringLiteral("ArcCorners"), mArc);
     mBold = prefs.boolean(QStringLiteral("BoldButtonText"), mBold);
     mShowItems = prefs.boolean(QStringLiteral("ShowItemCount"), mShowItems);
-    mTaxRate = ShellPrefs::leadingNumber(app.GetPrefs(QStringLiteral("TaxRate"), QStringLiteral("0")));
+    mTaxRate = PrefText::leadingNumber(app.GetPrefs(QStringLiteral("TaxRate"), QStringLiteral("0")));
     app.aDecimal = app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal);
     app.aThousands = app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands);
     ShellPrefs::repairSymbols(app.aDecimal, app.aThousands, QLocale());

@@ -5,6 +5,7 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/PrefText.h"
 #include "mainwindow/shell/ShellPictures.h"
 #include "mainwindow/shell/ShellPrefs.h"
 #include "controls/ZQ_Group.h"
@@ -108,14 +109,14 @@ void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
 void Window_Main::ZQ_CalcButton_ShowTape_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     mShowTape = !mShowTape;
-    App::instance().SetPrefs(QStringLiteral("ShowTape"), ShellPrefs::boolText(mShowTape));
+    App::instance().SetPrefs(QStringLiteral("ShowTape"), PrefText::boolText(mShowTape));
     ChangeDisplay(false);
 }
 
 void Window_Main::ZQ_CalcButton_ShowStopWatch_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     mShowStopWatch = !mShowStopWatch;
-    App::instance().SetPrefs(QStringLiteral("ShowStopWatch"), ShellPrefs::boolText(mShowStopWatch));
+    App::instance().SetPrefs(QStringLiteral("ShowStopWatch"), PrefText::boolText(mShowStopWatch));
     ChangeDisplay(false);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/PrefText.h"
 #include "help/Window_About.h"
 #include "help/Window_Help.h"
 #include "platform/Clock.h"
@@ -18,11 +19,6 @@
 #include <QMenu>
 
 namespace {
-
-QString trueFalse(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
 
 struct MenuItem {
     const char* text;   // nullptr: a separator
@@ -77,12 +73,12 @@ void Window_Main::ZQ_CalcButton_MenuOptions_Click(int, int, ZQ_CalcButton::Click
         mShowHistoryBar = history;
         mShowConvBar = !history;
         LCD_History->setSecond(!history);
-        app.SetPrefs(QStringLiteral("ShowHistoryBar"), trueFalse(history));
-        app.SetPrefs(QStringLiteral("ShoConvBar"), trueFalse(!history));
+        app.SetPrefs(QStringLiteral("ShowHistoryBar"), PrefText::boolText(history));
+        app.SetPrefs(QStringLiteral("ShoConvBar"), PrefText::boolText(!history));
     };
     auto toggle = [&](bool& setting, const char* pref) {
         setting = !setting;
-        app.SetPrefs(QString::fromLatin1(pref), trueFalse(setting));
+        app.SetPrefs(QString::fromLatin1(pref), PrefText::boolText(setting));
     };
 
     if (is("TaxRate")) {

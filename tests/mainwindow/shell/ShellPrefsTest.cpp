@@ -1,5 +1,6 @@
 // Stored preference text turned into the main window's settings.
 
+#include "app/PrefText.h"
 #include "mainwindow/shell/ShellPrefs.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(ShellPrefs, LeadingNumberReadsThePrefixLikeTheStoreWrites)
         {"abc", 0}, {"", 0}, {".5", 0.5}, {"1e2", 100}, {"inf", 0}, {"nan", 0}, {"0x1F", 0},
     };
     for (const auto& r : rows)
-        EXPECT_DOUBLE_EQ(ShellPrefs::leadingNumber(QString::fromLatin1(r.text)), r.value) << r.text;
+        EXPECT_DOUBLE_EQ(PrefText::leadingNumber(QString::fromLatin1(r.text)), r.value) << r.text;
 }
 
 TEST(ShellPrefs, WholeNumbersAreTruncatedTowardZero)
