@@ -1,5 +1,7 @@
 #include "mainwindow/bases/NumberSystemText.h"
 
+#include "mainwindow/entry/DisplayText.h"
+
 #include <QStringList>
 
 namespace {
@@ -20,7 +22,7 @@ QString flooredEntry(const BigNumber& value, int base, int sciThreshold)
     const QString text = value.floor().toString(base, false, sciThreshold, -1, true, QStringLiteral("."));
     if (isScientific(text))
         return text;
-    return NumberSystemText::groupFromRight(text, QStringLiteral(" "), groupSize(base));
+    return DisplayText::InsertCharsIntoString(text, QStringLiteral(" "), groupSize(base));
 }
 
 QString binaryEntry(const BigNumber& value, int sciThreshold)
@@ -31,7 +33,7 @@ QString binaryEntry(const BigNumber& value, int sciThreshold)
         return n.isNegative() ? QLatin1Char('-') + digits : digits;
     const qsizetype fill = (4 - digits.size() % 4) % 4;
     digits.prepend(QString(fill, QLatin1Char('0')));
-    const QString grouped = NumberSystemText::groupFromRight(digits, QStringLiteral(" "), 4);
+    const QString grouped = DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), 4);
     return n.isNegative() ? QLatin1Char('-') + grouped : grouped;
 }
 
@@ -46,24 +48,10 @@ QString decimalEntry(const BigNumber& value, const NumberSystemText::BarOptions&
     const QString integer = point < 0 ? body : body.left(point);
     const QString fraction = point < 0 ? QString() : body.mid(point);
     return (negative ? QStringLiteral("-") : QString())
-           + NumberSystemText::groupFromRight(integer, options.thousands, 3) + fraction;
+           + DisplayText::InsertCharsIntoString(integer, options.thousands, 3) + fraction;
 }
 
 }  // namespace
-
-QString NumberSystemText::groupFromRight(const QString& text, const QString& symbol, int n)
-{
-    if (symbol.isEmpty() || n <= 0 || text.size() <= n)
-        return text;
-    QStringList groups;
-    qsizetype end = text.size();
-    while (end > 0) {
-        const qsizetype start = qMax<qsizetype>(0, end - n);
-        groups.prepend(text.mid(start, end - start));
-        end = start;
-    }
-    return groups.join(symbol);
-}
 
 QString NumberSystemText::bar(const BigNumber& value, int currentBase, const BarOptions& options)
 {
@@ -92,5 +80,5 @@ QString NumberSystemText::twosComplement(const BigNumber& value, int base)
     const auto bits = static_cast<quint64>(word.toInt64());
     const int width = base == 16 ? 16 : base == 8 ? 22 : 64;
     const QString digits = QString::number(bits, base).toUpper().rightJustified(width, QLatin1Char('0'));
-    return groupFromRight(digits, QStringLiteral(" "), groupSize(base));
+    return DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), groupSize(base));
 }

@@ -9,11 +9,6 @@
 
 class NumberSystemText {
 public:
-    // Cuts `text` into groups of `n` characters counted from its right end
-    // (the leftmost group holds what is left over) joined by `symbol`.  No
-    // character is special; an empty symbol gives the text unchanged.
-    static QString groupFromRight(const QString& text, const QString& symbol, int n);
-
     struct BarOptions {
         bool dec = true;               // which entries the bar may show
         bool hex = true;

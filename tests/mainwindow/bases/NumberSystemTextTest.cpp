@@ -2,6 +2,7 @@
 
 #include "mainwindow/bases/BaseModes.h"
 #include "mainwindow/bases/NumberSystemText.h"
+#include "mainwindow/entry/DisplayText.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,15 @@ TEST(NumberSystemText, ThousandsSymbolOfTheDecimalEntry)
     EXPECT_EQ(NumberSystemText::bar(BigNumber::fromString("1234.5", 10), 16, o), "Dec: 1234.5");
 }
 
-TEST(NumberSystemText, GroupFromRight)
+// The bar groups its digits with the display's grouping helper.
+TEST(NumberSystemText, GroupsFromTheRight)
 {
-    EXPECT_EQ(NumberSystemText::groupFromRight("12345", " ", 4), "1 2345");
-    EXPECT_EQ(NumberSystemText::groupFromRight("-1234", " ", 4), "- 1234");
-    EXPECT_EQ(NumberSystemText::groupFromRight("123", ",", 3), "123");
-    EXPECT_EQ(NumberSystemText::groupFromRight("1234567", ",", 3), "1,234,567");
-    EXPECT_EQ(NumberSystemText::groupFromRight("", " ", 4), "");
-    EXPECT_EQ(NumberSystemText::groupFromRight("12345", "", 4), "12345");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("12345", " ", 4), "1 2345");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("-1234", " ", 4), "- 1234");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("123", ",", 3), "123");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("1234567", ",", 3), "1,234,567");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("", " ", 4), "");
+    EXPECT_EQ(DisplayText::InsertCharsIntoString("12345", "", 4), "12345");
 }
 
 struct ComplementCase {
