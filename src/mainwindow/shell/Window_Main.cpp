@@ -5,6 +5,8 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "loans/LoansMainWindow.h"
+#include "loans/Window_Loans.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/RubberViews.h"
 
@@ -77,6 +79,12 @@ Window_Main::Window_Main()
     mGeometryStore->setSingleShot(true);
     mGeometryStore->setInterval(kGeometryStoreDelayMs);
     connect(mGeometryStore, &QTimer::timeout, this, &Window_Main::Event_Resized);
+
+    // The loan window floats when it opens while this window's pin key is pressed.
+    LoansMainWindow::setFloatsQuery([] {
+        const Window_Main* main = Window_Main::existing();
+        return main && main->ZQ_CalcButton_TopMost && main->ZQ_CalcButton_TopMost->Pressed();
+    });
 
     Layout();
     CreateControls();
@@ -371,7 +379,10 @@ void Window_Main::AddMenuHandlers()
 
 void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
 void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
-void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Loans::instance().Show();
+}
 
 // ---- What the program-wide helpers need of the window ----
 
