@@ -19,6 +19,7 @@
 #include <QWidget>
 
 class CalendarGrid;
+class Date;
 class CalendarOval;
 class DatePicker;
 class QFrame;
@@ -83,6 +84,7 @@ private:
     void Timer1_Action();
     void MonthPlus_Action();
     void MonthMinus_Action();
+    void stepMonth(void (*step)(Date&));
     void Label_Date_MouseDown(bool contextual);
 
     // A day or today was picked: the field forgets the pop-up, which closes.

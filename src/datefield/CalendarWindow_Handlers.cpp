@@ -79,21 +79,15 @@ void CalendarWindow::Today_MouseDown()
     closeFromInside();
 }
 
-void CalendarWindow::MonthPlus_Action()
-{
-    if (!ParentControl)
-        return;
-    Date d = ParentControl->DateValue();
-    Common::MonthAdd(d);
-    ParentControl->setDateValue(d);
-}
+void CalendarWindow::MonthPlus_Action() { stepMonth(Common::MonthAdd); }
+void CalendarWindow::MonthMinus_Action() { stepMonth(Common::MonthMinus); }
 
-void CalendarWindow::MonthMinus_Action()
+void CalendarWindow::stepMonth(void (*step)(Date&))
 {
     if (!ParentControl)
         return;
     Date d = ParentControl->DateValue();
-    Common::MonthMinus(d);
+    step(d);
     ParentControl->setDateValue(d);
 }
 

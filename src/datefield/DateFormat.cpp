@@ -62,29 +62,27 @@ Layout parse(const QString& format)
 
 QString fieldText(const Date& date, const QString& token)
 {
+    // A run of one letter; only its first four count.
     const QString t = token.left(4).toLower();
-    const QString year = QString::number(date.year());
-    if (t == QLatin1String("m"))
-        return QString::number(date.month());
-    if (t == QLatin1String("mm"))
-        return twoDigits(date.month());
-    if (t == QLatin1String("mmm"))
-        return monthAbbreviation(date.month());
-    if (t == QLatin1String("mmmm"))
-        return monthName(date.month());
-    if (t == QLatin1String("d"))
-        return QString::number(date.day());
-    if (t == QLatin1String("dd"))
-        return twoDigits(date.day());
-    if (t == QLatin1String("ddd"))
-        return weekdayAbbreviation(date.dayOfWeek());
-    if (t == QLatin1String("dddd"))
-        return weekdayName(date.dayOfWeek());
-    if (t == QLatin1String("y") || t == QLatin1String("yy"))
-        return year.right(2);
-    if (t == QLatin1String("yyy") || t == QLatin1String("yyyy"))
-        return year;
-    return QString();
+    if (t.isEmpty() || t.count(t.at(0)) != t.size())
+        return QString();
+    const qsizetype n = t.size();
+    switch (t.at(0).unicode()) {
+    case u'm':
+        return n == 1 ? QString::number(date.month())
+             : n == 2 ? twoDigits(date.month())
+             : n == 3 ? monthAbbreviation(date.month())
+                      : monthName(date.month());
+    case u'd':
+        return n == 1 ? QString::number(date.day())
+             : n == 2 ? twoDigits(date.day())
+             : n == 3 ? weekdayAbbreviation(date.dayOfWeek())
+                      : weekdayName(date.dayOfWeek());
+    case u'y':
+        return n <= 2 ? QString::number(date.year()).right(2) : QString::number(date.year());
+    default:
+        return QString();
+    }
 }
 
 Text compose(const Date& date, const Layout& layout)

@@ -38,6 +38,14 @@ TEST(DateFormat, FieldTexts)
     }
 }
 
+TEST(DateFormat, AnUnknownTokenShowsNothing)
+{
+    EXPECT_EQ(DateFormat::fieldText(kSep30, QStringLiteral("md")), QString());
+    EXPECT_EQ(DateFormat::fieldText(kSep30, QString()), QString());
+    EXPECT_EQ(DateFormat::fieldText(kSep30, QStringLiteral("x")), QString());
+    EXPECT_EQ(DateFormat::fieldText(kSep30, QStringLiteral("YYYYY")), QStringLiteral("2021"));
+}
+
 TEST(DateFormat, AFormatSplitsIntoFieldsAndTheTextAfterEach)
 {
     struct Row {
