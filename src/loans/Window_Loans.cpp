@@ -3,12 +3,13 @@
 
 #include "loans/Window_Loans.h"
 
+#include "app/FloatingState.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
 #include "controls/sbExtendsGraphics.h"
+#include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 #include "loans/LoanPictures.h"
-#include "loans/LoansMainWindow.h"
 #include "platform/RubberViews.h"
 
 #include <QCloseEvent>
@@ -84,7 +85,7 @@ void Window_Loans::Event_Open()
 {
     // The window floats when the main window floats at this moment; the
     // main window's key changes nothing later.
-    if (LoansMainWindow::floats())
+    if (FloatingState::mainWindowFloats())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // Shown before anything else, so that a dialog of the opening stands
     // over it.
@@ -111,6 +112,7 @@ void Window_Loans::Event_Open()
 
 void Window_Loans::Event_CancelClose()
 {
+    DatePicker1->CloseCalendar();
     IsOpen = false;
 }
 

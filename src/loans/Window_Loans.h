@@ -34,6 +34,7 @@
 
 #include <memory>
 
+class DatePicker;
 class EdgeLocks;
 class QCheckBox;
 class QComboBox;
@@ -128,6 +129,7 @@ public:
     ZQ_Label* ZQ_Label_SalesTax = nullptr;
     QLabel* Label_Payment7 = nullptr;
     ZQ_CalcButton* ZQ_CalcButton_Clear = nullptr;
+    DatePicker* DatePicker1 = nullptr;
     QWidget* ChartView1 = nullptr;
     QWidget* ChartView2 = nullptr;
     ZQ_Group* ZQ_Group2 = nullptr;

@@ -8,6 +8,7 @@
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
+#include "datefield/DatePicker.h"
 #include "platform/RubberViews.h"
 
 #include <QCheckBox>
@@ -342,6 +343,12 @@ void Window_Loans::_CreateControls1()
 // Controls 61 to 79.
 void Window_Loans::_CreateControls2()
 {
+    DatePicker1 = track(new DatePicker(mPages[0]), "DatePicker1", L | T | R);
+    place(DatePicker1, 208, 252, 148, 22);
+    DatePicker1->setFormat(QString());
+    DatePicker1->setShortCuts(false);
+    DatePicker1->setEnabled(false);
+
     ChartView1 = track(new QWidget(mPages[4]), "ChartView1", L | T | R | B);
     place(ChartView1, 10, 99, 356, 214);
     ChartView1->setFocusPolicy(Qt::NoFocus);
@@ -390,7 +397,8 @@ void Window_Loans::arrangeTabOrder()
 {
     const QList<QWidget*> chain = {
         CheckBox_Locked,       TextField_AmtFinanced,   TextField_AnnInterest, TextField_Duration,
-        PopupMenu_Duration,    PopupMenu_Compounded,    PopupMenu_Frequency,   TextField_VehiclePrice,
+        PopupMenu_Duration,    PopupMenu_Compounded,    PopupMenu_Frequency,   DatePicker1,
+        TextField_VehiclePrice,
         TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade, TextField_SalesTaxRate,
         TextField_HomePrice,   TextField_HomeDown,      TextField_HomePropTax, TextField_HomeInsurance,
         TextField_HomePMI,     Listbox_Amortization,    Listbox_LoanNames,     PushButton_Calculate,

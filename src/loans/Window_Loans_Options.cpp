@@ -5,6 +5,7 @@
 
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
+#include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 
 #include <QComboBox>
@@ -72,6 +73,7 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
     PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
+    DatePicker1->setDateValue(Date::now());
     Listbox_Amortization->clear();
 }
 
@@ -79,7 +81,8 @@ void Window_Loans::LoanEnabled(bool b)
 {
     const QList<QWidget*> inputs = {
         TextField_AmtFinanced,  TextField_AnnInterest,   PopupMenu_Duration,    PopupMenu_Compounded,
-        TextField_Duration,     PopupMenu_Frequency,     TextField_VehiclePrice, TextField_TradeInAmount,
+        TextField_Duration,     PopupMenu_Frequency,     DatePicker1,            TextField_VehiclePrice,
+        TextField_TradeInAmount,
         TextField_DownPayment,  TextField_OwedOnTrade,   TextField_SalesTaxRate, TextField_HomePrice,
         TextField_HomeDown,     TextField_HomePropTax,   TextField_HomeInsurance, TextField_HomePMI,
         ZQ_CalcButton_Clear,    ZQ_CalcButton_Rename,    ZQ_CalcButton_Remove,

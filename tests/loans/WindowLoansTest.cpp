@@ -11,6 +11,8 @@
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
+#include "datefield/CalendarWindow.h"
+#include "datefield/DatePicker.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/ScriptedDialogService.h"
 
@@ -121,8 +123,10 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         EXPECT_EQ(field->text(), QString());
     }
-    for (QComboBox* menu : {w.PopupMenu_Compounded, w.PopupMenu_Duration, w.PopupMenu_Frequency})
-        EXPECT_FALSE(menu->isEnabled());
+    for (QWidget* input : {(QWidget*)w.PopupMenu_Compounded, (QWidget*)w.PopupMenu_Duration,
+                           (QWidget*)w.PopupMenu_Frequency, (QWidget*)w.DatePicker1})
+        EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
+    EXPECT_EQ(w.DatePicker1->Format(), QStringLiteral("m/d/yy"));
     EXPECT_EQ(w.PopupMenu_Compounded->currentText(), QStringLiteral("Monthly (APR)"));
     EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Months"));
     EXPECT_EQ(w.PopupMenu_Frequency->currentText(), QStringLiteral("Monthly"));
@@ -180,6 +184,7 @@ TEST_F(WindowLoans, ControlsKeepTheirPlacesAndGrowByTheirLocks)
         {"PopupMenu_Compounded", {208, 202, 148, 22}, {208, 202, 248, 22}},
         {"PopupMenu_Frequency", {208, 227, 148, 22}, {208, 227, 248, 22}},
         {"Label15", {16, 252, 133, 22}, {16, 252, 133, 22}},
+        {"DatePicker1", {208, 252, 148, 22}, {208, 252, 248, 22}},
         {"TextField_VehiclePrice", {208, 97, 148, 22}, {208, 97, 248, 22}},
         {"TextField_SalesTaxRate", {208, 197, 148, 22}, {208, 197, 248, 22}},
         {"ZQ_Label_SalesTax", {208, 252, 148, 22}, {208, 252, 248, 22}},
@@ -232,10 +237,10 @@ TEST_F(WindowLoans, TabOrderFollowsThePage)
         }
         return names.join(u' ');
     };
-    EXPECT_EQ(chainFrom(w.CheckBox_Locked, 10),
+    EXPECT_EQ(chainFrom(w.CheckBox_Locked, 11),
               QStringLiteral("CheckBox_Locked TextField_AmtFinanced TextField_AnnInterest TextField_Duration "
-                             "PopupMenu_Duration PopupMenu_Compounded PopupMenu_Frequency Listbox_LoanNames "
-                             "PushButton_Calculate PushButton_Close"));
+                             "PopupMenu_Duration PopupMenu_Compounded PopupMenu_Frequency DatePicker1 "
+                             "Listbox_LoanNames PushButton_Calculate PushButton_Close"));
     QTest::mouseClick(w.tabButton(2), Qt::LeftButton);
     EXPECT_EQ(chainFrom(w.TextField_VehiclePrice, 6),
               QStringLiteral("TextField_VehiclePrice TextField_TradeInAmount TextField_DownPayment "
@@ -337,6 +342,25 @@ TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
     EXPECT_EQ(calculate.count(), 5);
 }
 
+TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
+{
+    Window_Loans& w = open();
+    QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
+    w.DatePicker1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DatePicker1->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w.DatePicker1->CalendarVisible());
+    EXPECT_EQ(calculate.count(), 0);
+
+    // Closing the window closes the calendar first.
+    const QPointer<CalendarWindow> calendar = w.DatePicker1->Calendar();
+    ASSERT_FALSE(calendar.isNull());
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calendar.isNull() || !calendar->isVisible());
+}
+
 TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
 {
     Window_Loans& w = open();
@@ -419,8 +443,9 @@ TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
         w.TextField_TradeInAmount, w.TextField_DownPayment, w.TextField_OwedOnTrade, w.TextField_SalesTaxRate,
         w.TextField_HomePrice, w.TextField_HomeDown, w.TextField_HomePropTax, w.TextField_HomeInsurance,
         w.TextField_HomePMI, w.PopupMenu_Duration, w.PopupMenu_Compounded, w.PopupMenu_Frequency,
-        w.ZQ_CalcButton_Clear, w.ZQ_CalcButton_Rename, w.ZQ_CalcButton_Remove,
+        w.DatePicker1, w.ZQ_CalcButton_Clear, w.ZQ_CalcButton_Rename, w.ZQ_CalcButton_Remove,
     };
+    ASSERT_EQ(switched.size(), 17 + 3);
     const QList<QWidget*> untouched = {
         w.PushButton_Calculate, w.CheckBox_Locked, w.ZQ_CalcButton_Add, w.ZQ_CalcButton_BackupRestore,
         w.ZQ_CalcButton_Print, w.Listbox_LoanNames, w.ZQ_Label_MonthlyPayment, w.PushButton_Close,
@@ -444,6 +469,7 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     w.PopupMenu_Compounded->setCurrentIndex(0);
     w.PopupMenu_Duration->setCurrentIndex(1);
     w.PopupMenu_Frequency->setCurrentIndex(1);
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
     w.Listbox_Amortization->setColumnCount(5);
     new QTreeWidgetItem(w.Listbox_Amortization, {QStringLiteral("1")});
     w.CheckBox_Locked->setChecked(true);
@@ -466,6 +492,7 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     EXPECT_EQ(w.PopupMenu_Frequency->currentIndex(), 3);
     EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Monthly Payment"));
     EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross Monthly payment"));
+    EXPECT_EQ(w.DatePicker1->Text(), QStringLiteral("1/15/26"));   // the clock's today
     EXPECT_EQ(w.Listbox_Amortization->topLevelItemCount(), 0);
     EXPECT_EQ(w.Listbox_Amortization->columnCount(), 5);
     // Left alone.
@@ -592,6 +619,7 @@ TEST_F(WindowLoans, ScreenshotOfEachPage)
     w.TextField_VehiclePrice->setText(w.ZQ_Format(32500, false));
     w.TextField_SalesTaxRate->setText(w.ZQ_Format(7.25, true));
     w.TextField_HomePrice->setText(w.ZQ_Format(250000, false));
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
     w.Listbox_LoanNames->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
     const QString dir = TestEnv::screenshotDir();
     for (int n = 1; n <= 6; ++n) {

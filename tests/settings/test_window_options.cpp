@@ -101,6 +101,10 @@ protected:
         app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
         dialogs = &ScriptedDialogService::installNew();
         main = &Window_Main::instance();
+        // The main timer's first tick (which floats the window and stores
+        // "TopMost") done now, so that it cannot fall among the writes a
+        // test records.
+        main->Timer_Main_Action();
         QCoreApplication::processEvents();
     }
 

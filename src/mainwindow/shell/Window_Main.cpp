@@ -4,8 +4,8 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
-#include "loans/LoansMainWindow.h"
 #include "loans/Window_Loans.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/RubberViews.h"
@@ -80,18 +80,17 @@ Window_Main::Window_Main()
     mGeometryStore->setInterval(kGeometryStoreDelayMs);
     connect(mGeometryStore, &QTimer::timeout, this, &Window_Main::Event_Resized);
 
-    // The loan window floats when it opens while this window's pin key is pressed.
-    LoansMainWindow::setFloatsQuery([] {
-        const Window_Main* main = Window_Main::existing();
-        return main && main->ZQ_CalcButton_TopMost && main->ZQ_CalcButton_TopMost->Pressed();
-    });
-
     Layout();
     CreateControls();
     mLocks->captureDesign(mContent, QSize(kDesignWidth, kDesignHeight));
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
+    // Windows that float with this one (the loan window, the date field's
+    // calendar) ask here.
+    FloatingState::setMainWindowQuery([w = QPointer<Window_Main>(this)] {
+        return w && w->ZQ_CalcButton_TopMost && w->ZQ_CalcButton_TopMost->Pressed();
+    });
 }
 
 Window_Main::~Window_Main()
