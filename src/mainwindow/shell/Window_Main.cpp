@@ -387,17 +387,8 @@ void Window_Main::appendTapeRows(const QStringList& rows)
     Listbox_Tape->scrollToNewest();
 }
 
-int Window_Main::flDecimalPlaces()
+NumberContext Window_Main::numberContext()
 {
-    return static_cast<int>(FlDecimalPlaces);
-}
-
-void Window_Main::setFlDecimalPlaces(int places)
-{
-    FlDecimalPlaces = places;
-}
-
-QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round)
-{
-    return zq_Format(value, key, places, group, round);
+    const App& app = App::instance();
+    return {{app.aDecimal, app.aThousands, app.aCurrency}, Globals::CurrentNumberSystem, int(FlDecimalPlaces)};
 }

@@ -252,9 +252,9 @@ public:
     // ---- Globals::MainWindowLink ----
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
-    int flDecimalPlaces() override;
-    void setFlDecimalPlaces(int places) override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round) override;
+    NumberContext numberContext() override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                     const NumberContext& context) override;
 
     // ---- Handlers and methods defined by the other roles ----
 
