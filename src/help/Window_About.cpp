@@ -3,7 +3,7 @@
 #include "abacor_config.h"
 #include "app/App.h"
 #include "controls/LinkLabel.h"
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 #include "help/HelpMainWindow.h"
 #include "help_config.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "help/Window_Help.h"
 
 #include "help/HelpContents.h"
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"

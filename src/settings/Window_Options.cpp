@@ -6,7 +6,7 @@
 #include "app/App.h"
 #include "controls/OKCancelButton.h"
 #include "controls/sbExtendsGraphics.h"
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/DialogService.h"
 

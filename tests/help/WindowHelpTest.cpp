@@ -1,7 +1,7 @@
 // The help window, driven offscreen: the shipped help, fixture contents,
 // the keyboard-equivalents action, odd folder names and resizing.
 
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"

@@ -1,4 +1,4 @@
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 
 #include "controls/sbExtendsGraphics.h"
 #include "help/HelpPictures.h"
