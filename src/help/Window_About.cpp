@@ -107,7 +107,7 @@ void Window_About::CreateControls()
     Label3->setGeometry(11, 69, 39, 20);
     setPixelFont(Label3, 0, true);
 
-    Canvas_Header = new HelpHeader(this);
+    Canvas_Header = new HeaderBand(this);
     Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
     Canvas_Header->setGeometry(0, 0, 368, 59);
 
@@ -126,7 +126,7 @@ void Window_About::CreateControls()
     Label_Version->setGeometry(53, 31, 153, 18);
     setTextColour(Label_Version, QColor(0xFF, 0x63, 0x00));
 
-    Canvas_Logo = new HelpLogo(Canvas_Header);
+    Canvas_Logo = new HeaderLogo(Canvas_Header);
     Canvas_Logo->setObjectName(QStringLiteral("Canvas_Logo"));
     Canvas_Logo->setGeometry(9, 10, 40, 40);
 

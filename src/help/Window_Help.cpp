@@ -100,10 +100,10 @@ void Window_Help::CreateControls()
     GraffitiSplitter1->setSizes({kTreeWidth, width() - kTreeWidth - kBarWidth});
     setTabOrder(treeVIEW1, HTMLViewer1);
 
-    Canvas_Header = new HelpHeader(this);
+    Canvas_Header = new HeaderBand(this);
     Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
 
-    Canvas_Logo = new HelpLogo(Canvas_Header);
+    Canvas_Logo = new HeaderLogo(Canvas_Header);
     Canvas_Logo->setObjectName(QStringLiteral("Canvas_Logo"));
     Canvas_Logo->setGeometry(10, 8, 32, 32);
 

@@ -166,7 +166,7 @@ void Window_Options::CreateControls()
     Canvas_Header->setGeometry(0, 0, 370, 48);
     Canvas_Header->setFocusPolicy(Qt::NoFocus);
     Canvas_Header->installEventFilter(this);
-    Canvas_Logo1 = new HelpLogo(Canvas_Header);   // the program's logo, as on the other side windows
+    Canvas_Logo1 = new HeaderLogo(Canvas_Header);   // the program's logo, as on the other side windows
     Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
     Canvas_Logo1->setGeometry(10, 8, 32, 32);
     Canvas_Logo1->setFocusPolicy(Qt::NoFocus);
