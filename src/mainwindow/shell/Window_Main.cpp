@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "mainwindow/tape/TapeList.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QAction>

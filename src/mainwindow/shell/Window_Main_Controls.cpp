@@ -8,6 +8,7 @@
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QLineEdit>
