@@ -1,6 +1,7 @@
 #include "help/Window_Help.h"
 
 #include "help/HelpContents.h"
+#include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
@@ -110,13 +111,8 @@ void Window_Help::CreateControls()
     Label7 = new QLabel(QStringLiteral("Abacor Help"), Canvas_Header);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setGeometry(54, 8, 216, 32);
-    QFont titleFont = Label7->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label7->setFont(titleFont);
-    QPalette titlePalette = Label7->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
-    Label7->setPalette(titlePalette);
+    ControlLooks::setFontPixels(Label7, 22, true);
+    ControlLooks::setTextColor(Label7, ControlLooks::rgb(0xD4D36B));
     Label7->setAttribute(Qt::WA_TranslucentBackground);
     Label7->setTextInteractionFlags(Qt::NoTextInteraction);
 

@@ -44,6 +44,7 @@ class QTimer;
 class Rectangle;
 class RoundRectangle;
 class RubberViews;
+class ControlMaker;
 class EdgeLocks;
 class TapeList;
 class ZQ_Group;
@@ -427,7 +428,7 @@ private:
     void paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture);
 
     ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height);
-    template <class T> T* track(T* control, const char* name);
+    ControlMaker maker();   // creates controls at their designed bounds into mControls and mLocks
 
     QList<QObject*> mControls;
     QList<ZQ_CalcButton*> mKeyAreaKeys;
