@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
+#include "controls/SingleWindow.h"
 #include "controls/LinkLabel.h"
 #include "help/HelpMainWindow.h"
 #include "help_config.h"
@@ -14,9 +15,10 @@
 #include <QPushButton>
 #include <QUrl>
 
-QPointer<Window_About> Window_About::s_instance;
 
 namespace {
+
+SingleWindow<Window_About> gWindow;
 
 using ControlLooks::setFontPixels;
 using ControlLooks::setTextColor;
@@ -52,9 +54,7 @@ QString shownAddress(const QString& url)
 
 Window_About* Window_About::instance()
 {
-    if (!s_instance)
-        s_instance = new Window_About(HelpMainWindow::dialogParent());
-    return s_instance;
+    return &gWindow.instance([] { return new Window_About(HelpMainWindow::dialogParent()); });
 }
 
 void Window_About::ShowModal()

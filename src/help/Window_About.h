@@ -49,5 +49,4 @@ private:
     void CreateControls();
     void Label_Version_Open();
 
-    static QPointer<Window_About> s_instance;
 };

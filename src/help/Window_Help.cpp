@@ -3,6 +3,7 @@
 #include "help/HelpContents.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
+#include "controls/SingleWindow.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
@@ -14,9 +15,10 @@
 #include <QLabel>
 #include <QSplitter>
 
-QPointer<Window_Help> Window_Help::s_instance;
 
 namespace {
+
+SingleWindow<Window_Help> gWindow;
 constexpr int kHeaderHeight = 49;
 constexpr int kTreeWidth = 240;
 constexpr int kBarWidth = 12;
@@ -30,14 +32,12 @@ QIcon iconOf(HelpNode::Icon icon)
 
 Window_Help* Window_Help::instance()
 {
-    if (!s_instance)
-        s_instance = new Window_Help();
-    return s_instance;
+    return &gWindow.instance([] { return new Window_Help(); });
 }
 
 Window_Help* Window_Help::existing()
 {
-    return s_instance;
+    return gWindow.existing();
 }
 
 void Window_Help::showKeyboardEquivalents()

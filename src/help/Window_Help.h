@@ -91,5 +91,4 @@ private:
     QString m_helpFolder;
     int m_splitterStyle = -1;
 
-    static QPointer<Window_Help> s_instance;
 };

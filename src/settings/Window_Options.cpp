@@ -7,6 +7,7 @@
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/OKCancelButton.h"
+#include "controls/SingleWindow.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/DialogService.h"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-QPointer<Window_Options> sInstance;
+SingleWindow<Window_Options> gOptions;
 
 // Accepts a text of at most `limit` characters (code points) of any kind.
 // Text set by the program is not checked, so a longer locale symbol shows
@@ -72,14 +73,12 @@ int Window_Options::ShowModal(Focus focus)
 
 Window_Options& Window_Options::instance()
 {
-    if (!sInstance)
-        sInstance = new Window_Options(&Window_Main::instance());
-    return *sInstance;
+    return gOptions.instance([] { return new Window_Options(&Window_Main::instance()); });
 }
 
 Window_Options* Window_Options::existing()
 {
-    return sInstance.data();
+    return gOptions.existing();
 }
 
 Window_Options::Window_Options(QWidget* parent)
