@@ -4,13 +4,12 @@
 #include "loans/Window_Loans.h"
 
 #include "app/FloatingState.h"
+#include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
-#include "controls/sbExtendsGraphics.h"
 #include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 #include "loans/LoanPictures.h"
-#include "platform/RubberViews.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -24,40 +23,30 @@
 
 namespace {
 
-QPointer<Window_Loans> gInstance;
+SingleWindow<Window_Loans> gLoans;
 
 }  // namespace
 
 Window_Loans& Window_Loans::instance()
 {
-    if (!gInstance) {
-        auto* w = new Window_Loans();   // registers itself before any of its own code runs
-        try {
-            w->Event_Open();
-        } catch (...) {
-            // A window whose opening failed is not handed out: the next use
-            // builds a new one.
-            gInstance = nullptr;
-            w->deleteLater();
-            throw;
-        }
-    }
-    return *gInstance;
+    return gLoans.instance([] { return new Window_Loans(); },
+                           [](Window_Loans& w) {
+                               w.OpenControls();
+                               w.Event_Open();
+                           });
 }
 
 Window_Loans* Window_Loans::existing()
 {
-    return gInstance.data();
+    return gLoans.existing();
 }
 
 Window_Loans::Window_Loans()
-    : QWidget(nullptr, Qt::Window), mLocks(std::make_unique<EdgeLocks>())
+    : QWidget(nullptr, Qt::Window)
 {
-    gInstance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    OpenControls();
 }
 
 Window_Loans::~Window_Loans()
@@ -65,7 +54,7 @@ Window_Loans::~Window_Loans()
     // The controls outlive this part of the window by a moment; none of
     // their events may reach it any more.
     Timer_Main->stop();
-    for (QWidget* control : std::as_const(mControls)) {
+    for (QObject* control : std::as_const(mControls)) {
         control->removeEventFilter(this);
         control->disconnect(this);
     }
@@ -121,14 +110,13 @@ void Window_Loans::closeEvent(QCloseEvent* event)
     // Closing is never refused; from here on the accessor builds a new window.
     Event_CancelClose();
     event->accept();
-    if (gInstance == this)
-        gInstance = nullptr;
+    gLoans.release(this);
 }
 
 void Window_Loans::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    mLocks->apply(this, size());
+    mLocks.apply(this, size());
 }
 
 // Return or Enter that no control kept (a text field reformats itself and
@@ -192,14 +180,6 @@ void Window_Loans::ZQ_TabButton6_Paint(QPainter& g)
 
 // ---- Header and Close ----
 
-void Window_Loans::Canvas_Header_Paint(QPainter& g)
-{
-    sbExtendsGraphics::DrawHeaderBand(g, Canvas_Header->size());
-}
-
-void Window_Loans::Canvas_Logo_Paint(QPainter&)
-{
-}
 
 void Window_Loans::Label_Header_Open()
 {

@@ -6,10 +6,10 @@
 // line along the bottom.  580 x 510 at least; it grows by its edge locks.
 //
 // One window exists at a time:
-//   Window_Loans::instance()   the open window, or a new one: built, shown
-//                              and opened (registered before any of its own
-//                              code runs, so that code reaches this same
-//                              window through the accessor)
+//   Window_Loans::instance()   the open window, or a new one: built, then
+//                              registered, then opened (its controls' Open
+//                              events and its own), so the opening code
+//                              reaches this same window through the accessor
 //   Window_Loans::existing()   the open window or nullptr (creates nothing)
 //   Show()                     shows it (again) and brings it to the front
 // Closing it (close box or Close) always succeeds and ends the window.
@@ -27,15 +27,16 @@
 //   LoanEnabled(b)                  every loan input on or off together
 //   ZQ_TabButton1->ProcessClick()   shows the General page (via tabButton(1))
 
+#include "controls/ControlMaker.h"
+#include "controls/EdgeLocks.h"
+
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-
 class DatePicker;
-class EdgeLocks;
+class HeaderBand;
+class HeaderLogo;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -80,7 +81,7 @@ public:
     QListWidget* Listbox_LoanNames = nullptr;
     QLabel* Label8 = nullptr;
     QPushButton* PushButton_Calculate = nullptr;
-    QWidget* Canvas_Logo = nullptr;
+    HeaderLogo* Canvas_Logo = nullptr;
     QLabel* Label_Header = nullptr;
     QPushButton* PushButton_Close = nullptr;
     ZQ_CalcButton* ZQ_CalcButton_Add = nullptr;
@@ -172,8 +173,6 @@ public:
     void ZQ_TabButton_Click(int n);   // tab n of 1 to 6
     void ZQ_TabButton5_Paint(QPainter& g);
     void ZQ_TabButton6_Paint(QPainter& g);
-    void Canvas_Header_Paint(QPainter& g);
-    void Canvas_Logo_Paint(QPainter& g);
     void Label_Header_Open();
     void PushButton_Close_Action();
     void PopupMenu_Compounded_Open();
@@ -214,8 +213,8 @@ private:
     void _CreateControls2();
     void arrangeTabOrder();
     void OpenControls();
-    template <class C>
-    C* track(C* control, const char* name, int locks);
+    template <class C, class... Args>
+    C* make(QWidget* parent, const char* name, const QRect& bounds, int locks, Args&&... args);
     QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                      const QString& text);
     QLineEdit* newField(QWidget* parent, const char* name, int top, int width = 148);
@@ -224,7 +223,6 @@ private:
                           int locks, const QString& tip);
     ZQ_Label* newResult(QWidget* parent, const char* name, int top);
     ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
-    void place(QWidget* w, int left, int top, int width, int height);
 
     // Window events (Window_Loans.cpp).
     void Event_Open();
@@ -242,7 +240,7 @@ private:
     void reformat(QLineEdit* field);
 
     ZQ_TabButton* ZQ_TabButton6 = nullptr;
-    QWidget* Canvas_Header = nullptr;
+    HeaderBand* Canvas_Header = nullptr;
     ZQ_TabButton* ZQ_TabButton1 = nullptr;
     ZQ_TabButton* ZQ_TabButton2 = nullptr;
     ZQ_TabButton* ZQ_TabButton3 = nullptr;
@@ -250,7 +248,8 @@ private:
     ZQ_TabButton* ZQ_TabButton5 = nullptr;
     QStackedWidget* PagePanel1 = nullptr;
 
-    std::unique_ptr<EdgeLocks> mLocks;
+    EdgeLocks mLocks;
+    QList<QObject*> mControls;
+    ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
-    QList<QWidget*> mControls;
 };

@@ -4,12 +4,13 @@
 
 #include "loans/Window_Loans.h"
 
+#include "controls/ControlMaker.h"
+#include "controls/HeaderBand.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
-#include "platform/RubberViews.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,17 +34,8 @@ constexpr int kPageCount = 6;
 constexpr int kFieldLeft = 208;
 constexpr int kTimerPeriodMs = 200;
 
-QColor rgb(unsigned v)
-{
-    return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
-
-void setTextColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
+using ControlLooks::rgb;
+using ControlLooks::setTextColor;
 
 }  // namespace
 
@@ -56,28 +48,20 @@ void Window_Loans::Layout()
     resize(kDesignWidth, kDesignHeight);
 }
 
-template <class C>
-C* Window_Loans::track(C* control, const char* name, int locks)
+// A new control of kind C at its bounds in window coordinates, with its
+// edge locks.
+template <class C, class... Args>
+C* Window_Loans::make(QWidget* parent, const char* name, const QRect& bounds, int locks, Args&&... args)
 {
-    control->setObjectName(QString::fromLatin1(name));
-    mControls.append(control);
-    mLocks->add(control, locks);
-    return control;
-}
-
-// Sets a control's bounds from window coordinates.
-void Window_Loans::place(QWidget* w, int left, int top, int width, int height)
-{
-    QWidget* parent = w->parentWidget();
-    const QPoint origin = parent == this ? QPoint(0, 0) : parent->mapTo(this, QPoint(0, 0));
-    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    C* c = mMake.control<C>(parent, name, bounds, std::forward<Args>(args)...);
+    mMake.lock(c, locks);
+    return c;
 }
 
 QLabel* Window_Loans::newLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
                                const QString& text)
 {
-    auto* l = track(new QLabel(text, parent), name, L | T);
-    place(l, left, top, width, height);
+    auto* l = make<QLabel>(parent, name, {left, top, width, height}, L | T, text);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     setTextColor(l, rgb(0x000000));
     return l;
@@ -85,8 +69,7 @@ QLabel* Window_Loans::newLabel(QWidget* parent, const char* name, int left, int 
 
 QLineEdit* Window_Loans::newField(QWidget* parent, const char* name, int top, int width)
 {
-    auto* f = track(new QLineEdit(parent), name, L | T | R);
-    place(f, kFieldLeft, top, width, 22);
+    auto* f = make<QLineEdit>(parent, name, {kFieldLeft, top, width, 22}, L | T | R);
     f->setEnabled(false);
     bindField(f);
     return f;
@@ -94,8 +77,7 @@ QLineEdit* Window_Loans::newField(QWidget* parent, const char* name, int top, in
 
 QComboBox* Window_Loans::newPopup(QWidget* parent, const char* name, int left, int top, int width)
 {
-    auto* m = track(new QComboBox(parent), name, L | T | R);
-    place(m, left, top, width, 22);
+    auto* m = make<QComboBox>(parent, name, {left, top, width, 22}, L | T | R);
     m->setEnabled(false);
     return m;
 }
@@ -103,8 +85,7 @@ QComboBox* Window_Loans::newPopup(QWidget* parent, const char* name, int left, i
 ZQ_CalcButton* Window_Loans::newKey(QWidget* parent, const char* name, int left, int top, int width, int height,
                                     int locks, const QString& tip)
 {
-    auto* k = track(new ZQ_CalcButton(parent), name, locks);
-    place(k, left, top, width, height);
+    auto* k = make<ZQ_CalcButton>(parent, name, {left, top, width, height}, locks);
     k->ColorBackground = rgb(0xE8E8E8);
     k->Border = true;
     k->ColorBorder = rgb(0xACACAC);
@@ -126,8 +107,7 @@ ZQ_CalcButton* Window_Loans::newKey(QWidget* parent, const char* name, int left,
 
 ZQ_Label* Window_Loans::newResult(QWidget* parent, const char* name, int top)
 {
-    auto* r = track(new ZQ_Label(parent), name, L | T | R);
-    place(r, kFieldLeft, top, 148, 22);
+    auto* r = make<ZQ_Label>(parent, name, {kFieldLeft, top, 148, 22}, L | T | R);
     r->BorderWidth = 1;
     r->BorderColor = rgb(0x7F7F7F);
     r->Bold = false;
@@ -140,8 +120,7 @@ ZQ_Label* Window_Loans::newResult(QWidget* parent, const char* name, int top)
 
 ZQ_TabButton* Window_Loans::newTab(const char* name, int left, int width, const QString& text)
 {
-    auto* t = track(new ZQ_TabButton(this), name, L | T);
-    place(t, left, 58, width, 26);
+    auto* t = make<ZQ_TabButton>(this, name, {left, 58, width, 26}, L | T);
     t->ColorBackground = rgb(0xFFFFFF);
     t->Border = true;
     t->ColorBorder = rgb(0xCCCCCC);
@@ -169,7 +148,7 @@ void Window_Loans::CreateControls()
     _CreateControls1();
     _CreateControls2();
     arrangeTabOrder();
-    mLocks->captureDesign(this, QSize(kDesignWidth, kDesignHeight));
+    mLocks.captureDesign(this, QSize(kDesignWidth, kDesignHeight));
 }
 
 // Controls 1 to 30.
@@ -179,8 +158,7 @@ void Window_Loans::_CreateControls0()
     connect(ZQ_TabButton6, &ZQ_TabButton::Click, this, [this] { ZQ_TabButton_Click(6); });
     connect(ZQ_TabButton6, &ZQ_TabButton::Paint, this, &Window_Loans::ZQ_TabButton6_Paint);
 
-    Listbox_LoanNames = track(new QListWidget(this), "Listbox_LoanNames", T | R | B);
-    place(Listbox_LoanNames, 388, 83, 172, 299);
+    Listbox_LoanNames = make<QListWidget>(this, "Listbox_LoanNames", {388, 83, 172, 299}, T | R | B);
     Listbox_LoanNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Listbox_LoanNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox_LoanNames->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -188,30 +166,18 @@ void Window_Loans::_CreateControls0()
     connect(Listbox_LoanNames, &QListWidget::itemSelectionChanged, this, &Window_Loans::Listbox_LoanNames_Change);
 
     Label8 = newLabel(this, "Label8", 388, 61, 108, 20, QStringLiteral("Loan Name"));
-    mLocks->setLocks(Label8, T | R);
+    mMake.lock(Label8, T | R);
 
-    PushButton_Calculate = track(new QPushButton(QStringLiteral("Calculate"), this), "PushButton_Calculate", R | B);
-    place(PushButton_Calculate, 388, 454, 80, 22);
+    PushButton_Calculate =
+        make<QPushButton>(this, "PushButton_Calculate", {388, 454, 80, 22}, R | B, QStringLiteral("Calculate"));
     PushButton_Calculate->setDefault(true);
     connect(PushButton_Calculate, &QPushButton::clicked, this, &Window_Loans::PushButton_Calculate_Action);
 
-    Canvas_Header = track(new QWidget(this), "Canvas_Header", L | T | R);
-    place(Canvas_Header, 0, 0, 580, 49);
-    Canvas_Header->setAttribute(Qt::WA_OpaquePaintEvent);
-    Canvas_Header->setFocusPolicy(Qt::NoFocus);
-    Canvas_Header->installEventFilter(this);
-
-    Canvas_Logo = track(new QWidget(Canvas_Header), "Canvas_Logo", L | T);
-    place(Canvas_Logo, 10, 8, 32, 32);
-    Canvas_Logo->setAttribute(Qt::WA_TranslucentBackground);
-    Canvas_Logo->setFocusPolicy(Qt::NoFocus);
-    Canvas_Logo->installEventFilter(this);
+    Canvas_Header = make<HeaderBand>(this, "Canvas_Header", {0, 0, 580, 49}, L | T | R);
+    Canvas_Logo = make<HeaderLogo>(Canvas_Header, "Canvas_Logo", {10, 8, 32, 32}, L | T);
 
     Label_Header = newLabel(Canvas_Header, "Label_Header", 54, 8, 324, 32, QStringLiteral("Abacor Loans"));
-    QFont titleFont = Label_Header->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label_Header->setFont(titleFont);
+    ControlLooks::setFontPixels(Label_Header, 22, true);
     setTextColor(Label_Header, rgb(0xD4D36B));
     Label_Header->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -225,8 +191,7 @@ void Window_Loans::_CreateControls0()
         connect(tabButton(n), &ZQ_TabButton::Click, this, [this, n] { ZQ_TabButton_Click(n); });
     connect(ZQ_TabButton5, &ZQ_TabButton::Paint, this, &Window_Loans::ZQ_TabButton5_Paint);
 
-    PushButton_Close = track(new QPushButton(QStringLiteral("Close"), this), "PushButton_Close", R | B);
-    place(PushButton_Close, 480, 454, 80, 22);
+    PushButton_Close = make<QPushButton>(this, "PushButton_Close", {480, 454, 80, 22}, R | B, QStringLiteral("Close"));
     PushButton_Close->setAutoDefault(false);
     connect(PushButton_Close, &QPushButton::clicked, this, &Window_Loans::PushButton_Close_Action);
 
@@ -243,19 +208,19 @@ void Window_Loans::_CreateControls0()
     connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this,
             &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
 
-    ZQ_Group1 = track(new ZQ_Group(this), "ZQ_Group1", L | T | R | B);
-    place(ZQ_Group1, 7, 83, 362, 202);
+    ZQ_Group1 = make<ZQ_Group>(this, "ZQ_Group1", {7, 83, 362, 202}, L | T | R | B);
     ZQ_Group1->BorderWidth = 1;
     ZQ_Group1->BorderColor = rgb(0x7F7F7F);
 
-    PagePanel1 = track(new QStackedWidget(ZQ_Group1), "PagePanel1", L | T | R | B);
-    place(PagePanel1, 8, 84, 360, 200);
+    PagePanel1 = make<QStackedWidget>(ZQ_Group1, "PagePanel1", {8, 84, 360, 200}, L | T | R | B);
+    // Each page fills the panel; the pages are laid out with the other
+    // controls, so their contents follow the panel at once.
     for (int i = 0; i < kPageCount; ++i) {
         auto* page = new QWidget();
         page->setObjectName(QStringLiteral("PagePanel1_Page%1").arg(i));
         PagePanel1->addWidget(page);
-        mLocks->add(page, L | T | R | B);
-        place(page, 8, 84, 360, 200);
+        mLocks.add(page, L | T | R | B);
+        mMake.place(page, {8, 84, 360, 200});
         mPages.append(page);
     }
     PagePanel1->setCurrentIndex(0);
@@ -270,7 +235,7 @@ void Window_Loans::_CreateControls0()
     TextField_AnnInterest = newField(general, "TextField_AnnInterest", 152);
     Label11 = newLabel(general, "Label11", 16, 177, 133, 22, QStringLiteral("Duration of Loan"));
     TextField_Duration = newField(general, "TextField_Duration", 177, 35);
-    mLocks->setLocks(TextField_Duration, L | T);
+    mMake.lock(TextField_Duration, L | T);
     Label12 = newLabel(general, "Label12", 16, 202, 133, 22, QStringLiteral("Compounded"));
     TextField_SalesTaxRate = newField(vehicle, "TextField_SalesTaxRate", 197);
     Label20 = newLabel(vehicle, "Label20", 16, 197, 171, 22, QStringLiteral("Sales Tax Rate"));
@@ -302,8 +267,7 @@ void Window_Loans::_CreateControls1()
     TextField_HomePrice = newField(home, "TextField_HomePrice", 97);
     Label21 = newLabel(home, "Label21", 16, 97, 164, 22, QStringLiteral("Home Price"));
 
-    Listbox_Amortization = track(new QTreeWidget(mPages[3]), "Listbox_Amortization", L | T | R | B);
-    place(Listbox_Amortization, 10, 85, 356, 198);
+    Listbox_Amortization = make<QTreeWidget>(mPages[3], "Listbox_Amortization", {10, 85, 356, 198}, L | T | R | B);
     Listbox_Amortization->setColumnCount(1);
     Listbox_Amortization->setHeaderHidden(false);
     Listbox_Amortization->header()->setSectionsMovable(false);
@@ -314,8 +278,7 @@ void Window_Loans::_CreateControls1()
     Listbox_Amortization->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox_Amortization->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    CheckBox_Locked = track(new QCheckBox(QStringLiteral("Locked"), general), "CheckBox_Locked", L | T);
-    place(CheckBox_Locked, 16, 90, 84, 20);
+    CheckBox_Locked = make<QCheckBox>(general, "CheckBox_Locked", {16, 90, 84, 20}, L | T, QStringLiteral("Locked"));
     connect(CheckBox_Locked, &QCheckBox::clicked, this, &Window_Loans::CheckBox_Locked_Action);
 
     PopupMenu_Compounded = newPopup(general, "PopupMenu_Compounded", 208, 202, 148);
@@ -343,28 +306,23 @@ void Window_Loans::_CreateControls1()
 // Controls 61 to 79.
 void Window_Loans::_CreateControls2()
 {
-    DatePicker1 = track(new DatePicker(mPages[0]), "DatePicker1", L | T | R);
-    place(DatePicker1, 208, 252, 148, 22);
+    DatePicker1 = make<DatePicker>(mPages[0], "DatePicker1", {208, 252, 148, 22}, L | T | R);
     DatePicker1->setFormat(QString());
     DatePicker1->setShortCuts(false);
     DatePicker1->setEnabled(false);
 
-    ChartView1 = track(new QWidget(mPages[4]), "ChartView1", L | T | R | B);
-    place(ChartView1, 10, 99, 356, 214);
+    ChartView1 = make<QWidget>(mPages[4], "ChartView1", {10, 99, 356, 214}, L | T | R | B);
     ChartView1->setFocusPolicy(Qt::NoFocus);
-    ChartView2 = track(new QWidget(mPages[5]), "ChartView2", L | T | R | B);
-    place(ChartView2, 9, 85, 360, 199);
+    ChartView2 = make<QWidget>(mPages[5], "ChartView2", {9, 85, 360, 199}, L | T | R | B);
     ChartView2->setFocusPolicy(Qt::NoFocus);
 
-    ZQ_Group2 = track(new ZQ_Group(this), "ZQ_Group2", L | R | B);
-    place(ZQ_Group2, 7, 297, 362, 178);
+    ZQ_Group2 = make<ZQ_Group>(this, "ZQ_Group2", {7, 297, 362, 178}, L | R | B);
     ZQ_Group2->BorderWidth = 1;
     ZQ_Group2->BorderColor = rgb(0x7F7F7F);
 
     QWidget* g = ZQ_Group2;
     Label_Payment = newLabel(g, "Label_Payment", 16, 308, 171, 22, QStringLiteral("Monthly Payment"));
-    Separator1 = track(new QFrame(g), "Separator1", L | T);
-    place(Separator1, 17, 382, 143, 11);
+    Separator1 = make<QFrame>(g, "Separator1", {17, 382, 143, 11}, L | T);
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
     Label_Payment5 = newLabel(g, "Label_Payment5", 16, 442, 171, 22, QStringLiteral("Total Cost"));
@@ -379,14 +337,13 @@ void Window_Loans::_CreateControls2()
     ZQ_Label_TotalCost = newResult(g, "ZQ_Label_TotalCost", 442);
     ZQ_Label_MonthlyPayment = newResult(g, "ZQ_Label_MonthlyPayment", 308);
 
-    Timer_Main = new QTimer(this);
-    Timer_Main->setObjectName(QStringLiteral("Timer_Main"));
+    Timer_Main = mMake.add(new QTimer(this), "Timer_Main");
     Timer_Main->setInterval(kTimerPeriodMs);
     connect(Timer_Main, &QTimer::timeout, this, &Window_Loans::Timer_Main_Action);
     Timer_Main->start();
 
     Label_Status = newLabel(this, "Label_Status", 16, 488, 544, 20, QString());
-    mLocks->setLocks(Label_Status, L | R | B);
+    mMake.lock(Label_Status, L | R | B);
     setTextColor(Label_Status, rgb(0xA9A9A9));
     Label_Status->setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -12,7 +12,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace {
 
@@ -45,14 +44,6 @@ void Window_Loans::bindField(QLineEdit* field)
 
 bool Window_Loans::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && (watched == Canvas_Header || watched == Canvas_Logo)) {
-        QPainter g(static_cast<QWidget*>(watched));
-        if (watched == Canvas_Header)
-            Canvas_Header_Paint(g);
-        else
-            Canvas_Logo_Paint(g);
-        return true;
-    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
         return QWidget::eventFilter(watched, event);

@@ -5,8 +5,7 @@
 
 #include "loans/Window_Loans.h"
 
-#include "MainWindowTestEnv.h"
-#include "TestEnv.h"
+#include "WindowTestKit.h"
 #include "app/App.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
@@ -14,14 +13,13 @@
 #include "datefield/CalendarWindow.h"
 #include "datefield/DatePicker.h"
 #include "mainwindow/shell/Window_Main.h"
-#include "platform/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,18 +31,12 @@
 
 namespace {
 
-class WindowLoans : public ::testing::Test {
+class WindowLoans : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTestEnv::reset();
-        ScriptedDialogService::installNew();
-    }
-
     void TearDown() override
     {
         closeLoans();
-        MainWindowTestEnv::tearDown();
+        WindowTest::TearDown();
     }
 
     static void closeLoans()
@@ -621,16 +613,13 @@ TEST_F(WindowLoans, ScreenshotOfEachPage)
     w.TextField_HomePrice->setText(w.ZQ_Format(250000, false));
     w.DatePicker1->setDateValue(Date(2024, 3, 1));
     w.Listbox_LoanNames->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
-    const QString dir = TestEnv::screenshotDir();
     for (int n = 1; n <= 6; ++n) {
         QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
-        const QImage shot = w.grab().toImage();
-        EXPECT_EQ(shot.size(), w.size() * w.devicePixelRatioF());
-        EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("loans_tab%1.png").arg(n))));
+        EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_tab%1").arg(n))));
     }
     resizeTo(w, QSize(680, 610));
     QTest::mouseClick(w.tabButton(1), Qt::LeftButton);
-    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath(QStringLiteral("loans_680x610.png"))));
+    EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_680x610"))));
 }
 
 }  // namespace
