@@ -101,7 +101,9 @@ protected:
         app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
         dialogs = &ScriptedDialogService::installNew();
         main = &Window_Main::instance();
-        QCoreApplication::processEvents();
+        // The main timer's first tick sets the floating key and stores it;
+        // on a busy machine it can come late enough to fall inside a test.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->Status_Date->Text().isEmpty(); }));
     }
 
     void TearDown() override { MainWindowTestEnv::tearDown(); }
