@@ -1,10 +1,12 @@
 // The geometry calculators' logic: unit lists, factors, the calculation,
-// the tape block and the plain number text.
+// the tape block and the stored form of the inputs.
 
 #include "geometry/GeometryCalculation.h"
+#include "geometry/GeometryFieldText.h"
 #include "geometry/GeometryKind.h"
-#include "geometry/GeometryNumber.h"
 #include "geometry/GeometryUnits.h"
+
+#include "../mainwindow/entry/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -142,27 +144,30 @@ TEST(GeometryTape, AreaAndVolumeBlocks)
                                {"", ""}}));
 }
 
-TEST(GeometryNumber, PlainTextHasAtMostFourDecimals)
+TEST(GeometryFieldText, InputsAreStoredAsPlainNumbersAndShownInTheSymbolsInForce)
 {
-    const std::pair<double, const char*> cases[] = {
-        {1234.5, "1234.5"},
-        {1.23456, "1.2346"},
-        {0.5, "0.5"},
-        {7, "7"},
-        {0, "0"},
-        {-0.0, "0"},
-        {-2, "-2"},
-        {-0.00004, "0"},
-        {1.00004, "1"},
-        {1.00005, "1.0001"},   // as typed, not as its binary neighbour
-        {9.99995, "10"},
-        {57600.0 / 46656.0, "1.2346"},
-        {254358061056000, "254358061056000"},
-        {1e21, "1000000000000000000000"},
-        {0.0001, "0.0001"},
-        {0.00005, "0.0001"},
+    const NumberSymbols us{".", ",", "$"};
+    const NumberSymbols de{",", ".", "€"};
+    const NumberSymbols fr{",", " ", "€"};
+    struct Case {
+        const char* field;
+        NumberSymbols symbols;
+        const char* stored;
     };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(plainText(value), QString::fromLatin1(text)) << value;
-    EXPECT_EQ(plainText(std::numeric_limits<double>::infinity()), QString());
+    const Case stored[] = {
+        {"1,234.5", us, "1234.5"}, {"1.234,5", de, "1234.5"}, {"1 234,5", fr, "1234.5"},
+        {"-2", us, "-2"},          {".5", us, ".5"},          {"0", us, "0"},
+        {"", us, ""},
+    };
+    for (const Case& c : stored)
+        EXPECT_EQ(storedText(QString::fromUtf8(c.field), c.symbols), QString::fromUtf8(c.stored)) << c.field;
+
+    const Case shown[] = {
+        {"1,234.5", us, "1234.5"}, {"1.234,5", de, "1234.5"}, {"1 234,5", fr, "1234.5"},
+        {"1,234.5", us, "1234.50"}, {"-2", us, "-2"},          {",5", de, "0.5"},
+        {"", us, ""},               {"", us, "0"},            {"", us, "abc"},
+        {"12", de, "12abc"},
+    };
+    for (const Case& c : shown)
+        EXPECT_EQ(shownText(QString::fromUtf8(c.stored), c.symbols), QString::fromUtf8(c.field)) << c.stored;
 }
