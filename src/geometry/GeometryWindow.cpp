@@ -7,6 +7,7 @@
 #include "app/PrefText.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
+#include "geometry/GeometryFieldText.h"
 #include "help/HelpHeader.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 //
 // Handlers are defined in GeometryWindow_Handlers.cpp.
 
-#include "geometry/GeometryFieldText.h"
+#include "app/NumberText.h"
 #include "geometry/GeometryKind.h"
 #include "geometry/GeometryUnits.h"
 

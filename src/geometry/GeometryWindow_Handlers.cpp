@@ -8,6 +8,7 @@
 #include "app/PrefText.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryCalculation.h"
+#include "geometry/GeometryFieldText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
