@@ -78,6 +78,17 @@ Statement Database::prepare(const QString& sql)
     return Statement(this, stmt);
 }
 
+DatabaseOutcome Database::failure(const QString& failedAction) const { return {false, failedAction + lastError_}; }
+
+DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
+{
+    // A statement whose prepare failed is invalid; its message is already in
+    // lastError_, and running it changes nothing.
+    if (!statement.isValid() || !statement.ok() || !statement.run())
+        return failure(failedAction);
+    return {};
+}
+
 long long Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
@@ -119,7 +130,9 @@ bool Statement::bind(int index, const QString& text)
     return bound(sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-bool Statement::bind(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
+bool Statement::bindInt64(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
+
+bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
 
 bool Statement::bind(int index, double value) { return stmt_ && bound(sqlite3_bind_double(stmt_, index, value)); }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <concepts>
 #include <memory>
 #include <stdexcept>
 
@@ -21,6 +22,17 @@ public:
 };
 
 class Statement;
+
+// What became of a statement run on the user's behalf.  When it failed,
+// `notice` is the text of the "Database Error" notice: the words naming the
+// failed action directly followed by SQLite's own message.
+struct DatabaseOutcome {
+    bool ok = true;
+    QString notice;
+
+    static QString title() { return QStringLiteral("Database Error"); }
+    explicit operator bool() const { return ok; }
+};
 
 class Database {
 public:
@@ -44,6 +56,13 @@ public:
     Statement prepare(const QString& sql);
 
     QString lastError() const { return lastError_; }
+    // The failure just met, as the notice that reports it:
+    // `failedAction` + lastError(), e.g. "Not able to add record to Abacor
+    // Database. Error: " + "UNIQUE constraint failed: ...".
+    DatabaseOutcome failure(const QString& failedAction) const;
+    // Runs `statement` (prepared and bound by the caller) to its end.  A
+    // failure at any step, the prepare included, comes back as failure().
+    DatabaseOutcome run(Statement& statement, const QString& failedAction);
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -69,9 +88,19 @@ public:
     bool isValid() const { return stmt_ != nullptr; }
 
     // Parameters count from 1 as in SQLite.  Each returns false on failure.
+    // Any integer type binds as a 64-bit integer and a bool as 1 or 0, so
+    // bind(1, 3) and bind(1, true) need no cast.  A C string would turn
+    // into a bool without a word: pass a QString.
     bool bind(int index, const QString& text);
-    bool bind(int index, long long value);
     bool bind(int index, double value);
+    bool bind(int index, bool value);
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    bool bind(int index, T value)
+    {
+        return bindInt64(index, static_cast<long long>(value));
+    }
+    bool bind(int index, const char* text) = delete;
     bool bindNull(int index);
 
     // Steps once: true while a row is available.  After the last row (or an
@@ -94,6 +123,7 @@ public:
 private:
     friend class Database;
     Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    bool bindInt64(int index, long long value);
     bool bound(int rc);
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
