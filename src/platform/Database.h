@@ -45,9 +45,37 @@ public:
     // Returns false and sets lastError() on failure.  A file that is not an
     // SQLite database fails here (the schema is read to probe it).
     bool open(const QString& path, bool create);
+    // Opens an existing file for reading only.  `immutable` tells SQLite the
+    // file cannot change while it is open, so no lock or index file is made
+    // beside it: the way to read a write-ahead-log file in a folder that
+    // cannot be written.
+    bool openReadOnly(const QString& path, bool immutable);
+    // Copies the open database into a new one in memory, which takes its
+    // place: later changes stay in memory and the file is closed untouched.
+    // path() still names the file.
+    bool copyToMemory();
+    // A new, empty database in memory standing in for the file at `path`.
+    bool openEmptyInMemory(const QString& path);
+    bool isMemoryCopy() const { return memoryCopy_; }
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
+
+    // How long a statement waits for another connection's lock before it
+    // fails with "database is locked".
+    void setBusyTimeout(int ms);
+    // Whether closing the last connection folds the write-ahead log back
+    // into the file (on by default).  Off while a file that may be damaged
+    // is examined, so that nothing is written to it.
+    void setCheckpointOnClose(bool on);
+    // SQLite's quick_check: true when it reports "ok"; otherwise false with
+    // its first finding (or the error that stopped it) in lastError().
+    bool quickCheck();
+
+    // The first 100 bytes of an SQLite file start with this text.
+    static bool hasSqliteHeader(const QString& path);
+    // The file's header says it is in write-ahead-log mode.
+    static bool isWriteAheadLogFile(const QString& path);
 
     // Runs one or more statements without parameters; false + lastError().
     bool exec(const QString& sql);
@@ -63,6 +91,10 @@ public:
     // Runs `statement` (prepared and bound by the caller) to its end.  A
     // failure at any step, the prepare included, comes back as failure().
     DatabaseOutcome run(Statement& statement, const QString& failedAction);
+    // SQLite's (extended) result code of the last failure, 0 when none.
+    int lastErrorCode() const { return lastErrorCode_; }
+    // The last failure says the file is damaged or is no database at all.
+    bool lastErrorIsDamage() const;
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -71,9 +103,12 @@ public:
 private:
     friend class Statement;
     void setError();
+    bool openWith(const QString& path, const QByteArray& name, int flags);
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    int lastErrorCode_ = 0;
+    bool memoryCopy_ = false;
 };
 
 class Statement {
