@@ -101,9 +101,11 @@ protected:
         app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
         dialogs = &ScriptedDialogService::installNew();
         main = &Window_Main::instance();
-        // The main timer's first tick sets the floating key and stores it;
-        // on a busy machine it can come late enough to fall inside a test.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->Status_Date->Text().isEmpty(); }));
+        // The main timer's first tick (which floats the window and stores
+        // "TopMost") done now, so that it cannot fall among the writes a
+        // test records.
+        main->Timer_Main_Action();
+        QCoreApplication::processEvents();
     }
 
     void TearDown() override { MainWindowTestEnv::tearDown(); }

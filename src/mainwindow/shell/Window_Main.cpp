@@ -4,6 +4,7 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
@@ -89,6 +90,10 @@ Window_Main::Window_Main()
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
+    // Windows that float with this one (the date field's calendar) ask here.
+    FloatingState::setMainWindowQuery([w = QPointer<Window_Main>(this)] {
+        return w && w->ZQ_CalcButton_TopMost && w->ZQ_CalcButton_TopMost->Pressed();
+    });
 }
 
 Window_Main::~Window_Main()
