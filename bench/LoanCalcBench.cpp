@@ -1,5 +1,6 @@
 // Calculate of a 360-payment loan: the payment, the schedule, the list rows
-// and both charts filled (target: the whole under 100 ms).
+// and both charts filled (target: the whole under 100 ms).  The same for
+// the longest loan, 5,200 weekly payments, for comparison.
 
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-LoanCalc::LoanInputs homeLoan()
+LoanCalc::LoanInputs homeLoan(int years = 30, int frequency = LoanCalc::Monthly)
 {
     LoanCalc::LoanInputs in;
     in.annualRate = 6;
-    in.duration = 30;
+    in.duration = years;
     in.durationIndex = LoanCalc::Years;
-    in.frequencyIndex = LoanCalc::Monthly;
+    in.frequencyIndex = frequency;
     in.firstPayment = QDate(2024, 3, 1);
     in.homePrice = 250000;
     in.homeDown = 50000;
@@ -39,7 +40,7 @@ void BM_CalculateLoanMaths(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateLoanMaths)->Unit(benchmark::kMillisecond);
 
-void BM_CalculateAndFillBothCharts(benchmark::State& state)
+void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInputs& in)
 {
     QWidget window;
     window.resize(1000, 400);
@@ -51,7 +52,6 @@ void BM_CalculateAndFillBothCharts(benchmark::State& state)
     window.show();
     QCoreApplication::processEvents();
 
-    const LoanCalc::LoanInputs in = homeLoan();
     const LoanSymbols symbols;
     for (auto _ : state) {
         const LoanCalc::LoanResult r = LoanCalc::calculate(in);
@@ -64,7 +64,15 @@ void BM_CalculateAndFillBothCharts(benchmark::State& state)
         window.repaint();   // the one redraw a calculation costs
     }
 }
+
+void BM_CalculateAndFillBothCharts(benchmark::State& state) { calculateAndFillBothCharts(state, homeLoan()); }
 BENCHMARK(BM_CalculateAndFillBothCharts)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateAndFillBothCharts5200(benchmark::State& state)
+{
+    calculateAndFillBothCharts(state, homeLoan(100, LoanCalc::Weekly));
+}
+BENCHMARK(BM_CalculateAndFillBothCharts5200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
