@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "app/App.h"
+#include "app/NumberText.h"
 
 #include <QFontDatabase>
 
@@ -23,14 +24,6 @@ MainWindowLink& link()
     return linkProvider()();
 }
 
-// Removes every occurrence of `symbol` (letter case ignored); an empty
-// symbol removes nothing.
-void removeAll(QString& s, const QString& symbol)
-{
-    if (!symbol.isEmpty())
-        s.remove(symbol, Qt::CaseInsensitive);
-}
-
 const QString kLineEnd = QStringLiteral("\n");
 }  // namespace
 
@@ -39,19 +32,8 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { linkProvider
 BigNumber bgVAL(const QString& text, int base)
 {
     const App& app = App::instance();
-    QString s = text.isEmpty() ? link().displayText() : text;
-    removeAll(s, app.aThousands);
-    if (app.aDecimal != QLatin1String(","))
-        s.remove(QLatin1Char(','));
-    if (app.aDecimal != QLatin1String("."))
-        s.remove(QLatin1Char('.'));
-    if (app.aDecimal != QLatin1String("$"))
-        s.remove(QLatin1Char('$'));
-    removeAll(s, app.aCurrency);
-    s.remove(QLatin1Char('$'));
-    if (!app.aDecimal.isEmpty())
-        s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
-    s.remove(QLatin1Char(' '));
+    QString s = NumberText::unformat(text.isEmpty() ? link().displayText() : text,
+                                     NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency});
     if (base == -1)
         base = CurrentNumberSystem;
     if (base != 10) {
