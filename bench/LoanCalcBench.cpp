@@ -31,7 +31,7 @@ LoanCalc::LoanInputs homeLoan(int years = 30, int frequency = LoanCalc::Monthly)
 void BM_CalculateLoanMaths(benchmark::State& state)
 {
     const LoanCalc::LoanInputs in = homeLoan();
-    const LoanSymbols symbols;
+    const NumberSymbols symbols;
     for (auto _ : state) {
         const LoanCalc::LoanResult r = LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));
@@ -52,7 +52,7 @@ void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInp
     window.show();
     QCoreApplication::processEvents();
 
-    const LoanSymbols symbols;
+    const NumberSymbols symbols;
     for (auto _ : state) {
         const LoanCalc::LoanResult r = LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));

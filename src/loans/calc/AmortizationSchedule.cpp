@@ -1,6 +1,6 @@
 #include "loans/calc/AmortizationSchedule.h"
 
-#include "loans/calc/LoanText.h"
+#include "app/NumberText.h"
 
 namespace LoanCalc {
 
@@ -85,7 +85,7 @@ QStringList scheduleHeadings()
             QStringLiteral("Balance")};
 }
 
-std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const LoanSymbols& symbols)
+std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymbols& symbols)
 {
     std::vector<ScheduleRow> rows;
     rows.reserve(schedule.payments.size() + schedule.years.size());
@@ -96,8 +96,8 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const LoanSymbol
         const QString date = p.date.isValid()
                                  ? QStringLiteral("%1/%2").arg(p.date.month(), 2, 10, QLatin1Char('0')).arg(p.date.year())
                                  : QString();
-        row.cells = {QString::number(p.number), date, LoanText::money(p.principal, symbols),
-                     LoanText::money(p.interest, symbols), LoanText::money(p.balance, symbols)};
+        row.cells = {QString::number(p.number), date, NumberText::moneyText(p.principal, symbols),
+                     NumberText::moneyText(p.interest, symbols), NumberText::moneyText(p.balance, symbols)};
         row.dateKey = p.date.isValid() ? qint64(p.date.year()) * 100 + p.date.month() : 0;
         row.principal = p.principal;
         row.interest = p.interest;
@@ -107,8 +107,8 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const LoanSymbol
             ScheduleRow total;
             total.yearRow = true;
             total.cells = {QString(), p.date.isValid() ? QString::number(year->year) : QString(),
-                           LoanText::money(year->principal, symbols), LoanText::money(year->interest, symbols),
-                           LoanText::money(year->balance, symbols)};
+                           NumberText::moneyText(year->principal, symbols), NumberText::moneyText(year->interest, symbols),
+                           NumberText::moneyText(year->balance, symbols)};
             total.dateKey = p.date.isValid() ? qint64(year->year) * 100 + 13 : 0;
             total.principal = year->principal;
             total.interest = year->interest;

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-struct LoanSymbols;
+struct NumberSymbols;
 
 namespace LoanCalc {
 
@@ -86,7 +86,7 @@ struct ScheduleRow {
 };
 
 // The rows in list order: each year row after the year's last payment.
-std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const LoanSymbols& symbols);
+std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymbols& symbols);
 
 // The order of two rows when the list is sorted on `column`: -1, 0 or 1 by
 // the date key (column 1) or the amount (columns 2 to 4); no order of its

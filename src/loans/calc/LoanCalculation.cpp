@@ -1,9 +1,18 @@
 #include "loans/calc/LoanCalculation.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
 namespace LoanCalc {
+
+double roundedToCents(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return QLocale::c().toDouble(NumberText::fixedText(value, 2));
+}
 
 int compoundingPeriodsPerYear(int compoundedIndex)
 {
@@ -54,7 +63,7 @@ AmountFinanced amountFinanced(const LoanInputs& in)
     AmountFinanced a;
     if (in.homePrice > 0) {
         a.source = AmountSource::Home;
-        a.amount = LoanText::roundedToCents(in.homePrice - in.homeDown);
+        a.amount = roundedToCents(in.homePrice - in.homeDown);
     } else if (in.vehiclePrice > 0) {
         a.source = AmountSource::Vehicle;
         double amount = in.vehiclePrice - in.tradeIn;
@@ -62,7 +71,7 @@ AmountFinanced amountFinanced(const LoanInputs& in)
         amount += a.salesTax;
         amount += in.owedOnTrade;
         amount -= in.vehicleDown;
-        a.amount = LoanText::roundedToCents(amount);
+        a.amount = roundedToCents(amount);
     } else {
         a.amount = in.amountFinanced;
     }
@@ -112,7 +121,7 @@ LoanResult calculate(const LoanInputs& in)
     r.n = paymentCount(in.frequencyIndex, r.duration);
     r.rate = ratePerPeriod(in.annualRate, r.c, r.f);
     r.rawPayment = levelPayment(r.rate, amount, r.n);
-    r.payment = LoanText::roundedToCents(r.rawPayment);
+    r.payment = roundedToCents(r.rawPayment);
     r.yearlyPrincipalInterest = double(r.n < r.f ? r.n : r.f) * r.payment;
     if (in.homePrice > 0)
         r.grossPayment = ((in.propertyTax + in.homeInsurance) + in.pmi) / double(r.f) + r.payment;
@@ -122,19 +131,19 @@ LoanResult calculate(const LoanInputs& in)
     return r;
 }
 
-LoanResultTexts resultTexts(const LoanResult& r, const LoanSymbols& symbols)
+LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
 {
     LoanResultTexts t;
-    t.payment = LoanText::money(r.payment, symbols);
+    t.payment = NumberText::moneyText(r.payment, symbols);
     t.totalPayments = QString::number(r.n);
-    t.yearlyPrincipalInterest = LoanText::money(r.yearlyPrincipalInterest, symbols);
+    t.yearlyPrincipalInterest = NumberText::moneyText(r.yearlyPrincipalInterest, symbols);
     if (r.grossPayment)
-        t.grossPayment = LoanText::money(*r.grossPayment, symbols);
-    t.principal = LoanText::money(r.financed.amount, symbols);
-    t.financeCharges = LoanText::money(r.financeCharges, symbols);
-    t.totalCost = LoanText::money(r.totalCost, symbols);
+        t.grossPayment = NumberText::moneyText(*r.grossPayment, symbols);
+    t.principal = NumberText::moneyText(r.financed.amount, symbols);
+    t.financeCharges = NumberText::moneyText(r.financeCharges, symbols);
+    t.totalCost = NumberText::moneyText(r.totalCost, symbols);
     if (r.financed.source == AmountSource::Vehicle)
-        t.salesTax = LoanText::money(r.financed.salesTax, symbols);
+        t.salesTax = NumberText::moneyText(r.financed.salesTax, symbols);
     return t;
 }
 

@@ -6,8 +6,8 @@
 // and the totals.  Plain values in, plain values out; the loan window reads
 // its fields into LoanInputs and shows LoanResultTexts.
 
+#include "app/NumberText.h"
 #include "loans/calc/AmortizationSchedule.h"
-#include "loans/calc/LoanText.h"
 
 #include <QDate>
 #include <QString>
@@ -15,6 +15,10 @@
 #include <optional>
 
 namespace LoanCalc {
+
+// An amount as its money text shows it: rounded to cents as the money text
+// rounds.  A value that is no finite number is returned as it is.
+double roundedToCents(double value);
 
 // Compounding periods per year for the compounding menu's index: daily 365,
 // weekly 52, monthly 12, quarterly 4, semi-annually 2, annually 1; 0 for
@@ -134,6 +138,6 @@ struct LoanResultTexts {
     QString totalCost;
     QString salesTax;                 // empty unless the vehicle page gave the amount
 };
-LoanResultTexts resultTexts(const LoanResult& result, const LoanSymbols& symbols);
+LoanResultTexts resultTexts(const LoanResult& result, const NumberSymbols& symbols);
 
 }  // namespace LoanCalc

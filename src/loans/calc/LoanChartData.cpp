@@ -1,5 +1,7 @@
 #include "loans/calc/LoanChartData.h"
 
+#include "app/NumberText.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -50,9 +52,11 @@ QString pieLogLine(const std::vector<PieShare>& shares)
 
 QString pieLabel(double share)
 {
-    QString text = LoanText::fixed(share * 100, 1);
-    if (text.isEmpty())
-        return text;
+    const double percent = share * 100;
+    if (!std::isfinite(percent))
+        return QString();
+    QString text = NumberText::fixedText(percent, 1);
+    // "#.0": no digit is required before the point.
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0.")))
@@ -87,17 +91,16 @@ LineAxis lineAxis(qint64 paymentCount, const Duration& duration)
 
 QString lineStatusText(qint64 index, const QString& seriesTitle, float value)
 {
-    const QString amount = LoanText::fixed(double(value) * 1000, 2);
-    QString money;
-    if (!amount.isEmpty()) {
-        const bool negative = amount.startsWith(QLatin1Char('-'));
-        const QString digits = negative ? amount.mid(1) : amount;
-        const qsizetype point = digits.indexOf(QLatin1Char('.'));
-        money = (negative ? QStringLiteral("-$") : QStringLiteral("$")) +
-                LoanText::grouped(digits.left(point), QStringLiteral(",")) + digits.mid(point);
-    }
+    // "$###,###,##0.00": grouped, at least one integer digit, two decimals.
+    QString amount = NumberText::moneyText(double(value) * 1000, NumberSymbols{QStringLiteral("."),
+                                                                                 QStringLiteral(","), QString()});
+    const bool negative = amount.startsWith(QLatin1Char('-'));
+    if (negative)
+        amount.remove(0, 1);
+    if (amount.startsWith(QLatin1Char('.')))
+        amount.prepend(QLatin1Char('0'));
     return QStringLiteral("Payment #") + QString::number(index + 1) + QStringLiteral(" - ") + seriesTitle +
-           QStringLiteral(": ") + money;
+           QStringLiteral(": ") + (negative ? QStringLiteral("-$") : QStringLiteral("$")) + amount;
 }
 
 QString lineChartHint()

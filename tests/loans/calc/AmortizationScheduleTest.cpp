@@ -9,7 +9,7 @@ using namespace LoanCalc;
 
 namespace {
 
-const LoanSymbols kDollar;
+const NumberSymbols kDollar;
 
 QStringList cells(std::initializer_list<const char*> texts)
 {
@@ -56,9 +56,9 @@ TEST(Schedule, ReferenceLoanRows)
 TEST(Schedule, TotalsAreThePaymentsMade)
 {
     const Schedule s = referenceSchedule();
-    EXPECT_EQ(LoanText::money(s.totalPaid, kDollar), "$431,677.06");
-    EXPECT_EQ(LoanText::money(s.totalInterest, kDollar), "$231,677.06");
-    EXPECT_EQ(LoanText::money(s.payments.back().payment, kDollar), "$1,200.16");
+    EXPECT_EQ(NumberText::moneyText(s.totalPaid, kDollar), "$431,677.06");
+    EXPECT_EQ(NumberText::moneyText(s.totalInterest, kDollar), "$231,677.06");
+    EXPECT_EQ(NumberText::moneyText(s.payments.back().payment, kDollar), "$1,200.16");
     EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
 }
 

@@ -9,7 +9,7 @@ using namespace LoanCalc;
 
 namespace {
 
-const LoanSymbols kDollar;
+const NumberSymbols kDollar;
 
 enum { Daily = 0, WeeklyC = 1, MonthlyApr = 2, Quarterly = 3, SemiAnnually = 4, AnnuallyApy = 5 };
 
@@ -70,6 +70,14 @@ TEST(LoanPayment, MatchesReferences)
     }
 }
 
+TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
+{
+    EXPECT_DOUBLE_EQ(roundedToCents(1199.1047), 1199.10);
+    EXPECT_DOUBLE_EQ(roundedToCents(552.685), 552.69);
+    EXPECT_DOUBLE_EQ(roundedToCents(-16.665), -16.67);
+    EXPECT_TRUE(std::isnan(roundedToCents(std::nan(""))));
+}
+
 TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)
 {
     EXPECT_NEAR(ratePerPeriod(6, 12, 12), 0.005, 1e-15);
@@ -104,7 +112,7 @@ TEST(LoanPayment, YearlyPrincipalAndInterestOfALoanShorterThanAYear)
 
 TEST(LoanPayment, ResultTextsInOtherSymbols)
 {
-    const LoanSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
+    const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
     const LoanResultTexts t = resultTexts(calculate(general(200000, 6, 360, Months, Monthly, MonthlyApr)), euro);
     EXPECT_EQ(t.payment, QString::fromUtf8("€1.199,10"));
     EXPECT_EQ(t.totalCost, QString::fromUtf8("€431.677,06"));

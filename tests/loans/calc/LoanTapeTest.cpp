@@ -7,9 +7,9 @@ using namespace LoanCalc;
 
 namespace {
 
-const LoanSymbols kDollar;
+const NumberSymbols kDollar;
 
-QString money(double v) { return LoanText::money(v, kDollar); }
+QString money(double v) { return NumberText::moneyText(v, kDollar); }
 
 // The window's texts for a loan whose inputs are `in`, as the fields show
 // them after leaving them.
