@@ -1,3 +1,4 @@
+#include "LoanTestInputs.h"
 #include "loans/calc/AmortizationSchedule.h"
 #include "loans/calc/LoanCalculation.h"
 
@@ -19,15 +20,7 @@ QStringList cells(std::initializer_list<const char*> texts)
     return list;
 }
 
-Schedule referenceSchedule()
-{
-    LoanInputs in;
-    in.amountFinanced = 200000;
-    in.annualRate = 6;
-    in.duration = 360;
-    in.firstPayment = QDate(2024, 3, 1);
-    return calculate(in).schedule;
-}
+Schedule referenceSchedule() { return calculate(LoanTest::referenceLoan()).schedule; }
 
 TEST(Schedule, ReferenceLoanRows)
 {
@@ -106,14 +99,7 @@ TEST(Schedule, DatesFollowThePaymentFrequency)
 
 TEST(Schedule, BiWeeklyThirtyYearsEndsAfterThirtyYears)
 {
-    LoanInputs in;
-    in.amountFinanced = 200000;
-    in.annualRate = 6;
-    in.duration = 30;
-    in.durationIndex = Years;
-    in.frequencyIndex = BiWeekly;
-    in.firstPayment = QDate(2024, 3, 1);
-    const LoanResult r = calculate(in);
+    const LoanResult r = calculate(LoanTest::loan(200000, 6, 30, Years, BiWeekly));
     ASSERT_EQ(r.schedule.payments.size(), 780u);
     EXPECT_EQ(r.schedule.payments.back().date, QDate(2024, 3, 1).addDays(14 * 779));
     EXPECT_EQ(r.schedule.payments.back().date.year(), 2054);

@@ -1,3 +1,4 @@
+#include "LoanTestInputs.h"
 #include "loans/calc/LoanCalculation.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +12,10 @@ namespace {
 
 const NumberSymbols kDollar;
 
-enum { Daily = 0, WeeklyC = 1, MonthlyApr = 2, Quarterly = 3, SemiAnnually = 4, AnnuallyApy = 5 };
+using LoanTest::Daily;
+using LoanTest::MonthlyApr;
 
-LoanInputs general(double amount, double rate, double duration, int unit, int frequency, int compounded)
-{
-    LoanInputs in;
-    in.amountFinanced = amount;
-    in.annualRate = rate;
-    in.duration = duration;
-    in.durationIndex = unit;
-    in.frequencyIndex = frequency;
-    in.compoundedIndex = compounded;
-    in.firstPayment = QDate(2024, 3, 1);
-    return in;
-}
+using LoanTest::loan;
 
 struct PaymentCase {
     const char* source;
@@ -41,24 +32,24 @@ struct PaymentCase {
 TEST(LoanPayment, MatchesReferences)
 {
     const PaymentCase cases[] = {
-        {"200,000 at 6 % monthly over 360 months", general(200000, 6, 360, Months, Monthly, MonthlyApr), 1199.10,
+        {"200,000 at 6 % monthly over 360 months", loan(200000, 6, 360, Months, Monthly, MonthlyApr), 1199.10,
          0.005, "$1,199.10"},
-        {"the same paid bi-weekly", general(200000, 6, 30, Years, BiWeekly, MonthlyApr), 552.69, 0.005, "$552.69"},
-        {"the same paid weekly", general(200000, 6, 30, Years, Weekly, MonthlyApr), 276.19, 0.005, "$276.19"},
-        {"the same compounded daily", general(200000, 6, 360, Months, Monthly, Daily), 1200.97, 0.005, "$1,200.97"},
-        {"10,000 at 5 % over 6 months", general(10000, 5, 6, Months, Monthly, MonthlyApr), 1691.06, 0.005,
+        {"the same paid bi-weekly", loan(200000, 6, 30, Years, BiWeekly, MonthlyApr), 552.69, 0.005, "$552.69"},
+        {"the same paid weekly", loan(200000, 6, 30, Years, Weekly, MonthlyApr), 276.19, 0.005, "$276.19"},
+        {"the same compounded daily", loan(200000, 6, 360, Months, Monthly, Daily), 1200.97, 0.005, "$1,200.97"},
+        {"10,000 at 5 % over 6 months", loan(10000, 5, 6, Months, Monthly, MonthlyApr), 1691.06, 0.005,
          "$1,691.06"},
-        {"numpy-financial pmt(0.08/12, 60, 15000)", general(15000, 8, 60, Months, Monthly, MonthlyApr), 304.145914,
+        {"numpy-financial pmt(0.08/12, 60, 15000)", loan(15000, 8, 60, Months, Monthly, MonthlyApr), 304.145914,
          304.145914 * 1e-7, "$304.15"},
-        {"numpy-financial pmt(0.3, 12, 2000)", general(2000, 360, 12, Months, Monthly, MonthlyApr), 626.90814,
+        {"numpy-financial pmt(0.3, 12, 2000)", loan(2000, 360, 12, Months, Monthly, MonthlyApr), 626.90814,
          626.90814 * 1e-7, "$626.91"},
-        {"numpy-financial pmt(0.8, 3, 20000)", general(20000, 960, 3, Months, Monthly, MonthlyApr), 19311.258,
+        {"numpy-financial pmt(0.8, 3, 20000)", loan(20000, 960, 3, Months, Monthly, MonthlyApr), 19311.258,
          19311.258 * 1e-7, "$19,311.26"},
-        {"HyperFormula PMT(1%, 360, 10000)", general(10000, 12, 360, Months, Monthly, MonthlyApr), 102.86125969255,
+        {"HyperFormula PMT(1%, 360, 10000)", loan(10000, 12, 360, Months, Monthly, MonthlyApr), 102.86125969255,
          1e-9, "$102.86"},
-        {"HyperFormula PMT(1%, 360, 100000)", general(100000, 12, 30, Years, Monthly, MonthlyApr), 1028.6125969255,
+        {"HyperFormula PMT(1%, 360, 100000)", loan(100000, 12, 30, Years, Monthly, MonthlyApr), 1028.6125969255,
          1e-8, "$1,028.61"},
-        {"Excel PMT(8%/12, 10, 10000)", general(10000, 8, 10, Months, Monthly, MonthlyApr), 1037.03, 0.005,
+        {"Excel PMT(8%/12, 10, 10000)", loan(10000, 8, 10, Months, Monthly, MonthlyApr), 1037.03, 0.005,
          "$1,037.03"},
     };
     for (const PaymentCase& c : cases) {
@@ -87,7 +78,7 @@ TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)
 
 TEST(LoanPayment, ReferenceLoanResults)
 {
-    const LoanResult r = calculate(general(200000, 6, 360, Months, Monthly, MonthlyApr));
+    const LoanResult r = calculate(LoanTest::referenceLoan());
     EXPECT_EQ(r.c, 12);
     EXPECT_EQ(r.f, 12);
     EXPECT_EQ(r.n, 360);
@@ -106,14 +97,14 @@ TEST(LoanPayment, ReferenceLoanResults)
 
 TEST(LoanPayment, YearlyPrincipalAndInterestOfALoanShorterThanAYear)
 {
-    const LoanResult r = calculate(general(10000, 5, 6, Months, Monthly, MonthlyApr));
+    const LoanResult r = calculate(loan(10000, 5, 6, Months, Monthly, MonthlyApr));
     EXPECT_EQ(resultTexts(r, kDollar).yearlyPrincipalInterest, "$10,146.36");
 }
 
 TEST(LoanPayment, ResultTextsInOtherSymbols)
 {
     const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
-    const LoanResultTexts t = resultTexts(calculate(general(200000, 6, 360, Months, Monthly, MonthlyApr)), euro);
+    const LoanResultTexts t = resultTexts(calculate(LoanTest::referenceLoan()), euro);
     EXPECT_EQ(t.payment, QString::fromUtf8("€1.199,10"));
     EXPECT_EQ(t.totalCost, QString::fromUtf8("€431.677,06"));
     EXPECT_EQ(t.totalPayments, "360");
@@ -121,7 +112,7 @@ TEST(LoanPayment, ResultTextsInOtherSymbols)
 
 TEST(LoanPayment, GrossPaymentAddsTheYearlyHomeCostsPerPayment)
 {
-    LoanInputs in = general(0, 6, 360, Months, Monthly, MonthlyApr);
+    LoanInputs in = loan(0, 6, 360, Months, Monthly, MonthlyApr);
     in.homePrice = 250000;
     in.homeDown = 50000;
     in.propertyTax = 3000;
@@ -228,7 +219,7 @@ TEST(LoanRefusal, AmountThenRateThenDuration)
         {"negative amount and rate are calculated", -1000, -6, 12, Months, Monthly, Refusal::None},
     };
     for (const RefusalCase& c : cases) {
-        LoanInputs in = general(c.amount, c.rate, c.duration, c.unit, c.frequency, MonthlyApr);
+        LoanInputs in = loan(c.amount, c.rate, c.duration, c.unit, c.frequency, MonthlyApr);
         EXPECT_EQ(refusal(c.amount, in), c.expected) << c.what;
     }
 }

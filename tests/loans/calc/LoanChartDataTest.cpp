@@ -1,3 +1,4 @@
+#include "LoanTestInputs.h"
 #include "loans/calc/LoanChartData.h"
 
 #include <gtest/gtest.h>
@@ -109,12 +110,7 @@ TEST(LineAxis, MajorUnitAndLabelInterval)
 
 TEST(LineChartData, ThousandsPerPayment)
 {
-    LoanInputs in;
-    in.amountFinanced = 200000;
-    in.annualRate = 6;
-    in.duration = 360;
-    in.firstPayment = QDate(2024, 3, 1);
-    const LineChartData d = lineChartData(calculate(in).schedule);
+    const LineChartData d = lineChartData(calculate(LoanTest::referenceLoan()).schedule);
     ASSERT_EQ(d.balance.size(), 360u);
     EXPECT_NEAR(d.principal.front(), 0.1991, 1e-12);
     EXPECT_NEAR(d.interest.front(), 1.0, 1e-12);

@@ -1,5 +1,6 @@
 // The loan's pie and line charts on a plain test window.
 
+#include "LoanTestInputs.h"
 #include "TestEnv.h"
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
@@ -26,17 +27,7 @@ void clickAt(QWidget* widget, const QPoint& pos)
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), pos));
 }
 
-LoanInputs loan(double amount, double rate, double duration, int unit, int frequency)
-{
-    LoanInputs in;
-    in.amountFinanced = amount;
-    in.annualRate = rate;
-    in.duration = duration;
-    in.durationIndex = unit;
-    in.frequencyIndex = frequency;
-    in.firstPayment = QDate(2024, 3, 1);
-    return in;
-}
+using LoanTest::loan;
 
 class LoanCharts : public ::testing::Test {
 protected:
@@ -107,13 +98,13 @@ TEST_F(LoanCharts, PieFirstSliceStartsSelectedAndAClickTogglesASlice)
 
 TEST_F(LoanCharts, DarkAppearanceMakesLabelsAndLegendsWhite)
 {
-    showLoan(loan(200000, 6, 360, Months, Monthly), true);
+    showLoan(LoanTest::referenceLoan(), true);
     EXPECT_EQ(pie->view()->labelColour(), QColor(Qt::white));
     EXPECT_EQ(pie->view()->legendTextColour(), QColor(Qt::white));
     EXPECT_EQ(line->view()->axisLineColour(), QColor(Qt::white));
     EXPECT_EQ(line->view()->valueLabelColour(), QColor(Qt::white));
     EXPECT_EQ(line->view()->legendTextColour(), QColor(Qt::white));
-    showLoan(loan(200000, 6, 360, Months, Monthly), false);
+    showLoan(LoanTest::referenceLoan(), false);
     EXPECT_EQ(line->view()->axisLineColour(), QColor(Qt::black));
     EXPECT_EQ(pie->view()->labelColour(), QColor(Qt::black));
 }

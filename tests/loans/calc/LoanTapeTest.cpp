@@ -1,3 +1,4 @@
+#include "LoanTestInputs.h"
 #include "loans/calc/LoanTape.h"
 #include "mainwindow/tape/TapeMarkup.h"
 
@@ -45,15 +46,7 @@ QVector<TapeLine> blockFor(const LoanInputs& in, const QString& name = QStringLi
     return loanTapeBlock(shownFor(in, name), in, resultTexts(r, kDollar), r.financed.salesTax);
 }
 
-LoanInputs referenceLoan()
-{
-    LoanInputs in;
-    in.amountFinanced = 200000;
-    in.annualRate = 6;
-    in.duration = 360;
-    in.firstPayment = QDate(2024, 3, 1);
-    return in;
-}
+using LoanTest::referenceLoan;
 
 TEST(LoanTape, ReferenceLoanBlock)
 {
