@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -34,9 +33,9 @@ struct LineChartView::Private {
     QList<QGraphicsSimpleTextItem*> labels;
     QVector<double> labelledCategories;
     QList<QLineSeries*> lines;
+    QObject* tracker = nullptr;
     QVector<LineSeriesData> data;
     CategoryAxisData categoryData;
-    QString labelSuffix;
     bool tracking = false;       // a point is being reported
     int trackedSeries = -1;
     qint64 trackedIndex = -1;
@@ -219,10 +218,13 @@ LineChartView::LineChartView(QWidget* parent) : QWidget(parent), d(std::make_uni
     d->applyPalette();
     connect(d->chart, &QChart::plotAreaChanged, this, [this] { d->placeLabels(); });
     d->view->viewport()->setMouseTracking(true);
-    d->view->viewport()->installEventFilter(new LineChartTracker(d.get(), this));
+    d->tracker = new LineChartTracker(d.get(), this);
+    d->view->viewport()->installEventFilter(d->tracker);
 }
 
-LineChartView::~LineChartView() = default;
+// The viewport goes with the base class, after Private: it must no longer
+// report to it.
+LineChartView::~LineChartView() { d->view->viewport()->removeEventFilter(d->tracker); }
 
 void LineChartView::changeEvent(QEvent* event)
 {
@@ -275,7 +277,6 @@ void LineChartView::setData(const QVector<LineSeriesData>& series, const Categor
 void LineChartView::setValueAxis(const QString& title, const QString& labelSuffix)
 {
     d->values->setTitleText(title);
-    d->labelSuffix = labelSuffix;
     QString escaped = labelSuffix;
     escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
     d->values->setLabelFormat(QStringLiteral("%g") + escaped);
