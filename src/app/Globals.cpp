@@ -90,16 +90,11 @@ void cTape(const QString& label, const BigNumber& value)
     if (value == bgVAL(QString(), -1))
         return;
     MainWindowLink& window = link();
-    // The tape shows at most four decimals; the window's own setting comes
-    // back however the formatting ends.
-    struct Restore {
-        MainWindowLink& w;
-        int places;
-        ~Restore() { w.setFlDecimalPlaces(places); }
-    } restore{window, window.flDecimalPlaces()};
-    window.setFlDecimalPlaces(4);
+    // The tape shows at most four decimals, whatever the display shows.
+    NumberContext context = window.numberContext();
+    context.floatingPlaces = 4;
     const QString text = QStringLiteral("<B>") + label + QStringLiteral(": </B>") +
-                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true);
+                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true, context);
     Tape(text, QString());
 }
 

@@ -18,6 +18,18 @@ struct NumberSymbols {
     bool operator==(const NumberSymbols&) const = default;
 };
 
+// What writing a calculator value depends on besides the value: the
+// symbols, the base (10, 16, 2 or 8) and the most decimals a value in
+// floating form shows.  Code that must write a value in another way than
+// the display does (four places, base 10) changes a copy of this.
+struct NumberContext {
+    NumberSymbols symbols;
+    int base = 10;
+    int floatingPlaces = 16;
+
+    bool operator==(const NumberContext&) const = default;
+};
+
 namespace NumberText {
 
 // A shown or typed text as a plain number text with "." as the point.  In

@@ -8,7 +8,7 @@
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryFieldText.h"
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -204,10 +204,10 @@ void GeometryWindow::CreateControls()
     Separator1->setFrameShadow(QFrame::Plain);
     Separator1->setForegroundRole(QPalette::Mid);
 
-    Canvas_Header = new HelpHeader(this);
+    Canvas_Header = new HeaderBand(this);
     Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
     Canvas_Header->setGeometry(0, 0, kWidth, kHeaderHeight);
-    Canvas_Logo1 = new HelpLogo(Canvas_Header);
+    Canvas_Logo1 = new HeaderLogo(Canvas_Header);
     Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
     Canvas_Logo1->setGeometry(10, 8, 32, 32);
     Label8 = newLabel(Canvas_Header, "Label8", 54, 6, 308, 32, mKind.headerTitle());

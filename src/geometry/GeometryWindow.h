@@ -24,8 +24,8 @@
 
 #include <functional>
 
-class HelpHeader;
-class HelpLogo;
+class HeaderBand;
+class HeaderLogo;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -73,8 +73,8 @@ public:
     QPushButton* PushButton_Clear = nullptr;
     QPushButton* PushButton_Close = nullptr;
     QFrame* Separator1 = nullptr;
-    HelpHeader* Canvas_Header = nullptr;
-    HelpLogo* Canvas_Logo1 = nullptr;
+    HeaderBand* Canvas_Header = nullptr;
+    HeaderLogo* Canvas_Logo1 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label10 = nullptr;              // volume only: "Depth"
     QLineEdit* TextField_Depth = nullptr;   // volume only

@@ -5,7 +5,7 @@
 #include "GeometryWindowTestSupport.h"
 
 #include "controls/ZQ_Group.h"
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 
 #include <QLabel>
 

@@ -9,7 +9,9 @@
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
 #include "help/HelpMainWindow.h"
+#include "controls/SingleWindow.h"
 #include "mainwindow/tape/TapeList.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QAction>
@@ -23,7 +25,7 @@
 
 namespace {
 
-QPointer<Window_Main> gInstance;
+SingleWindow<Window_Main> gMain;
 
 // The window's designed content size and background.
 constexpr int kDesignWidth = 549;
@@ -37,33 +39,25 @@ constexpr int kGeometryStoreDelayMs = 250;
 
 Window_Main& Window_Main::instance()
 {
-    if (!gInstance) {
-        auto* w = new Window_Main();
-        gInstance = w;   // the start-up's own key presses reach the window through the accessor
-        try {
-            w->Event_Open();
-        } catch (...) {
-            // A window whose start-up failed is not handed out: the next
-            // use builds a new one.
-            gInstance = nullptr;
-            w->deleteLater();
-            throw;
-        }
-        // First shown centred on the main screen.
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-        w->show();
-        // From here on the user's changes of size and position are stored.
-        w->mStoreGeometry = true;
-        w->mSettledSize = w->mContent->size();
-        w->mSettledPos = w->pos();
-    }
-    return *gInstance;
+    // Registered before its start-up, whose own key presses reach the
+    // window through this accessor.
+    return gMain.instance([] { return new Window_Main(); },
+                          [](Window_Main& w) {
+                              w.Event_Open();
+                              // First shown centred on the main screen.
+                              if (QScreen* screen = QGuiApplication::primaryScreen())
+                                  w.move(screen->availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+                              w.show();
+                              // From here on the user's changes of size and position are stored.
+                              w.mStoreGeometry = true;
+                              w.mSettledSize = w.mContent->size();
+                              w.mSettledPos = w.pos();
+                          });
 }
 
 Window_Main* Window_Main::existing()
 {
-    return gInstance.data();
+    return gMain.existing();
 }
 
 Window_Main::Window_Main()
@@ -208,8 +202,7 @@ void Window_Main::closeEvent(QCloseEvent* e)
     Timer_Main->stop();
     Timer_StopWatch->stop();
     e->accept();
-    if (gInstance == this)
-        gInstance = nullptr;
+    gMain.release(this);
 }
 
 void Window_Main::changeEvent(QEvent* e)
@@ -405,17 +398,8 @@ void Window_Main::appendTapeRows(const QStringList& rows)
     Listbox_Tape->scrollToNewest();
 }
 
-int Window_Main::flDecimalPlaces()
+NumberContext Window_Main::numberContext()
 {
-    return static_cast<int>(FlDecimalPlaces);
-}
-
-void Window_Main::setFlDecimalPlaces(int places)
-{
-    FlDecimalPlaces = places;
-}
-
-QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round)
-{
-    return zq_Format(value, key, places, group, round);
+    const App& app = App::instance();
+    return {{app.aDecimal, app.aThousands, app.aCurrency}, Globals::CurrentNumberSystem, int(FlDecimalPlaces)};
 }

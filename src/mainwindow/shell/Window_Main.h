@@ -44,6 +44,7 @@ class QTimer;
 class Rectangle;
 class RoundRectangle;
 class RubberViews;
+class ControlMaker;
 class EdgeLocks;
 class TapeList;
 class ZQ_Group;
@@ -252,9 +253,9 @@ public:
     // ---- Globals::MainWindowLink ----
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
-    int flDecimalPlaces() override;
-    void setFlDecimalPlaces(int places) override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round) override;
+    NumberContext numberContext() override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                     const NumberContext& context) override;
 
     // ---- Handlers and methods defined by the other roles ----
 
@@ -432,7 +433,7 @@ private:
     void paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture);
 
     ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height);
-    template <class T> T* track(T* control, const char* name);
+    ControlMaker maker();   // creates controls at their designed bounds into mControls and mLocks
 
     QList<QObject*> mControls;
     QList<ZQ_CalcButton*> mKeyAreaKeys;

@@ -10,6 +10,7 @@
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 #include "platform/Clock.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QLineEdit>

@@ -1,7 +1,8 @@
 #include "mainwindow/tape/TapeFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -97,25 +98,7 @@ QStringList decode(const QByteArray& data)
 
 bool save(const QString& path, const QString& header, const QStringList& rows, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = encode(header, rows);
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::write(path, encode(header, rows), error);
 }
 
 bool load(const QString& path, QStringList* rows, QString* error)

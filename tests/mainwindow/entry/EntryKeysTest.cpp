@@ -103,7 +103,7 @@ TEST_F(KeysTest, TaxWithACommaAsTheDecimalSymbol)
     EXPECT_EQ(display(), "110,55");
     EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100.5);
 
-    type("cc1234.5=D");   // the tax alone on a total
+    type("AC AC 1234.5=D");   // the tax alone on a total
     EXPECT_EQ(display(), "123,45");
     EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 123.45);
 }
@@ -151,7 +151,7 @@ TEST_F(KeysTest, ChangeIsWorkedOutFromTheTotalAsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type(c.keys);
         EXPECT_EQ(display(), c.change);
         EXPECT_TRUE(w->LCD_History->Text().endsWith(QStringLiteral(" - %1 = ").arg(c.total)));
@@ -181,12 +181,12 @@ TEST_F(KeysTest, FunctionKeys)
         {"3A", "0.3333333333333333", "1/x", 3},   // 16 floating places on a first start
         {"200+15B", "30", "%", 15},
         {"0E", "0", "sqrt", 0},
-        {"1.5~F", "2.25", "square", -1.5},
+        {"1.5 +/- F", "2.25", "square", -1.5},
         {"16EE", "2", "sqrt", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type(c.keys);
         const QString expectedTag = QString(c.tag) == "sqrt" ? root : QString(c.tag) == "square" ? square : c.tag;
         EXPECT_EQ(display(), c.shown);
@@ -200,10 +200,10 @@ TEST_F(KeysTest, RefusedInputsChangeNothing)
 {
     // The square root of a negative, the reciprocal of zero.
     struct Case { const char* keys; const char* key; };
-    const Case cases[] = {{"4~", "E"}, {"0", "A"}};
+    const Case cases[] = {{"4 +/-", "E"}, {"0", "A"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type("9F");   // leave a known tag and operand behind
         type(c.keys);
         const QString shown = display();
