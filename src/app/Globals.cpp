@@ -53,18 +53,6 @@ QString bgSTR(const BigNumber& n, int base)
     return n.floor().toString(base, false, bgResolution, -1, true, QStringLiteral("."));
 }
 
-bool symbolBreaksNumbers(const QString& symbol)
-{
-    if (symbol.contains(QLatin1Char('-')))
-        return true;
-    const QList<uint> codePoints = symbol.toUcs4();
-    if (std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); }))
-        return true;
-    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint c) {
-        return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    });
-}
-
 QString tapeTag(const QString& line, const QString& colourName)
 {
     QString colour = colourName;

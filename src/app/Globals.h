@@ -39,11 +39,6 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider);
 BigNumber bgVAL(const QString& text, int base);
 // A number to canonical text in a base ("." as the point, no grouping).
 QString bgSTR(const BigNumber& n, int base);
-// True when `symbol` cannot serve as a decimal, grouping or currency symbol
-// because bgVAL, which strips the symbols, would take part of a number with
-// it: a digit, the minus sign, or a text made only of the letters A to F
-// (digits in hexadecimal).
-bool symbolBreaksNumbers(const QString& symbol);
 
 // The colour tag for a line written with `colourName` ("Red", "Blue",
 // "Green", case ignored; anything else, or empty without the automatic red

@@ -149,4 +149,14 @@ QString typedText(const QString& typed, const NumberSymbols& symbols)
     return text;
 }
 
+QString fixedText(double value, int places)
+{
+    const Digits d = roundedDigits(value, places);
+    QString text = (d.negative ? QStringLiteral("-") : QString()) +
+                   (d.integer.isEmpty() ? QStringLiteral("0") : d.integer);
+    if (places > 0)
+        text += QLatin1Char('.') + d.fraction;
+    return text;
+}
+
 }  // namespace NumberText

@@ -71,4 +71,10 @@ QString fieldText(double value, const NumberSymbols& symbols);
 // field is already in the user's symbols and is never passed through this.
 QString typedText(const QString& typed, const NumberSymbols& symbols);
 
+// A value rounded like money text to `places` decimals, written with "."
+// and no grouping, at least one integer digit: 2.675 at 2 gives "2.68",
+// -0.5 at 1 gives "-0.5", 0.001 at 2 gives "0.00".  For texts laid out by
+// a fixed pattern (chart labels), not in the user's symbols.
+QString fixedText(double value, int places);
+
 }  // namespace NumberText

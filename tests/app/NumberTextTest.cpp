@@ -199,3 +199,20 @@ TEST(NumberText, TypedPointBecomesTheDecimalSymbol)
     for (const Case& c : cases)
         EXPECT_EQ(NumberText::typedText(c.typed, c.symbols), c.expected) << c.typed.toStdString() << " with " << show(c.symbols);
 }
+
+TEST(NumberText, FixedTextForPatterns)
+{
+    struct Case { double value; int places; QString expected; };
+    const Case cases[] = {
+        {2.675, 2, "2.68"},
+        {-0.5, 1, "-0.5"},
+        {0.001, 2, "0.00"},
+        {-0.001, 2, "0.00"},
+        {66.66666, 1, "66.7"},
+        {1234567.891, 2, "1234567.89"},
+        {9.99, 1, "10.0"},
+        {42, 0, "42"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberText::fixedText(c.value, c.places), c.expected) << c.value;
+}

@@ -335,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
     RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
     RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
     RefusedSymbols{".", ",", "-", "TextField_Currency"},   // the minus sign
+    RefusedSymbols{"+", ",", "$", "TextField_DecSep"},     // the sign of an exponent
+    RefusedSymbols{".", ",", "e", "TextField_Currency"},   // the exponent's letter
     RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
     RefusedSymbols{".", ",", ".", "TextField_Currency"},
     RefusedSymbols{".", "$", "$", "TextField_Currency"}));

@@ -1,11 +1,11 @@
-// gtest main for the tests of logic that needs no windows: a private home
-// folder and a QCoreApplication, so that a slip into widget code fails.
+// gtest main for tests of logic libraries: a private home folder and a
+// QCoreApplication only, so logic that reaches for widgets fails here.
 
 #include "PrivateHome.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

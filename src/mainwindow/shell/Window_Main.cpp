@@ -6,6 +6,9 @@
 #include "app/App.h"
 #include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
+#include "geometry/Window_Area.h"
+#include "geometry/Window_Volume.h"
+#include "help/HelpMainWindow.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
 #include "mainwindow/tape/TapeList.h"
@@ -68,6 +71,8 @@ Window_Main::Window_Main()
     setCentralWidget(mContent);
     mContent->installEventFilter(this);
     mLocks = new EdgeLocks();
+    // The area and volume windows float when they open while this window does.
+    GeometryWindow::setFloatsQuery(&HelpMainWindow::floats);
 
     mGeometryStore = new QTimer(this);
     mGeometryStore->setSingleShot(true);
@@ -366,11 +371,19 @@ void Window_Main::AddMenuHandlers()
 }
 
 // ---- Side-window keys ----
-// The loan, area and volume windows are not part of this program yet; their
-// keys do nothing until those windows exist.
+// The loan window is not part of this program yet; its key does nothing
+// until it exists.
 
-void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
-void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Area::instance()->Show();
+}
+
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Volume::instance()->Show();
+}
+
 void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     Window_Loans::instance().Show();

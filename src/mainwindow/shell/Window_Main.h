@@ -327,9 +327,14 @@ public:
     bool _KeyboardEquivItem_Action();
     bool _PrefsLocationItem_Action();
     bool _UpdateItem_Action();
+    // The update check, waiting for the reply (the Help items, the about box).
     void CheckForUpdate(bool showMessages);
+    // The silent daily check of start-up: the window does not wait; the
+    // reply is handled when it arrives, and dropped once the window closed.
+    void CheckForUpdateLater();
     QString ZQ_Version(bool ignored);
     QString ZQ_BuildDate();
+    void showUpdateOutcome(bool replied, const QByteArray& body, bool showMessages);
 
     // Bases: base keys, conversion bar, two's-complement view, converter.
     void ZQ_CalcButton_Dec_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
