@@ -37,6 +37,8 @@
 class DatePicker;
 class HeaderBand;
 class HeaderLogo;
+class LoanLineChart;
+class LoanPieChart;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -131,8 +133,8 @@ public:
     QLabel* Label_Payment7 = nullptr;
     ZQ_CalcButton* ZQ_CalcButton_Clear = nullptr;
     DatePicker* DatePicker1 = nullptr;
-    QWidget* ChartView1 = nullptr;
-    QWidget* ChartView2 = nullptr;
+    LoanPieChart* ChartView1 = nullptr;
+    LoanLineChart* ChartView2 = nullptr;
     ZQ_Group* ZQ_Group2 = nullptr;
     QLabel* Label_Payment = nullptr;
     QFrame* Separator1 = nullptr;

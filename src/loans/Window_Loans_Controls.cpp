@@ -11,6 +11,8 @@
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,9 +313,9 @@ void Window_Loans::_CreateControls2()
     DatePicker1->setShortCuts(false);
     DatePicker1->setEnabled(false);
 
-    ChartView1 = make<QWidget>(mPages[4], "ChartView1", {10, 99, 356, 214}, L | T | R | B);
+    ChartView1 = make<LoanPieChart>(mPages[4], "ChartView1", {10, 99, 356, 214}, L | T | R | B);
     ChartView1->setFocusPolicy(Qt::NoFocus);
-    ChartView2 = make<QWidget>(mPages[5], "ChartView2", {9, 85, 360, 199}, L | T | R | B);
+    ChartView2 = make<LoanLineChart>(mPages[5], "ChartView2", {9, 85, 360, 199}, L | T | R | B);
     ChartView2->setFocusPolicy(Qt::NoFocus);
 
     ZQ_Group2 = make<ZQ_Group>(this, "ZQ_Group2", {7, 297, 362, 178}, L | R | B);
