@@ -1,25 +1,15 @@
 #include "loans/LoanPictures.h"
 
+#include "controls/ImagesX.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace LoanPictures {
 
-namespace {
-
-QPixmap blank(int size, qreal dpr)
-{
-    QPixmap pm(qRound(size * dpr), qRound(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
-}  // namespace
-
 QPixmap pie(int size, qreal dpr)
 {
-    QPixmap pm = blank(size, dpr);
+    QPixmap pm = ImagesX::blankPicture(size, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 16.0, size / 16.0);
@@ -41,7 +31,7 @@ QPixmap pie(int size, qreal dpr)
 
 QPixmap lineChart(int size, qreal dpr)
 {
-    QPixmap pm = blank(size, dpr);
+    QPixmap pm = ImagesX::blankPicture(size, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 16.0, size / 16.0);
