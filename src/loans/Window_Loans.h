@@ -25,7 +25,11 @@
 //                                   the button and Return in a field do
 //   ZQ_CalcButton_Clear->ProcessClick()  a blank loan with the default options
 //   LoanEnabled(b)                  every loan input on or off together
-//   ZQ_TabButton1->ProcessClick()   shows the General page (via tabButton(1))
+//   tabButton(1)->ProcessClick()    shows the General page
+//   Listbox_LoanNames               one row per profile, its ID as the row's
+//                                   Qt::UserRole data; opening loads the
+//                                   lowest selected row with DisplayLoan, or
+//                                   with none selected asks for a new profile
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
