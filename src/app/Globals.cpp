@@ -40,6 +40,21 @@ BigNumber bgVAL(const QString& text, int base)
 {
     const App& app = App::instance();
     QString s = text.isEmpty() ? link().displayText() : text;
+    if (base == -1)
+        base = CurrentNumberSystem;
+    if (base != 10 && s.contains(QLatin1String("*10^"))) {
+        // A whole number too large to be written out, in the number type's
+        // scientific form ("1.B4EC*10^14C"): its point is ".", and belongs
+        // to the mantissa.
+        s.remove(QLatin1Char(' '));
+        removeAll(s, app.aCurrency);
+        s.remove(QLatin1Char('$'));
+        if (app.aThousands != QLatin1String("."))
+            removeAll(s, app.aThousands);
+        if (!app.aDecimal.isEmpty())
+            s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
+        return BigNumber::fromString(s, base).floor();
+    }
     removeAll(s, app.aThousands);
     if (app.aDecimal != QLatin1String(","))
         s.remove(QLatin1Char(','));
@@ -52,8 +67,6 @@ BigNumber bgVAL(const QString& text, int base)
     if (!app.aDecimal.isEmpty())
         s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
     s.remove(QLatin1Char(' '));
-    if (base == -1)
-        base = CurrentNumberSystem;
     if (base != 10) {
         const qsizetype point = s.indexOf(QLatin1Char('.'));
         if (point >= 0)

@@ -38,6 +38,7 @@ void ZQ_CalcButton::setSecond(bool v)
 void ZQ_CalcButton::setText(const QString& s)
 {
     mCaptions.setText(s);
+    ++mTextRevision;
     update();
 }
 

@@ -45,6 +45,9 @@ public:
     void setSecond(bool v);
     QString Text() const { return mCaptions.text(); }
     void setText(const QString& s);
+    // Counts the writes of Text (an unchanged text counts too), so that a
+    // caller can tell whether anyone wrote it since it last did.
+    quint64 textRevision() const { return mTextRevision; }
     QString Text2() const { return mCaptions.text2(); }
     void setText2(const QString& s);
     QString shownText() const { return mCaptions.shown(); }
@@ -95,5 +98,6 @@ private:
     bool mMouseDown = false;
     bool mMouseOver = false;
     bool mPressed = false;
+    quint64 mTextRevision = 0;
     TwoCaptions mCaptions;
 };

@@ -435,8 +435,13 @@ void Window_Main::BindHandlers()
         {ZQ_CalcButton_MenuCopy, &W::ZQ_CalcButton_MenuCopy_Click},
         {ZQ_CalcButton_MenuFile, &W::ZQ_CalcButton_MenuFile_Click},
     };
-    for (const auto& [key, handler] : clicks)
+    for (const auto& [key, handler] : clicks) {
+        connect(key, &K::Click, this, [this, key = key](int, int, K::ClickOrigin origin) {
+            if (origin == K::ClickOrigin::User)
+                userPressedKey(key);
+        });
         connect(key, &K::Click, this, handler);
+    }
 
     const std::pair<K*, void (W::*)()> opens[] = {
         {ZQ_CalcButton_Divide, &W::ZQ_CalcButton_Divide_Open},
