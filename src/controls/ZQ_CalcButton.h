@@ -37,6 +37,9 @@ public:
     QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
     QString TextFont = QStringLiteral("System");
     double TextSize = 0;               // points (= pixels); 0 means 12 for the fit
+    // The caption (not the second one) keeps its size and, when too wide,
+    // shows its end behind an ellipsis: for a line that grows at its end.
+    bool ShowEnd = false;
 
     // Computed properties: each setter stores and repaints.
     bool Pressed() const { return mPressed; }

@@ -435,6 +435,8 @@ private:
     void rescaleActive(bool forGood);
     void contentResized();
     void storeGeometry();
+    void fitToScreen();
+    bool onScreen() const;   // the window with its frame lies in the screen's free area
     void showDate();
     void applyWindowLevel(bool floating);
     ZQ_CalcButton* routeTarget(int target) const;

@@ -356,6 +356,8 @@ void Window_Main::_CreateControls2()
     LCD_History->setText2(QStringLiteral("Hex: 0  Bin: 0  Hex: 0"));
     LCD_History->TextColor = rgb(0x747474);
     LCD_History->TextAlign = 2;
+    // The history grows at its end, which is what the user reads.
+    LCD_History->ShowEnd = true;
     mLocks->setLocks(LCD_History, L | T | R);
 
     LCD_Keyboard = newKey(RoundRectangle_LCD, "LCD_Keyboard", 8, 32, 38, 16);

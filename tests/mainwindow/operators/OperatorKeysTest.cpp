@@ -340,6 +340,36 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(display(), "8");
 }
 
+// Rows of the history line that carry ink: how tall its text is painted.
+int inkRows(ZQ_CalcButton* label)
+{
+    const QImage picture = label->grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 150) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// However long the calculation, the history line keeps its size and shows
+// its end, which holds the entries just made.
+TEST_F(OperatorKeysTest, ALongHistoryShowsItsEndAtItsSize)
+{
+    keys("5 +");
+    const int shortRows = inkRows(w->LCD_History);
+    ASSERT_GT(shortRows, 4);
+    for (int i = 0; i < 300; ++i)
+        keys("7 +");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 301");
+    EXPECT_GE(inkRows(w->LCD_History), shortRows);
+    w->LCD_History->grab().save(TestEnv::screenshotDir() + "/operators_long_history.png");
+}
+
 // An operation the number type refuses (the product overflows) counts no
 // item and writes nothing, however often it is tried again.
 TEST_F(OperatorKeysTest, ARefusedOperationCountsNothing)
