@@ -53,6 +53,8 @@ public:
     // Where the database file lives.
     static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
     static QString portableDatabasePath();   // beside the executable
+    // The one of the two that a command line (as Event_Open takes it) asks for.
+    static QString databasePathFor(const QStringList& commandLine);
 
     // The database step alone (used by Event_Open and by tests): opens or
     // creates the file at `path`.  Returns false after showing the message.

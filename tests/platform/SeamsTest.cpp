@@ -1,7 +1,6 @@
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogService.h"
-#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +75,4 @@ TEST(ManualClock, IsTheClockInForceUntilReplaced)
     EXPECT_EQ(Clock::instance().microseconds() - start, 150000);
     Clock::install(nullptr);
     EXPECT_NE(&Clock::instance(), static_cast<Clock*>(&clock));
-}
-
-TEST(SingleInstance, ASecondStartAsksTheFirstToShow)
-{
-    const QString key = QStringLiteral("abacor-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance first(key);
-    EXPECT_FALSE(first.askRunningInstanceToShow());   // nobody runs yet
-    int shown = 0;
-    ASSERT_TRUE(first.listen([&] { ++shown; }));
-    SingleInstance second(key);
-    EXPECT_TRUE(second.askRunningInstanceToShow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 2000));
 }

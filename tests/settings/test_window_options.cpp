@@ -510,6 +510,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     QString focused;
     const int result = openOptions([&](Window_Options& w) {
         shown = w.TextField_TaxRate->text();
+        w.grab().save(TestEnv::screenshotDir() + "/settings_comma_tax_rate.png");
         for (const char* bad : {"abc", "7.5"}) {   // "." is the grouping symbol here
             type(w.TextField_TaxRate, QString::fromLatin1(bad));
             PrefWriteRecorder recorder;

@@ -199,6 +199,7 @@ TEST_F(WindowMainBases, HugeValuesSurviveBaseSwitches)
     click(w->ZQ_CalcButton_MenuPaste);
     click(w->ZQ_CalcButton_Hex);
     ASSERT_TRUE(w->LCD_Main->Text().contains("*10^")) << w->LCD_Main->Text().toStdString();
+    screenshot("huge_hex");
     click(w->ZQ_CalcButton_Dec);
     EXPECT_EQ(w->LCD_Main->Text(), "1e+400");
 
