@@ -40,7 +40,10 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 
     const QString history = host_.history();
     const EntryState state{host_.ceState(), host_.lastCommand(), history, host_.settings().ctrlOrCmd};
-    if (!operatorKeyHasEntry(state)) {
+    // A message other than a refused division (the preferences file's path)
+    // stands for no value: it has ended whatever entry waited.
+    const bool message = host_.displayError() && host_.displayText() != QStringView(kDivideByZero);
+    if (message || !operatorKeyHasEntry(state)) {
         if (const std::optional<QString> switched = switchedHistory(op, history))
             host_.setHistory(*switched);
         return;

@@ -203,6 +203,13 @@ TEST_F(TapeMenus, PrefsLocationEndsTheEntry)
                                 QStringLiteral("8 =")))
         << rows().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->bgRunningTotal, BigNumber(8));
+
+    // After a total as well: the path is no first entry of a new calculation.
+    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    const int afterTotal = int(rows().size());
+    press(w->ZQ_CalcButton_Plus);
+    EXPECT_EQ(rows().size(), afterTotal);
+    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 2"));
 }
 
 TEST_F(TapeMenus, HelpTopicsAndKeyboardEquivalentsOpenTheHelpWindow)
