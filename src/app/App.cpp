@@ -1,6 +1,10 @@
 #include "app/App.h"
 
+#include "platform/Clock.h"
 #include "platform/DialogService.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +23,8 @@ const char* const App::kLoansTableSql =
 
 namespace {
 void show(const QString& text) { DialogService::instance().messageBox(text); }
+
+const QString kAccessFailure = QStringLiteral("Abacor could not access Prefs table. Error: ");
 
 // "CREATE TABLE X (...)" as "CREATE TABLE IF NOT EXISTS X (...)": the same
 // columns, for repairing a file whose tables went missing.
@@ -115,28 +121,160 @@ bool App::Event_Open(const QStringList& commandLine)
     return openDatabase(path, portable);
 }
 
-bool App::openDatabase(const QString& path, bool /*portableMode*/)
+namespace {
+
+QString nativeFolderOf(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
-        if (!DB.open(path, false)) {
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+}
+
+// Whether SQLite could write the file: the file itself, and its folder,
+// where the journal or the write-ahead log is made beside it.
+bool locationWritable(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) == 0;
+}
+
+// Failures that mean the location refused to be written.
+bool isWriteRefusal(int code)
+{
+    const int primary = code & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that is taken.
+QString damagedName(const QString& path)
+{
+    const QString base = path + QStringLiteral(".damaged-") +
+                         Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+}  // namespace
+
+bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access)
+{
+    mReadFailureShown = false;
+    mWriteFailureShown = false;
+    if (!QFileInfo::exists(path))
+        return createDatabase(path);
+
+    bool writable = access == Access::Probe && locationWritable(path);
+    bool opened = writable ? DB.open(path, false) : openForReading(path);
+    if (!opened && writable && isWriteRefusal(DB.lastErrorCode())) {
+        // The location refused what SQLite needs beside the file (a
+        // write-ahead log in a folder that cannot be written).
+        writable = false;
+        opened = openForReading(path);
+    }
+    bool damaged = false;
+    if (opened) {
+        DB.setBusyTimeout(kBusyTimeoutMs);
+        // Nothing may be written to the file until it is known to be whole.
+        DB.setCheckpointOnClose(false);
+        damaged = !DB.quickCheck() && DB.lastErrorIsDamage();
+        if (!damaged && DB.lastErrorCode() != 0) {
+            const QString why = DB.lastError();
+            DB.close();
+            show(QStringLiteral("Abacor Database could not be opened. Error: ") + why);
+            return false;
+        }
+    } else {
+        // A file that is not SQLite's at all may not be ours: it stays as it is.
+        damaged = Database::hasSqliteHeader(path) && DB.lastErrorIsDamage();
+        if (!damaged) {
             show(QStringLiteral("Abacor Database could not be opened. Error: ") + DB.lastError());
             return false;
         }
+    }
+    if (damaged) {
+        const QString why = DB.lastError();
+        DB.close();
+        return replaceDamagedFile(path, why);
+    }
+    DB.setCheckpointOnClose(true);
+
+    if (!writable) {
+        if (!DB.copyToMemory()) {
+            const QString why = DB.lastError();
+            DB.close();
+            show(QStringLiteral("Abacor Database could not be opened. Error: ") + why);
+            return false;
+        }
+        show(QStringLiteral("Settings cannot be saved in ") + nativeFolderOf(path));
+    } else {
         useWriteAheadLog();
-        // A file whose tables went missing gets them back; a whole file is
-        // left as it is (IF NOT EXISTS writes nothing then).
-        if (!DB.exec(ifNotExists(kPrefsTableSql)) || !DB.exec(ifNotExists(kLoansTableSql))) {
-            show(QStringLiteral("Abacor could not create tables. Error: ") + DB.lastError());
+    }
+    // A file whose tables went missing gets them back; a whole file is left
+    // as it is (IF NOT EXISTS writes nothing then).
+    if (!ensureTables()) {
+        show(QStringLiteral("Abacor could not create tables. Error: ") + DB.lastError());
+        DB.close();
+        return false;
+    }
+    return true;
+}
+
+bool App::openForReading(const QString& path)
+{
+    // A file in write-ahead-log mode cannot even be read without writing an
+    // index beside it, unless SQLite is told that nothing will change it.
+    return DB.openReadOnly(path, Database::isWriteAheadLogFile(path));
+}
+
+bool App::ensureTables()
+{
+    return DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql));
+}
+
+bool App::replaceDamagedFile(const QString& path, const QString& why)
+{
+    const QString moved = damagedName(path);
+    const QString native = QDir::toNativeSeparators(path);
+    if (!QFile::rename(path, moved)) {
+        // The damaged file cannot be moved (its folder cannot be written):
+        // the session starts from new settings held in memory.
+        if (!DB.openEmptyInMemory(path) || !ensureTables()) {
+            show(QStringLiteral("Abacor could not create database. Error: ") + DB.lastError());
             DB.close();
             return false;
         }
+        show(QStringLiteral("The settings file %1 is damaged (%2) and cannot be moved aside.\n\n"
+                            "Settings cannot be saved in %3")
+                 .arg(native, why, nativeFolderOf(path)));
         return true;
     }
+    // A write-ahead log or journal belongs with the file it was written for;
+    // the log's index is rebuilt from the log whenever it is needed.
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+        const QFileInfo companion(path + suffix);
+        if (!companion.exists())
+            continue;
+        if (companion.size() == 0 || !QFile::rename(path + suffix, moved + suffix))
+            QFile::remove(path + suffix);
+    }
+    QFile::remove(path + QStringLiteral("-shm"));
 
+    if (!createDatabase(path))
+        return false;
+    show(QStringLiteral("The settings file %1 was damaged (%2).\n\n"
+                        "It has been moved to %3, and Abacor starts with new settings.")
+             .arg(native, why, QDir::toNativeSeparators(moved)));
+    return true;
+}
+
+bool App::createDatabase(const QString& path)
+{
     if (!DB.open(path, true)) {
         show(QStringLiteral("Abacor could not create database. Error: ") + DB.lastError());
         return false;
     }
+    DB.setBusyTimeout(kBusyTimeoutMs);
     useWriteAheadLog();
     // A new file gets both tables and its "Version" row at once, or not at
     // all: a half-made file is removed so the next start begins afresh.
@@ -171,22 +309,31 @@ void App::useWriteAheadLog()
 
 void App::Event_Close() { DB.close(); }
 
+void App::reportOnce(bool& shown, const QString& text)
+{
+    if (shown)
+        return;
+    shown = true;
+    show(text + DB.lastError());
+}
+
 QString App::GetPrefs(const QString& key, const QString& defaultValue)
 {
     if (!DB.isOpen())
         return defaultValue;
     Statement select = DB.prepare(QStringLiteral("SELECT * FROM Prefs WHERE key=?"));
     if (!select.isValid() || !select.bind(1, key.toUpper())) {
-        show(QStringLiteral("Abacor could not access Prefs table. Error: ") + DB.lastError());
+        reportOnce(mReadFailureShown, kAccessFailure);
         return defaultValue;
     }
     if (!select.next()) {
         if (!select.ok())
-            show(QStringLiteral("Abacor could not access Prefs table. Error: ") + DB.lastError());
+            reportOnce(mReadFailureShown, kAccessFailure);
         return defaultValue;
     }
+    // A stored NULL is no value: the default, as for a missing row.
     const int column = select.columnIndex(QStringLiteral("value"));
-    return column >= 0 ? select.text(column) : defaultValue;
+    return column >= 0 && !select.isNull(column) ? select.text(column) : defaultValue;
 }
 
 void App::SetPrefs(const QString& key, const QString& value)
@@ -196,12 +343,12 @@ void App::SetPrefs(const QString& key, const QString& value)
     const QString upper = key.toUpper();
     Statement select = DB.prepare(QStringLiteral("SELECT * FROM Prefs WHERE key=?"));
     if (!select.isValid() || !select.bind(1, upper)) {
-        show(QStringLiteral("Abacor could not access Prefs table. Error: ") + DB.lastError());
+        reportOnce(mWriteFailureShown, kAccessFailure);
         return;
     }
     const bool exists = select.next();
     if (!exists && !select.ok()) {
-        show(QStringLiteral("Abacor could not access Prefs table. Error: ") + DB.lastError());
+        reportOnce(mWriteFailureShown, kAccessFailure);
         return;
     }
     select = Statement();
@@ -211,5 +358,5 @@ void App::SetPrefs(const QString& key, const QString& value)
                     (exists ? write.bind(1, value) && write.bind(2, upper) : write.bind(1, upper) && write.bind(2, value)) &&
                     write.run();
     if (!ok)
-        show(QStringLiteral("Abacor could not write to Prefs table. Error: ") + DB.lastError());
+        reportOnce(mWriteFailureShown, QStringLiteral("Abacor could not write to Prefs table. Error: "));
 }

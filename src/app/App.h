@@ -56,9 +56,27 @@ public:
     // The one of the two that a command line (as Event_Open takes it) asks for.
     static QString databasePathFor(const QStringList& commandLine);
 
+    // How a database file that exists is opened: read and written when its
+    // location allows it (Probe), or read into memory (ReadOnly).
+    enum class Access { Probe, ReadOnly };
+
     // The database step alone (used by Event_Open and by tests): opens or
     // creates the file at `path`.  Returns false after showing the message.
-    bool openDatabase(const QString& path, bool portableMode);
+    //
+    // A damaged file (SQLite's header, but a failed quick_check) is moved
+    // aside beside itself as "<name>.damaged-YYYYMMDD-HHMMSS" and a new file
+    // takes its place; a file that is no SQLite database at all is left
+    // alone and fails.  A file whose location cannot be written is read into
+    // memory: the session's changes live there and are lost on quit.  Each
+    // of these is said once, in one message box.
+    bool openDatabase(const QString& path, bool portableMode, Access access = Access::Probe);
+
+    // False when this session's settings cannot be saved (they are kept in
+    // memory until quit).
+    bool savesSettings() const { return !DB.isMemoryCopy(); }
+
+    // How long a preference write waits for another program's lock.
+    static constexpr int kBusyTimeoutMs = 3000;
 
     // Preference store.  Keys are upper-cased; values are text.
     QString GetPrefs(const QString& key, const QString& defaultValue);
@@ -76,4 +94,14 @@ public:
 private:
     App() = default;
     void useWriteAheadLog();
+    bool createDatabase(const QString& path);
+    bool openForReading(const QString& path);
+    bool replaceDamagedFile(const QString& path, const QString& why);
+    bool ensureTables();
+    void reportOnce(bool& shown, const QString& text);
+
+    // A failing preference store says so once per session for reads and
+    // once for writes, not once per key.
+    bool mReadFailureShown = false;
+    bool mWriteFailureShown = false;
 };

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "app/App.h"
+#include "app/NumberText.h"
 
 #include <QFontDatabase>
 
@@ -23,14 +24,6 @@ MainWindowLink& link()
     return linkProvider()();
 }
 
-// Removes every occurrence of `symbol` (letter case ignored); an empty
-// symbol removes nothing.
-void removeAll(QString& s, const QString& symbol)
-{
-    if (!symbol.isEmpty())
-        s.remove(symbol, Qt::CaseInsensitive);
-}
-
 const QString kLineEnd = QStringLiteral("\n");
 }  // namespace
 
@@ -39,34 +32,23 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { linkProvider
 BigNumber bgVAL(const QString& text, int base)
 {
     const App& app = App::instance();
-    QString s = text.isEmpty() ? link().displayText() : text;
+    QString shown = text.isEmpty() ? link().displayText() : text;
     if (base == -1)
         base = CurrentNumberSystem;
-    if (base != 10 && s.contains(QLatin1String("*10^"))) {
+    if (base != 10 && shown.contains(QLatin1String("*10^"))) {
         // A whole number too large to be written out, in the number type's
-        // scientific form ("1.B4EC*10^14C"): its point is ".", and belongs
-        // to the mantissa.
-        s.remove(QLatin1Char(' '));
-        removeAll(s, app.aCurrency);
-        s.remove(QLatin1Char('$'));
-        if (app.aThousands != QLatin1String("."))
-            removeAll(s, app.aThousands);
-        if (!app.aDecimal.isEmpty())
+        // scientific form ("1.B4EC*10^14C"): its point is "." and belongs to
+        // the mantissa, whatever the user's symbols.  The user's own decimal
+        // symbol is taken as the point too.
+        const NumberSymbols symbols{QStringLiteral("."),
+                                    app.aThousands == QLatin1String(".") ? QString() : app.aThousands,
+                                    app.aCurrency};
+        QString s = shown;
+        if (!app.aDecimal.isEmpty() && app.aDecimal != app.aThousands)
             s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
-        return BigNumber::fromString(s, base).floor();
+        return BigNumber::fromString(NumberText::unformat(s, symbols), base).floor();
     }
-    removeAll(s, app.aThousands);
-    if (app.aDecimal != QLatin1String(","))
-        s.remove(QLatin1Char(','));
-    if (app.aDecimal != QLatin1String("."))
-        s.remove(QLatin1Char('.'));
-    if (app.aDecimal != QLatin1String("$"))
-        s.remove(QLatin1Char('$'));
-    removeAll(s, app.aCurrency);
-    s.remove(QLatin1Char('$'));
-    if (!app.aDecimal.isEmpty())
-        s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
-    s.remove(QLatin1Char(' '));
+    QString s = NumberText::unformat(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency});
     if (base != 10) {
         const qsizetype point = s.indexOf(QLatin1Char('.'));
         if (point >= 0)
@@ -82,18 +64,6 @@ QString bgSTR(const BigNumber& n, int base)
     if (base == 10)
         return n.toString(10, false, bgResolution, -1, true, QStringLiteral("."));
     return n.floor().toString(base, false, bgResolution, -1, true, QStringLiteral("."));
-}
-
-bool symbolBreaksNumbers(const QString& symbol)
-{
-    if (symbol.contains(QLatin1Char('-')))
-        return true;
-    const QList<uint> codePoints = symbol.toUcs4();
-    if (std::any_of(codePoints.begin(), codePoints.end(), [](uint c) { return QChar::isDigit(char32_t(c)); }))
-        return true;
-    return !codePoints.isEmpty() && std::all_of(codePoints.begin(), codePoints.end(), [](uint c) {
-        return (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    });
 }
 
 QString tapeTag(const QString& line, const QString& colourName)
@@ -133,16 +103,11 @@ void cTape(const QString& label, const BigNumber& value)
     if (value == bgVAL(QString(), -1))
         return;
     MainWindowLink& window = link();
-    // The tape shows at most four decimals; the window's own setting comes
-    // back however the formatting ends.
-    struct Restore {
-        MainWindowLink& w;
-        int places;
-        ~Restore() { w.setFlDecimalPlaces(places); }
-    } restore{window, window.flDecimalPlaces()};
-    window.setFlDecimalPlaces(4);
+    // The tape shows at most four decimals, whatever the display shows.
+    NumberContext context = window.numberContext();
+    context.floatingPlaces = 4;
     const QString text = QStringLiteral("<B>") + label + QStringLiteral(": </B>") +
-                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true);
+                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true, context);
     Tape(text, QString());
 }
 

@@ -3,6 +3,7 @@
 // The program-wide module: number text conversion, the tape writers, CSV
 // field helpers and a few shared values.
 
+#include "app/NumberText.h"
 #include "platform/BigNumber.h"
 
 #include <QString>
@@ -25,9 +26,11 @@ public:
     virtual ~MainWindowLink() = default;
     virtual QString displayText() = 0;                          // LCD_Main's text
     virtual void appendTapeRows(const QStringList& rows) = 0;   // add rows, scroll to the newest
-    virtual int flDecimalPlaces() = 0;
-    virtual void setFlDecimalPlaces(int places) = 0;
-    virtual QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round) = 0;
+    // The symbols, base and floating places the display uses now.
+    virtual NumberContext numberContext() = 0;
+    // The display formatter with the window's other settings and `context`.
+    virtual QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                             const NumberContext& context) = 0;
 };
 void setMainWindowLink(std::function<MainWindowLink&()> provider);
 
@@ -36,11 +39,6 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider);
 BigNumber bgVAL(const QString& text, int base);
 // A number to canonical text in a base ("." as the point, no grouping).
 QString bgSTR(const BigNumber& n, int base);
-// True when `symbol` cannot serve as a decimal, grouping or currency symbol
-// because bgVAL, which strips the symbols, would take part of a number with
-// it: a digit, the minus sign, or a text made only of the letters A to F
-// (digits in hexadecimal).
-bool symbolBreaksNumbers(const QString& symbol);
 
 // The colour tag for a line written with `colourName` ("Red", "Blue",
 // "Green", case ignored; anything else, or empty without the automatic red

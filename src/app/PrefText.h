@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace PrefText {
 
 QString boolText(bool value);
@@ -13,5 +15,10 @@ QString boolText(bool value);
 // optional blanks and sign, ASCII digits with one "." and an exponent.
 // Anything that is no finite number gives 0.
 double leadingNumber(const QString& text);
+
+// A stored number checked where it is read: the whole text (blanks around
+// it aside) is one finite number in the form above, within [min, max];
+// anything else, damaged text included, is no value.
+std::optional<double> numberInRange(const QString& text, double min, double max);
 
 }  // namespace PrefText

@@ -2,8 +2,10 @@
 
 #include "abacor_config.h"
 #include "app/App.h"
+#include "controls/ControlMaker.h"
+#include "controls/HeaderBand.h"
+#include "controls/SingleWindow.h"
 #include "controls/LinkLabel.h"
-#include "help/HelpHeader.h"
 #include "help/HelpMainWindow.h"
 #include "help_config.h"
 #include "platform/Clock.h"
@@ -13,26 +15,13 @@
 #include <QPushButton>
 #include <QUrl>
 
-QPointer<Window_About> Window_About::s_instance;
 
 namespace {
 
-void setTextColour(QWidget* w, const QColor& c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
+SingleWindow<Window_About> gWindow;
 
-// `pixels` 0 keeps the system size.
-void setPixelFont(QWidget* w, int pixels, bool bold)
-{
-    QFont f = w->font();
-    if (pixels > 0)
-        f.setPixelSize(pixels);
-    f.setBold(bold);
-    w->setFont(f);
-}
+using ControlLooks::setFontPixels;
+using ControlLooks::setTextColor;
 
 LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url,
                    const QRect& bounds, Qt::Alignment align)
@@ -65,9 +54,7 @@ QString shownAddress(const QString& url)
 
 Window_About* Window_About::instance()
 {
-    if (!s_instance)
-        s_instance = new Window_About(HelpMainWindow::dialogParent());
-    return s_instance;
+    return &gWindow.instance([] { return new Window_About(HelpMainWindow::dialogParent()); });
 }
 
 void Window_About::ShowModal()
@@ -94,8 +81,8 @@ void Window_About::CreateControls()
     Label8 = new QLabel(QStringLiteral("Copyright \u00A9 2021 Veldrane. All rights reserved."), this);
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setGeometry(11, 191, 261, 20);
-    setPixelFont(Label8, 11, false);
-    setTextColour(Label8, QColor(0x99, 0x99, 0x99));
+    setFontPixels(Label8, 11, false);
+    setTextColor(Label8, QColor(0x99, 0x99, 0x99));
 
     LinkLabel3 = newLink(this, "LinkLabel3", QStringLiteral("F.A.Q."), QStringLiteral(ABACOR_FAQ_URL),
                          QRect(302, 69, 55, 20), Qt::AlignRight);
@@ -105,9 +92,9 @@ void Window_About::CreateControls()
     Label3 = new QLabel(QStringLiteral("Web:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(11, 69, 39, 20);
-    setPixelFont(Label3, 0, true);
+    setFontPixels(Label3, 0, true);
 
-    Canvas_Header = new HelpHeader(this);
+    Canvas_Header = new HeaderBand(this);
     Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
     Canvas_Header->setGeometry(0, 0, 368, 59);
 
@@ -118,15 +105,15 @@ void Window_About::CreateControls()
     Label7 = new QLabel(QStringLiteral("Abacor"), Canvas_Header);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setGeometry(53, 11, 128, 22);
-    setPixelFont(Label7, 18, true);
-    setTextColour(Label7, QColor(0xD4, 0xD3, 0x6B));
+    setFontPixels(Label7, 18, true);
+    setTextColor(Label7, QColor(0xD4, 0xD3, 0x6B));
 
     Label_Version = new QLabel(QStringLiteral("Version"), Canvas_Header);
     Label_Version->setObjectName(QStringLiteral("Label_Version"));
     Label_Version->setGeometry(53, 31, 153, 18);
-    setTextColour(Label_Version, QColor(0xFF, 0x63, 0x00));
+    setTextColor(Label_Version, QColor(0xFF, 0x63, 0x00));
 
-    Canvas_Logo = new HelpLogo(Canvas_Header);
+    Canvas_Logo = new HeaderLogo(Canvas_Header);
     Canvas_Logo->setObjectName(QStringLiteral("Canvas_Logo"));
     Canvas_Logo->setGeometry(9, 10, 40, 40);
 

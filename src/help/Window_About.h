@@ -16,8 +16,8 @@
 #include <QDialog>
 #include <QPointer>
 
-class HelpHeader;
-class HelpLogo;
+class HeaderBand;
+class HeaderLogo;
 class LinkLabel;
 class QLabel;
 class QPushButton;
@@ -33,11 +33,11 @@ public:
     LinkLabel* LinkLabel3 = nullptr;    // "F.A.Q."
     LinkLabel* LinkLabel2 = nullptr;    // the maker's web site
     QLabel* Label3 = nullptr;           // "Web:"
-    HelpHeader* Canvas_Header = nullptr;
+    HeaderBand* Canvas_Header = nullptr;
     LinkLabel* LinkLabel1 = nullptr;    // "Check for update"
     QLabel* Label7 = nullptr;           // "Abacor"
     QLabel* Label_Version = nullptr;
-    HelpLogo* Canvas_Logo = nullptr;
+    HeaderLogo* Canvas_Logo = nullptr;
     QPushButton* PushButton1 = nullptr; // OK
 
     // The "Check for update" link's handler (runs on the mouse press).
@@ -49,5 +49,4 @@ private:
     void CreateControls();
     void Label_Version_Open();
 
-    static QPointer<Window_About> s_instance;
 };

@@ -1,7 +1,9 @@
 #include "help/Window_Help.h"
 
 #include "help/HelpContents.h"
-#include "help/HelpHeader.h"
+#include "controls/ControlMaker.h"
+#include "controls/HeaderBand.h"
+#include "controls/SingleWindow.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
@@ -13,9 +15,10 @@
 #include <QLabel>
 #include <QSplitter>
 
-QPointer<Window_Help> Window_Help::s_instance;
 
 namespace {
+
+SingleWindow<Window_Help> gWindow;
 constexpr int kHeaderHeight = 49;
 constexpr int kTreeWidth = 240;
 constexpr int kBarWidth = 12;
@@ -29,14 +32,12 @@ QIcon iconOf(HelpNode::Icon icon)
 
 Window_Help* Window_Help::instance()
 {
-    if (!s_instance)
-        s_instance = new Window_Help();
-    return s_instance;
+    return &gWindow.instance([] { return new Window_Help(); });
 }
 
 Window_Help* Window_Help::existing()
 {
-    return s_instance;
+    return gWindow.existing();
 }
 
 void Window_Help::showKeyboardEquivalents()
@@ -100,23 +101,18 @@ void Window_Help::CreateControls()
     GraffitiSplitter1->setSizes({kTreeWidth, width() - kTreeWidth - kBarWidth});
     setTabOrder(treeVIEW1, HTMLViewer1);
 
-    Canvas_Header = new HelpHeader(this);
+    Canvas_Header = new HeaderBand(this);
     Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
 
-    Canvas_Logo = new HelpLogo(Canvas_Header);
+    Canvas_Logo = new HeaderLogo(Canvas_Header);
     Canvas_Logo->setObjectName(QStringLiteral("Canvas_Logo"));
     Canvas_Logo->setGeometry(10, 8, 32, 32);
 
     Label7 = new QLabel(QStringLiteral("Abacor Help"), Canvas_Header);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setGeometry(54, 8, 216, 32);
-    QFont titleFont = Label7->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label7->setFont(titleFont);
-    QPalette titlePalette = Label7->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
-    Label7->setPalette(titlePalette);
+    ControlLooks::setFontPixels(Label7, 22, true);
+    ControlLooks::setTextColor(Label7, ControlLooks::rgb(0xD4D36B));
     Label7->setAttribute(Qt::WA_TranslucentBackground);
     Label7->setTextInteractionFlags(Qt::NoTextInteraction);
 

@@ -25,8 +25,8 @@
 #include <QUrl>
 #include <QWidget>
 
-class HelpHeader;
-class HelpLogo;
+class HeaderBand;
+class HeaderLogo;
 class HelpTree;
 class HelpViewer;
 class QLabel;
@@ -67,8 +67,8 @@ public:
     HelpTree* treeVIEW1 = nullptr;
     HelpViewer* HTMLViewer1 = nullptr;
     QSplitter* GraffitiSplitter1 = nullptr;
-    HelpHeader* Canvas_Header = nullptr;
-    HelpLogo* Canvas_Logo = nullptr;
+    HeaderBand* Canvas_Header = nullptr;
+    HeaderLogo* Canvas_Logo = nullptr;
     QLabel* Label7 = nullptr;
 
 protected:
@@ -91,5 +91,4 @@ private:
     QString m_helpFolder;
     int m_splitterStyle = -1;
 
-    static QPointer<Window_Help> s_instance;
 };

@@ -2,6 +2,7 @@
 
 #include "abacor_config.h"
 #include "controls/LinkLabel.h"
+#include "controls/SingleWindow.h"
 #include "help/HelpMainWindow.h"
 #include "help/VersionCode.h"
 #include "platform/DialogService.h"
@@ -11,9 +12,10 @@
 #include <QPushButton>
 #include <QUrl>
 
-QPointer<Window_UpdateAvailable> Window_UpdateAvailable::s_instance;
 
 namespace {
+
+SingleWindow<Window_UpdateAvailable> gWindow;
 
 QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
                  Qt::Alignment align = Qt::AlignLeft, bool bold = false)
@@ -51,9 +53,7 @@ LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const
 
 Window_UpdateAvailable* Window_UpdateAvailable::instance()
 {
-    if (!s_instance)
-        s_instance = new Window_UpdateAvailable(HelpMainWindow::dialogParent());
-    return s_instance;
+    return &gWindow.instance([] { return new Window_UpdateAvailable(HelpMainWindow::dialogParent()); });
 }
 
 void Window_UpdateAvailable::ShowModal()

@@ -52,5 +52,4 @@ private:
     void CreateControls();
     void Label_CurrentVersion_Open();
 
-    static QPointer<Window_UpdateAvailable> s_instance;
 };

@@ -17,6 +17,19 @@ const bool kRangeSet = [] {
     return true;
 }();
 
+// Text as a message quotes it: a long text (a pasted page) is cut to its
+// start and "…", so the message stays readable and small.
+std::string quoted(const QString& text)
+{
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown)
+        return "\"" + text.toStdString() + "\"";
+    qsizetype cut = kShown;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return "\"" + text.left(cut).toStdString() + "\u2026\"";
+}
+
 int digitValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -259,10 +272,10 @@ BigNumber BigNumber::fromString(const QString& text, int base)
     std::string s = (negative ? "-" : "") + digits + "@" + std::to_string(scale);
     const int rc = mpfr_set_str(r.m_, s.c_str(), base, kRound);
     if (rc != 0 || mpfr_nan_p(r.m_))
-        throw BigNumberError("read: \"" + text.toStdString() + "\" is not a number in base " + std::to_string(base));
+        throw BigNumberError("read: " + quoted(text) + " is not a number in base " + std::to_string(base));
     if (mpfr_inf_p(r.m_)) {
         if (!isLargestRounded(digits, scale, base))
-            throw BigNumberError("read: \"" + text.toStdString() + "\" is too large");
+            throw BigNumberError("read: " + quoted(text) + " is too large");
         mpfr_set_inf(r.m_, 1);
         mpfr_nextbelow(r.m_);
         if (negative)

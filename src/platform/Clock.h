@@ -1,13 +1,19 @@
 #pragma once
 
-// The clock that key guards, the stopwatch and the daily checks read, so
-// tests can set time.  Clock::instance() is the system clock until a test
-// installs a ManualClock.
+// The clock that key guards, the stopwatch, the daily checks and the
+// single-shot timers of the date field read, so tests can set time.
+// Clock::instance() is the system clock until a test installs a ManualClock.
 
 #include <QDateTime>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
+
+class ClockTimer;
+class ManualClock;
+class QTimer;
 
 class Clock {
 public:
@@ -21,6 +27,10 @@ public:
     // Local wall-clock date and time (status bar date, daily update check,
     // print footer).
     virtual QDateTime now() const = 0;
+
+    // Starts `timer`'s single shot `ms` from now.  The default runs it on a
+    // QTimer in the event loop; a ManualClock fires it in advanceMs.
+    virtual void scheduleTimer(ClockTimer& timer, int ms);
 };
 
 class SystemClock : public Clock {
@@ -31,12 +41,51 @@ public:
 
 class ManualClock : public Clock {
 public:
+    ~ManualClock() override;
+
     std::int64_t micros = 1'000'000'000;   // start well away from zero
     QDateTime wallClock = QDateTime(QDate(2026, 1, 15), QTime(10, 30, 0));
 
     std::int64_t microseconds() const override { return micros; }
     QDateTime now() const override { return wallClock; }
-    void advanceMs(std::int64_t ms) { micros += ms * 1000; wallClock = wallClock.addMSecs(ms); }
+    void scheduleTimer(ClockTimer& timer, int ms) override;
+
+    // Moves both clocks on by `ms`, firing every timer that falls due on the
+    // way, in the order they fall due, with the clocks set to that moment.
+    void advanceMs(std::int64_t ms);
 
     static ManualClock& installNew();
+
+private:
+    friend class ClockTimer;
+    void cancel(ClockTimer& timer);
+
+    struct Pending {
+        ClockTimer* timer;
+        std::int64_t due;
+    };
+    std::vector<Pending> pending_;
+};
+
+// A single-shot timer on the clock in force when it is started.  Starting it
+// again replaces the pending shot; stopping or destroying it drops the shot.
+class ClockTimer {
+public:
+    explicit ClockTimer(std::function<void()> action);
+    ~ClockTimer();
+    ClockTimer(const ClockTimer&) = delete;
+    ClockTimer& operator=(const ClockTimer&) = delete;
+
+    void start(int ms);
+    void stop();
+    bool isActive() const;
+
+private:
+    friend class Clock;
+    friend class ManualClock;
+    void fire();
+
+    std::function<void()> action_;
+    std::unique_ptr<QTimer> qtimer_;    // the shot of the default clock
+    ManualClock* manual_ = nullptr;     // the manual clock holding the shot
 };

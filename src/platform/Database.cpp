@@ -3,21 +3,30 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 Database::~Database() { close(); }
 
 void Database::setError()
 {
     lastError_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no database is open");
+    lastErrorCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
 }
 
-bool Database::open(const QString& path, bool create)
+bool Database::lastErrorIsDamage() const
+{
+    const int primary = lastErrorCode_ & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool Database::openWith(const QString& path, const QByteArray& name, int flags)
 {
     close();
     lastError_.clear();
+    lastErrorCode_ = 0;
     path_ = path;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError();
         if (db_ && lastError_.isEmpty())
@@ -31,10 +40,70 @@ bool Database::open(const QString& path, bool create)
     Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
         const QString why = lastError_;
+        const int code = lastErrorCode_;
+        probe = Statement();
         close();
         lastError_ = why;
+        lastErrorCode_ = code;
         return false;
     }
+    return true;
+}
+
+bool Database::open(const QString& path, bool create)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    return openWith(path, QFile::encodeName(path), flags);
+}
+
+bool Database::openReadOnly(const QString& path, bool immutable)
+{
+    if (!immutable)
+        return openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY);
+    // A file: URI carries the parameter; the path is percent-encoded, so no
+    // character of it can add another one.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool Database::copyToMemory()
+{
+    if (!db_) {
+        setError();
+        return false;
+    }
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        lastError_ = QString::fromUtf8(sqlite3_errmsg(memory));
+        lastErrorCode_ = sqlite3_extended_errcode(memory);
+        sqlite3_close(memory);
+        return false;
+    }
+    sqlite3_extended_result_codes(memory, 1);
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_extended_errcode(memory);
+    if (backup) {
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        lastError_ = QString::fromUtf8(sqlite3_errmsg(memory));
+        lastErrorCode_ = sqlite3_extended_errcode(memory);
+        sqlite3_close(memory);
+        return false;
+    }
+    sqlite3_close_v2(db_);
+    db_ = memory;
+    memoryCopy_ = true;
+    return true;
+}
+
+bool Database::openEmptyInMemory(const QString& path)
+{
+    if (!openWith(path, QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return false;
+    memoryCopy_ = true;
     return true;
 }
 
@@ -44,6 +113,64 @@ void Database::close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    memoryCopy_ = false;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    if (db_)
+        sqlite3_busy_timeout(db_, ms);
+}
+
+void Database::setCheckpointOnClose(bool on)
+{
+    if (db_)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
+bool Database::quickCheck()
+{
+    lastError_.clear();
+    lastErrorCode_ = 0;
+    Statement check = prepare(QStringLiteral("PRAGMA quick_check(1)"));
+    if (!check.isValid())
+        return false;
+    if (!check.next()) {
+        if (check.ok()) {
+            lastError_ = QStringLiteral("the check gave no answer");
+            lastErrorCode_ = SQLITE_CORRUPT;
+        }
+        return false;
+    }
+    const QString answer = check.text(0);
+    if (answer == QLatin1String("ok"))
+        return true;
+    lastError_ = answer;
+    lastErrorCode_ = SQLITE_CORRUPT;
+    return false;
+}
+
+namespace {
+QByteArray fileHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return f.read(100);
+}
+}  // namespace
+
+bool Database::hasSqliteHeader(const QString& path)
+{
+    return fileHeader(path).startsWith(QByteArrayLiteral("SQLite format 3\0"));
+}
+
+bool Database::isWriteAheadLogFile(const QString& path)
+{
+    const QByteArray header = fileHeader(path);
+    // Bytes 18 and 19: the file format's write and read versions, 2 in WAL mode.
+    return header.size() >= 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) &&
+           (header.at(18) == 2 || header.at(19) == 2);
 }
 
 bool Database::exec(const QString& sql)
@@ -56,6 +183,7 @@ bool Database::exec(const QString& sql)
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         lastError_ = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
+        lastErrorCode_ = sqlite3_extended_errcode(db_);
         sqlite3_free(err);
         return false;
     }
@@ -76,6 +204,17 @@ Statement Database::prepare(const QString& sql)
         return {};
     }
     return Statement(this, stmt);
+}
+
+DatabaseOutcome Database::failure(const QString& failedAction) const { return {false, failedAction + lastError_}; }
+
+DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
+{
+    // A statement whose prepare failed is invalid; its message is already in
+    // lastError_, and running it changes nothing.
+    if (!statement.isValid() || !statement.ok() || !statement.run())
+        return failure(failedAction);
+    return {};
 }
 
 long long Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
@@ -119,7 +258,9 @@ bool Statement::bind(int index, const QString& text)
     return bound(sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-bool Statement::bind(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
+bool Statement::bindInt64(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
+
+bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
 
 bool Statement::bind(int index, double value) { return stmt_ && bound(sqlite3_bind_double(stmt_, index, value)); }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <concepts>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +23,17 @@ public:
 
 class Statement;
 
+// What became of a statement run on the user's behalf.  When it failed,
+// `notice` is the text of the "Database Error" notice: the words naming the
+// failed action directly followed by SQLite's own message.
+struct DatabaseOutcome {
+    bool ok = true;
+    QString notice;
+
+    static QString title() { return QStringLiteral("Database Error"); }
+    explicit operator bool() const { return ok; }
+};
+
 class Database {
 public:
     Database() = default;
@@ -33,9 +45,37 @@ public:
     // Returns false and sets lastError() on failure.  A file that is not an
     // SQLite database fails here (the schema is read to probe it).
     bool open(const QString& path, bool create);
+    // Opens an existing file for reading only.  `immutable` tells SQLite the
+    // file cannot change while it is open, so no lock or index file is made
+    // beside it: the way to read a write-ahead-log file in a folder that
+    // cannot be written.
+    bool openReadOnly(const QString& path, bool immutable);
+    // Copies the open database into a new one in memory, which takes its
+    // place: later changes stay in memory and the file is closed untouched.
+    // path() still names the file.
+    bool copyToMemory();
+    // A new, empty database in memory standing in for the file at `path`.
+    bool openEmptyInMemory(const QString& path);
+    bool isMemoryCopy() const { return memoryCopy_; }
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
+
+    // How long a statement waits for another connection's lock before it
+    // fails with "database is locked".
+    void setBusyTimeout(int ms);
+    // Whether closing the last connection folds the write-ahead log back
+    // into the file (on by default).  Off while a file that may be damaged
+    // is examined, so that nothing is written to it.
+    void setCheckpointOnClose(bool on);
+    // SQLite's quick_check: true when it reports "ok"; otherwise false with
+    // its first finding (or the error that stopped it) in lastError().
+    bool quickCheck();
+
+    // The first 100 bytes of an SQLite file start with this text.
+    static bool hasSqliteHeader(const QString& path);
+    // The file's header says it is in write-ahead-log mode.
+    static bool isWriteAheadLogFile(const QString& path);
 
     // Runs one or more statements without parameters; false + lastError().
     bool exec(const QString& sql);
@@ -44,6 +84,17 @@ public:
     Statement prepare(const QString& sql);
 
     QString lastError() const { return lastError_; }
+    // The failure just met, as the notice that reports it:
+    // `failedAction` + lastError(), e.g. "Not able to add record to Abacor
+    // Database. Error: " + "UNIQUE constraint failed: ...".
+    DatabaseOutcome failure(const QString& failedAction) const;
+    // Runs `statement` (prepared and bound by the caller) to its end.  A
+    // failure at any step, the prepare included, comes back as failure().
+    DatabaseOutcome run(Statement& statement, const QString& failedAction);
+    // SQLite's (extended) result code of the last failure, 0 when none.
+    int lastErrorCode() const { return lastErrorCode_; }
+    // The last failure says the file is damaged or is no database at all.
+    bool lastErrorIsDamage() const;
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -52,9 +103,12 @@ public:
 private:
     friend class Statement;
     void setError();
+    bool openWith(const QString& path, const QByteArray& name, int flags);
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    int lastErrorCode_ = 0;
+    bool memoryCopy_ = false;
 };
 
 class Statement {
@@ -69,9 +123,19 @@ public:
     bool isValid() const { return stmt_ != nullptr; }
 
     // Parameters count from 1 as in SQLite.  Each returns false on failure.
+    // Any integer type binds as a 64-bit integer and a bool as 1 or 0, so
+    // bind(1, 3) and bind(1, true) need no cast.  A C string would turn
+    // into a bool without a word: pass a QString.
     bool bind(int index, const QString& text);
-    bool bind(int index, long long value);
     bool bind(int index, double value);
+    bool bind(int index, bool value);
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    bool bind(int index, T value)
+    {
+        return bindInt64(index, static_cast<long long>(value));
+    }
+    bool bind(int index, const char* text) = delete;
     bool bindNull(int index);
 
     // Steps once: true while a row is available.  After the last row (or an
@@ -94,6 +158,7 @@ public:
 private:
     friend class Database;
     Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    bool bindInt64(int index, long long value);
     bool bound(int rc);
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

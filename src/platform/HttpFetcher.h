@@ -1,18 +1,24 @@
 #pragma once
 
-// One HTTPS GET, waited for on the user-interface thread: the update check's
-// network seam.  HttpFetcher::instance() is a NetworkHttpFetcher until a test
-// installs another.  While a request runs, a local event loop keeps windows
-// painting but delivers no user input, so no key or second request can run
-// inside the first.
+// One HTTPS GET: the update check's network seam.  HttpFetcher::instance()
+// is a NetworkHttpFetcher until a test installs another.
+//
+// get() waits for the reply on the user-interface thread: while it runs, a
+// local event loop keeps windows painting but delivers no user input, so no
+// key or second request can run inside the first.  getLater() does not
+// wait: the reply is handed over when it arrives.
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 class HttpFetcher {
 public:
@@ -23,8 +29,13 @@ public:
         // A complete reply with status 200.
         bool ok() const { return error.isEmpty() && status == 200; }
     };
+    using Done = std::function<void(const Reply&)>;
 
     static constexpr int kTimeoutMs = 5000;
+    // The most a reply may hold, status line and headers included; a peer
+    // that sends more is cut off and the fetch fails.  The version file is
+    // a few bytes long.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024;
 
     virtual ~HttpFetcher() = default;
     static HttpFetcher& instance();
@@ -32,6 +43,12 @@ public:
 
     // Fetches `url`; returns within `timeoutMs` (a time-out is an error).
     virtual Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) = 0;
+
+    // Starts fetching `url` and returns at once.  `done` runs later, from
+    // the event loop, unless `context` is destroyed first (the fetch is then
+    // dropped).  This default fetches with get() and hands the reply over
+    // from the event loop.
+    virtual void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs);
 };
 
 class NetworkHttpFetcher : public HttpFetcher {
@@ -41,6 +58,7 @@ public:
     void addTrustedCertificates(const QList<QSslCertificate>& certificates);
 
     Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) override;
+    void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs) override;
 
 private:
     QList<QSslCertificate> extraTrusted_;

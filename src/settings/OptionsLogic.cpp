@@ -51,38 +51,38 @@ QString takeSymbol(const QString& fieldText, const QString& current)
 
 SymbolCheck checkSymbols(const Symbols& symbols)
 {
-    const QList<QPair<QString, QString>> named = {
-        {kDecimalName, symbols.decimal},
-        {kThousandsName, symbols.thousands},
-        {kCurrencyName, symbols.currency},
-    };
-    for (const auto& [name, symbol] : named) {
-        // Read out of a number, a minus sign would take its sign away.
-        if (symbol.contains(QLatin1Char('-')))
-            return {SymbolProblem::Minus, name, {}};
-        if (Globals::symbolBreaksNumbers(symbol))
-            return {SymbolProblem::Digit, name, {}};
-    }
-    if (symbols.decimal.isEmpty())
-        return {SymbolProblem::EmptyDecimal, kDecimalName, {}};
-    for (int i = 0; i < named.size(); ++i) {
-        for (int j = i + 1; j < named.size(); ++j) {
-            if (!named[i].second.isEmpty() && named[i].second == named[j].second)
-                return {SymbolProblem::Equal, named[j].first, named[i].first};
+    auto name = [](SymbolRule::Field field) {
+        switch (field) {
+        case SymbolRule::Field::Decimal: return kDecimalName;
+        case SymbolRule::Field::Thousands: return kThousandsName;
+        case SymbolRule::Field::Currency: break;
         }
-    }
-    return {};
+        return kCurrencyName;
+    };
+    const SymbolRule::Finding finding = SymbolRule::check(symbols);
+    if (finding.ok())
+        return {};
+    SymbolCheck check{finding.problem, name(finding.field), {}};
+    if (finding.problem == SymbolProblem::Equal)
+        check.second = name(finding.other);
+    return check;
 }
 
 QString symbolMessage(const SymbolCheck& check)
 {
     switch (check.problem) {
-    case SymbolProblem::Digit:
-        return QStringLiteral("The %1 cannot be or contain a digit (0 to 9, or A to F, which are "
-                              "digits in hexadecimal).  Please choose another symbol.").arg(check.first);
-    case SymbolProblem::Minus:
-        return QStringLiteral("The %1 cannot be the minus sign, which marks negative numbers.  "
+    case SymbolProblem::NumberCharacter:
+        return QStringLiteral("The %1 cannot be or contain a character that numbers are written with: a digit "
+                              "(0 to 9, or A to F, which are digits in hexadecimal), -, +, * or ^.  "
                               "Please choose another symbol.").arg(check.first);
+    case SymbolProblem::BlankDecimal:
+        return QStringLiteral("The %1 cannot be a blank.  Please enter a symbol.").arg(check.first);
+    case SymbolProblem::TooLong:
+        return QStringLiteral("The %1 is too long.  Please choose a shorter symbol.").arg(check.first);
+    case SymbolProblem::CurrencyInNumbers:
+        return QStringLiteral("The %1 must hold at least one character that numbers are not written with "
+                              "(such as $, \u20AC or a letter other than A to F).  Please choose another symbol.")
+            .arg(check.first);
     case SymbolProblem::EmptyDecimal:
         return QStringLiteral("The %1 cannot be empty.  Please enter a symbol.").arg(check.first);
     case SymbolProblem::Equal:

@@ -6,6 +6,8 @@
 // check of the three number symbols), and which preferences OK writes, in
 // which order.  QtCore only.
 
+#include "app/SymbolRule.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPair>
@@ -16,13 +18,7 @@
 namespace OptionsLogic {
 
 // The three symbols used to write and read numbers.
-struct Symbols {
-    QString decimal;
-    QString thousands;
-    QString currency;
-
-    bool operator==(const Symbols&) const = default;
-};
+using Symbols = SymbolRule::Symbols;
 
 // The sixteen settings the dialog edits, as the running program holds them.
 struct Settings {
@@ -80,20 +76,13 @@ int characterCount(const QString& text);
 // A symbol field's text when it holds exactly one character, else `current`.
 QString takeSymbol(const QString& fieldText, const QString& current);
 
-// Why a set of symbols cannot be used (the first problem found, field by
-// field: decimal, thousands, currency).
-enum class SymbolProblem {
-    None,
-    Digit,          // a symbol holds a digit, or is made of the letters A to F
-    Minus,          // a symbol holds the minus sign
-    EmptyDecimal,   // the decimal symbol is empty
-    Equal,          // two non-empty symbols are the same
-};
+// Why a set of symbols cannot be used: SymbolRule's finding, with the
+// fields concerned named as the dialog's labels name them ("Decimal
+// Separator", "Thousands Separator", "Currency Symbol"); the first one is
+// the field to correct.
+using SymbolProblem = SymbolRule::Problem;
 struct SymbolCheck {
     SymbolProblem problem = SymbolProblem::None;
-    // The fields concerned, named as the dialog's labels name them
-    // ("Decimal Separator", "Thousands Separator", "Currency Symbol"); the
-    // first one is the field to correct.
     QString first;
     QString second;
 

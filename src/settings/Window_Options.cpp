@@ -4,9 +4,10 @@
 #include "settings/Window_Options.h"
 
 #include "app/App.h"
+#include "controls/ControlMaker.h"
+#include "controls/HeaderBand.h"
 #include "controls/OKCancelButton.h"
-#include "controls/sbExtendsGraphics.h"
-#include "help/HelpHeader.h"
+#include "controls/SingleWindow.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/DialogService.h"
 
@@ -16,7 +17,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -24,7 +24,7 @@
 
 namespace {
 
-QPointer<Window_Options> sInstance;
+SingleWindow<Window_Options> gOptions;
 
 // Accepts a text of at most `limit` characters (code points) of any kind.
 // Text set by the program is not checked, so a longer locale symbol shows
@@ -73,14 +73,12 @@ int Window_Options::ShowModal(Focus focus)
 
 Window_Options& Window_Options::instance()
 {
-    if (!sInstance)
-        sInstance = new Window_Options(&Window_Main::instance());
-    return *sInstance;
+    return gOptions.instance([] { return new Window_Options(&Window_Main::instance()); });
 }
 
 Window_Options* Window_Options::existing()
 {
-    return sInstance.data();
+    return gOptions.existing();
 }
 
 Window_Options::Window_Options(QWidget* parent)
@@ -107,23 +105,10 @@ void Window_Options::Layout()
 
 void Window_Options::CreateControls()
 {
-    auto checkBox = [this](const char* name, int left, int top, int width, const QString& caption) {
-        auto* box = new QCheckBox(caption, this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(left, top, width, 20);
-        return box;
-    };
-    auto label = [this](QWidget* parent, const char* name, int left, int top, int width, int height,
-                        const QString& caption) {
-        auto* l = new QLabel(caption, parent);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(left, top, width, height);
-        return l;
-    };
-    auto field = [this](const char* name, int top, int width, QValidator* validator) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setGeometry(191, top, width, 22);
+    ControlMaker make(this);
+    // The fields stand in one column; each selects its text when it takes the focus.
+    auto field = [&make, this](const char* name, int top, int width, QValidator* validator) {
+        QLineEdit* f = make.lineEdit(this, name, {191, top, width, 22});
         if (validator) {
             validator->setParent(f);
             f->setValidator(validator);
@@ -133,73 +118,62 @@ void Window_Options::CreateControls()
     };
     const QString laptopTip = QStringLiteral("Makes for easier addition on Laptops with no Numeric Keypad");
 
-    CheckBox_RubberView = checkBox("CheckBox_RubberView", 12, 276, 353,
-                                   QStringLiteral("Stretch Buttons, Fonts, etc. when resizing calculator"));
+    CheckBox_RubberView = make.checkBox(this, "CheckBox_RubberView", {12, 276, 353, 20},
+                                        QStringLiteral("Stretch Buttons, Fonts, etc. when resizing calculator"));
     CheckBox_RubberView->setToolTip(laptopTip);
 
-    OKCancelButton1 = new OKCancelButton(this);
-    OKCancelButton1->setObjectName(QStringLiteral("OKCancelButton1"));
-    OKCancelButton1->setGeometry(180, 426, 190, 42);
+    OKCancelButton1 = make.control<OKCancelButton>(this, "OKCancelButton1", {180, 426, 190, 42});
     OKCancelButton1->setActionButtonText(QStringLiteral("OK"));
     OKCancelButton1->setCancelButtonText(QStringLiteral("Cancel"));
     connect(OKCancelButton1, &OKCancelButton::Action, this, &Window_Options::OKCancelButton1_Action);
     connect(OKCancelButton1, &OKCancelButton::CancelAction, this, &Window_Options::OKCancelButton1_CancelAction);
 
-    Label1 = label(this, "Label1", 11, 84, 147, 20, QStringLiteral("Button Arc"));
+    Label1 = make.label(this, "Label1", {11, 84, 147, 20}, QStringLiteral("Button Arc"));
     TextField_ButtonArc = field("TextField_ButtonArc", 84, 50,
                                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), nullptr));
-    Label2 = label(this, "Label2", 11, 60, 147, 20, QStringLiteral("Tax Rate (%)"));
+    Label2 = make.label(this, "Label2", {11, 60, 147, 20}, QStringLiteral("Tax Rate (%)"));
     TextField_TaxRate = field("TextField_TaxRate", 60, 50, nullptr);
-    Label3 = label(this, "Label3", 11, 108, 147, 20, QStringLiteral("Thousands Separator"));
+    Label3 = make.label(this, "Label3", {11, 108, 147, 20}, QStringLiteral("Thousands Separator"));
     TextField_ThousSep = field("TextField_ThousSep", 108, 20, new CharacterLimitValidator(1, nullptr));
-    Label4 = label(this, "Label4", 11, 132, 147, 20, QStringLiteral("Decimal Separator"));
+    Label4 = make.label(this, "Label4", {11, 132, 147, 20}, QStringLiteral("Decimal Separator"));
     TextField_DecSep = field("TextField_DecSep", 132, 20, new CharacterLimitValidator(1, nullptr));
-    CheckBox_Updates = checkBox("CheckBox_Updates", 12, 401, 228, QStringLiteral("Check for update online at startup"));
-    Label5 = label(this, "Label5", 11, 156, 147, 20, QStringLiteral("Currency Symbol"));
+    CheckBox_Updates = make.checkBox(this, "CheckBox_Updates", {12, 401, 228, 20},
+                                     QStringLiteral("Check for update online at startup"));
+    Label5 = make.label(this, "Label5", {11, 156, 147, 20}, QStringLiteral("Currency Symbol"));
     TextField_Currency = field("TextField_Currency", 156, 20, new CharacterLimitValidator(1, nullptr));
-    Label6 = label(this, "Label6", 12, 224, 288, 20, QStringLiteral("Values to show on Base Conversion Bar"));
-    CheckBox_Dec = checkBox("CheckBox_Dec", 11, 244, 58, QStringLiteral("Dec"));
-    CheckBox_Hex = checkBox("CheckBox_Hex", 71, 244, 58, QStringLiteral("Hex"));
+    Label6 = make.label(this, "Label6", {12, 224, 288, 20}, QStringLiteral("Values to show on Base Conversion Bar"));
+    CheckBox_Dec = make.checkBox(this, "CheckBox_Dec", {11, 244, 58, 20}, QStringLiteral("Dec"));
+    CheckBox_Hex = make.checkBox(this, "CheckBox_Hex", {71, 244, 58, 20}, QStringLiteral("Hex"));
 
-    Canvas_Header = new QWidget(this);
-    Canvas_Header->setObjectName(QStringLiteral("Canvas_Header"));
-    Canvas_Header->setGeometry(0, 0, 370, 48);
-    Canvas_Header->setFocusPolicy(Qt::NoFocus);
-    Canvas_Header->installEventFilter(this);
-    Canvas_Logo1 = new HelpLogo(Canvas_Header);   // the program's logo, as on the other side windows
-    Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
-    Canvas_Logo1->setGeometry(10, 8, 32, 32);
-    Canvas_Logo1->setFocusPolicy(Qt::NoFocus);
-    Label8 = label(Canvas_Header, "Label8", 54, 6, 216, 32, QStringLiteral("Abacor Settings"));
-    QFont titleFont = Label8->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label8->setFont(titleFont);
-    QPalette titlePalette = Label8->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
-    Label8->setPalette(titlePalette);
+    Canvas_Header = make.control<HeaderBand>(this, "Canvas_Header", {0, 0, 370, 48});
+    Canvas_Logo1 = make.control<HeaderLogo>(Canvas_Header, "Canvas_Logo1", {10, 8, 32, 32});
+    Label8 = make.label(Canvas_Header, "Label8", {54, 6, 216, 32}, QStringLiteral("Abacor Settings"));
+    ControlLooks::setFontPixels(Label8, 22, true);
+    ControlLooks::setTextColor(Label8, ControlLooks::rgb(0xD4D36B));
 
-    Label9 = label(this, "Label9", 11, 182, 177, 34,
-                   QStringLiteral("Max Number of Decimal Places to show on main display"));
+    Label9 = make.label(this, "Label9", {11, 182, 177, 34},
+                        QStringLiteral("Max Number of Decimal Places to show on main display"));
     Label9->setWordWrap(true);
     fitToTwoLines(Label9);
     TextField_FlDecimalPlaces = field("TextField_FlDecimalPlaces", 190, 30, new CharacterLimitValidator(2, nullptr));
-    CheckBox_PrintSchedule = checkBox("CheckBox_PrintSchedule", 12, 351, 339,
-                                      QStringLiteral("Include Amortization Schedule on loan printout"));
-    CheckBox_PrintCharts = checkBox("CheckBox_PrintCharts", 12, 376, 339, QStringLiteral("Include Charts on loan printout"));
-    CheckBox_BoldButtonText = checkBox("CheckBox_BoldButtonText", 12, 301, 353, QStringLiteral("Bold Button Text"));
+    CheckBox_PrintSchedule = make.checkBox(this, "CheckBox_PrintSchedule", {12, 351, 339, 20},
+                                           QStringLiteral("Include Amortization Schedule on loan printout"));
+    CheckBox_PrintCharts = make.checkBox(this, "CheckBox_PrintCharts", {12, 376, 339, 20},
+                                         QStringLiteral("Include Charts on loan printout"));
+    CheckBox_BoldButtonText = make.checkBox(this, "CheckBox_BoldButtonText", {12, 301, 353, 20},
+                                            QStringLiteral("Bold Button Text"));
     CheckBox_BoldButtonText->setToolTip(laptopTip);
-    CheckBox_Oct = checkBox("CheckBox_Oct", 191, 244, 58, QStringLiteral("Oct"));
-    CheckBox_Bin = checkBox("CheckBox_Bin", 131, 244, 58, QStringLiteral("Bin"));
+    CheckBox_Oct = make.checkBox(this, "CheckBox_Oct", {191, 244, 58, 20}, QStringLiteral("Oct"));
+    CheckBox_Bin = make.checkBox(this, "CheckBox_Bin", {131, 244, 58, 20}, QStringLiteral("Bin"));
 
-    PushButton_Default = new QPushButton(QStringLiteral("Default"), this);
-    PushButton_Default->setObjectName(QStringLiteral("PushButton_Default"));
-    PushButton_Default->setGeometry(12, 435, 80, 22);
+    PushButton_Default = make.control<QPushButton>(this, "PushButton_Default", {12, 435, 80, 22},
+                                                   QStringLiteral("Default"));
     PushButton_Default->setAutoDefault(false);
     PushButton_Default->setDefault(false);
     connect(PushButton_Default, &QPushButton::clicked, this, &Window_Options::PushButton_Default_Action);
 
-    CheckBox_ShowItemCount = checkBox("CheckBox_ShowItemCount", 12, 326, 353, QStringLiteral("Show Item Count on tape"));
+    CheckBox_ShowItemCount = make.checkBox(this, "CheckBox_ShowItemCount", {12, 326, 353, 20},
+                                           QStringLiteral("Show Item Count on tape"));
     CheckBox_ShowItemCount->setToolTip(laptopTip);
 
     arrangeTabOrder();
@@ -294,19 +268,8 @@ void Window_Options::OKCancelButton1_CancelAction()
     reject();
 }
 
-void Window_Options::Canvas_Header_Paint(QPainter& g)
-{
-    sbExtendsGraphics::DrawBackground(g, Canvas_Header->size(), QColor(0x2B, 0x2C, 0x2E), QColor(0x41, 0x43, 0x45),
-                                      false, QColor(0, 0, 0), 0);
-}
-
 bool Window_Options::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched == Canvas_Header) {
-        QPainter g(Canvas_Header);
-        Canvas_Header_Paint(g);
-        return true;
-    }
     // A field that takes the focus selects its whole text, so typing replaces it.
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched))

@@ -29,7 +29,6 @@ class OKCancelButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPainter;
 class QPushButton;
 class QWidget;
 
@@ -83,7 +82,6 @@ public:
     void OKCancelButton1_Action();        // apply, store, close
     void OKCancelButton1_CancelAction();  // close, nothing written
     void PushButton_Default_Action();     // default values into the fields
-    void Canvas_Header_Paint(QPainter& g);
 
     // The dialog's contents, and the settings in force in the running program.
     OptionsLogic::Fields fields() const;

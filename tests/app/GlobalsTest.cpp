@@ -18,13 +18,12 @@ public:
 
     QString displayText() override { return display; }
     void appendTapeRows(const QStringList& rows) override { tape << rows; }
-    int flDecimalPlaces() override { return places; }
-    void setFlDecimalPlaces(int p) override { places = p; }
-    QString zqFormat(const QString& value, const QString&, int, bool, bool) override
+    NumberContext numberContext() override { return {{}, 10, places}; }
+    QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
     {
         if (failFormat)
             throw std::runtime_error("format failed");
-        QString s = BigNumber::fromString(value).toString(10, false, 128, places, true);
+        QString s = BigNumber::fromString(value).toString(10, false, 128, context.floatingPlaces, true);
         const qsizetype point = s.indexOf('.');
         qsizetype end = point < 0 ? s.size() : point;
         for (qsizetype i = end - 3; i > (s.startsWith('-') ? 1 : 0); i -= 3)

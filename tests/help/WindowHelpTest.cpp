@@ -1,7 +1,7 @@
 // The help window, driven offscreen: the shipped help, fixture contents,
 // the keyboard-equivalents action, odd folder names and resizing.
 
-#include "help/HelpHeader.h"
+#include "controls/HeaderBand.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
@@ -425,7 +425,7 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     delete Window_Main::existing();
 }
 
-TEST(HelpLogo, IsScaledToFourFifthsOfItsCanvasAtTheLeftEdge)
+TEST(HeaderLogo, IsScaledToFourFifthsOfItsCanvasAtTheLeftEdge)
 {
     const struct {
         QSize canvas;
@@ -438,21 +438,21 @@ TEST(HelpLogo, IsScaledToFourFifthsOfItsCanvasAtTheLeftEdge)
         {{40, 40}, {48, 32}, {4, 4, 48, 32}},       // a wide picture keeps its left edge
     };
     for (const auto& r : rows) {
-        HelpLogo logo;
+        HeaderLogo logo;
         logo.resize(r.canvas);
         EXPECT_EQ(logo.logoRect(r.picture), r.placed);
     }
 }
 
-TEST(HelpHeader, RunsFromTheTopColourDownward)
+TEST(HeaderBand, RunsFromTheTopColourDownward)
 {
-    HelpHeader header;
+    HeaderBand header;
     header.resize(800, 49);
     const QImage image = header.grab().toImage();
-    EXPECT_EQ(image.pixelColor(10, 0), HelpHeader::topColor());
+    EXPECT_EQ(image.pixelColor(10, 0), HeaderBand::topColor());
     const QColor bottom = image.pixelColor(10, image.height() - 1);
-    EXPECT_NEAR(bottom.red(), HelpHeader::bottomColor().red(), 1);
-    EXPECT_NEAR(bottom.blue(), HelpHeader::bottomColor().blue(), 1);
+    EXPECT_NEAR(bottom.red(), HeaderBand::bottomColor().red(), 1);
+    EXPECT_NEAR(bottom.blue(), HeaderBand::bottomColor().blue(), 1);
 }
 
 }  // namespace

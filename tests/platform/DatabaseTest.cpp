@@ -74,3 +74,58 @@ TEST(Database, EveryFailureLeavesSqlitesMessage)
         EXPECT_TRUE(db.lastError().contains(QString::fromLatin1(c.message))) << c.what << ": " << db.lastError().toStdString();
     }
 }
+
+TEST(Database, IntegersAndBooleansBindWithoutCasts)
+{
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (a INTEGER, b INTEGER, c INTEGER, d INTEGER, e REAL)")));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?)"));
+    const long big = 1L << 40;
+    ASSERT_TRUE(insert.bind(1, 3) && insert.bind(2, true) && insert.bind(3, false) && insert.bind(4, big) &&
+                insert.bind(5, 2.5) && insert.run());
+
+    Statement select = db.prepare(QStringLiteral("SELECT a, b, c, d, e, typeof(b), typeof(e) FROM t"));
+    ASSERT_TRUE(select.next());
+    EXPECT_EQ(select.int64(0), 3);
+    EXPECT_EQ(select.int64(1), 1);
+    EXPECT_EQ(select.int64(2), 0);
+    EXPECT_EQ(select.int64(3), big);
+    EXPECT_EQ(select.real(4), 2.5);
+    EXPECT_EQ(select.text(5), QStringLiteral("integer"));
+    EXPECT_EQ(select.text(6), QStringLiteral("real"));
+}
+
+TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
+{
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT NOT NULL UNIQUE)")));
+    const QString action = QStringLiteral("Not able to add record to Abacor Database. Error: ");
+    {
+        Statement ok = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+        ok.bind(1, QStringLiteral("a"));
+        const DatabaseOutcome outcome = db.run(ok, action);
+        EXPECT_TRUE(outcome);
+        EXPECT_TRUE(outcome.notice.isEmpty());
+    }
+    const struct {
+        const char* what;
+        std::function<Statement()> make;
+        const char* message;
+    } cases[] = {
+        {"prepare", [&] { return db.prepare(QStringLiteral("INSERT INTO missing VALUES (?)")); }, "no such table"},
+        {"bind", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                       s.bind(2, QStringLiteral("b")); return s; }, "column index out of range"},
+        {"step", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+                       s.bind(1, QStringLiteral("a")); return s; }, "UNIQUE constraint failed"},
+    };
+    for (const auto& c : cases) {
+        Statement s = c.make();
+        const DatabaseOutcome outcome = db.run(s, action);
+        EXPECT_FALSE(outcome) << c.what;
+        EXPECT_TRUE(outcome.notice.startsWith(action)) << c.what;
+        EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message))) << c.what << ": " << outcome.notice.toStdString();
+    }
+    EXPECT_EQ(DatabaseOutcome::title(), QStringLiteral("Database Error"));
+}

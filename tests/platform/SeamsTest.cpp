@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -75,4 +76,79 @@ TEST(ManualClock, IsTheClockInForceUntilReplaced)
     EXPECT_EQ(Clock::instance().microseconds() - start, 150000);
     Clock::install(nullptr);
     EXPECT_NE(&Clock::instance(), static_cast<Clock*>(&clock));
+}
+
+TEST(ClockTimer, AManualClockFiresDueShotsInOrderAtTheirMoment)
+{
+    ManualClock& clock = ManualClock::installNew();
+    QStringList fired;
+    QList<std::int64_t> at;
+    const std::int64_t start = clock.micros;
+    ClockTimer slow([&] { fired << "slow"; at << clock.micros - start; });
+    ClockTimer fast([&] { fired << "fast"; at << clock.micros - start; });
+    slow.start(100);
+    fast.start(30);
+    EXPECT_TRUE(slow.isActive());
+    clock.advanceMs(99);
+    EXPECT_EQ(fired, QStringList({"fast"}));
+    EXPECT_FALSE(fast.isActive());
+    clock.advanceMs(1);
+    EXPECT_EQ(fired, QStringList({"fast", "slow"}));
+    EXPECT_EQ(at, QList<std::int64_t>({30'000, 100'000}));
+    EXPECT_EQ(clock.micros - start, 100'000);
+    Clock::install(nullptr);
+}
+
+TEST(ClockTimer, RestartingReplacesTheShotAndStoppingDropsIt)
+{
+    ManualClock& clock = ManualClock::installNew();
+    int fired = 0;
+    ClockTimer t([&] { ++fired; });
+    t.start(2000);
+    clock.advanceMs(1500);
+    t.start(2000);   // a digit typed in time: the pause starts again
+    clock.advanceMs(1999);
+    EXPECT_EQ(fired, 0);
+    clock.advanceMs(1);
+    EXPECT_EQ(fired, 1);
+    t.start(10);
+    t.stop();
+    clock.advanceMs(100);
+    EXPECT_EQ(fired, 1);
+    {
+        ClockTimer gone([&] { ++fired; });
+        gone.start(10);
+    }
+    clock.advanceMs(100);
+    EXPECT_EQ(fired, 1);
+    Clock::install(nullptr);
+}
+
+TEST(ClockTimer, AShotMayDestroyItsTimerAndAReplacedClockDropsItsShots)
+{
+    ManualClock& clock = ManualClock::installNew();
+    int fired = 0;
+    std::unique_ptr<ClockTimer> self;
+    self = std::make_unique<ClockTimer>([&] { ++fired; self.reset(); });
+    self->start(10);
+    clock.advanceMs(20);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(self, nullptr);
+
+    ClockTimer waiting([&] { ++fired; });
+    waiting.start(10);
+    ManualClock& next = ManualClock::installNew();   // the old clock goes, with its shot
+    EXPECT_FALSE(waiting.isActive());
+    next.advanceMs(20);
+    EXPECT_EQ(fired, 1);
+    Clock::install(nullptr);
+}
+
+TEST(ClockTimer, TheSystemClockRunsItInTheEventLoop)
+{
+    Clock::install(nullptr);
+    bool fired = false;
+    ClockTimer t([&] { fired = true; });
+    t.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
 }

@@ -85,7 +85,7 @@ struct SymbolRow {
 
 class CheckSymbolsTest : public ::testing::TestWithParam<SymbolRow> {};
 
-TEST_P(CheckSymbolsTest, RefusesDigitsEmptyDecimalAndEqualSymbols)
+TEST_P(CheckSymbolsTest, RefusesSymbolsThatCouldBePartOfANumber)
 {
     const SymbolRow& row = GetParam();
     const Symbols symbols{QString::fromUtf8(row.decimal), QString::fromUtf8(row.thousands),
@@ -106,22 +106,29 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckSymbolsTest, ::testing::Values(
     SymbolRow{",", " ", "\u20AC", SymbolProblem::None, ""},
     SymbolRow{",", "", "", SymbolProblem::None, ""},          // no grouping, no currency
     SymbolRow{".", ",", "kr", SymbolProblem::None, ""},       // a locale's longer symbol
-    SymbolRow{"5", ",", "$", SymbolProblem::Digit, "Decimal Separator"},
-    SymbolRow{".", "0", "$", SymbolProblem::Digit, "Thousands Separator"},
-    SymbolRow{".", ",", "1", SymbolProblem::Digit, "Currency Symbol"},
-    SymbolRow{".", ",", "R2", SymbolProblem::Digit, "Currency Symbol"},
-    SymbolRow{".", "\u0663", "$", SymbolProblem::Digit, "Thousands Separator"},  // Arabic-Indic three
+    SymbolRow{"5", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+    SymbolRow{".", "0", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+    SymbolRow{".", ",", "1", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+    // Taken out whole, a currency symbol with a letter of its own never
+    // matches a piece of a number.
+    SymbolRow{".", ",", "R2", SymbolProblem::None, ""},
+    SymbolRow{".", "\u0663", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},  // Arabic-Indic three
     // The letters A to F are digits in hexadecimal.
-    SymbolRow{"a", ",", "$", SymbolProblem::Digit, "Decimal Separator"},
-    SymbolRow{".", "B", "$", SymbolProblem::Digit, "Thousands Separator"},
-    SymbolRow{".", ",", "e", SymbolProblem::Digit, "Currency Symbol"},
+    SymbolRow{"a", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+    SymbolRow{".", "B", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+    SymbolRow{".", ",", "e", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
     SymbolRow{".", ",", "CHF", SymbolProblem::None, ""},      // never part of a number
     SymbolRow{",", "'", "G", SymbolProblem::None, ""},
     // A minus sign would take the sign out of every negative number read.
-    SymbolRow{".", "-", "$", SymbolProblem::Minus, "Thousands Separator"},
-    SymbolRow{"-", ",", "$", SymbolProblem::Minus, "Decimal Separator"},
-    SymbolRow{".", ",", "-", SymbolProblem::Minus, "Currency Symbol"},
-    SymbolRow{".", ",", "+", SymbolProblem::None, ""},
+    SymbolRow{".", "-", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+    SymbolRow{"-", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+    SymbolRow{".", ",", "-", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+    // The signs of scientific forms ("1.5e+200", "1.B4*10^14C").
+    SymbolRow{"+", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+    SymbolRow{".", "^", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+    SymbolRow{".", ",", "+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+    SymbolRow{".", ",", "e+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+    SymbolRow{" ", ",", "$", SymbolProblem::BlankDecimal, "Decimal Separator"},
     SymbolRow{"", ",", "$", SymbolProblem::EmptyDecimal, "Decimal Separator"},
     SymbolRow{",", ",", "$", SymbolProblem::Equal, "Thousands Separator"},
     SymbolRow{".", ",", ".", SymbolProblem::Equal, "Currency Symbol"},

@@ -101,6 +101,10 @@ protected:
         app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
         dialogs = &ScriptedDialogService::installNew();
         main = &Window_Main::instance();
+        // The main timer's first tick (which floats the window and stores
+        // "TopMost") done now, so that it cannot fall among the writes a
+        // test records.
+        main->Timer_Main_Action();
         QCoreApplication::processEvents();
     }
 
@@ -331,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
     RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
     RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
     RefusedSymbols{".", ",", "-", "TextField_Currency"},   // the minus sign
+    RefusedSymbols{"+", ",", "$", "TextField_DecSep"},     // the sign of an exponent
+    RefusedSymbols{".", ",", "e", "TextField_Currency"},   // the exponent's letter
     RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
     RefusedSymbols{".", ",", ".", "TextField_Currency"},
     RefusedSymbols{".", "$", "$", "TextField_Currency"}));

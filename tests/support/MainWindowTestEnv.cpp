@@ -3,9 +3,13 @@
 #include "TestEnv.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "help/Window_Help.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
+#include "platform/HttpFetcher.h"
 #include "platform/KeyboardState.h"
+#include "settings/Window_Options.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,9 +23,16 @@ void closeMainWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void closeWindows()
+{
+    delete Window_Options::existing();
+    delete Window_Help::existing();
+    closeMainWindow();
+}
+
 Seams reset()
 {
-    closeMainWindow();
+    closeWindows();
     TestEnv::freshDatabase();
     App& app = App::instance();
     app.aDecimal = QStringLiteral(".");
@@ -29,7 +40,11 @@ Seams reset()
     app.aCurrency = QStringLiteral("$");
     app.setGlyphs();
     Globals::CurrentNumberSystem = 10;
+    Globals::bgResolution = 128;
+    Globals::Okay = false;
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
+    AbacorApplication::setReporter(nullptr);
+    HttpFetcher::install(nullptr);
     Seams seams;
     seams.clock = &ManualClock::installNew();
     seams.keys = &ManualKeyboardState::installNew();
@@ -38,7 +53,7 @@ Seams reset()
 
 void tearDown()
 {
-    closeMainWindow();
+    closeWindows();
     Globals::CurrentNumberSystem = 10;
     KeyboardState::install(nullptr);
     Clock::install(nullptr);

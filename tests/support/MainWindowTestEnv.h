@@ -15,14 +15,18 @@ struct Seams {
 
 // Closes the main window, if one is open, and destroys it.
 void closeMainWindow();
+// Closes the main, settings and help windows that are open and destroys them.
+void closeWindows();
 
-// No main window, a fresh database (a first start), the symbols ".", ","
-// and "$", the display glyphs, base 10, a manual clock and keyboard, and the
-// program-wide helpers reaching the main window.  The dialog service is the
-// caller's to install.
+// The one reset of everything program-wide between tests: no open window, a
+// fresh database (a first start), the symbols ".", "," and "$" with the
+// display glyphs, base 10, the scientific threshold 128, no confirmation
+// answer left over, the program-wide helpers reaching the main window, the
+// program's own exception reporter and network fetcher, and a manual clock
+// and keyboard.  The dialog service is the caller's to install.
 Seams reset();
 
-// Closes the window and puts the real clock and keyboard back.
+// Closes the windows and puts the real clock and keyboard back.
 void tearDown();
 
 }  // namespace MainWindowTestEnv

@@ -15,22 +15,13 @@
 namespace {
 
 // A result in the display form of base 10 at four floating places, whatever
-// the display's base.  The settings are put back even when formatting fails.
+// the display's base and places.
 QString rowValue(Window_Main& w, const BigNumber& n)
 {
-    struct Restore {
-        Window_Main& w;
-        std::int64_t places = w.FlDecimalPlaces;
-        int base = Globals::CurrentNumberSystem;
-        ~Restore()
-        {
-            w.FlDecimalPlaces = places;
-            Globals::CurrentNumberSystem = base;
-        }
-    } restore{w};
-    w.FlDecimalPlaces = 4;
-    Globals::CurrentNumberSystem = 10;
-    return w.zq_Format(Globals::bgSTR(n, 10), QString(), 0, true, true);
+    NumberContext context = w.numberContext();
+    context.base = 10;
+    context.floatingPlaces = 4;
+    return w.zqFormat(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
 }
 
 }  // namespace

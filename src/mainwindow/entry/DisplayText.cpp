@@ -1,5 +1,7 @@
 #include "mainwindow/entry/DisplayText.h"
 
+#include "app/NumberText.h"
+
 #include <QStringList>
 
 namespace DisplayText {
@@ -25,24 +27,7 @@ QString InsertCharsIntoString(const QString& source, const QString& chars, int i
 QString LCDTextCleaned(const QString& text, const QString& decimalSymbol, const QString& thousandsSymbol,
                        const QString& currencySymbol)
 {
-    QString t = text;
-    auto removeAll = [&t](const QString& what) {
-        if (!what.isEmpty())
-            t.remove(what);
-    };
-    removeAll(thousandsSymbol);
-    if (decimalSymbol != QLatin1String(","))
-        removeAll(QStringLiteral(","));
-    if (decimalSymbol != QLatin1String("."))
-        removeAll(QStringLiteral("."));
-    if (decimalSymbol != QLatin1String("$"))
-        removeAll(QStringLiteral("$"));
-    removeAll(currencySymbol);
-    removeAll(QStringLiteral("$"));
-    if (!decimalSymbol.isEmpty())
-        t.replace(decimalSymbol, QStringLiteral("."));
-    t.remove(QLatin1Char(' '));
-    return t;
+    return NumberText::unformat(text, NumberSymbols{decimalSymbol, thousandsSymbol, currencySymbol});
 }
 
 QString ZQ_Repeat(const QString& source, int count)

@@ -19,11 +19,9 @@ namespace DisplayText {
 // take the sign off first.  An interval below 1 returns `source` unchanged.
 QString InsertCharsIntoString(const QString& source, const QString& chars, int interval);
 
-// A display text as a plain number text with "." as the point: removes the
-// grouping symbol, "," / "." / "$" unless each is the decimal symbol, the
-// currency symbol and every "$", turns the decimal symbol into "." and drops
-// every blank.  "1.234,5" (decimal ",", grouping ".") gives "1234.5";
-// "7FFF FFFF" gives "7FFFFFFF".
+// A display text as a plain number text with "." as the point
+// (NumberText::unformat with these symbols): "1.234,5" (decimal ",",
+// grouping ".") gives "1234.5"; "7FFF FFFF" gives "7FFFFFFF".
 QString LCDTextCleaned(const QString& text, const QString& decimalSymbol, const QString& thousandsSymbol,
                        const QString& currencySymbol);
 

@@ -52,6 +52,17 @@ QString Window_Main::zq_Format(const QString& value, const QString& key, std::in
     return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
 }
 
+QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                              const NumberContext& context)
+{
+    DisplaySettings s = displaySettings(*this);
+    s.FlDecimalPlaces = context.floatingPlaces;
+    s.aDecimal = context.symbols.decimal;
+    s.aThousands = context.symbols.grouping;
+    s.base = context.base;
+    return DisplayFormatter::format(value, key, places, group, round, s);
+}
+
 QString Window_Main::displayForm(const BigNumber& value)
 {
     return zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true);

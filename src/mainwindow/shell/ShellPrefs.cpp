@@ -1,7 +1,6 @@
 #include "mainwindow/shell/ShellPrefs.h"
 
 #include "app/App.h"
-#include "app/Globals.h"
 #include "app/PrefText.h"
 
 #include <algorithm>
@@ -16,6 +15,20 @@ bool ShellPrefs::boolean(const QString& key, bool current)
 std::int64_t ShellPrefs::whole(const QString& key, std::int64_t current)
 {
     return leadingWhole(mApp.GetPrefs(key, QString::number(current)));
+}
+
+double ShellPrefs::number(const QString& key, double min, double max, double fallback)
+{
+    return PrefText::numberInRange(mApp.GetPrefs(key, QString()), min, max).value_or(fallback);
+}
+
+std::int64_t ShellPrefs::wholeInRange(const QString& key, std::int64_t min, std::int64_t max, std::int64_t fallback)
+{
+    const std::optional<double> v = PrefText::numberInRange(mApp.GetPrefs(key, QString()), double(min) - 1, double(max) + 1);
+    if (!v)
+        return fallback;
+    const auto whole = std::int64_t(std::trunc(*v));
+    return whole >= min && whole <= max ? whole : fallback;
 }
 
 std::int64_t ShellPrefs::leadingWhole(const QString& text)
@@ -35,45 +48,4 @@ int ShellPrefs::normalisedBase(const QString& text)
     if (base == 10 || base == 16 || base == 2)
         return int(base);
     return 8;
-}
-
-void ShellPrefs::repairSymbols(QString& decimal, QString& thousands, const QLocale& locale)
-{
-    const QString localeDecimal = locale.decimalPoint();
-    QString localeGroup = locale.groupSeparator();
-    if (localeGroup == localeDecimal || localeGroup.isEmpty())
-        localeGroup = localeDecimal == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
-    // A symbol that breaks numbers is as damaged as an empty one.
-    if (Globals::symbolBreaksNumbers(decimal))
-        decimal.clear();
-    if (Globals::symbolBreaksNumbers(thousands))
-        thousands.clear();
-    if (decimal == thousands) {
-        decimal = localeDecimal;
-        thousands = localeGroup;
-        return;
-    }
-    if (decimal.isEmpty())
-        decimal = localeDecimal;
-    if (thousands.isEmpty())
-        thousands = localeGroup;
-    if (decimal == thousands) {
-        decimal = localeDecimal;
-        thousands = localeGroup;
-    }
-}
-
-void ShellPrefs::repairCurrency(QString& currency, const QString& decimal, const QString& thousands,
-                                const QLocale& locale)
-{
-    auto clashes = [&](const QString& symbol) {
-        if (symbol.isEmpty())
-            return false;
-        return symbol == decimal || symbol == thousands || Globals::symbolBreaksNumbers(symbol);
-    };
-    if (!clashes(currency))
-        return;
-    currency = locale.currencySymbol();
-    if (clashes(currency))
-        currency.clear();
 }

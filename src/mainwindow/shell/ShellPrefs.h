@@ -20,23 +20,18 @@ public:
     // key gives `current`.
     std::int64_t whole(const QString& key, std::int64_t current);
 
+    // A stored number within [min, max]; a missing key, NULL, a text that
+    // is not wholly a number or a number out of the range gives `fallback`.
+    double number(const QString& key, double min, double max, double fallback);
+    // The same for a whole number (a fraction is cut toward zero).
+    std::int64_t wholeInRange(const QString& key, std::int64_t min, std::int64_t max, std::int64_t fallback);
+
     // PrefText::leadingNumber truncated toward zero (and held within 64 bits).
     static std::int64_t leadingWhole(const QString& text);
 
     // A stored number base: 2, 10 and 16 as they are; anything else
     // (8 included, and damaged values) is octal, 8.
     static int normalisedBase(const QString& text);
-
-    // Decimal and grouping symbols: an empty one, or one holding a digit or
-    // the minus sign (or made of the hexadecimal letters A to F), falls back to the
-    // locale's; two equal symbols both fall back to the locale's.
-    static void repairSymbols(QString& decimal, QString& thousands, const QLocale& locale);
-
-    // Currency symbol: one that equals the decimal or grouping symbol or
-    // holds a digit (as above) falls back to the locale's, or to none when that one
-    // clashes too (numbers are read with the currency symbol stripped).
-    static void repairCurrency(QString& currency, const QString& decimal, const QString& thousands,
-                               const QLocale& locale);
 
 private:
     App& mApp;

@@ -4,9 +4,15 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
+#include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
+#include "geometry/Window_Area.h"
+#include "geometry/Window_Volume.h"
+#include "help/HelpMainWindow.h"
+#include "controls/SingleWindow.h"
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QAction>
@@ -21,7 +27,7 @@
 
 namespace {
 
-QPointer<Window_Main> gInstance;
+SingleWindow<Window_Main> gMain;
 
 // The window's designed content size and background.
 constexpr int kDesignWidth = 549;
@@ -35,35 +41,27 @@ constexpr int kGeometryStoreDelayMs = 250;
 
 Window_Main& Window_Main::instance()
 {
-    if (!gInstance) {
-        auto* w = new Window_Main();
-        gInstance = w;   // the start-up's own key presses reach the window through the accessor
-        try {
-            w->Event_Open();
-        } catch (...) {
-            // A window whose start-up failed is not handed out: the next
-            // use builds a new one.
-            gInstance = nullptr;
-            w->deleteLater();
-            throw;
-        }
-        // First shown centred on the main screen, inside its free area; once
-        // shown, its frame counts too.
-        w->fitToScreen();
-        w->show();
-        if (!w->onScreen())
-            w->fitToScreen();
-        // From here on the user's changes of size and position are stored.
-        w->mStoreGeometry = true;
-        w->mSettledSize = w->mContent->size();
-        w->mSettledPos = w->pos();
-    }
-    return *gInstance;
+    // Registered before its start-up, whose own key presses reach the
+    // window through this accessor.
+    return gMain.instance([] { return new Window_Main(); },
+                          [](Window_Main& w) {
+                              w.Event_Open();
+                              // First shown centred on the main screen, inside
+                              // its free area; once shown, its frame counts too.
+                              w.fitToScreen();
+                              w.show();
+                              if (!w.onScreen())
+                                  w.fitToScreen();
+                              // From here on the user's changes of size and position are stored.
+                              w.mStoreGeometry = true;
+                              w.mSettledSize = w.mContent->size();
+                              w.mSettledPos = w.pos();
+                          });
 }
 
 Window_Main* Window_Main::existing()
 {
-    return gInstance.data();
+    return gMain.existing();
 }
 
 Window_Main::Window_Main()
@@ -76,6 +74,8 @@ Window_Main::Window_Main()
     setCentralWidget(mContent);
     mContent->installEventFilter(this);
     mLocks = new EdgeLocks();
+    // The area and volume windows float when they open while this window does.
+    GeometryWindow::setFloatsQuery(&HelpMainWindow::floats);
 
     mGeometryStore = new QTimer(this);
     mGeometryStore->setSingleShot(true);
@@ -88,6 +88,10 @@ Window_Main::Window_Main()
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
+    // Windows that float with this one (the date field's calendar) ask here.
+    FloatingState::setMainWindowQuery([w = QPointer<Window_Main>(this)] {
+        return w && w->ZQ_CalcButton_TopMost && w->ZQ_CalcButton_TopMost->Pressed();
+    });
 }
 
 Window_Main::~Window_Main()
@@ -228,8 +232,7 @@ void Window_Main::closeEvent(QCloseEvent* e)
     Timer_Main->stop();
     Timer_StopWatch->stop();
     e->accept();
-    if (gInstance == this)
-        gInstance = nullptr;
+    gMain.release(this);
 }
 
 void Window_Main::changeEvent(QEvent* e)
@@ -396,11 +399,19 @@ void Window_Main::AddMenuHandlers()
 }
 
 // ---- Side-window keys ----
-// The loan, area and volume windows are not part of this program yet; their
-// keys do nothing until those windows exist.
+// The loan window is not part of this program yet; its key does nothing
+// until it exists.
 
-void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
-void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Area::instance()->Show();
+}
+
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Volume::instance()->Show();
+}
+
 void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
 
 // ---- What the program-wide helpers need of the window ----
@@ -417,17 +428,8 @@ void Window_Main::appendTapeRows(const QStringList& rows)
     Listbox_Tape->scrollToNewest();
 }
 
-int Window_Main::flDecimalPlaces()
+NumberContext Window_Main::numberContext()
 {
-    return static_cast<int>(FlDecimalPlaces);
-}
-
-void Window_Main::setFlDecimalPlaces(int places)
-{
-    FlDecimalPlaces = places;
-}
-
-QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round)
-{
-    return zq_Format(value, key, places, group, round);
+    const App& app = App::instance();
+    return {{app.aDecimal, app.aThousands, app.aCurrency}, Globals::CurrentNumberSystem, int(FlDecimalPlaces)};
 }

@@ -44,6 +44,7 @@ class QTimer;
 class Rectangle;
 class RoundRectangle;
 class RubberViews;
+class ControlMaker;
 class EdgeLocks;
 class TapeList;
 class ZQ_Group;
@@ -252,9 +253,9 @@ public:
     // ---- Globals::MainWindowLink ----
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
-    int flDecimalPlaces() override;
-    void setFlDecimalPlaces(int places) override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round) override;
+    NumberContext numberContext() override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                     const NumberContext& context) override;
 
     // ---- Handlers and methods defined by the other roles ----
 
@@ -326,9 +327,14 @@ public:
     bool _KeyboardEquivItem_Action();
     bool _PrefsLocationItem_Action();
     bool _UpdateItem_Action();
+    // The update check, waiting for the reply (the Help items, the about box).
     void CheckForUpdate(bool showMessages);
+    // The silent daily check of start-up: the window does not wait; the
+    // reply is handled when it arrives, and dropped once the window closed.
+    void CheckForUpdateLater();
     QString ZQ_Version(bool ignored);
     QString ZQ_BuildDate();
+    void showUpdateOutcome(bool replied, const QByteArray& body, bool showMessages);
 
     // Bases: base keys, conversion bar, two's-complement view, converter.
     void ZQ_CalcButton_Dec_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -447,7 +453,7 @@ private:
     void paintPicture(ZQ_CalcButton* key, QPainter& g, const QImage& picture);
 
     ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height);
-    template <class T> T* track(T* control, const char* name);
+    ControlMaker maker();   // creates controls at their designed bounds into mControls and mLocks
 
     QList<QObject*> mControls;
     QList<ZQ_CalcButton*> mKeyAreaKeys;

@@ -4,6 +4,8 @@
 
 #include "mainwindow/shell/Window_Main.h"
 
+#include "controls/ControlMaker.h"
+#include "controls/EdgeLocks.h"
 #include "controls/ZQ_Group.h"
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
@@ -20,18 +22,7 @@ constexpr int T = EdgeLocks::LockTop;
 constexpr int R = EdgeLocks::LockRight;
 constexpr int B = EdgeLocks::LockBottom;
 
-QColor rgb(unsigned v)
-{
-    return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
-
-// Places a control given in content-area coordinates inside its parent.
-void place(QWidget* w, QWidget* content, int left, int top, int width, int height)
-{
-    QWidget* parent = w->parentWidget();
-    const QPoint origin = parent == content ? QPoint(0, 0) : parent->mapTo(content, QPoint(0, 0));
-    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
-}
+using ControlLooks::rgb;
 
 // A key of the key area: Arc 8, border and shadow, centred caption,
 // Padding 2, border 0x515151, caption 0x676767.
@@ -44,20 +35,14 @@ struct KeyLook {
 
 }  // namespace
 
-template <class C>
-C* Window_Main::track(C* control, const char* name)
+ControlMaker Window_Main::maker()
 {
-    control->setObjectName(QString::fromLatin1(name));
-    mControls.append(control);
-    if constexpr (std::is_base_of_v<QWidget, C>)
-        mLocks->add(control, L | T);
-    return control;
+    return ControlMaker(mContent, mLocks, &mControls);
 }
 
 ZQ_CalcButton* Window_Main::newKey(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto* k = track(new ZQ_CalcButton(parent), name);
-    place(k, mContent, left, top, width, height);
+    auto* k = maker().control<ZQ_CalcButton>(parent, name, QRect(left, top, width, height));
     k->DarkModeCompatible = false;
     k->TextFont = QStringLiteral("System");
     k->setText2(QStringLiteral("Untitled"));
@@ -153,9 +138,9 @@ void Window_Main::CreateControls()
 void Window_Main::_CreateControls0()
 {
     QWidget* c = mContent;
+    ControlMaker make = maker();
 
-    Rectangle_Divider_Main = track(new Rectangle(c), "Rectangle_Divider_Main");
-    place(Rectangle_Divider_Main, c, 0, 25, 549, 2);
+    Rectangle_Divider_Main = make.control<Rectangle>(c, "Rectangle_Divider_Main", {0, 25, 549, 2});
     mLocks->setLocks(Rectangle_Divider_Main, L | T | R);
     Rectangle_Divider_Main->setVisible(false);
     Rectangle_Divider_Main->FillColor = rgb(0xFFFFFF);
@@ -163,8 +148,7 @@ void Window_Main::_CreateControls0()
     Rectangle_Divider_Main->TopLeftColor = rgb(0xEFF5EF);
     Rectangle_Divider_Main->BottomRightColor = rgb(0xE3EEE3);
 
-    Rectangle_StatusBar = track(new Rectangle(c), "Rectangle_StatusBar");
-    place(Rectangle_StatusBar, c, 0, 334, 549, 22);
+    Rectangle_StatusBar = make.control<Rectangle>(c, "Rectangle_StatusBar", {0, 334, 549, 22});
     mLocks->setLocks(Rectangle_StatusBar, L | R | B);
     Rectangle_StatusBar->FillColor = rgb(0xE4E4E4);
     Rectangle_StatusBar->BorderThickness = 0;
@@ -185,27 +169,24 @@ void Window_Main::_CreateControls0()
     Status_Date->TextAlign = 2;
     Status_RT->setToolTip(QStringLiteral("Running Total"));
 
-    Timer_StopWatch = track(new QTimer(this), "Timer_StopWatch");
+    Timer_StopWatch = make.add(new QTimer(this), "Timer_StopWatch");
     Timer_StopWatch->setInterval(10);
 
-    RubberViews_Full = track(new RubberViews(this), "RubberViews_Full");
+    RubberViews_Full = make.add(new RubberViews(this), "RubberViews_Full");
 
-    Rectangle_Buttons = track(new Rectangle(c), "Rectangle_Buttons");
-    place(Rectangle_Buttons, c, 2, 85, 545, 247);
+    Rectangle_Buttons = make.control<Rectangle>(c, "Rectangle_Buttons", {2, 85, 545, 247});
     mLocks->setLocks(Rectangle_Buttons, L | T | R | B);
     Rectangle_Buttons->FillColor = rgb(0x969696);
     Rectangle_Buttons->BorderThickness = 0;
 
-    ZQ_Group1 = track(new ZQ_Group(Rectangle_Buttons), "ZQ_Group1");
-    place(ZQ_Group1, c, 287, 87, 260, 243);
+    ZQ_Group1 = make.control<ZQ_Group>(Rectangle_Buttons, "ZQ_Group1", {287, 87, 260, 243});
     mLocks->setLocks(ZQ_Group1, L | T | R);
     ZQ_Group1->BorderColor = rgb(0x808080);
     ZQ_Group1->BorderWidth = 1;
     ZQ_Group1->orgWidth = 0;
     ZQ_Group1->orgHeight = 0;
 
-    Listbox_Tape = track(new TapeList(ZQ_Group1), "Listbox_Tape");
-    place(Listbox_Tape, c, 288, 88, 258, 241);
+    Listbox_Tape = make.control<TapeList>(ZQ_Group1, "Listbox_Tape", {288, 88, 258, 241});
     mLocks->setLocks(Listbox_Tape, L | T | R);
 
     struct KeySpec { ZQ_CalcButton** member; const char* name; int left; int top; int width; int height; KeyLook look; };
@@ -240,6 +221,7 @@ void Window_Main::_CreateControls0()
 void Window_Main::_CreateControls1()
 {
     QWidget* c = mContent;
+    ControlMaker make = maker();
     struct KeySpec { ZQ_CalcButton** member; const char* name; int left; int top; int width; int height; KeyLook look; };
     const KeySpec keys[] = {
         {&ZQ_CalcButton_PosNeg, "ZQ_CalcButton_PosNeg", 97, 269, 45, 28, {"+/-", nullptr, 16, 0xEEEEEE}},
@@ -300,8 +282,7 @@ void Window_Main::_CreateControls1()
     ZQ_CalcButton_ShowTape->setEnabled(false);
     ZQ_CalcButton_SWStartStop->setEnabled(false);
 
-    Rectangle_Menu = track(new Rectangle(c), "Rectangle_Menu");
-    place(Rectangle_Menu, c, 0, 0, 549, 27);
+    Rectangle_Menu = make.control<Rectangle>(c, "Rectangle_Menu", {0, 0, 549, 27});
     mLocks->setLocks(Rectangle_Menu, L | T | R);
     Rectangle_Menu->FillColor = rgb(0x969696);
     Rectangle_Menu->BorderThickness = 1;
@@ -313,6 +294,7 @@ void Window_Main::_CreateControls1()
 void Window_Main::_CreateControls2()
 {
     QWidget* c = mContent;
+    ControlMaker make = maker();
 
     ZQ_CalcButton_Help = newKey(Rectangle_Menu, "ZQ_CalcButton_Help", 496, 1, 50, 25);
     menuKey(ZQ_CalcButton_Help, "Help", 0);
@@ -327,8 +309,7 @@ void Window_Main::_CreateControls2()
     ZQ_CalcButton_MenuFile = newKey(Rectangle_Menu, "ZQ_CalcButton_MenuFile", 3, 1, 45, 25);
     menuKey(ZQ_CalcButton_MenuFile, "File  ", 1);
 
-    RoundRectangle_LCD = track(new RoundRectangle(c), "RoundRectangle_LCD");
-    place(RoundRectangle_LCD, c, 2, 27, 545, 56);
+    RoundRectangle_LCD = make.control<RoundRectangle>(c, "RoundRectangle_LCD", {2, 27, 545, 56});
     mLocks->setLocks(RoundRectangle_LCD, L | T | R);
     RoundRectangle_LCD->FillColor = rgb(0xCCCC66);
     RoundRectangle_LCD->BorderColor = rgb(0xC0C0C0);
@@ -364,15 +345,14 @@ void Window_Main::_CreateControls2()
     displayField(LCD_Keyboard, "Dec", 10, 0xDFDFA2);
     LCD_Keyboard->setVisible(false);
 
-    RubberViews_NoTape = track(new RubberViews(this), "RubberViews_NoTape");
-    RubberViews_NoTape_NoStopWatch = track(new RubberViews(this), "RubberViews_NoTape_NoStopWatch");
-    RubberViews_NoStopWatch = track(new RubberViews(this), "RubberViews_NoStopWatch");
+    RubberViews_NoTape = make.add(new RubberViews(this), "RubberViews_NoTape");
+    RubberViews_NoTape_NoStopWatch = make.add(new RubberViews(this), "RubberViews_NoTape_NoStopWatch");
+    RubberViews_NoStopWatch = make.add(new RubberViews(this), "RubberViews_NoStopWatch");
 
-    Timer_Main = track(new QTimer(this), "Timer_Main");
+    Timer_Main = make.add(new QTimer(this), "Timer_Main");
     Timer_Main->setInterval(100);
 
-    TextField_KeyboardInput = track(new QLineEdit(c), "TextField_KeyboardInput");
-    place(TextField_KeyboardInput, c, -41, 117, 27, 22);
+    TextField_KeyboardInput = make.control<QLineEdit>(c, "TextField_KeyboardInput", {-41, 117, 27, 22});
     TextField_KeyboardInput->setFocusPolicy(Qt::StrongFocus);
     TextField_KeyboardInput->setAttribute(Qt::WA_InputMethodEnabled, false);
     TextField_KeyboardInput->installEventFilter(this);

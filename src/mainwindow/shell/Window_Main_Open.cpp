@@ -5,17 +5,29 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "app/PrefText.h"
+#include "app/SymbolRule.h"
 #include "mainwindow/shell/ShellPrefs.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 #include "platform/Clock.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 
+namespace {
+
+// The widest ranges the settings window's fields hold: three digits of arc,
+// two characters of places ("-9" to "99"), and a tax rate of up to a
+// thousand percent either way.
+constexpr std::int64_t kMaxArc = 999;
+constexpr std::int64_t kMinFlDecimalPlaces = -9;
+constexpr std::int64_t kMaxFlDecimalPlaces = 99;
+constexpr double kMaxTaxRate = 1000;
+
+}  // namespace
 
 // Status bar with the tape shown (wide) or hidden (narrow).
 void Window_Main::setStatusArrangement(bool wide)
@@ -133,17 +145,25 @@ void Window_Main::Event_Open()
     mShowThousands = prefs.boolean(QStringLiteral("ShowThousands"), mShowThousands);
     mAutoDecimal = prefs.boolean(QStringLiteral("AutoDecimal"), mAutoDecimal);
     pRoundDecimal = prefs.boolean(QStringLiteral("RoundDecimal"), pRoundDecimal);
-    mArc = prefs.whole(QStringLiteral("ArcCorners"), mArc);
+    // Numbers out of what the settings window can store are damage: they
+    // fall back to their defaults.
+    mArc = prefs.wholeInRange(QStringLiteral("ArcCorners"), 0, kMaxArc, mArc);
     mBold = prefs.boolean(QStringLiteral("BoldButtonText"), mBold);
     mShowItems = prefs.boolean(QStringLiteral("ShowItemCount"), mShowItems);
-    mTaxRate = PrefText::leadingNumber(app.GetPrefs(QStringLiteral("TaxRate"), QStringLiteral("0")));
-    app.aDecimal = app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal);
-    app.aThousands = app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands);
-    ShellPrefs::repairSymbols(app.aDecimal, app.aThousands, QLocale());
+    mTaxRate = prefs.number(QStringLiteral("TaxRate"), -kMaxTaxRate, kMaxTaxRate, 0);
+    // A stored symbol that breaks the symbol rule takes the locale's.
+    const SymbolRule::Symbols symbols = SymbolRule::repaired(
+        {app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal),
+         app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands),
+         app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency)},
+        QLocale());
+    app.aDecimal = symbols.decimal;
+    app.aThousands = symbols.thousands;
+    app.aCurrency = symbols.currency;
     ZQ_CalcButton_Dot->setText(app.aDecimal);
-    app.aCurrency = app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency);
-    ShellPrefs::repairCurrency(app.aCurrency, app.aDecimal, app.aThousands, QLocale());
-    FlDecimalPlaces = std::max<std::int64_t>(0, ShellPrefs::leadingWhole(app.GetPrefs(QStringLiteral("FlDecimalPlaces"), QStringLiteral("16"))));
+    // Fewer than no places are none.
+    FlDecimalPlaces = std::max<std::int64_t>(
+        0, prefs.wholeInRange(QStringLiteral("FlDecimalPlaces"), kMinFlDecimalPlaces, kMaxFlDecimalPlaces, 16));
     mPrintSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), mPrintSchedule);
     mPrintCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), mPrintCharts);
     mLaptop10Key = prefs.boolean(QStringLiteral("Laptop10Key"), mLaptop10Key);
@@ -223,7 +243,8 @@ void Window_Main::Event_Open()
         const QString today = Clock::instance().now().date().toString(Qt::ISODate);
         if (app.GetPrefs(QStringLiteral("UpdateLastChecked"), QString()) != today) {
             app.SetPrefs(QStringLiteral("UpdateLastChecked"), today);
-            CheckForUpdate(false);
+            // The window does not wait for the server.
+            CheckForUpdateLater();
         }
     }
     // 28.

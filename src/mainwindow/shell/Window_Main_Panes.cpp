@@ -10,6 +10,7 @@
 #include "mainwindow/shell/ShellPrefs.h"
 #include "controls/ZQ_Group.h"
 #include "mainwindow/tape/TapeList.h"
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <QPainter>

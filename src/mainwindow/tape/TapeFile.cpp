@@ -1,7 +1,16 @@
 #include "mainwindow/tape/TapeFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TapeFile {
 
@@ -27,9 +36,10 @@ QByteArray encode(const QString& header, const QStringList& rows)
     return text.toUtf8();
 }
 
-QStringList decode(const QByteArray& data)
+namespace {
+
+QStringList rowsOf(const QString& text)
 {
-    const QString text = QString::fromUtf8(data);
     QStringList rows;
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -54,44 +64,87 @@ QStringList decode(const QByteArray& data)
     return rows;
 }
 
+// Opens `path` for reading only when it is a regular file: a pipe is opened
+// without waiting for a writer, then refused.
+bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return false;
+    }
+    *size = info.st_size;
+    return true;
+}
+
+}  // namespace
+
+QStringList decode(const QByteArray& data)
+{
+    return rowsOf(QString::fromUtf8(data));
+}
+
 bool save(const QString& path, const QString& header, const QStringList& rows, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = encode(header, rows);
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFile::write(path, encode(header, rows), error);
 }
 
 bool load(const QString& path, QStringList* rows, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    QFile file;
+    qint64 size = 0;
+    if (!openRegularFile(path, file, &size, &why)) {
         if (error)
-            *error = file.errorString();
+            *error = why;
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes / (1024 * 1024));
+    if (size > kMaxFileBytes) {
+        if (error)
+            *error = tooLarge;
+        return false;
+    }
+    // Read in pieces up to one byte past the limit, which tells a file that
+    // grew meanwhile.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    while (bytes.size() <= kMaxFileBytes) {
+        const QByteArray piece = file.read(qMin<qint64>(4 * 1024 * 1024, kMaxFileBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    *rows = decode(bytes);
+    if (bytes.size() > kMaxFileBytes) {
+        if (error)
+            *error = tooLarge;
+        return false;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(0))) {
+        if (error)
+            *error = QStringLiteral("it is not UTF-8 text");
+        return false;
+    }
+    *rows = rowsOf(text);
     return true;
 }
 

@@ -30,8 +30,13 @@ QStringList decode(const QByteArray& data);
 // whole new one was written.  On failure returns false with the reason.
 bool save(const QString& path, const QString& header, const QStringList& rows, QString* error);
 
+// The largest tape file read (a tape of millions of rows is far smaller).
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
 // Reads the whole file before returning its rows; on failure returns false
-// with the reason and leaves `rows` untouched.
+// with the reason and leaves `rows` untouched.  Only a regular file is read
+// (a pipe or a device could block or never end), of at most kMaxFileBytes,
+// holding UTF-8 text (no invalid sequence, no NUL character).
 bool load(const QString& path, QStringList* rows, QString* error);
 
 }  // namespace TapeFile

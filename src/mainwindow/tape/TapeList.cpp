@@ -30,7 +30,13 @@ TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
         updateScrollRange();
         viewport()->update(rowRect(first).united(rowRect(last)));
     });
+    // Rows that change or go take their kept layouts with them.
+    connect(model_, &QAbstractItemModel::rowsRemoved, delegate_, &TapeRowDelegate::forgetLayouts);
+    connect(model_, &QAbstractItemModel::rowsMoved, delegate_, &TapeRowDelegate::forgetLayouts);
+    connect(model_, &QAbstractItemModel::dataChanged, delegate_, &TapeRowDelegate::forgetLayouts);
+    connect(model_, &QAbstractItemModel::layoutChanged, delegate_, &TapeRowDelegate::forgetLayouts);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        delegate_->forgetLayouts();
         selected_ = -1;
         updateScrollRange();
         viewport()->update();

@@ -1,5 +1,6 @@
 #include "mainwindow/tape/TapeReport.h"
 
+#include "controls/PrintJob.h"
 #include "mainwindow/tape/ReportLayout.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeMarkup.h"
@@ -12,8 +13,7 @@ namespace TapeReport {
 
 void preparePrinter(QPrinter& printer)
 {
-    printer.setResolution(72);
-    printer.setFullPage(true);
+    PrintJob::prepare(printer, kDotsPerInch);
 }
 
 QString printedByLine(const QDateTime& when, const QLocale& locale)

@@ -16,8 +16,11 @@ class QPrinter;
 
 namespace TapeReport {
 
-// Sets up a printer for the report before its print dialog: 72 dpi and
-// the whole sheet as the drawing area (the report keeps its own margins).
+// The report is drawn at 72 dots per inch, on the whole sheet (it keeps
+// its own margins).
+constexpr int kDotsPerInch = 72;
+// Sets up a printer for the report before its print dialog (what a
+// PrintJob of kDotsPerInch does).
 void preparePrinter(QPrinter& printer);
 
 // "Printed by Abacor on " + short date + " at " + short time.

@@ -1,7 +1,5 @@
 #include "mainwindow/tape/TapeRowDelegate.h"
 
-#include "mainwindow/tape/TapeMarkup.h"
-
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,6 +12,11 @@ qreal logicalDpi()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
+
+// The rows kept at most; a list shows far fewer at once.
+constexpr qsizetype kKeptRows = 1024;
+
+const QString kEllipsis = QStringLiteral("\u2026");
 
 }  // namespace
 
@@ -32,35 +35,104 @@ TapeRowDelegate::Layout TapeRowDelegate::layoutRow(const QString& rowText, const
 {
     const TapeMarkup::Row row = TapeMarkup::parse(rowText);
     Layout layout;
-    qreal size = textSize > 0 ? textSize : kFallbackSize;
-    QFont regular = fontAtPixels(font, size);
-    regular.setBold(false);
-    auto plainWidth = [&] { return QFontMetricsF(regular).horizontalAdvance(row.plain); };
-    while (cellWidth < plainWidth() + kRightMargin) {
-        size -= kShrinkStep;
-        if (size < 1) {
-            size = kShrinkFloor;
-            regular = fontAtPixels(font, size);
-            regular.setBold(false);
-            break;
+    layout.colour = row.colour;
+    const qreal room = cellWidth - kRightMargin;
+    auto regularAt = [&](qreal px) {
+        QFont f = fontAtPixels(font, px);
+        f.setBold(false);
+        return f;
+    };
+    auto fitsAt = [&](qreal px) {
+        layout.measuredCharacters += row.plain.size();
+        return QFontMetricsF(regularAt(px)).horizontalAdvance(row.plain) <= room;
+    };
+
+    // The sizes tried, largest first: the starting size, then whole steps
+    // down while they stay at 1 or more, then the floor.  Width grows with
+    // size, so the largest that fits is found by halving.
+    const qreal start = textSize > 0 ? textSize : kFallbackSize;
+    const int steps = int((start - 1) / kShrinkStep);   // start - steps * kShrinkStep >= 1
+    qreal size = kShrinkFloor;
+    bool fits = false;
+    if (row.plain.size() <= kMeasureLimit) {
+        if (fitsAt(start)) {
+            size = start;
+            fits = true;
+        } else if (steps >= 1 && fitsAt(start - steps * kShrinkStep)) {
+            int lo = 1;
+            int hi = steps;   // fits at hi, not at lo - 1
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (fitsAt(start - mid * kShrinkStep))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            size = start - lo * kShrinkStep;
+            fits = true;
+        } else {
+            fits = fitsAt(kShrinkFloor);
         }
-        regular = fontAtPixels(font, size);
-        regular.setBold(false);
     }
     layout.pixelSize = size;
-    layout.baseline = QFontMetricsF(regular).ascent();
+    const QFont regular = regularAt(size);
+    const QFontMetricsF metrics(regular);
+    layout.baseline = metrics.ascent();
+
+    QList<Piece> pieces;
+    QString shown = row.plain;
+    if (fits) {
+        for (int i = 0; i < row.pieces.size(); ++i)
+            pieces.append({row.pieces.at(i), row.isBold(i), 0});
+    } else {
+        // Only the end of the line can show: "…" and as much of the end as
+        // fits, taken from at most kMeasureLimit characters.
+        QString tail = row.plain.right(kMeasureLimit);
+        if (!tail.isEmpty() && tail.front().isLowSurrogate())
+            tail.remove(0, 1);
+        layout.measuredCharacters += tail.size();
+        QString elided = metrics.elidedText(tail, Qt::ElideLeft, room);
+        if (elided.startsWith(kEllipsis))
+            elided.remove(0, kEllipsis.size());
+        qsizetype need = elided.size();
+        for (int i = int(row.pieces.size()) - 1; i >= 0 && need > 0; --i) {
+            const QString& piece = row.pieces.at(i);
+            const qsizetype take = qMin(need, piece.size());
+            pieces.prepend({piece.right(take), row.isBold(i), 0});
+            need -= take;
+        }
+        pieces.prepend({kEllipsis, false, 0});
+        shown = kEllipsis + elided;
+        layout.elided = true;
+    }
 
     // The start is measured in the regular weight; bold pieces then push the
     // end a little past the margin.
-    qreal x = cellWidth - kRightMargin - plainWidth();
+    qreal x = room - metrics.horizontalAdvance(shown);
     QFont bold = regular;
     bold.setBold(true);
-    for (int i = 0; i < row.pieces.size(); ++i) {
-        const bool isBold = row.isBold(i);
-        layout.pieces.append({row.pieces.at(i), isBold, x});
-        x += QFontMetricsF(isBold ? bold : regular).horizontalAdvance(row.pieces.at(i));
+    const QFontMetricsF boldMetrics(bold);
+    for (Piece& piece : pieces) {
+        piece.x = x;
+        x += (piece.bold ? boldMetrics : metrics).horizontalAdvance(piece.text);
     }
+    layout.pieces = pieces;
     return layout;
+}
+
+const TapeRowDelegate::Layout& TapeRowDelegate::layoutFor(int row, const QString& text, const QFont& font,
+                                                          qreal width) const
+{
+    const QString fontKey = font.key();
+    auto it = layouts_.find(row);
+    if (it != layouts_.end() && it->text == text.constData() && it->length == text.size() && it->width == width &&
+        it->textSize == textSize && it->fontKey == fontKey)
+        return it->layout;
+    if (it == layouts_.end() && layouts_.size() >= kKeptRows)
+        layouts_.clear();
+    Kept& kept = layouts_[row];
+    kept = {text.constData(), text.size(), width, textSize, fontKey, layoutRow(text, font, textSize, width)};
+    return kept.layout;
 }
 
 void TapeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -75,16 +147,15 @@ void TapeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     if (text.isEmpty())
         return;
-    const TapeMarkup::Row row = TapeMarkup::parse(text);
+    const QRectF cell = opt.rect;
+    const Layout& layout = layoutFor(index.row(), text, opt.font, cell.width());
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const QColor colour = selected ? opt.palette.color(group, QPalette::HighlightedText)
-                                   : row.colour == TapeMarkup::TagColour::Ordinary
+                                   : layout.colour == TapeMarkup::TagColour::Ordinary
                                    ? opt.palette.color(group, QPalette::Text)
-                                   : QColor::fromRgb(TapeMarkup::rgb(row.colour, 0));
+                                   : QColor::fromRgb(TapeMarkup::rgb(layout.colour, 0));
 
-    const QRectF cell = opt.rect;
-    const Layout layout = layoutRow(text, opt.font, textSize, cell.width());
     painter->save();
     painter->setClipRect(opt.rect);
     painter->setPen(colour);

@@ -4,10 +4,19 @@
 // sets the text colour of an unselected row, the bold switches cut the line
 // into regular and bold pieces, the line is right-aligned 6 px from the
 // cell's right edge and hangs from the cell's top, and a line too wide for
-// its cell is drawn 1 px smaller per step until it fits (at worst at 0.5 px,
-// clipped by the cell).
+// its cell is drawn at the largest whole pixel size below the starting one
+// at which it fits, at worst at 0.5 px.  A line that does not fit even then
+// shows its end, its start cut off by "…".
+//
+// Painting a row costs the same whatever its length: the size is found by
+// halving the range of sizes, a line longer than kMeasureLimit characters
+// (which fits no cell at any readable size) is not measured at all, and the
+// layout is kept per row and cell width until the rows change.
+
+#include "mainwindow/tape/TapeMarkup.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
 
@@ -18,6 +27,7 @@ public:
     static constexpr qreal kRightMargin = 6;
     static constexpr qreal kShrinkStep = 1;
     static constexpr qreal kShrinkFloor = 0.5;
+    static constexpr qsizetype kMeasureLimit = 16384;
 
     struct Piece {
         QString text;
@@ -25,9 +35,13 @@ public:
         qreal x = 0;   // left end, from the cell's left edge
     };
     struct Layout {
+        TapeMarkup::TagColour colour = TapeMarkup::TagColour::Ordinary;
         qreal pixelSize = 0;   // the size the row is drawn at
         qreal baseline = 0;    // from the cell's top: the font's ascent
         QList<Piece> pieces;
+        bool elided = false;   // the line's start is cut off by "…"
+        // Characters measured to lay the row out (the work it took).
+        qsizetype measuredCharacters = 0;
     };
 
     // The layout of `rowText` in a cell `cellWidth` wide, drawn in `font`
@@ -41,6 +55,23 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // Forgets the layouts kept for painting; called when rows change.
+    void forgetLayouts() { layouts_.clear(); }
+    int keptLayouts() const { return int(layouts_.size()); }
+
     // The text size the rows start from (0: the fallback size).
     int textSize = 0;
+
+private:
+    struct Kept {
+        const QChar* text = nullptr;   // the row's text, by identity
+        qsizetype length = 0;
+        qreal width = 0;
+        int textSize = 0;
+        QString fontKey;
+        Layout layout;
+    };
+    const Layout& layoutFor(int row, const QString& text, const QFont& font, qreal width) const;
+
+    mutable QHash<int, Kept> layouts_;
 };

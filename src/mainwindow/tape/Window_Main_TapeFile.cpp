@@ -3,11 +3,10 @@
 
 #include "mainwindow/shell/Window_Main.h"
 
-#include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "app/Globals.h"
+#include "controls/FileFlow.h"
+#include "controls/PrintJob.h"
 #include "controls/Window_Acknowledge.h"
-#include "controls/Window_Verify.h"
 #include "mainwindow/tape/TapeFile.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeReport.h"
@@ -17,39 +16,19 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
-#include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 
-const QString kFolderPref = QStringLiteral("TapeExportFolder");
-const QString kFilter = QStringLiteral("Text File (*.txt)");
-
-// The file last chosen in either dialog, or the Documents folder.
-QString lastTapeLocation()
-{
-    const QString documents =
-        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    return App::instance().GetPrefs(kFolderPref, documents);
-}
-
-// The folder part of the stored location (it names the last file chosen).
-QString folderOf(const QString& location)
-{
-    const QFileInfo info(QDir::fromNativeSeparators(location));
-    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-}
+const FileKind kTapeFile{QStringLiteral("TapeExportFolder"), QStringLiteral("Text File (*.txt)"),
+                         QStringLiteral("txt")};
 
 void openTapeFile(Window_Main& w)
 {
-    const QString path = DialogService::instance().openFileName(
-        &w, QStringLiteral("Select Abacor Tape file to load"), folderOf(lastTapeLocation()), kFilter);
+    const QString path = FileFlow::askOpenPath(&w, QStringLiteral("Select Abacor Tape file to load"), kTapeFile);
     if (path.isEmpty())
         return;
     const QString native = QDir::toNativeSeparators(path);
-    App::instance().SetPrefs(kFolderPref, native);
 
     // The whole file is read before any row is added.
     QStringList rows;
@@ -71,40 +50,18 @@ void saveTapeFile(Window_Main& w)
         return;
     }
     const QDateTime when = Clock::instance().now();
-    const QString suggested = QDir(folderOf(lastTapeLocation())).filePath(QStringLiteral("Abacor_Tape.txt"));
-    QString path = DialogService::instance().saveFileName(&w, QStringLiteral("Save File As"), suggested, kFilter);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".txt");
-        // The dialog asked about the name as typed, not about this one.
-        if (QFileInfo::exists(path)) {
-            Window_Verify::Ask(QStringLiteral("Save File As"),
-                               QDir::toNativeSeparators(path) + QStringLiteral(" already exists.  Replace it?"));
-            if (!Globals::Okay)
-                return;
-        }
-    }
-    const QString native = QDir::toNativeSeparators(path);
-    App::instance().SetPrefs(kFolderPref, native);
-
-    QString error;
-    if (!TapeFile::save(path, TapeFile::header(when), w.Listbox_Tape->rows().mid(1), &error)) {
-        Window_Acknowledge::Show(QStringLiteral("Tape not saved"),
-                                 QStringLiteral("Abacor could not save the tape to ") + native + QStringLiteral(": ") + error);
-        return;
-    }
-    Window_Acknowledge::Show(QStringLiteral("Success!"), QStringLiteral("Tape has been exported successfully to ") + native);
+    FileFlow::save(&w, QStringLiteral("Save File As"), QStringLiteral("Abacor_Tape.txt"), kTapeFile,
+                   [&] { return TapeFile::encode(TapeFile::header(when), w.Listbox_Tape->rows().mid(1)); },
+                   {QStringLiteral("Tape has been exported successfully to "), QStringLiteral("Tape not saved"),
+                    QStringLiteral("Abacor could not save the tape to ")});
 }
 
 void printTape(Window_Main& w)
 {
-    QPrinter printer;
-    TapeReport::preparePrinter(printer);
-    const QDateTime when = Clock::instance().now();
-    if (!DialogService::instance().printDialog(printer, nullptr))
+    PrintJob job(TapeReport::kDotsPerInch);
+    if (!job.choose())
         return;
-    TapeReport::print(printer, w.Listbox_Tape->rows().mid(1), when);
+    TapeReport::print(job.printer(), w.Listbox_Tape->rows().mid(1), job.when());
 }
 
 }  // namespace

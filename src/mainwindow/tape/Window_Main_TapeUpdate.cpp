@@ -9,6 +9,8 @@
 #include "mainwindow/tape/UpdateReply.h"
 #include "platform/HttpFetcher.h"
 
+#include <QPointer>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Abacor Online Update");
@@ -31,8 +33,23 @@ void Window_Main::CheckForUpdate(bool showMessages)
             deleteLater();
         return;
     }
+    showUpdateOutcome(reply.ok(), reply.body, showMessages);
+}
+
+void Window_Main::CheckForUpdateLater()
+{
+    const QPointer<Window_Main> self(this);
+    HttpFetcher::instance().getLater(QUrl(QStringLiteral(ABACOR_UPDATE_URL)), this,
+                                     [self](const HttpFetcher::Reply& reply) {
+                                         if (self && existing() == self)
+                                             self->showUpdateOutcome(reply.ok(), reply.body, false);
+                                     });
+}
+
+void Window_Main::showUpdateOutcome(bool replied, const QByteArray& body, bool showMessages)
+{
     const std::optional<UpdateReply::Reply> codes =
-        reply.ok() ? UpdateReply::parse(reply.body) : std::optional<UpdateReply::Reply>();
+        replied ? UpdateReply::parse(body) : std::optional<UpdateReply::Reply>();
     if (!codes) {
         if (showMessages)
             Window_Acknowledge::Show(kTitle, kNoContact);

@@ -3,6 +3,8 @@
 
 #include "../shell/WindowMainTestSupport.h"
 
+#include "KeyScript.h"
+
 #include "mainwindow/tape/TapeList.h"
 
 #include <QAction>
@@ -27,21 +29,11 @@ protected:
         QTest::mouseClick(key, Qt::LeftButton);
     }
 
-    // Types with the on-screen keys ("12.75", "FF"; "n" is the sign key).
+    // Types with the on-screen keys, in the key-script language ("12.75",
+    // "FF", "26 +/-").
     void type(const QString& keys)
     {
-        const QHash<QChar, ZQ_CalcButton*> map = {
-            {'0', w->ZQ_CalcButton_0},      {'1', w->ZQ_CalcButton_1},     {'2', w->ZQ_CalcButton_2},
-            {'3', w->ZQ_CalcButton_3},      {'4', w->ZQ_CalcButton_4},     {'5', w->ZQ_CalcButton_5},
-            {'6', w->ZQ_CalcButton_6},      {'7', w->ZQ_CalcButton_7},     {'8', w->ZQ_CalcButton_8},
-            {'9', w->ZQ_CalcButton_9},      {'.', w->ZQ_CalcButton_Dot},   {'A', w->ZQ_CalcButton_Inv_A},
-            {'B', w->ZQ_CalcButton_Per_B},  {'C', w->ZQ_CalcButton_Chg_C}, {'D', w->ZQ_CalcButton_Tax_D},
-            {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F},  {'+', w->ZQ_CalcButton_Plus},
-            {'-', w->ZQ_CalcButton_Minus},  {'=', w->ZQ_CalcButton_Equals}, {'n', w->ZQ_CalcButton_PosNeg}};
-        for (const QChar c : keys) {
-            ASSERT_TRUE(map.contains(c)) << c.toLatin1();
-            click(map[c]);
-        }
+        KeyScript::run(*w, keys, [this](ZQ_CalcButton* key) { click(key); });
     }
 
     void screenshot(const QString& name)
@@ -90,8 +82,8 @@ TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
         ZQ_CalcButton* Window_Main::*base;
         QString shown;
     };
-    const QList<Case> cases = {{"26n", &Window_Main::ZQ_CalcButton_Hex, "-1A"},
-                               {"2.5n", &Window_Main::ZQ_CalcButton_Hex, "-3"},
+    const QList<Case> cases = {{"26 +/-", &Window_Main::ZQ_CalcButton_Hex, "-1A"},
+                               {"2.5 +/-", &Window_Main::ZQ_CalcButton_Hex, "-3"},
                                {"65536", &Window_Main::ZQ_CalcButton_Hex, "1 0000"},
                                {"255", &Window_Main::ZQ_CalcButton_Bin, "1111 1111"},
                                {"512", &Window_Main::ZQ_CalcButton_Oct, "1 000"},
@@ -302,7 +294,7 @@ TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
     click(w->ZQ_CalcButton_Hex);
     for (const auto& [magnitude, word] : cases) {
         click(w->ZQ_CalcButton_AC);
-        type(magnitude == "1" ? "1n" : "FFn");
+        type(magnitude == "1" ? "1 +/-" : "FF +/-");
         const QString negative = w->LCD_Main->Text();
         ASSERT_TRUE(negative.startsWith('-')) << negative.toStdString();
 
@@ -319,7 +311,7 @@ TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
 TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
 {
     click(w->ZQ_CalcButton_Hex);
-    type("1n");
+    type("1 +/-");
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
     click(w->ZQ_CalcButton_Plus);
     QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
@@ -331,7 +323,7 @@ TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
 TEST_F(WindowMainBases, TheViewEndsWhenTheWindowLosesFocus)
 {
     click(w->ZQ_CalcButton_Hex);
-    type("1n");
+    type("1 +/-");
     w->activateWindow();
     QApplication::setActiveWindow(w);
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
@@ -348,7 +340,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
     click(w->ZQ_CalcButton_Hex);
-    type("1n");
+    type("1 +/-");
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
     w->LCD_Main->cursor().pixmap().scaled(96, 96).save(TestEnv::screenshotDir() + "/bases_magnifier.png");
@@ -358,7 +350,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
 
 TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
 {
-    type("5n");
+    type("5 +/-");
     QTest::mousePress(w->LCD_Main, Qt::LeftButton);
     EXPECT_EQ(w->LCD_Main->shownText(), "-5");
     QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
@@ -519,7 +511,7 @@ TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
     } cases[] = {
         {"100", {"Temperature", "Celsius"}, {"<RC0><B>Fehrenheit: </B>212", "<RC0><B>Kelvin: </B>373.15"}},
         {"212", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>100", "<RC0><B>Kelvin: </B>373.15"}},
-        {"40n", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>-40", "<RC0><B>Kelvin: </B>233.15"}},
+        {"40 +/-", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>-40", "<RC0><B>Kelvin: </B>233.15"}},
     };
     for (const auto& c : cases) {
         click(w->ZQ_CalcButton_AC);

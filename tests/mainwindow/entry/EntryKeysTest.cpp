@@ -105,7 +105,7 @@ TEST_F(KeysTest, TaxWithACommaAsTheDecimalSymbol)
     EXPECT_EQ(display(), "110,55");
     EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100.5);
 
-    type("cc1234.5=D");   // the tax alone on a total
+    type("AC AC 1234.5=D");   // the tax alone on a total
     EXPECT_EQ(display(), "123,45");
     EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 123.45);
 }
@@ -153,7 +153,7 @@ TEST_F(KeysTest, ChangeIsWorkedOutFromTheTotalAsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type(c.keys);
         EXPECT_EQ(display(), c.change);
         EXPECT_TRUE(w->LCD_History->Text().endsWith(QStringLiteral(" - %1 = ").arg(c.total)));
@@ -183,12 +183,12 @@ TEST_F(KeysTest, FunctionKeys)
         {"3A", "0.3333333333333333", "1/x", 3},   // 16 floating places on a first start
         {"200+15B", "30", "%", 15},
         {"0E", "0", "sqrt", 0},
-        {"1.5~F", "2.25", "square", -1.5},
+        {"1.5 +/- F", "2.25", "square", -1.5},
         {"16EE", "2", "sqrt", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type(c.keys);
         const QString expectedTag = QString(c.tag) == "sqrt" ? root : QString(c.tag) == "square" ? square : c.tag;
         EXPECT_EQ(display(), c.shown);
@@ -202,10 +202,10 @@ TEST_F(KeysTest, RefusedInputsChangeNothing)
 {
     // The square root of a negative, the reciprocal of zero.
     struct Case { const char* keys; const char* key; };
-    const Case cases[] = {{"4~", "E"}, {"0", "A"}};
+    const Case cases[] = {{"4 +/-", "E"}, {"0", "A"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc");
+        type("AC AC");
         type("9F");   // leave a known tag and operand behind
         type(c.keys);
         const QString shown = display();
@@ -256,21 +256,21 @@ TEST_F(KeysTest, SquareRootAndSquareShowTheirGlyphs)
 // a base switch left waiting is still taken by the next operator or equals.
 TEST_F(KeysTest, CopyKeepsTheWaitingEntry)
 {
-    type("200+8B");   // 8 % of 200
+    type("200+8 %");   // 8 % of 200
     EXPECT_EQ(display(), "16");
     press(w->ZQ_CalcButton_MenuCopy);
     type("=");
     EXPECT_EQ(display(), "216");
     EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
 
-    type("c");
+    type("AC");
     type("255");
     switchBase(16);
     press(w->ZQ_CalcButton_MenuCopy);
     type("+1=");
     EXPECT_EQ(display(), "100");
 
-    type("c");
+    type("AC");
     switchBase(10);
     type("7");
     press(w->ZQ_CalcButton_MPlus);
@@ -297,14 +297,14 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
         {"memory plus", "4/7=", [&] { press(w->ZQ_CalcButton_MPlus); }, fourSevenths},
         {"memory minus", "4/7=", [&] { press(w->ZQ_CalcButton_MMinus); }, fourSevenths},
         {"same base again", "4/7=", [&] { switchBase(10); }, fourSevenths},
-        {"square root", "2", [&] { type("E"); }, BigNumber(2).sqrt()},
-        {"percent", "1/3+50", [&] { type("B"); }, BigNumber(50) * (BigNumber(1) / BigNumber(3)) / BigNumber(100)},
-        {"tax", "1", [&] { type("D"); }, BigNumber(1) * (BigNumber(1) + BigNumber(6.875) / BigNumber(100))},
+        {"square root", "2", [&] { type("SqRt"); }, BigNumber(2).sqrt()},
+        {"percent", "1/3+50", [&] { type("%"); }, BigNumber(50) * (BigNumber(1) / BigNumber(3)) / BigNumber(100)},
+        {"tax", "1", [&] { type("Tax"); }, BigNumber(1) * (BigNumber(1) + BigNumber(6.875) / BigNumber(100))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chooseDecimals("2 (0.00)");
-        type("cc");
+        type("AC AC");
         type(QString::fromLatin1(c.keys));
         c.then();
         const QString rounded = display();

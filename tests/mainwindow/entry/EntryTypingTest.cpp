@@ -28,21 +28,21 @@ TEST_F(TypingTest, EntryRules)
 {
     struct Case { const char* keys; const char* shown; };
     const Case cases[] = {
-        {"0", "0"},            // a typed zero replaces the zero shown
-        {"005", "5"},          // no leading zeros
-        {".5", ".5"},          // the point may come first
-        {"1.2.3", "1.23"},     // a second point is ignored
-        {"1.50", "1.50"},      // an entry keeps its trailing zeros
+        {"0", "0"},                     // a typed zero replaces the zero shown
+        {"005", "5"},                   // no leading zeros
+        {".5", ".5"},                   // the point may come first
+        {"1.2.3", "1.23"},              // a second point is ignored
+        {"1.50", "1.50"},               // an entry keeps its trailing zeros
         {"1234.5678", "1,234.5678"},
-        {"123<", "12"},        // DEL drops the last character
-        {"1.<", "1"},
-        {"7<", "0"},           // down to zero, still typing
-        {"7<5", "5"},
-        {"12.34<<<<<", "0"},
-        {"5~<", "0"},          // the sign alone shows as zero
-        {"5~<3", "3"},
-        {".5~<", "-."},        // the sign stays while the point does
-        {".5~<7", "-.7"},
+        {"123 DEL", "12"},              // DEL drops the last character
+        {"1. DEL", "1"},
+        {"7 DEL", "0"},                 // down to zero, still typing
+        {"7 DEL 5", "5"},
+        {"12.34 DEL DEL DEL DEL DEL", "0"},
+        {"5 +/- DEL", "0"},             // the sign alone shows as zero
+        {"5 +/- DEL 3", "3"},
+        {".5 +/- DEL", "-."},           // the sign stays while the point does
+        {".5 +/- DEL 7", "-.7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -60,16 +60,16 @@ TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
     ASSERT_EQ(w->ZQ_CalcButton_Dot->Text(), ",");
     type("1234.5.6");   // "." is the point key, whose caption is ","
     EXPECT_EQ(display(), "1.234,56");
-    type("<<");
+    type("DEL DEL");
     EXPECT_EQ(display(), "1.234,");
-    type("<");
+    type("DEL");
     EXPECT_EQ(display(), "1.234");
 
     // The limit counts the point the same way: 32 digits and a comma.
-    type("c" + QString(32, '9') + ".99");
+    type("AC " + QString(32, '9') + ".99");
     EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
 
-    type("c12.5");
+    type("AC 12.5");
     press(w->ZQ_CalcButton_MPlus);
     EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12,5");
     screenshot("comma_decimal");
@@ -80,7 +80,7 @@ TEST_F(TypingTest, DeleteLeavesAResultAlone)
     type("12+");
     ASSERT_FALSE(typing());
     const QString shown = display();
-    type("<");
+    type("DEL");
     EXPECT_EQ(display(), shown);
     EXPECT_FALSE(typing());
 }
@@ -99,7 +99,7 @@ TEST_F(TypingTest, AnEntryHoldsThirtyTwoCharactersOrThirtyThreeWithThePoint)
 
     // The sign counts as a character.
     press(w->ZQ_CalcButton_AC);
-    type("1~");
+    type("1 +/-");
     type(QString(40, '2'));
     EXPECT_EQ(w->LCDTextCleaned(), "-1" + QString(30, '2'));
 }
@@ -110,7 +110,7 @@ TEST_F(TypingTest, ADigitAfterATotalBeginsANewCalculation)
     ASSERT_TRUE(w->LCD_History->Text().endsWith("= "));
     const QString items = w->Status_Items->Text();
 
-    type("<");   // DEL after a total changes nothing
+    type("DEL");   // DEL after a total changes nothing
     EXPECT_TRUE(w->LCD_History->Text().endsWith("= "));
     EXPECT_EQ(display(), "50");
 
@@ -234,14 +234,14 @@ TEST_F(TypingTest, AutomaticDecimalFillsThePlacesFromTheRight)
     EXPECT_EQ(display(), "1.23");
     type(".");   // the point key does nothing here
     EXPECT_EQ(display(), "1.23");
-    type("<");
+    type("DEL");
     EXPECT_EQ(display(), "0.12");
     screenshot("auto_decimal");
 
     // After the sign key the digits still join the magnitude.
-    type("cc5~3");
+    type("AC AC 5 +/- 3");
     EXPECT_EQ(display(), "-0.53");
-    type("<");
+    type("DEL");
     EXPECT_EQ(display(), "-0.05");
 }
 
@@ -250,7 +250,7 @@ TEST_F(TypingTest, APastedNumberInScientificFormIsNotExtended)
     // A digit or DEL would change the exponent (1e+2005, 1e+20): a digit
     // begins a new entry and DEL leaves the number alone.
     struct Case { const char* keys; const char* shown; };
-    const Case cases[] = {{"5", "5"}, {".5", ".5"}, {"<", "1e+200"}};
+    const Case cases[] = {{"5", "5"}, {".5", ".5"}, {"DEL", "1e+200"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         QGuiApplication::clipboard()->setText(QStringLiteral("1e200"));
@@ -277,7 +277,7 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         chooseDecimals("Floating");
-        type("cc");
+        type("AC AC");
         type(c.keys);
         chooseDecimals("2 (0.00)");
         EXPECT_EQ(display(), c.shown);
@@ -285,7 +285,7 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
 
     // A recalled memory too, and the memory field follows the setting.
     chooseDecimals("Floating");
-    type("cc2.5");
+    type("AC AC 2.5");
     press(w->ZQ_CalcButton_MPlus);
     type("7+");
     press(w->ZQ_CalcButton_MRecall);
@@ -295,7 +295,7 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     EXPECT_EQ(w->Status_Mem->Text(), "Mem: 2.50");
 
     // A total is shown again at its full precision.
-    type("c1/3=");
+    type("AC 1/3=");
     ASSERT_EQ(display(), "0.33");
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
@@ -306,16 +306,16 @@ TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
 {
     // A total that the sign key has turned round keeps its sign; turned back,
     // it is the total again at its full precision.
-    type("1/3=~");
+    type("1/3= +/-");
     ASSERT_EQ(display(), "-0.3333333333333333");
     chooseDecimals("2 (0.00)");
     EXPECT_EQ(display(), "-0.33");
-    type("~");
+    type("+/-");
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
 
     // A refused division's message stays, so equals still prints nothing.
-    type("cc8/0/");
+    type("AC AC 8/0/");
     ASSERT_EQ(display(), "Divide by zero error");
     chooseDecimals("Floating");
     EXPECT_EQ(display(), "Divide by zero error");
@@ -333,11 +333,11 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
     const Case cases[] = {
         {"5", "5"},
         {".5", ".5"},
-        {"<", nullptr},   // nothing to delete: the path stays
+        {"DEL", nullptr},   // nothing to delete: the path stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        type("cc12");
+        type("AC AC 12");
         ASSERT_TRUE(typing());
         w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
         const QString path = display();

@@ -21,9 +21,9 @@ protected:
     // Clicks the key with the mouse, a little later than the last click so
     // that the operator keys' guard against double presses never bites.
     void press(ZQ_CalcButton* key);
-    // Presses the keys named by the characters: digits, "." (the point key),
-    // "+ - * / =", "<" (DEL), "~" (sign), "c" (AC/CE), and the dual keys
-    // "A" (1/x), "B" (%), "C" (Chg), "D" (Tax), "E" (square root), "F" (square).
+    // Presses the keys of a script in the tests' key-script language
+    // (KeyScript.h): "AC 12.5 + 3 =", "5 +/- DEL", "16E" (E is the square
+    // root key in base 10).
     void type(const QString& keys);
     // Chooses the path of captions from the decimal-places pop-up.
     void chooseDecimals(const QString& caption);

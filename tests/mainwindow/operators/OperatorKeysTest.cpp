@@ -1,6 +1,7 @@
 // The adding machine on the real main window: keys clicked with the mouse
 // or typed on the keyboard, the clock set by hand.
 
+#include "KeyScript.h"
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
@@ -49,27 +50,7 @@ protected:
 
     static void closeMain() { MainWindowTestEnv::closeMainWindow(); }
 
-    ZQ_CalcButton* key(const QString& token) const
-    {
-        static const QHash<QString, ZQ_CalcButton* Window_Main::*> keys = {
-            {"+", &Window_Main::ZQ_CalcButton_Plus},      {"-", &Window_Main::ZQ_CalcButton_Minus},
-            {"*", &Window_Main::ZQ_CalcButton_Multiply},  {"/", &Window_Main::ZQ_CalcButton_Divide},
-            {"=", &Window_Main::ZQ_CalcButton_Equals},    {"AC", &Window_Main::ZQ_CalcButton_AC},
-            {"DEL", &Window_Main::ZQ_CalcButton_Del},     {"+/-", &Window_Main::ZQ_CalcButton_PosNeg},
-            {".", &Window_Main::ZQ_CalcButton_Dot},       {"CT", &Window_Main::ZQ_CalcButton_CT},
-            {"Hex", &Window_Main::ZQ_CalcButton_Hex},     {"Dec", &Window_Main::ZQ_CalcButton_Dec},
-            {"0", &Window_Main::ZQ_CalcButton_0},         {"1", &Window_Main::ZQ_CalcButton_1},
-            {"2", &Window_Main::ZQ_CalcButton_2},         {"3", &Window_Main::ZQ_CalcButton_3},
-            {"4", &Window_Main::ZQ_CalcButton_4},         {"5", &Window_Main::ZQ_CalcButton_5},
-            {"6", &Window_Main::ZQ_CalcButton_6},         {"7", &Window_Main::ZQ_CalcButton_7},
-            {"8", &Window_Main::ZQ_CalcButton_8},         {"9", &Window_Main::ZQ_CalcButton_9},
-            {"A", &Window_Main::ZQ_CalcButton_Inv_A},     {"B", &Window_Main::ZQ_CalcButton_Per_B},
-            {"C", &Window_Main::ZQ_CalcButton_Chg_C},     {"D", &Window_Main::ZQ_CalcButton_Tax_D},
-            {"E", &Window_Main::ZQ_CalcButton_SqRt_E},    {"F", &Window_Main::ZQ_CalcButton_Sq_F},
-        };
-        const auto it = keys.find(token);
-        return it == keys.end() ? nullptr : w->*(it.value());
-    }
+    ZQ_CalcButton* key(const QString& token) const { return KeyScript::key(*w, token); }
 
     void click(const QString& token)
     {

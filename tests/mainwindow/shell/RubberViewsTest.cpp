@@ -1,6 +1,7 @@
 // The resizing layer: proportional rescaling of recorded layouts and the
 // edge locks of fixed-size mode.
 
+#include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
 
 #include <gtest/gtest.h>

@@ -33,54 +33,26 @@ TEST(ShellPrefs, OnlyTwoTenAndSixteenAreKeptAsBases)
         EXPECT_EQ(ShellPrefs::normalisedBase(QString::fromLatin1(r.text)), r.base) << r.text;
 }
 
-TEST(ShellPrefs, EmptyEqualOrDigitSymbolsFallBackToTheLocale)
+TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
 {
-    const QLocale german(QLocale::German, QLocale::Germany);   // "," and "."
-    const struct { const char* dec; const char* thou; const char* wantDec; const char* wantThou; } rows[] = {
-        {".", ",", ".", ","},
-        {"'", " ", "'", " "},
-        {"", ",", ",", "."},   // the locale's decimal would equal the grouping
-        {".", "", ",", "."},
-        {".", ".", ",", "."},
-        {"", "", ",", "."},
-        {"", "'", ",", "'"},
-        {"5", ",", ",", "."},  // a digit would be stripped out of every number read
-        {".", "0", ",", "."},
-        {"E", ",", ",", "."},  // a hexadecimal digit as well
-        {".", "b", ",", "."},
-        {".", "-", ",", "."},  // the minus sign would be stripped out of negative numbers
+    const struct { const char* text; double min; double max; std::optional<double> want; } rows[] = {
+        {"6", 0, 999, 6},
+        {" 6.875 ", -1000, 1000, 6.875},
+        {"-1", -9, 99, -1},
+        {"1e2", 0, 999, 100},
+        {"1000", 0, 999, std::nullopt},
+        {"1e18", -9, 99, std::nullopt},
+        {"-0.5", 0, 999, std::nullopt},
+        {"12abc", 0, 999, std::nullopt},
+        {"abc", 0, 999, std::nullopt},
+        {"", 0, 999, std::nullopt},
+        {"1e999", -1000, 1000, std::nullopt},
+        {"nan", -1000, 1000, std::nullopt},
+        {"0x1F", 0, 999, std::nullopt},
     };
-    for (const auto& r : rows) {
-        QString dec = QString::fromLatin1(r.dec);
-        QString thou = QString::fromLatin1(r.thou);
-        ShellPrefs::repairSymbols(dec, thou, german);
-        EXPECT_EQ(dec, QString::fromLatin1(r.wantDec)) << r.dec << "|" << r.thou;
-        EXPECT_EQ(thou, QString::fromLatin1(r.wantThou)) << r.dec << "|" << r.thou;
-    }
-}
-
-// A stored currency symbol that equals the decimal or grouping symbol, or
-// holds a digit, would be stripped out of every number read ("2.5" as 25).
-TEST(ShellPrefs, ACurrencyClashingWithTheNumberSymbolsFallsBackToTheLocale)
-{
-    const QLocale german(QLocale::German, QLocale::Germany);   // "," "." and the euro sign
-    const QString euro = german.currencySymbol();
-    const struct { const char* currency; const char* dec; const char* thou; QString want; } rows[] = {
-        {"$", ".", ",", QStringLiteral("$")},
-        {"", ".", ",", QString()},
-        {".", ".", ",", euro},
-        {",", ".", ",", euro},
-        {"5", ".", ",", euro},
-        {"F", ".", ",", euro},
-        {"CHF", ".", ",", QStringLiteral("CHF")},   // never part of a number
-        {"-", ".", ",", euro},
-        {"\xe2\x82\xac", "\xe2\x82\xac", ",", QString()},   // the locale's own clashes as well
-    };
-    for (const auto& r : rows) {
-        QString currency = QString::fromUtf8(r.currency);
-        ShellPrefs::repairCurrency(currency, QString::fromUtf8(r.dec), QString::fromUtf8(r.thou), german);
-        EXPECT_EQ(currency, r.want) << r.currency << "|" << r.dec << "|" << r.thou;
-    }
+    for (const auto& r : rows)
+        EXPECT_EQ(PrefText::numberInRange(QString::fromLatin1(r.text), r.min, r.max), r.want) << r.text;
+    EXPECT_EQ(PrefText::numberInRange(QString(100, QLatin1Char('1')), 0, 1e300), std::nullopt);
 }
 
 }  // namespace

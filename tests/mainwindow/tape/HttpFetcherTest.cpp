@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QTest>
 
 namespace {
 
@@ -65,6 +67,49 @@ TEST_F(HttpFetcherTest, NoAnswerEndsAtTheTimeOut)
     EXPECT_FALSE(reply.error.isEmpty());
     EXPECT_GE(clock.elapsed(), 350);
     EXPECT_EQ(server.requests, 1);
+}
+
+// A hostile server sending without end is cut off at the reply limit, well
+// within the time limit, and the fetch fails.
+TEST_F(HttpFetcherTest, AnEndlessReplyIsCutOffAtTheLimit)
+{
+    for (auto flood : {LocalHttpsServer::Flood::Body, LocalHttpsServer::Flood::Headers}) {
+        server.flood = flood;
+        const HttpFetcher::Reply reply = fetcher.get(server.url());
+        EXPECT_FALSE(reply.ok());
+        EXPECT_TRUE(reply.body.isEmpty());
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << reply.error.toStdString();
+    }
+}
+
+TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
+{
+    server.body = "040200301,040200301";
+    QObject context;
+    HttpFetcher::Reply got;
+    bool done = false;
+    fetcher.getLater(server.url(), &context, [&](const HttpFetcher::Reply& reply) {
+        got = reply;
+        done = true;
+    });
+    EXPECT_FALSE(done) << "getLater returns before the reply";
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(got.ok()) << got.error.toStdString();
+    EXPECT_EQ(got.body, QByteArray("040200301,040200301"));
+
+    // A context gone before the reply drops it.
+    server.answer = false;
+    bool called = false;
+    {
+        QObject gone;
+        fetcher.getLater(server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; }, 300);
+    }
+    QTest::qWait(500);
+    EXPECT_FALSE(called);
 }
 
 TEST(HttpFetcher, UnreachableHostIsAnError)

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 LocalHttpsServer::LocalHttpsServer() = default;
 
@@ -71,6 +72,10 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
         request->clear();
         if (!answer)
             return;
+        if (flood != Flood::None) {
+            floodOn(socket);
+            return;
+        }
         const QByteArray reason = status == 200 ? QByteArray("OK") : QByteArray("Error");
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n"
                       "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
@@ -82,4 +87,21 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
         socket->deleteLater();
     });
     socket->startServerEncryption();
+}
+
+void LocalHttpsServer::floodOn(QSslSocket* socket)
+{
+    socket->write(flood == Flood::Body ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n")
+                                       : QByteArray("HTTP/1.1 200 OK\r\n"));
+    const QByteArray piece = flood == Flood::Body ? QByteArray(64 * 1024, '9')
+                                                  : QByteArray("X-Filler: ") + QByteArray(1000, 'a') + "\r\n";
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [this, socket, piece] {
+        // Keeps the client's way full, as fast as it reads.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024) {
+            socket->write(piece);
+            floodBytesSent += piece.size();
+        }
+    });
+    timer->start(1);
 }

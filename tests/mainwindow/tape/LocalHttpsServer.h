@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+class QSslSocket;
+
 class LocalHttpsServer : public QTcpServer {
     Q_OBJECT
 public:
@@ -27,12 +29,18 @@ public:
     int status = 200;
     QByteArray body;
     bool answer = true;     // false: read the request and never reply
+    // A hostile server: after the status line it sends headers, or a body,
+    // without end (until the client goes).
+    enum class Flood { None, Headers, Body };
+    Flood flood = Flood::None;
+    qint64 floodBytesSent = 0;
     int requests = 0;
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    void floodOn(QSslSocket* socket);
     QTemporaryDir dir_;
     QSslCertificate certificate_;
     QSslKey key_;

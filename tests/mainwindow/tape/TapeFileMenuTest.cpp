@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class TapeFileMenu : public TapeWindow {
@@ -166,6 +168,57 @@ TEST_F(TapeFileMenu, UnreadableFileSaysWhyAndAddsNoRow)
     EXPECT_EQ(rows(), before);
     // The choice is remembered even though the file could not be read.
     EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QDir::toNativeSeparators(file(QStringLiteral("missing.txt"))));
+}
+
+// What is not a tape file is refused with the reason, at once, and the tape
+// stays as it was: a pipe (which would wait for a writer forever), a device
+// (which would never end), a file too large, and bytes that are no UTF-8
+// text.
+TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+    QByteArray binary(64 * 1024, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919 + 13) % 251);
+    writeFile(QStringLiteral("binary.txt"), binary);
+    writeFile(QStringLiteral("latin1.txt"), "<RC0>caf\xE9 5\n");
+    writeFile(QStringLiteral("nul.txt"), QByteArray("<RC0>5\n\0\0\0\n", 11));
+    {
+        QFile big(file(QStringLiteral("big.txt")));   // sparse: no disk space taken
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(TapeFile::kMaxFileBytes + 1));
+    }
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {file(QStringLiteral("pipe.txt")), "it is not a regular file"},
+        {QStringLiteral("/dev/zero"), "it is not a regular file"},
+        {dir.path(), "it is not a regular file"},
+        {file(QStringLiteral("big.txt")), "it is larger than 256 MB"},
+        {file(QStringLiteral("binary.txt")), "it is not UTF-8 text"},
+        {file(QStringLiteral("latin1.txt")), "it is not UTF-8 text"},
+        {file(QStringLiteral("nul.txt")), "it is not UTF-8 text"},
+    };
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    const QStringList before = rows();
+    for (const auto& c : cases) {
+        messages.clear();
+        dialogs->openFileAnswers.push_back(c.path);
+        recordNextDialog();
+        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Tape not loaded|Abacor could not read ") +
+                                        QDir::toNativeSeparators(c.path) + QStringLiteral(": ") +
+                                        QLatin1String(c.reason)});
+        EXPECT_EQ(rows(), before) << c.path.toStdString();
+    }
+
+    // A tape reached through a link is a regular file.
+    writeFile(QStringLiteral("tape.txt"), "Tape Report (x)\n<RC0>7 +\n");
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("tape.txt")), file(QStringLiteral("link.txt"))));
+    messages.clear();
+    open(QStringLiteral("link.txt"));
+    EXPECT_EQ(rows(), before + QStringList{QStringLiteral("<RC0>7 +")});
 }
 
 TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)

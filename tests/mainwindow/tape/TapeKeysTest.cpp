@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "mainwindow/tape/TapeList.h"
+#include "platform/AbacorApplication.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -168,6 +169,23 @@ TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
         EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Paste"));
         EXPECT_EQ(rows().size(), before);   // no tape row
     }
+}
+
+TEST_F(TapeKeys, APastedPageTooLargeForANumberIsQuotedShortInTheNotice)
+{
+    QStringList reported;
+    AbacorApplication::setReporter([&](const QString& message) { reported += message; });
+    const QString page = QStringLiteral("1e") + QString(10'000'000, QLatin1Char('9'));
+    QGuiApplication::clipboard()->setText(page);
+    w->LCD_Main->setText(QStringLiteral("7"));
+    press(w->ZQ_CalcButton_MenuPaste);
+    AbacorApplication::setReporter(nullptr);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_LT(reported[0].size(), 200) << reported[0].left(200).toStdString();
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("\"1e999999") + QString(32, QLatin1Char('9')) +
+                                     QStringLiteral("\u2026\"")))
+        << reported[0].toStdString();
+    EXPECT_EQ(display(), QStringLiteral("7"));
 }
 
 TEST_F(TapeKeys, PasteWithoutTextChangesNothing)

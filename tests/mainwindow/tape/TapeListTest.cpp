@@ -95,11 +95,65 @@ TEST(TapeRowLayout, WideLineShrinksToTheFirstFittingSize)
     EXPECT_NEAR(endOf(l, font), width - 6, 0.01);
 }
 
-TEST(TapeRowLayout, LineThatNeverFitsStopsAtHalfAPixelLeftOfTheCell)
+// A line too wide even at half a pixel shows its end, its start cut off
+// by "…", inside the cell.
+TEST(TapeRowLayout, LineThatNeverFitsShowsItsEndAfterAnEllipsis)
 {
-    const Layout l = TapeRowDelegate::layoutRow(QString(400, QLatin1Char('8')), tapeFont(), 0, 40);
+    const QFont font = tapeFont();
+    const QString line = QStringLiteral("<RC0>") + QString(400, QLatin1Char('8')) + QStringLiteral("<B>Total</B>42");
+    const Layout l = TapeRowDelegate::layoutRow(line, font, 0, 40);
     EXPECT_EQ(l.pixelSize, 0.5);
-    EXPECT_LT(l.pieces.constFirst().x, 0);
+    EXPECT_TRUE(l.elided);
+    ASSERT_GE(l.pieces.size(), 3);
+    EXPECT_EQ(l.pieces.constFirst().text, QStringLiteral("\u2026"));
+    EXPECT_GE(l.pieces.constFirst().x, 0);
+    EXPECT_EQ(l.pieces.constLast().text, QStringLiteral("42"));
+    EXPECT_FALSE(l.pieces.constLast().bold);
+    EXPECT_EQ(l.pieces[l.pieces.size() - 2].text, QStringLiteral("Total"));
+    EXPECT_TRUE(l.pieces[l.pieces.size() - 2].bold);
+    EXPECT_LE(endOf(l, font), 40 - 6 + 1);
+}
+
+// The size found by halving is the one the step-by-step shrink finds.
+TEST(TapeRowLayout, HalvingFindsTheSizeOfTheStepByStepShrink)
+{
+    const QFont font = tapeFont();
+    const QString text = QStringLiteral("<RC0>1,234,567,890.125 +");
+    auto stepByStep = [&](int start, qreal width) -> qreal {
+        qreal size = start;
+        while (width < QFontMetricsF(TapeRowDelegate::fontAtPixels(font, size)).horizontalAdvance(text.mid(5)) + 6) {
+            size -= 1;
+            if (size < 1)
+                return 0.5;
+        }
+        return size;
+    };
+    for (int start : {0, 12, 14, 40}) {
+        for (qreal width = 10; width <= 400; width += 7) {
+            const qreal want = stepByStep(start > 0 ? start : 12, width);
+            EXPECT_EQ(TapeRowDelegate::layoutRow(text, font, start, width).pixelSize, want)
+                << "start " << start << " width " << width;
+        }
+    }
+}
+
+// A row of ten million characters is laid out from a bounded part of it.
+TEST(TapeRowLayout, AHugeRowIsLaidOutFromABoundedPart)
+{
+    const QFont font = tapeFont();
+    const QString huge = QStringLiteral("<RC1>") + QString(10'000'000, QLatin1Char('7')) + QStringLiteral(" -");
+    const Layout l = TapeRowDelegate::layoutRow(huge, font, 0, 300);
+    EXPECT_EQ(l.colour, TapeMarkup::TagColour::Red);
+    EXPECT_EQ(l.pixelSize, 0.5);
+    EXPECT_TRUE(l.elided);
+    EXPECT_LE(l.measuredCharacters, TapeRowDelegate::kMeasureLimit);
+    EXPECT_TRUE(l.pieces.constLast().text.endsWith(QStringLiteral("777 -")));
+
+    // A long row that may still fit a wide cell is measured a few times
+    // only, not once per size step.
+    const QString wide = QString(3000, QLatin1Char('5'));
+    const Layout w = TapeRowDelegate::layoutRow(wide, font, 40, 2000);
+    EXPECT_LE(w.measuredCharacters, 10 * wide.size());
 }
 
 TEST(TapeRowLayout, BoldPiecesFollowEachOtherFromTheRegularStart)
@@ -161,6 +215,32 @@ TEST_F(TapeListPaint, SelectedRowUsesTheSelectionTextColour)
     EXPECT_EQ(countPixels(image, rowRect(1), isRed), 0);
     const QColor text = list.palette().color(QPalette::HighlightedText);
     EXPECT_GT(countPixels(image, rowRect(1), [&](QColor c) { return c == text; }), 0);
+}
+
+// Layouts are kept for repainting, and rows that replace others are laid
+// out afresh.
+TEST_F(TapeListPaint, ReplacedRowsAreNotPaintedFromKeptLayouts)
+{
+    grab();
+    EXPECT_GT(list.rowDelegate()->keptLayouts(), 0);
+    list.setRows({QString(), QStringLiteral("<RC3>12")});
+    const QImage image = grab();
+    EXPECT_GT(countPixels(image, rowRect(1), isGreen), 0);
+    EXPECT_EQ(countPixels(image, rowRect(1), isRed), 0);
+    EXPECT_EQ(countPixels(image, rowRect(2), isBlue), 0);
+}
+
+TEST_F(TapeListPaint, AHugeRowPaintsItsEndInItsColour)
+{
+    list.setRows({QStringLiteral("<RC1>") + QString(10'000'000, QLatin1Char('7')) + QStringLiteral(" -")});
+    const QImage image = grab();
+    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_huge_row.png")));
+    // At half a pixel the line is a faint red streak.
+    auto reddish = [](QColor c) { return c.red() > c.green() + 30 && c.red() > c.blue() + 30; };
+    const QRect r = rowRect(0);
+    EXPECT_GT(countPixels(image, QRect(r.left(), r.top(), r.width() - 6, r.height()), reddish), 0);
+    list.resize(200, 200);
+    EXPECT_GT(countPixels(grab(), rowRect(0), reddish), 0);
 }
 
 TEST_F(TapeListPaint, ManyRowsScrollToTheNewest)

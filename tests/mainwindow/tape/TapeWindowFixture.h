@@ -5,27 +5,19 @@
 
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+
+#include "RecordingDialogService.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 // Remembers every pop-up menu's items before the scripted answer is taken.
-class MenuRecordingDialogService : public ScriptedDialogService {
-public:
-    struct Item {
-        QString text, name;
-        bool checked = false;
-        bool separator = false;
-    };
-    QList<QList<Item>> menus;
-
-    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override;
-};
+using MenuRecordingDialogService = RecordingDialogService;
 
 class TapeWindow : public ::testing::Test {
 protected:
+    TapeWindow();
     void SetUp() override;
     void TearDown() override;
 
@@ -47,5 +39,5 @@ protected:
     Window_Main* w = nullptr;
     ManualClock* clock = nullptr;
     MenuRecordingDialogService* dialogs = nullptr;
-    QStringList messages;   // "title|message" of recorded dialogs
+    QStringList& messages;   // "title|message" of recorded dialogs (the service's record)
 };

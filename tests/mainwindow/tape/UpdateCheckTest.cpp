@@ -1,6 +1,7 @@
 #include "TapeWindowFixture.h"
 
 #include "LocalHttpsServer.h"
+#include "MainWindowTestEnv.h"
 #include "abacor_config.h"
 #include "app/App.h"
 #include "help/Window_UpdateAvailable.h"
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -22,12 +26,31 @@ public:
     QUrl target;
     QList<QUrl> asked;
     int timeoutOverride = 0;   // > 0: waits this long instead
+    int waited = 0;            // fetches that held the caller
+    int later = 0;             // fetches that did not
     Reply get(const QUrl& url, int timeoutMs) override
     {
         asked << url;
+        ++waited;
         return network.get(target, timeoutOverride > 0 ? timeoutOverride : timeoutMs);
     }
+    void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs) override
+    {
+        asked << url;
+        ++later;
+        network.getLater(target, context, std::move(done), timeoutOverride > 0 ? timeoutOverride : timeoutMs);
+    }
 };
+
+// Runs the event loop until `condition` holds or `ms` have passed.
+bool waitFor(const std::function<bool()>& condition, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return condition();
+}
 
 class UpdateCheck : public TapeWindow {
 protected:
@@ -136,6 +159,50 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     EXPECT_TRUE(seen.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(UpdateCheck, AnEndlessReplyCannotCommunicate)
+{
+    server.flood = LocalHttpsServer::Flood::Body;
+    expectDialog();
+    w->CheckForUpdate(true);
+    EXPECT_EQ(seen, QStringList{kNoContact});
+}
+
+// The silent check at start-up: the window opens without waiting for the
+// server; a reply is handled when it comes, and dropped once the window
+// has closed.
+TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
+{
+    auto reopen = [this] {
+        MainWindowTestEnv::closeMainWindow();
+        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("True"));
+        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
+        fetcher->waited = fetcher->later = 0;
+        w = &Window_Main::instance();
+        EXPECT_TRUE(w->IsOpen);
+        EXPECT_EQ(fetcher->waited, 0);
+        EXPECT_EQ(fetcher->later, 1);
+        EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), clock->now().date().toString(Qt::ISODate));
+    };
+
+    // No answer: nothing is shown, and a window closed meanwhile drops the check.
+    server.answer = false;
+    expectDialog();
+    reopen();
+    EXPECT_TRUE(waitFor([this] { return server.requests == 1; }));
+    EXPECT_TRUE(seen.isEmpty());
+    MainWindowTestEnv::closeMainWindow();
+    QTest::qWait(200);
+    EXPECT_TRUE(seen.isEmpty());
+
+    // A newer release: the update window follows once the reply is in.
+    server.answer = true;
+    server.body = "040300301,";
+    reopen();
+    EXPECT_TRUE(seen.isEmpty()) << "not before the reply";
+    EXPECT_TRUE(waitFor([this] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("update|4.3.0|")});
 }
 
 TEST_F(UpdateCheck, MenuItemRecordsTheDayThenChecks)

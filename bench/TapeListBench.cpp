@@ -1,0 +1,124 @@
+// The tape list under hostile and huge content:
+// - painting a tape that holds one row of 10 MB: the first paint after
+//   opening, a repaint, and a paint after each resize;
+// - opening a tape file of 3.3 million rows (about 50 MB): reading and
+//   checking the file, and adding the rows to the list.
+
+#include "PrivateHome.h"
+#include "mainwindow/tape/TapeFile.h"
+#include "mainwindow/tape/TapeList.h"
+#include "mainwindow/tape/TapeRowDelegate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList tapeWithA10MbRow()
+{
+    QStringList rows{QString(), QStringLiteral("<RC0>12 +")};
+    rows << QStringLiteral("<RC1>") + QString(10 * 1024 * 1024, QLatin1Char('7')) + QStringLiteral(" -");
+    rows << QStringLiteral("<RC0><B>Total: </B>42");
+    return rows;
+}
+
+void paint(TapeList& list)
+{
+    QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    list.viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// The first paint after the tape is opened: nothing laid out yet.
+void BM_PaintTenMegabyteRowFirstTime(benchmark::State& state)
+{
+    TapeList list;
+    list.resize(260, 240);
+    list.setRows(tapeWithA10MbRow());
+    for (auto _ : state) {
+        list.rowDelegate()->forgetLayouts();
+        paint(list);
+    }
+}
+BENCHMARK(BM_PaintTenMegabyteRowFirstTime)->Unit(benchmark::kMillisecond);
+
+void BM_PaintTenMegabyteRowAgain(benchmark::State& state)
+{
+    TapeList list;
+    list.resize(260, 240);
+    list.setRows(tapeWithA10MbRow());
+    paint(list);
+    for (auto _ : state)
+        paint(list);
+}
+BENCHMARK(BM_PaintTenMegabyteRowAgain)->Unit(benchmark::kMillisecond);
+
+// Each iteration is a new width, as while the window is dragged wider.
+void BM_PaintTenMegabyteRowAfterResize(benchmark::State& state)
+{
+    TapeList list;
+    list.setRows(tapeWithA10MbRow());
+    int width = 200;
+    for (auto _ : state) {
+        width = width >= 900 ? 200 : width + 1;
+        list.resize(width, 240);
+        paint(list);
+    }
+}
+BENCHMARK(BM_PaintTenMegabyteRowAfterResize)->Unit(benchmark::kMillisecond);
+
+// Opening a tape file of 3.3 million rows (about 50 MB).
+void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tape.txt"));
+    QStringList rows;
+    rows.reserve(3'300'000);
+    for (int i = 0; i < 3'300'000; ++i)
+        rows << (i % 10 == 9 ? QString() : QStringLiteral("<RC0>%1.5 +").arg(1'000'000 + i));
+
+    QString error;
+    if (!TapeFile::save(path, QStringLiteral("Tape Report (now)"), rows, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    rows.clear();
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    for (auto _ : state) {
+        TapeList list;
+        list.resize(260, 240);
+        list.AddRow(QString());
+        QStringList loaded;
+        if (!TapeFile::load(path, &loaded, &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        list.addRows(loaded);
+        list.scrollToNewest();
+        paint(list);
+        benchmark::DoNotOptimize(list.RowCount());
+        state.PauseTiming();
+        loaded.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTapeFile3_3MillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    PrivateHome home;
+    if (!home.isValid())
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,137 @@
+// The date field: construction, the date, the format, the field selection
+// and the focus.
+
+#include "datefield/DatePicker.h"
+
+#include "datefield/CalendarWindow.h"
+
+#include <QLineEdit>
+
+DatePicker::DatePicker(QWidget* parent)
+    : QComboBox(parent)
+    , mFormat(QStringLiteral("\"mm/dd/yyyy\""))
+    , TextTimer([this] { TimeOut(); })
+    , T([this] { SelectionChange(); })
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    lineEdit()->setReadOnly(true);
+    lineEdit()->installEventFilter(this);
+    installEventFilter(this);
+}
+
+DatePicker::~DatePicker()
+{
+    if (mCalendar)
+        mCalendar->closeNow();
+}
+
+void DatePicker::showEvent(QShowEvent* e)
+{
+    QComboBox::showEvent(e);
+    if (!mOpened)
+        Event_Open();
+}
+
+void DatePicker::Event_Open()
+{
+    mOpened = true;
+    setFormat(mFormat);
+}
+
+QString DatePicker::Text() const { return lineEdit()->text(); }
+
+// ---- The date ----
+
+Date DatePicker::DateValue()
+{
+    if (!mDateValue)
+        mDateValue = Date::now();
+    return *mDateValue;
+}
+
+void DatePicker::setDateValue(const Date& date)
+{
+    Date d = date;
+    if (DateChange && DateChange(d))
+        return;
+    mDateValue = d;
+    compose();
+    QWidget* focused = window()->focusWidget();
+    if (focused == this || focused == lineEdit())
+        setSelectedField(mSelectedField);
+    UpdateCalendar();
+}
+
+void DatePicker::compose()
+{
+    const DateFormat::Text text = DateFormat::compose(*mDateValue, mLayout);
+    FWidth = text.fieldWidths;
+    SWidth = text.sepWidths;
+    lineEdit()->setText(text.text);
+}
+
+// ---- The format ----
+
+void DatePicker::setFormat(const QString& format)
+{
+    mLayout = DateFormat::parse(format);
+    mFormat = mLayout.format;
+    setDateValue(DateValue());
+}
+
+// ---- The selected field ----
+
+void DatePicker::setSelectedField(int index)
+{
+    if (index != mSelectedField)
+        dropTyping();
+    mSelectedField = index;
+    if (mLayout.fields.isEmpty() || FWidth.isEmpty())
+        return;
+    const int last = int(mLayout.fields.size()) - 1;
+    if (mSelectedField == -1)
+        mSelectedField = 0;
+    if (mSelectedField > last)
+        mSelectedField = last;
+    if (mSelectedField < 0)
+        return;
+    setFocus();
+    StartPos = DateEntry::fieldStart(mSelectedField, FWidth, SWidth);
+    mSelLen = mSelectedField < FWidth.size() ? FWidth.at(mSelectedField) : 0;
+    // Applied once the current event is handled, so that of several
+    // selections in one handler only the last one shows.
+    T.start(1);
+}
+
+void DatePicker::SelectionChange() { lineEdit()->setSelection(StartPos, mSelLen); }
+
+DateEntry::Field DatePicker::selectedFieldKind() const
+{
+    if (mSelectedField < 0 || mSelectedField >= mLayout.fields.size())
+        return DateEntry::Field::None;
+    return DateEntry::fieldOf(mLayout.fields.at(mSelectedField));
+}
+
+// ---- Focus ----
+
+void DatePicker::Event_GotFocus()
+{
+    if (GotFocus)
+        GotFocus();
+    setSelectedField(mSelectedField);
+}
+
+void DatePicker::Event_LostFocus()
+{
+    dropTyping();
+    if (LostFocus)
+        LostFocus();
+}
+
+void DatePicker::dropTyping()
+{
+    TextTimer.stop();
+    TempString.clear();
+}

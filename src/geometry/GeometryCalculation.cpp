@@ -1,0 +1,48 @@
+#include "geometry/GeometryCalculation.h"
+
+#include <cmath>
+
+namespace Geometry {
+
+Outcome calculate(int dimensions, const Calculation& c)
+{
+    Outcome out;
+    for (int i = 0; i < c.inputs.size(); ++i) {
+        if (c.inputs.at(i) == 0) {
+            out.kind = Outcome::Kind::ZeroInput;
+            out.zeroInput = i;
+            return out;
+        }
+    }
+    double product = 1;
+    for (int i = 0; i < c.inputs.size(); ++i) {
+        const int row = i < c.inputRows.size() ? c.inputRows.at(i) : -1;
+        const double value = c.inputs.at(i) * static_cast<double>(lengthFactor(c.system, row));
+        product = i == 0 ? value : product * value;
+    }
+    product /= static_cast<double>(resultDivisor(c.system, dimensions, c.resultRow));
+    if (!std::isfinite(product)) {
+        out.kind = Outcome::Kind::NotFinite;
+        return out;
+    }
+    out.value = product;
+    return out;
+}
+
+QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts,
+                          const QList<int>& inputRows, const QString& resultText, int resultRow)
+{
+    auto bold = [](const QString& label) { return QStringLiteral("<B>") + label + QStringLiteral(": </B>"); };
+    QList<TapeLine> lines;
+    lines.append({kind.tapeTitle(), QStringLiteral("BLUE")});
+    for (int i = 0; i < inputTexts.size(); ++i) {
+        const int row = i < inputRows.size() ? inputRows.at(i) : -1;
+        lines.append({bold(Kind::inputName(i)) + inputTexts.at(i) + lengthSuffix(system, row), QString()});
+    }
+    lines.append({bold(QStringLiteral("Result")) + resultText + resultSuffix(system, kind.dimensions, resultRow),
+                  QString()});
+    lines.append({QString(), QString()});
+    return lines;
+}
+
+}  // namespace Geometry

@@ -1,0 +1,97 @@
+#pragma once
+
+// The amortization schedule of a loan and the rows of the schedule list.
+//
+// Each payment pays the interest on the balance and the rest of it goes to
+// the principal.  The payment is the one the loan shows, in cents; the last
+// payment settles what is still owed, so the balance always ends at zero,
+// and a payment that would pay more than is owed settles it early (later
+// payments are then zero).  Payment dates follow the payment frequency.  A
+// year total follows the last payment dated in each calendar year.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+struct NumberSymbols;
+
+namespace LoanCalc {
+
+// Indexes of the payment-frequency menu.
+enum FrequencyIndex { Weekly = 0, BiWeekly = 1, SemiMonthly = 2, Monthly = 3 };
+
+// The most payments a loan may have.
+constexpr qint64 kMaxPayments = 5200;
+
+// The date of payment k (0 for the first): weekly every 7 days, bi-weekly
+// every 14 days, semi-monthly on the first payment's day of each month and
+// 15 days after it, monthly on the first payment's day of each month (the
+// month's last day when the month is shorter).  Any other index steps
+// monthly.
+QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k);
+
+struct SchedulePayment {
+    qint64 number = 0;          // 1 for the first payment
+    QDate date;
+    double payment = 0;         // principal + interest
+    double principal = 0;
+    double interest = 0;
+    double balance = 0;         // owed after this payment
+    double paidPrincipal = 0;   // principal paid up to and with this payment
+    double paidInterest = 0;    // interest paid up to and with this payment
+};
+
+struct ScheduleYear {
+    int year = 0;
+    double principal = 0;       // paid in the year
+    double interest = 0;
+    double balance = 0;         // owed after the year's last payment
+    qsizetype afterPayment = 0; // index in payments of the year's last payment
+};
+
+struct Schedule {
+    std::vector<SchedulePayment> payments;
+    std::vector<ScheduleYear> years;
+    double totalPaid = 0;       // every payment, the settling one included
+    double totalInterest = 0;
+};
+
+// The schedule of `count` payments of `payment` on `amount` at `rate` per
+// payment period.  A count outside 1 to kMaxPayments gives an empty
+// schedule.  An invalid first date gives rows without dates and one year
+// total at the end.
+Schedule amortize(double amount, double rate, double payment, qint64 count, const QDate& firstPayment,
+                  int frequencyIndex);
+
+// The schedule list: five columns.
+constexpr int kScheduleColumns = 5;
+QStringList scheduleHeadings();                          // "#", "Date", "Principal", "Interest", "Balance"
+constexpr std::array<int, kScheduleColumns> kScheduleColumnPercents{8, 18, 22, 22, 30};
+constexpr unsigned kYearRowColour = 0x0000FF;            // year rows are bold in this colour
+
+struct ScheduleRow {
+    // A payment row: number, "MM/YYYY", principal, interest, balance.
+    // A year row: "", "YYYY", the year's principal and interest, balance.
+    QStringList cells;
+    bool yearRow = false;
+    // Sort keys of the Date and the money columns.
+    qint64 dateKey = 0;         // year * 100 + month; a year row year * 100 + 13
+    double principal = 0;
+    double interest = 0;
+    double balance = 0;
+};
+
+// The rows in list order: each year row after the year's last payment.
+std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymbols& symbols);
+
+// The order of two rows when the list is sorted on `column`: -1, 0 or 1 by
+// the date key (column 1) or the amount (columns 2 to 4); no order of its
+// own for the "#" column.  Rows that compare equal keep their order when
+// the caller sorts stably.
+std::optional<int> compareRows(const ScheduleRow& a, const ScheduleRow& b, int column);
+
+}  // namespace LoanCalc

@@ -1,0 +1,143 @@
+#pragma once
+
+// The loan calculation: the amount financed (typed, or worked out from the
+// home or the vehicle page), the checks before anything is computed or
+// saved, the rate per payment period, the payment in cents, the schedule
+// and the totals.  Plain values in, plain values out; the loan window reads
+// its fields into LoanInputs and shows LoanResultTexts.
+
+#include "app/NumberText.h"
+#include "loans/calc/AmortizationSchedule.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace LoanCalc {
+
+// An amount as its money text shows it: rounded to cents as the money text
+// rounds.  A value that is no finite number is returned as it is.
+double roundedToCents(double value);
+
+// Compounding periods per year for the compounding menu's index: daily 365,
+// weekly 52, monthly 12, quarterly 4, semi-annually 2, annually 1; 0 for
+// any other index.
+int compoundingPeriodsPerYear(int compoundedIndex);
+// Payments per year for the frequency menu's index: 52, 26, 24, 12; 0 for
+// any other index.
+int paymentsPerYear(int frequencyIndex);
+
+// The duration field's value in whole units: the value read from the field,
+// truncated toward zero.  This is both what is computed and what is stored.
+// Not a number gives 0; a value beyond 2^53 either way is held there (it
+// is out of range for a loan in any case).
+qint64 durationUnits(double fieldValue);
+
+// Indexes of the duration menu.
+enum DurationIndex { Months = 0, Years = 1 };
+
+struct Duration {
+    double months = 0;
+    double years = 0;
+};
+// The duration in both units: months d and years d / 12, or years d and
+// months d * 12; both 0 for any other index.
+Duration duration(int durationIndex, qint64 units);
+
+// The number of payments: 52, 26 or 24 times the years for weekly,
+// bi-weekly and semi-monthly payments, the months for monthly payments,
+// truncated toward zero (1 month weekly gives 4).  0 for any other index.
+// A count beyond kMaxPayments + 1 either way is held there, since it is
+// refused in any case.
+qint64 paymentCount(int frequencyIndex, const Duration& duration);
+
+struct LoanInputs {
+    double amountFinanced = 0;   // the typed amount
+    double annualRate = 0;       // percent: 6.5 is 6.5 %
+    double duration = 0;         // the duration field's value (durationUnits is applied)
+    int durationIndex = Months;
+    int frequencyIndex = Monthly;
+    int compoundedIndex = 2;     // monthly (APR)
+    QDate firstPayment;
+    double vehiclePrice = 0;
+    double tradeIn = 0;
+    double salesTaxRate = 0;     // percent
+    double owedOnTrade = 0;
+    double vehicleDown = 0;
+    double homePrice = 0;
+    double homeDown = 0;
+    double propertyTax = 0;      // yearly amounts
+    double homeInsurance = 0;
+    double pmi = 0;
+};
+
+// Where the amount financed comes from.
+enum class AmountSource { Typed, Home, Vehicle };
+
+struct AmountFinanced {
+    AmountSource source = AmountSource::Typed;
+    // Home and vehicle: the amount as its money text shows it (in cents),
+    // which the amount field is rewritten to.  Typed: the typed amount.
+    double amount = 0;
+    // Vehicle: the sales tax on the price less the trade-in; otherwise 0.
+    double salesTax = 0;
+};
+
+// A home price above 0 wins: price less the home down payment.  Otherwise a
+// vehicle price above 0: price less trade-in, plus the sales tax on that,
+// plus the amount owed on the trade, less the down payment.  Otherwise the
+// typed amount.
+AmountFinanced amountFinanced(const LoanInputs& inputs);
+
+// Why a calculation does not go ahead, checked in this order.  The first
+// three are refused silently with the focus in that field; a duration that
+// does not give 1 to kMaxPayments payments gets a notice.
+enum class Refusal { None, Amount, Rate, Duration, DurationRange };
+Refusal refusal(double amountFinanced, const LoanInputs& inputs);
+
+// The notice for Refusal::DurationRange.
+QString durationNoticeTitle();
+QString durationNoticeText();
+
+// The rate per payment period equivalent to the annual rate compounded c
+// times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1.
+double ratePerPeriod(double annualRatePercent, int c, int f);
+// The level payment that repays `amount` in n payments at rate r per
+// period: r * amount / (1 - (1 + r) ^ -n).
+double levelPayment(double r, double amount, qint64 n);
+
+struct LoanResult {
+    AmountFinanced financed;
+    int c = 0;
+    int f = 0;
+    qint64 n = 0;
+    Duration duration;
+    double rate = 0;                  // per payment period
+    double rawPayment = 0;
+    double payment = 0;               // in cents, as shown
+    double yearlyPrincipalInterest = 0;
+    std::optional<double> grossPayment;   // with a home price above 0
+    Schedule schedule;
+    double financeCharges = 0;        // the payments made less the amount financed
+    double totalCost = 0;             // the payments made
+};
+
+// The whole calculation for inputs that passed refusal().  The amount
+// financed is amountFinanced(inputs).amount.
+LoanResult calculate(const LoanInputs& inputs);
+
+// The texts of the result labels.
+struct LoanResultTexts {
+    QString payment;
+    QString totalPayments;            // the count, no grouping
+    QString yearlyPrincipalInterest;
+    QString grossPayment;             // empty without a home price
+    QString principal;
+    QString financeCharges;
+    QString totalCost;
+    QString salesTax;                 // empty unless the vehicle page gave the amount
+};
+LoanResultTexts resultTexts(const LoanResult& result, const NumberSymbols& symbols);
+
+}  // namespace LoanCalc

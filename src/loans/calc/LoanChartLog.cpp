@@ -1,0 +1,3 @@
+#include "loans/calc/LoanChartLog.h"
+
+Q_LOGGING_CATEGORY(lcLoanCharts, "abacor.loans.charts", QtInfoMsg)

@@ -1,0 +1,44 @@
+#include "loans/calc/LoanLineChart.h"
+
+#include "controls/charts/LineChartView.h"
+#include "loans/calc/LoanChartData.h"
+#include "loans/calc/LoanChartLog.h"
+
+#include <QVBoxLayout>
+
+LoanLineChart::LoanLineChart(QWidget* parent) : QWidget(parent), m_view(new LineChartView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setLegendAlignment(Qt::AlignRight);
+    m_view->setTitle(QStringLiteral("Amortization Chart"));
+    m_view->setValueAxis(QStringLiteral("Amount"), QStringLiteral("k"));
+
+    connect(m_view, &LineChartView::closestPointChanged, this, [this](int series, qint64 index, double value) {
+        qCDebug(lcLoanCharts) << "ClosestDataPointChanged";
+        emit statusTextChanged(LoanCalc::lineStatusText(index, m_view->series(series).title, float(value)));
+    });
+    connect(m_view, &LineChartView::closestPointCleared, this, [this] {
+        qCDebug(lcLoanCharts) << "ClosestDataPointChanged";
+        emit statusTextChanged(LoanCalc::lineChartHint());
+    });
+}
+
+void LoanLineChart::display(const LoanCalc::LoanResult& result, bool dark)
+{
+    const LoanCalc::LineChartData data = LoanCalc::lineChartData(result.schedule);
+    const LoanCalc::LineAxis axis = LoanCalc::lineAxis(result.n, result.duration);
+    const QColor colours[] = {QColor(LoanCalc::kLineColours[0]), QColor(LoanCalc::kLineColours[1]),
+                              QColor(LoanCalc::kLineColours[2])};
+    const QVector<LineSeriesData> series{
+        {QStringLiteral("Principal"), colours[0], 1, data.principal},
+        {QStringLiteral("Interest"), colours[1], 1, data.interest},
+        {QStringLiteral("Balance"), colours[2], 1, data.balance},
+    };
+    const QColor text = QColor::fromRgb(dark ? 0xFFFFFFu : 0x000000u);
+    m_view->setAxisLineColour(text);
+    m_view->setValueLabelColour(text);
+    m_view->setLegendTextColour(text);
+    m_view->setData(series, {QStringLiteral("Payment Number"), result.n, axis.majorUnit, axis.labelInterval});
+}

@@ -1,0 +1,92 @@
+#include "loans/profiles/LoanReport.h"
+
+#include "app/Globals.h"
+#include "platform/DialogService.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+namespace LoanReport {
+
+QFont bodyFont()
+{
+    for (const char* family : {"Consolas", "Menlo"})
+        if (Globals::FontAvailable(QString::fromLatin1(family)))
+            return QFont(QString::fromLatin1(family));
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // At most 300 dots per inch, and the whole sheet to draw on: the report
+    // keeps its own half-inch margins.
+    printer.setResolution(300);
+    printer.setFullPage(true);
+    if (!DialogService::instance().printDialog(printer, parent))
+        return false;
+    render(printer, data, pie, line);
+    return true;
+}
+
+namespace {
+
+using LoanReportLayout::Style;
+
+struct Fonts {
+    QFont body, bold, footer;
+    explicit Fonts(double scale)
+    {
+        body = bodyFont();
+        body.setPixelSize(qMax(1, qRound(10 * scale)));
+        bold = body;
+        bold.setBold(true);
+        footer = body;
+        footer.setPixelSize(qMax(1, qRound(8 * scale)));
+        footer.setItalic(true);
+    }
+    const QFont& of(Style s) const { return s == Style::Bold ? bold : s == Style::Footer ? footer : body; }
+};
+
+}  // namespace
+
+int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, const QImage& line)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    const Fonts fonts(printer.logicalDpiY() / 72.0);
+    LoanReportLayout::Metrics metrics;
+    metrics.dpiX = printer.logicalDpiX();
+    metrics.dpiY = printer.logicalDpiY();
+    metrics.pageWidth = printer.width();
+    metrics.pageHeight = printer.height();
+    metrics.bodyHeight = QFontMetricsF(fonts.body, &printer).height();
+    metrics.width = [&](const QString& text, Style style) {
+        return QFontMetricsF(fonts.of(style), &printer).horizontalAdvance(text);
+    };
+    const QList<LoanReportLayout::Page> pages =
+        LoanReportLayout::pages(data, metrics, pie.isNull() ? QSizeF() : pie.deviceIndependentSize(),
+                                line.isNull() ? QSizeF() : line.deviceIndependentSize());
+
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::black);
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        for (const LoanReportLayout::Picture& picture : pages.at(p).pictures)
+            painter.drawImage(picture.rect, picture.chart == LoanReportLayout::Chart::Pie ? pie : line);
+        for (const LoanReportLayout::Text& text : pages.at(p).texts) {
+            if (text.text.isEmpty())
+                continue;
+            painter.setFont(fonts.of(text.style));
+            painter.drawText(QPointF(text.x, text.y), text.text);
+        }
+    }
+    painter.end();
+    return int(pages.size());
+}
+
+}  // namespace LoanReport

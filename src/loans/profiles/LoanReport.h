@@ -1,0 +1,33 @@
+#pragma once
+
+// Printing the loan report (its layout: LoanReportLayout.h).  The window
+// hands over its texts as shown, the amortization rows, the two print
+// settings and the chart pictures.  The charts are drawn at the scale of
+// the pie chart's size in device-independent pixels (its designed size is
+// 356 x 214, the line chart's 360 x 199); a picture made with a device
+// pixel ratio above 1 prints sharper at the same size.
+//
+//     LoanReportData data;  ...texts of the window, data.printedAt = now...
+//     LoanReport::print(data, pieImage, lineImage, this);
+
+#include "loans/profiles/LoanReportLayout.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPrinter;
+class QWidget;
+
+namespace LoanReport {
+
+// Asks for a printer through the dialog service and prints.  False when
+// the user cancelled: nothing was printed.
+bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QWidget* parent);
+
+// Prints on a printer already through its dialog; the number of pages.
+int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, const QImage& line);
+
+// "Consolas" or "Menlo" when installed, else the system's fixed-width font.
+QFont bodyFont();
+
+}  // namespace LoanReport

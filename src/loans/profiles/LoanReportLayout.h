@@ -1,0 +1,103 @@
+#pragma once
+
+// The printed loan report as pages of placed texts and pictures, in the
+// printer's device units (dots), apart from any painting.  Page 1 is the
+// loan analysis, with the pie and line charts at its right side when they
+// are printed; the amortization schedule follows from page 2 when it is
+// printed; every page ends with the footer "Page n" and "Printed by Abacor
+// on <date> at <time>".
+//
+// Geometry, from the printer's resolution (dpi) and page size:
+//   scale        = vertical dpi / 72 (device units per point)
+//   top, left    = half an inch in; bottom = half an inch above the lower
+//                  edge (the footer's baseline); right = half an inch from
+//                  the right edge; print width = right - left
+//   line height  = the body font's height + 2 points
+//   text line r of a page has its baseline at top + r x line height
+//   column unit  = the width of "000" in the body font; every column of
+//                  the report is the left margin plus whole column units.
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the report prints: the loan window's texts as it shows them.
+struct LoanReportData {
+    QString loanName;                 // the current profile's name, empty without one
+
+    // The numbers behind the home and vehicle prices decide the blocks: the
+    // home block when the home price is above 0, else the vehicle block
+    // when the vehicle price is not 0.
+    double homePriceValue = 0;
+    double vehiclePriceValue = 0;
+
+    QString homePrice, homeDown, homePropertyTax, homeInsurance, homePMI;
+    QString grossPaymentCaption;      // "Gross Monthly payment" for monthly payments
+    QString grossPayment;
+    QString vehiclePrice, tradeInAmount, downPayment, owedOnTrade;
+    QString salesTaxRate;             // as shown, e.g. "7.2500%"
+    QString salesTax;
+    QString amountFinanced, annualInterest, duration, durationUnit, compounded, frequency, firstPaymentDate;
+    QString paymentCaption;           // "Monthly Payment" for monthly payments
+    QString payment, totalPayments, yearlyPrincipalInterest, principal, financeCharges, totalCost;
+
+    // The amortization rows as the list holds them, five cells each: the
+    // payment number (empty on a year row), the month ("03/2024") or the
+    // year, the principal, the interest and the balance.
+    QList<QStringList> schedule;
+
+    bool printCharts = true;
+    bool printSchedule = true;
+    QDateTime printedAt;              // taken once, when the print was asked for
+};
+
+namespace LoanReportLayout {
+
+enum class Style { Body, Bold, Footer };   // Footer: 8 points, italic
+
+struct Text {
+    QString text;
+    double x = 0;
+    double y = 0;   // the baseline
+    Style style = Style::Body;
+};
+enum class Chart { Pie, Line };
+struct Picture {
+    Chart chart = Chart::Pie;
+    QRectF rect;
+};
+struct Page {
+    QList<Text> texts;
+    QList<Picture> pictures;
+};
+
+struct Metrics {
+    int dpiX = 72, dpiY = 72;
+    int pageWidth = 612, pageHeight = 792;
+    double bodyHeight = 12;                                   // the body font's height
+    std::function<double(const QString&, Style)> width;     // a text's advance in a style
+};
+
+struct Geometry {
+    double scale = 1;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int lineHeight = 1, linesPerPage = 0, printWidth = 0, columnUnit = 0;
+};
+Geometry geometry(const Metrics& m);
+
+// "Printed by Abacor on " + short date + " at " + short time.
+QString printedByLine(const QDateTime& when, const QLocale& locale);
+
+// The report's pages.  `pieSize` and `lineSize` are the charts' sizes in
+// pixels (empty: that chart is not drawn); both are drawn to the pie's
+// scale, two fifths of the print width wide.
+QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
+                  const QLocale& locale = QLocale());
+
+}  // namespace LoanReportLayout

@@ -1,0 +1,153 @@
+#include "loans/profiles/LoanStore.h"
+
+namespace {
+
+// The columns after ID and LoanName in the order the save and the import
+// bind them.
+const char* const kValueColumns =
+    "Locked, AmountFinanced, InterestRate, Duration, DurationType, Frequency, FirstPaymentDate, Compounded, "
+    "VehiclePrice, TradeInAmt, CarDownPayment, OwedOnTrade, SalesTaxRate, HomePrice, HomeDownPayment, "
+    "PropertyTax, HomeInsurance, PMI";
+constexpr int kValueCount = 18;
+
+// Binds the 18 values from parameter `first` on; a failed bind leaves the
+// statement failed, and running it then reports why.  The save stores the lock
+// as the check box's yes or no; the import stores the integer it read.
+bool bindValues(Statement& s, int first, const LoanProfile& p, bool lockAsFlag)
+{
+    int i = first;
+    const bool lockBound = lockAsFlag ? s.bind(i, p.isLocked()) : s.bind(i, p.locked);
+    return lockBound && s.bind(++i, p.amountFinanced) && s.bind(++i, p.interestRate) && s.bind(++i, p.duration) &&
+           s.bind(++i, p.durationType) && s.bind(++i, p.frequency) && s.bind(++i, p.firstPaymentDate) &&
+           s.bind(++i, p.compounded) && s.bind(++i, p.vehiclePrice) && s.bind(++i, p.tradeInAmt) &&
+           s.bind(++i, p.carDownPayment) && s.bind(++i, p.owedOnTrade) && s.bind(++i, p.salesTaxRate) &&
+           s.bind(++i, p.homePrice) && s.bind(++i, p.homeDownPayment) && s.bind(++i, p.propertyTax) &&
+           s.bind(++i, p.homeInsurance) && s.bind(++i, p.pmi);
+}
+
+QString placeholders(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s;
+}
+
+LoanProfile readProfile(const Statement& row)
+{
+    auto col = [&](const char* name) { return row.columnIndex(QString::fromLatin1(name)); };
+    auto text = [&](const char* name) { return row.text(col(name)); };
+    auto integer = [&](const char* name) { return row.int64(col(name)); };
+    auto real = [&](const char* name) { return row.real(col(name)); };
+    LoanProfile p;
+    p.name = text("LoanName");
+    p.locked = integer("Locked");
+    p.amountFinanced = real("AmountFinanced");
+    p.interestRate = real("InterestRate");
+    p.duration = double(integer("Duration"));
+    p.durationType = integer("DurationType");
+    p.frequency = integer("Frequency");
+    p.firstPaymentDate = text("FirstPaymentDate");
+    p.compounded = integer("Compounded");
+    p.vehiclePrice = real("VehiclePrice");
+    p.tradeInAmt = real("TradeInAmt");
+    p.carDownPayment = real("CarDownPayment");
+    p.owedOnTrade = real("OwedOnTrade");
+    p.salesTaxRate = real("SalesTaxRate");
+    p.homePrice = real("HomePrice");
+    p.homeDownPayment = real("HomeDownPayment");
+    p.propertyTax = real("PropertyTax");
+    p.homeInsurance = real("HomeInsurance");
+    p.pmi = real("PMI");
+    return p;
+}
+
+}  // namespace
+
+QString LoanStore::readFailure() { return QStringLiteral("Not able to read records in Abacor Database. Error: "); }
+QString LoanStore::accessFailure() { return QStringLiteral("Abacor could not access Loan table. Error: "); }
+QString LoanStore::addFailure() { return QStringLiteral("Not able to add record to Abacor Database. Error: "); }
+QString LoanStore::editFailure() { return QStringLiteral("Not able to edit record in Abacor Database. Error: "); }
+QString LoanStore::deleteFailure() { return QStringLiteral("Not able to delete record in Abacor Database. Error: "); }
+
+DatabaseOutcome LoanStore::list(QList<Entry>& entries)
+{
+    Statement s = db_.prepare(QStringLiteral("SELECT ID, LoanName FROM Loans ORDER BY LoanName ASC"));
+    QList<Entry> rows;
+    while (s.next())
+        rows.append({s.int64(0), s.text(1)});
+    if (!s.isValid() || !s.ok())
+        return db_.failure(readFailure());
+    entries = std::move(rows);
+    return {};
+}
+
+DatabaseOutcome LoanStore::load(qint64 id, std::optional<LoanProfile>& profile)
+{
+    profile.reset();
+    if (id <= 0 || !db_.isOpen())
+        return {};
+    Statement s = db_.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
+    if (s.bind(1, id) && s.next()) {
+        profile = readProfile(s);
+        return {};
+    }
+    if (!s.isValid() || !s.ok())
+        return db_.failure(accessFailure());
+    return {};
+}
+
+DatabaseOutcome LoanStore::add(const QString& name, qint64& newId)
+{
+    Statement s = db_.prepare(QStringLiteral("INSERT INTO Loans (LoanName, Locked) VALUES (?, ?)"));
+    s.bind(1, name);
+    s.bind(2, 0);
+    DatabaseOutcome outcome = db_.run(s, addFailure());
+    if (outcome)
+        newId = db_.lastInsertRowId();
+    return outcome;
+}
+
+DatabaseOutcome LoanStore::insert(const LoanProfile& profile, qint64& newId)
+{
+    Statement s = db_.prepare(QStringLiteral("INSERT INTO Loans (LoanName, %1) VALUES (%2)")
+                                  .arg(QLatin1String(kValueColumns), placeholders(kValueCount + 1)));
+    s.bind(1, profile.name);
+    bindValues(s, 2, profile, false);
+    DatabaseOutcome outcome = db_.run(s, addFailure());
+    if (outcome)
+        newId = db_.lastInsertRowId();
+    return outcome;
+}
+
+DatabaseOutcome LoanStore::rename(qint64 id, const QString& name)
+{
+    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET LoanName = ? WHERE ID = ?"));
+    s.bind(1, name);
+    s.bind(2, id);
+    return db_.run(s, editFailure());
+}
+
+DatabaseOutcome LoanStore::setLocked(qint64 id, bool locked)
+{
+    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET Locked = ? WHERE ID = ?"));
+    s.bind(1, locked);
+    s.bind(2, id);
+    return db_.run(s, editFailure());
+}
+
+DatabaseOutcome LoanStore::remove(qint64 id)
+{
+    Statement s = db_.prepare(QStringLiteral("DELETE FROM Loans WHERE ID = ?"));
+    s.bind(1, id);
+    return db_.run(s, deleteFailure());
+}
+
+DatabaseOutcome LoanStore::saveCalculated(qint64 id, const LoanProfile& values)
+{
+    const QString assignments = QString::fromLatin1(kValueColumns).replace(QStringLiteral(","), QStringLiteral(" = ?,"));
+    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET %1 = ? WHERE ID = ?").arg(assignments));
+    bindValues(s, 1, values, true);
+    s.bind(kValueCount + 1, id);
+    return db_.run(s, editFailure());
+}

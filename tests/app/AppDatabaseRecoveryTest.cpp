@@ -1,0 +1,301 @@
+// The preference file when something is wrong with it: damaged, in a place
+// that cannot be written, or written by another program at the same time.
+
+#include "app/App.h"
+#include "platform/Clock.h"
+#include "platform/ScriptedDialogService.h"
+
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Names and contents of every file in a folder.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        out.insert(f.fileName(), readAll(f.absoluteFilePath()));
+    return out;
+}
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialogs = &ScriptedDialogService::installNew();
+        clock = &ManualClock::installNew();
+        clock->wallClock = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6));
+        App::instance().DB.close();
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+    }
+    void TearDown() override
+    {
+        App::instance().DB.close();
+        QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(folder()).removeRecursively();
+        Clock::install(nullptr);
+    }
+
+    static QString folder() { return QFileInfo(App::defaultDatabasePath()).absolutePath(); }
+    static QString path() { return App::defaultDatabasePath(); }
+
+    // A file as the program leaves it: its tables, a few settings and a loan
+    // row, closed (so the write-ahead log is folded back into it).
+    static void makeFile(const char* journalMode = "WAL")
+    {
+        App& app = App::instance();
+        ASSERT_TRUE(app.Event_Open({"abacor"}));
+        for (int i = 0; i < 40; ++i)
+            app.SetPrefs(QStringLiteral("Setting%1").arg(i), QStringLiteral("value %1").arg(i));
+        app.SetPrefs(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
+        ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Car')")));
+        ASSERT_TRUE(app.DB.exec(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(journalMode))));
+        app.DB.close();
+    }
+
+    ScriptedDialogService* dialogs = nullptr;
+    ManualClock* clock = nullptr;
+};
+
+// ---- Damaged files ----
+
+TEST_F(PrefsFile, ADamagedFileIsMovedAsideUnchangedAndANewOneStarts)
+{
+    const struct {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+    } cases[] = {
+        {"truncated", [](QByteArray b) { return b.left(b.size() / 2 + 100); }},
+        {"random bytes over the Prefs table",
+         [](QByteArray b) {
+             for (int i = 4096; i < 8192 && i < b.size(); ++i)
+                 b[i] = char(QRandomGenerator::global()->bounded(256));
+             return b;
+         }},
+        {"header only", [](QByteArray b) { return b.left(100); }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        makeFile();
+        const QByteArray damaged = c.damage(readAll(path()));
+        writeAll(path(), damaged);
+        const QString moved = path() + QStringLiteral(".damaged-20260203-040506");
+
+        App& app = App::instance();
+        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
+        ASSERT_EQ(dialogs->messageBoxes.size(), 1) << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
+        const QString notice = dialogs->messageBoxes[0];
+        EXPECT_TRUE(notice.contains(path())) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(moved)) << notice.toStdString();
+        EXPECT_EQ(readAll(moved), damaged) << c.what;
+
+        // A new file with its tables, ready for use.
+        EXPECT_TRUE(app.savesSettings());
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Version"), QString()), QStringLiteral("4.2.0"));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QStringLiteral("gone")), QStringLiteral("gone"));
+        app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QString()), QStringLiteral("False"));
+        EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+        app.DB.close();
+        EXPECT_EQ(readAll(moved), damaged) << c.what;
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("Abacor.prefs"), QStringLiteral("Abacor.prefs.damaged-20260203-040506")}))
+            << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(PrefsFile, ASecondDamageTheSameSecondGetsItsOwnName)
+{
+    writeAll(path(), QByteArray("SQLite format 3") + '\0' + QByteArray(200, '\x7f'));
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.close();
+    writeAll(path(), QByteArray("SQLite format 3") + '\0' + QByteArray(300, '\x7f'));
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 2);
+    EXPECT_TRUE(dialogs->messageBoxes[1].contains(QStringLiteral(".damaged-20260203-040506-2")));
+    EXPECT_EQ(QFileInfo(path() + QStringLiteral(".damaged-20260203-040506")).size(), 216);
+    EXPECT_EQ(QFileInfo(path() + QStringLiteral(".damaged-20260203-040506-2")).size(), 316);
+}
+
+TEST_F(PrefsFile, AFileThatIsNoDatabaseIsLeftAloneAndStartUpFails)
+{
+    const QByteArray text = QByteArray("my notes, not a database\n").repeated(200);
+    writeAll(path(), text);
+    EXPECT_FALSE(App::instance().Event_Open({"abacor"}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor Database could not be opened. Error: ")));
+    EXPECT_EQ(readAll(path()), text);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("Abacor.prefs")});
+}
+
+TEST_F(PrefsFile, AWholeFileIsNotTouchedByTheCheck)
+{
+    makeFile();
+    const auto before = folderContents(folder());
+    ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
+    App::instance().DB.close();
+    EXPECT_EQ(folderContents(folder()), before);
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
+}
+
+// ---- A file that cannot be written ----
+
+TEST_F(PrefsFile, AReadOnlyFileIsReadAndTheSessionsChangesStayInMemory)
+{
+    for (const char* mode : {"WAL", "DELETE"}) {
+        SetUp();
+        makeFile(mode);
+        const auto before = folderContents(folder());
+        App& app = App::instance();
+        ASSERT_TRUE(app.openDatabase(path(), false, App::Access::ReadOnly)) << mode;
+        ASSERT_EQ(dialogs->messageBoxes, QStringList{QStringLiteral("Settings cannot be saved in ") +
+                                                     QDir::toNativeSeparators(folder())})
+            << mode;
+        EXPECT_FALSE(app.savesSettings());
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("value 7")) << mode;
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("DecimalSymbol"), QString()), QStringLiteral(",")) << mode;
+
+        for (int i = 0; i < 5; ++i)
+            app.SetPrefs(QStringLiteral("Mem1"), QString::number(i));
+        app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("changed"));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Mem1"), QString()), QStringLiteral("4"));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("changed"));
+        EXPECT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')")));
+        EXPECT_EQ(dialogs->messageBoxes.size(), 1) << "no further messages";
+        app.DB.close();
+        EXPECT_EQ(folderContents(folder()), before) << mode << ": nothing beside the file, nothing in it";
+        TearDown();
+    }
+}
+
+TEST_F(PrefsFile, AFolderThatRefusesWritesIsFoundByItself)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop root (the read-only open is tested above)";
+    makeFile();
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    EXPECT_EQ(dialogs->messageBoxes,
+              QStringList{QStringLiteral("Settings cannot be saved in ") + QDir::toNativeSeparators(folder())});
+    app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QString()), QStringLiteral("False"));
+    EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+}
+
+TEST_F(PrefsFile, ADamagedFileThatCannotBeMovedStartsASessionInMemory)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop root";
+    makeFile();
+    const QByteArray damaged = readAll(path()).left(5000);
+    writeAll(path(), damaged);
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].contains(QStringLiteral("Settings cannot be saved in ")));
+    EXPECT_FALSE(app.savesSettings());
+    app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QString()), QStringLiteral("False"));
+    app.DB.close();
+    EXPECT_EQ(readAll(path()), damaged);
+}
+
+// ---- Another program writing ----
+
+TEST_F(PrefsFile, AWriteWaitsForAnotherProgramsLock)
+{
+    makeFile();
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    std::atomic<bool> locked = false;
+    std::thread other([&] {
+        Database db;
+        ASSERT_TRUE(db.open(path(), false));
+        ASSERT_TRUE(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Prefs SET Value='other' WHERE Key='SETTING1'")));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+    });
+    while (!locked)
+        std::this_thread::yield();
+    app.SetPrefs(QStringLiteral("Setting2"), QStringLiteral("mine"));
+    other.join();
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty()) << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting2"), QString()), QStringLiteral("mine"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("other"));
+}
+
+TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
+{
+    makeFile();
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.setBusyTimeout(20);
+    Database other;
+    ASSERT_TRUE(other.open(path(), false));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    for (int i = 0; i < 5; ++i)
+        app.SetPrefs(QStringLiteral("Mem1"), QString::number(i));
+    app.SetPrefs(QStringLiteral("NewKey"), QStringLiteral("x"));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: database is locked"));
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+    other.close();
+
+    // The next session reports again.
+    app.DB.close();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral(
+        "CREATE TRIGGER no_insert BEFORE INSERT ON Prefs BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    app.SetPrefs(QStringLiteral("A"), QStringLiteral("1"));
+    app.SetPrefs(QStringLiteral("B"), QStringLiteral("1"));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 2);
+    EXPECT_EQ(dialogs->messageBoxes[1], QStringLiteral("Abacor could not write to Prefs table. Error: refused"));
+}
+
+// ---- Stored values ----
+
+TEST_F(PrefsFile, AStoredNullReadsAsTheDefault)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('SHOWTAPE', NULL)")));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QStringLiteral("True"));
+    app.SetPrefs(QStringLiteral("ShowTape"), QString());
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QString())
+        << "an empty text written is a value";
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The field's keyboard rules: typed digits, arrows, shortcuts, keys and the
+// field under the caret.
+
+#include "datefield/Common.h"
+#include "datefield/DateEntry.h"
+
+#include "DatePrint.h"
+
+#include <gtest/gtest.h>
+
+using DateEntry::Field;
+using DateEntry::KeyAction;
+
+namespace {
+
+// Types the digits into one field as the control does (each digit applied
+// at once, within the pause) and returns the date after each digit.
+std::vector<Date> typeDigits(Date date, Field field, const char* digits)
+{
+    QString buffer;
+    std::vector<Date> after;
+    for (const char* c = digits; *c; ++c) {
+        buffer = DateEntry::pushDigit(buffer, QChar(*c), field, Common::DaysInMonth(date));
+        if (const auto d = DateEntry::apply(buffer, field, date))
+            date = *d;
+        after.push_back(date);
+    }
+    return after;
+}
+
+}  // namespace
+
+TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
+{
+    const Date sep30(2021, 9, 30);
+    struct Row {
+        Date start;
+        Field field;
+        const char* digits;
+        std::vector<Date> after;
+    } rows[] = {
+        {Date(2021, 5, 10), Field::Month, "12", {Date(2021, 1, 10), Date(2021, 12, 10)}},
+        {Date(2021, 5, 10), Field::Month, "13", {Date(2021, 1, 10), Date(2021, 3, 10)}},
+        {Date(2021, 9, 10), Field::Month, "05", {Date(2021, 9, 10), Date(2021, 5, 10)}},
+        {Date(2023, 2, 10), Field::Day, "30", {Date(2023, 2, 3), Date(2023, 2, 3)}},
+        {Date(2023, 2, 10), Field::Day, "28", {Date(2023, 2, 2), Date(2023, 2, 28)}},
+        {sep30, Field::Year, "99991",
+         {Date(2009, 9, 30), Date(2099, 9, 30), Date(2099, 9, 30), Date(9999, 9, 30), Date(9901, 9, 30)}},
+        {sep30, Field::Year, "1601", {Date(2001, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30), Date(1601, 9, 30)}},
+        {sep30, Field::Year, "1600", {Date(2001, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30)}},
+        {sep30, Field::Year, "1500", {Date(2001, 9, 30), Date(2015, 9, 30), Date(2015, 9, 30), Date(2015, 9, 30)}},
+        // The month typed keeps the day, which then rolls over.
+        {Date(2023, 1, 31), Field::Month, "2", {Date(2023, 3, 3)}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(typeDigits(r.start, r.field, r.digits), r.after) << r.digits;
+}
+
+TEST(DateEntry, KeysAndWhatTheyDo)
+{
+    struct Row {
+        QString key;
+        bool shortCuts;
+        KeyAction action;
+    } rows[] = {
+        {QString(DateEntry::kLeft), false, KeyAction::PreviousField},
+        {QString(DateEntry::kRight), false, KeyAction::NextField},
+        {QStringLiteral("."), false, KeyAction::NextField},
+        {QStringLiteral("/"), true, KeyAction::NextField},
+        {QStringLiteral("-"), false, KeyAction::NextField},
+        {QStringLiteral("-"), true, KeyAction::Shortcut},
+        {QString(DateEntry::kUp), false, KeyAction::StepUp},
+        {QString(DateEntry::kDown), false, KeyAction::StepDown},
+        {QString(DateEntry::kTab), false, KeyAction::PassOn},
+        {QString(DateEntry::kReturn), false, KeyAction::OpenCalendar},
+        {QString(DateEntry::kEnter), false, KeyAction::OpenCalendar},
+        {QStringLiteral("T"), true, KeyAction::Shortcut},
+        {QStringLiteral("t"), false, KeyAction::Nothing},
+        {QStringLiteral("'"), true, KeyAction::Shortcut},
+        {QStringLiteral("7"), false, KeyAction::Digit},
+        {QStringLiteral("a"), true, KeyAction::Nothing},
+        {QStringLiteral("\x08"), true, KeyAction::Nothing},   // Backspace
+        {QStringLiteral("\x7F"), true, KeyAction::Nothing},   // Delete
+        {QString(), true, KeyAction::Nothing},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DateEntry::classify(r.key, r.shortCuts), r.action) << qPrintable(r.key) << " " << r.shortCuts;
+}
+
+TEST(DateEntry, ArrowsStepTheSelectedField)
+{
+    struct Row {
+        Date start;
+        Field field;
+        int direction;
+        Date expected;
+    } rows[] = {
+        {Date(2021, 1, 31), Field::Day, 1, Date(2021, 2, 1)},
+        {Date(2021, 3, 1), Field::Day, -1, Date(2021, 2, 28)},
+        {Date(2022, 1, 1), Field::Day, -1, Date(2021, 12, 31)},
+        {Date(2021, 1, 31), Field::Month, 1, Date(2021, 2, 28)},
+        {Date(2021, 3, 31), Field::Month, -1, Date(2021, 2, 28)},
+        {Date(2021, 6, 15), Field::Year, 1, Date(2022, 6, 15)},
+        {Date(2024, 2, 29), Field::Year, -1, Date(2023, 3, 1)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DateEntry::step(r.start, r.field, r.direction), r.expected);
+}
+
+TEST(DateEntry, Shortcuts)
+{
+    const Date now(2026, 1, 15, 37800);
+    const Date thu(2021, 9, 30, 3600);   // a Thursday
+    struct Row {
+        Date start;
+        const char* key;
+        Date expected;
+    } rows[] = {
+        {thu, "+", Date(2021, 10, 1, 3600)},  {thu, "=", Date(2021, 10, 1, 3600)},
+        {thu, "-", Date(2021, 9, 29, 3600)},  {thu, "t", now},
+        {thu, "T", now},                      {Date(2021, 3, 3), "[", Date(2021, 2, 24)},
+        {Date(2024, 3, 3), "[", Date(2024, 2, 25)}, {thu, "]", Date(2021, 10, 7, 3600)},
+        {Date(2021, 3, 31), ";", Date(2021, 2, 28)}, {Date(2021, 1, 31), "'", Date(2021, 2, 28)},
+        {thu, "w", Date(2021, 9, 26, 3600)},  {thu, "k", Date(2021, 10, 2, 3600)},
+        {Date(2021, 9, 26), "w", Date(2021, 9, 26)}, {Date(2021, 10, 2), "k", Date(2021, 10, 2)},
+        {thu, "m", Date(2021, 9, 1, 3600)},   {Date(2024, 2, 10), "h", Date(2024, 2, 29)},
+        {thu, "y", Date(2021, 1, 1, 3600)},   {thu, "r", Date(2021, 12, 31, 3600)},
+        {thu, "x", thu},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(DateEntry::shortcut(r.start, QString::fromLatin1(r.key), now), r.expected) << r.key;
+}
+
+TEST(DateEntry, ASeparatorBelongsToTheFieldOnItsLeft)
+{
+    // "9/5/21": fields 1, 1, 2 wide, separators 1, 1.
+    const QList<int> fields{1, 1, 2};
+    const QList<int> seps{1, 1};
+    const int expected[] = {0, 0, 1, 1, 2, 2, 2, 2, 2};
+    for (int caret = 0; caret < 9; ++caret)
+        EXPECT_EQ(DateEntry::fieldAtCaret(caret, fields, seps), expected[caret]) << caret;
+    EXPECT_EQ(DateEntry::fieldStart(0, fields, seps), 0);
+    EXPECT_EQ(DateEntry::fieldStart(1, fields, seps), 2);
+    EXPECT_EQ(DateEntry::fieldStart(2, fields, seps), 4);
+}

@@ -1,0 +1,125 @@
+// The number fields of the geometry windows as the user types into them,
+// with different symbols.
+
+#include "GeometryWindowTestSupport.h"
+
+struct Typed {
+    const char* typed;
+    const char* shown;
+};
+
+class GeometryFieldTextTest : public GeometryWindowTest, public ::testing::WithParamInterface<Typed> {};
+
+TEST_P(GeometryFieldTextTest, LeavingAFieldShowsItsNumber)
+{
+    Window_Area* w = openArea();
+    ASSERT_NE(w, nullptr);
+    type(w->TextField_Width, QString::fromUtf8(GetParam().typed));
+    EXPECT_EQ(w->TextField_Width->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GeometryFieldTextTest, ::testing::Values(
+    Typed{"1234.5", "1,234.5"}, Typed{"1234", "1,234"}, Typed{"1.23456", "1.2346"}, Typed{"0.5", ".5"},
+    Typed{"007", "7"}, Typed{"0", ""}, Typed{"abc", ""}, Typed{"", ""}, Typed{"12abc", "12"},
+    Typed{"$12", "12"}, Typed{"1 234", "1,234"}, Typed{"-2.5", "-2.5"}));
+
+TEST_F(GeometryWindowTest, WithFullStopGroupingCalculateKeepsTheNumberItShows)
+{
+    setSymbols(",", ".");
+    Window_Area* w = openArea();
+    ASSERT_NE(w, nullptr);
+    type(w->TextField_Length, "1234,5");
+    EXPECT_EQ(w->TextField_Length->text(), "1.234,5");
+    type(w->TextField_Width, "1");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        click(w->PushButton_Calculate);
+        EXPECT_EQ(w->TextField_Length->text(), "1.234,5");
+        EXPECT_EQ(w->ZQ_Label_Result->Text(), "1.234,5");
+        EXPECT_EQ(newTapeRows().at(1), "<RC0><B>Length: </B>1.234,5 in");
+        EXPECT_EQ(pref("AreaLength"), "1234.5");
+    }
+    EXPECT_EQ(newTapeRows().size(), 10);
+}
+
+TEST_F(GeometryWindowTest, TypedPointsFollowTheSymbols)
+{
+    struct Case {
+        const char *decimal, *grouping, *typed, *whileTyping, *shown;
+    };
+    const Case cases[] = {
+        {",", " ", "2.5", "2,5", "2,5"},
+        {",", " ", "1234.5", "1234,5", "1 234,5"},
+        {",", ".", "1.234", "1.234", "1.234"},          // a grouping mark stays one
+        {",", ".", "1.234,5", "1.234,5", "1.234,5"},
+        {".", ",", "1,234.5", "1,234.5", "1,234.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setSymbols(c.decimal, c.grouping);
+        Window_Area* w = openArea();
+        ASSERT_NE(w, nullptr);
+        type(w->TextField_Length, QString::fromUtf8(c.typed), false);
+        EXPECT_EQ(w->TextField_Length->text(), QString::fromUtf8(c.whileTyping));
+        QTest::keyClick(w->TextField_Length, Qt::Key_Tab);
+        EXPECT_EQ(w->TextField_Length->text(), QString::fromUtf8(c.shown));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(GeometryWindowTest, TypingInTheMiddleLeavesTheCaretAtTheEnd)
+{
+    Window_Area* w = openArea();
+    ASSERT_NE(w, nullptr);
+    type(w->TextField_Length, "12", false);
+    w->TextField_Length->setCursorPosition(1);
+    QTest::keyClicks(w->TextField_Length, "5");
+    EXPECT_EQ(w->TextField_Length->text(), "152");
+    EXPECT_EQ(w->TextField_Length->cursorPosition(), 3);
+}
+
+TEST_F(GeometryWindowTest, StoredInputsAreInPlainNumbersAndOpenInTheSymbolsInForce)
+{
+    Window_Area* w = openArea();
+    ASSERT_NE(w, nullptr);
+    calculate(w, {{"1234.5"}, {"2"}});
+    EXPECT_EQ(pref("AreaLength"), "1234.5");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    setSymbols(",", ".");
+    w = openArea();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->TextField_Length->text(), "1.234,5");
+    EXPECT_EQ(w->ZQ_Label_Result->Text(), "2.469");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    setSymbols(",", " ");
+    w = openArea();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->TextField_Length->text(), "1 234,5");
+    type(w->TextField_Width, "2,5");
+    click(w->PushButton_Calculate);
+    EXPECT_EQ(pref("AreaWidth"), "2.5");
+}
+
+TEST_F(GeometryWindowTest, AnOverflowingResultShowsNothingAndKeepsTheInputsAsTyped)
+{
+    Window_Area* w = openArea();
+    ASSERT_NE(w, nullptr);
+    calculate(w, {{"2"}, {"3"}});
+    ASSERT_EQ(w->ZQ_Label_Result->Text(), "6");
+    const int rows = newTapeRows().size();
+
+    const QString huge = '1' + QString(200, '0');
+    w->TextField_Length->setText(huge);
+    w->TextField_Width->setText(huge);
+    click(w->PushButton_Calculate);
+    EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+    EXPECT_EQ(w->TextField_Length->text(), huge);
+    EXPECT_EQ(w->TextField_Width->text(), huge);
+    EXPECT_EQ(newTapeRows().size(), rows);
+    EXPECT_FALSE(w->SilentCalculate);
+}

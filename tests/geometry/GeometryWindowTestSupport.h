@@ -1,0 +1,160 @@
+#pragma once
+
+// The fixture of the geometry window tests: a fresh database, the main
+// window open (it takes the tape), the symbols ",", "." and "$", and
+// helpers that drive a geometry window as a user does.
+
+#include "app/App.h"
+#include "controls/ZQ_Label.h"
+#include "geometry/Window_Area.h"
+#include "geometry/Window_Volume.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/ScriptedDialogService.h"
+
+#include "../mainwindow/entry/QStringPrinter.h"
+#include "MainWindowTestEnv.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using Prefs = QList<QPair<QString, QString>>;
+
+class GeometryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock = MainWindowTestEnv::reset().clock;
+        // No update check at start: today's counts as done.
+        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
+        dialogs = &ScriptedDialogService::installNew();
+        main = &Window_Main::instance();
+        // The main timer's first tick sets the main window's floating key
+        // and stores it; let it pass before a test looks at the store.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->Status_Date->Text().isEmpty(); }));
+        tapeStart = main->Listbox_Tape->RowCount();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
+            delete w;
+        setSymbols(".", ",");
+        MainWindowTestEnv::tearDown();
+    }
+
+    static void setSymbols(const char* decimal, const char* grouping)
+    {
+        App::instance().aDecimal = QString::fromUtf8(decimal);
+        App::instance().aThousands = QString::fromUtf8(grouping);
+    }
+
+    // Every row of the preference table, in row order.
+    static Prefs allPrefs()
+    {
+        Prefs rows;
+        Statement select = App::instance().DB.prepare(QStringLiteral("SELECT key, value FROM Prefs ORDER BY rowid"));
+        while (select.next())
+            rows.append({select.text(0), select.text(1)});
+        return rows;
+    }
+    static QString pref(const char* key) { return App::instance().GetPrefs(QString::fromLatin1(key), "<none>"); }
+    static void setPref(const char* key, const char* value)
+    {
+        App::instance().SetPrefs(QString::fromLatin1(key), QString::fromUtf8(value));
+    }
+
+    // The rows the tape got since the test began.
+    QStringList newTapeRows() const { return main->Listbox_Tape->rows().mid(tapeStart); }
+
+    // Presses the main window's key and waits for the window it opens.
+    template <class W> W* openWith(ZQ_CalcButton* key)
+    {
+        clock->advanceMs(200);
+        QTest::mouseClick(key, Qt::LeftButton);
+        W* w = W::existing();
+        EXPECT_NE(w, nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            QApplication::setActiveWindow(w);
+        }
+        return w;
+    }
+    Window_Area* openArea() { return openWith<Window_Area>(main->ZQ_CalcButton_Area); }
+    Window_Volume* openVolume() { return openWith<Window_Volume>(main->ZQ_CalcButton_Vol); }
+
+    // Clicks into the field, types `text` over what it held (one key press
+    // per character), and leaves the field with Tab.
+    static void type(QLineEdit* field, const QString& text, bool leave = true)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        for (char32_t c : text.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+            QApplication::sendEvent(field, &release);
+        }
+        if (leave)
+            QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    // Picks the row showing `unit` in a unit menu.
+    static void choose(QComboBox* menu, const char* unit)
+    {
+        const int row = menu->findText(QString::fromLatin1(unit));
+        ASSERT_GE(row, 0) << unit;
+        menu->setFocus(Qt::MouseFocusReason);
+        menu->setCurrentIndex(row);
+    }
+
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Types the inputs in order, picks the unit beside each one given and
+    // the result unit when given, then presses Calculate.
+    struct Input {
+        QString text;
+        const char* unit = nullptr;
+    };
+    static void calculate(GeometryWindow* w, const QList<Input>& inputs, const char* resultUnit = nullptr)
+    {
+        for (int i = 0; i < inputs.size(); ++i) {
+            type(w->inputFields().at(i), inputs.at(i).text);
+            if (inputs.at(i).unit)
+                choose(w->inputMenus().at(i), inputs.at(i).unit);
+        }
+        if (resultUnit)
+            choose(w->resultMenu(), resultUnit);
+        click(w->PushButton_Calculate);
+    }
+
+    static QStringList rowsOf(QComboBox* menu)
+    {
+        QStringList rows;
+        for (int i = 0; i < menu->count(); ++i)
+            rows << menu->itemText(i);
+        return rows;
+    }
+
+    static void screenshot(QWidget* w, const QString& name)
+    {
+        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/geometry_") + name + QStringLiteral(".png"));
+    }
+
+    ManualClock* clock = nullptr;
+    ScriptedDialogService* dialogs = nullptr;
+    Window_Main* main = nullptr;
+    int tapeStart = 0;
+};

@@ -1,0 +1,220 @@
+#include "LoanTestInputs.h"
+#include "loans/calc/AmortizationSchedule.h"
+#include "loans/calc/LoanCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace LoanCalc;
+
+namespace {
+
+const NumberSymbols kDollar;
+
+QStringList cells(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* t : texts)
+        list << QString::fromUtf8(t);
+    return list;
+}
+
+Schedule referenceSchedule() { return calculate(LoanTest::referenceLoan()).schedule; }
+
+TEST(Schedule, ReferenceLoanRows)
+{
+    const std::vector<ScheduleRow> rows = scheduleRows(referenceSchedule(), kDollar);
+    ASSERT_EQ(rows.size(), 360u + 31u);   // a year row for each of 2024 to 2054
+    EXPECT_EQ(rows.front().cells, cells({"1", "03/2024", "$199.10", "$1,000.00", "$199,800.90"}));
+    EXPECT_FALSE(rows.front().yearRow);
+
+    // The first year, March to December, is closed by its year row.
+    EXPECT_EQ(rows[9].cells[1], "12/2024");
+    EXPECT_TRUE(rows[10].yearRow);
+    EXPECT_EQ(rows[10].cells[0], "");
+    EXPECT_EQ(rows[10].cells[1], "2024");
+    EXPECT_EQ(rows[11].cells[1], "01/2025");
+
+    // The last payment settles the balance.
+    const ScheduleRow& last = rows[rows.size() - 2];
+    EXPECT_EQ(last.cells, cells({"360", "02/2054", "$1,194.18", "$5.97", "$.00"}));
+    EXPECT_TRUE(rows.back().yearRow);
+    EXPECT_EQ(rows.back().cells[1], "2054");
+    EXPECT_EQ(rows.back().cells[4], "$.00");
+    const long yearRows = std::count_if(rows.begin(), rows.end(), [](const ScheduleRow& r) { return r.yearRow; });
+    EXPECT_EQ(yearRows, 31);
+}
+
+TEST(Schedule, TotalsAreThePaymentsMade)
+{
+    const Schedule s = referenceSchedule();
+    EXPECT_EQ(NumberText::moneyText(s.totalPaid, kDollar), "$431,677.06");
+    EXPECT_EQ(NumberText::moneyText(s.totalInterest, kDollar), "$231,677.06");
+    EXPECT_EQ(NumberText::moneyText(s.payments.back().payment, kDollar), "$1,200.16");
+    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
+}
+
+TEST(Schedule, YearTotalsSumTheirPayments)
+{
+    const Schedule s = referenceSchedule();
+    double principal = 0;
+    double interest = 0;
+    for (qsizetype i = 0; i <= s.years.front().afterPayment; ++i) {
+        principal += s.payments[size_t(i)].principal;
+        interest += s.payments[size_t(i)].interest;
+    }
+    EXPECT_EQ(s.years.front().afterPayment, 9);
+    EXPECT_DOUBLE_EQ(s.years.front().principal, principal);
+    EXPECT_DOUBLE_EQ(s.years.front().interest, interest);
+    EXPECT_DOUBLE_EQ(s.years.front().balance, s.payments[9].balance);
+}
+
+struct DateCase {
+    const char* what;
+    QDate first;
+    int frequency;
+    std::vector<QDate> dates;
+};
+
+TEST(Schedule, DatesFollowThePaymentFrequency)
+{
+    const DateCase cases[] = {
+        {"weekly", QDate(2024, 12, 24), Weekly, {QDate(2024, 12, 24), QDate(2024, 12, 31), QDate(2025, 1, 7)}},
+        {"bi-weekly", QDate(2024, 3, 1), BiWeekly, {QDate(2024, 3, 1), QDate(2024, 3, 15), QDate(2024, 3, 29)}},
+        {"semi-monthly", QDate(2024, 1, 10), SemiMonthly,
+         {QDate(2024, 1, 10), QDate(2024, 1, 25), QDate(2024, 2, 10), QDate(2024, 2, 25)}},
+        {"semi-monthly late in the month", QDate(2024, 1, 20), SemiMonthly,
+         {QDate(2024, 1, 20), QDate(2024, 2, 4), QDate(2024, 2, 20), QDate(2024, 3, 6)}},
+        {"semi-monthly on the 31st", QDate(2024, 1, 31), SemiMonthly,
+         {QDate(2024, 1, 31), QDate(2024, 2, 15), QDate(2024, 2, 29), QDate(2024, 3, 15), QDate(2024, 3, 31)}},
+        {"monthly keeps the day", QDate(2024, 1, 31), Monthly,
+         {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31), QDate(2024, 4, 30)}},
+    };
+    for (const DateCase& c : cases) {
+        for (size_t k = 0; k < c.dates.size(); ++k)
+            EXPECT_EQ(paymentDate(c.first, c.frequency, qint64(k)), c.dates[k]) << c.what << " payment " << k;
+    }
+}
+
+TEST(Schedule, BiWeeklyThirtyYearsEndsAfterThirtyYears)
+{
+    const LoanResult r = calculate(LoanTest::loan(200000, 6, 30, Years, BiWeekly));
+    ASSERT_EQ(r.schedule.payments.size(), 780u);
+    EXPECT_EQ(r.schedule.payments.back().date, QDate(2024, 3, 1).addDays(14 * 779));
+    EXPECT_EQ(r.schedule.payments.back().date.year(), 2054);
+    EXPECT_EQ(r.schedule.years.size(), 31u);
+}
+
+Schedule monthlyFrom(const QDate& first, qint64 count, int frequency = Monthly)
+{
+    return amortize(1000, 0.01, 100, count, first, frequency);
+}
+
+std::vector<bool> yearRowMarks(const Schedule& s)
+{
+    std::vector<bool> marks;
+    for (const ScheduleRow& r : scheduleRows(s, kDollar))
+        marks.push_back(r.yearRow);
+    return marks;
+}
+
+TEST(Schedule, YearRowsCloseEachCalendarYear)
+{
+    std::vector<bool> january(12, false);
+    january.push_back(true);
+    EXPECT_EQ(yearRowMarks(monthlyFrom(QDate(2024, 1, 5), 12)), january);
+
+    std::vector<bool> march(10, false);
+    march.insert(march.end(), {true, false, false, true});
+    EXPECT_EQ(yearRowMarks(monthlyFrom(QDate(2024, 3, 5), 12)), march);
+
+    const std::vector<bool> december{false, true, false, true};
+    EXPECT_EQ(yearRowMarks(monthlyFrom(QDate(2024, 12, 5), 2)), december);
+}
+
+TEST(Schedule, BiWeeklyYearRowsFollowTheRealYears)
+{
+    const Schedule s = monthlyFrom(QDate(2021, 7, 1), 26, BiWeekly);
+    EXPECT_EQ(s.payments.back().date, QDate(2022, 6, 16));
+    ASSERT_EQ(s.years.size(), 2u);
+    EXPECT_EQ(s.years[0].year, 2021);
+    EXPECT_EQ(s.payments[size_t(s.years[0].afterPayment)].date, QDate(2021, 12, 30));
+    EXPECT_EQ(s.years[1].year, 2022);
+}
+
+TEST(Schedule, PaymentThatWouldOverpaySettlesAndLaterOnesAreZero)
+{
+    const Schedule s = amortize(100, 0.01, 60, 4, QDate(2024, 1, 1), Monthly);
+    ASSERT_EQ(s.payments.size(), 4u);
+    EXPECT_DOUBLE_EQ(s.payments[0].principal, 59);
+    EXPECT_DOUBLE_EQ(s.payments[0].balance, 41);
+    EXPECT_DOUBLE_EQ(s.payments[1].principal, 41);
+    EXPECT_DOUBLE_EQ(s.payments[1].interest, 0.41);
+    EXPECT_DOUBLE_EQ(s.payments[1].payment, 41.41);
+    EXPECT_DOUBLE_EQ(s.payments[1].balance, 0);
+    for (size_t k = 2; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(s.payments[k].payment, 0);
+        EXPECT_DOUBLE_EQ(s.payments[k].balance, 0);
+    }
+    EXPECT_DOUBLE_EQ(s.totalPaid, 101.41);
+}
+
+TEST(Schedule, PaymentRoundedUpEndsAtZeroNeverBelow)
+{
+    // 1,000 at 1 % a month over 12 months: 88.8488 is shown as 88.85.
+    const Schedule s = amortize(1000, 0.01, 88.85, 12, QDate(2024, 1, 1), Monthly);
+    for (const SchedulePayment& p : s.payments)
+        EXPECT_GE(p.balance, 0);
+    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
+    EXPECT_LT(s.payments.back().payment, 88.85);
+}
+
+TEST(Schedule, NegativeAmountIsCalculatedLikeAnyOther)
+{
+    const Schedule s = amortize(-1000, 0.01, -88.85, 12, QDate(2024, 1, 1), Monthly);
+    EXPECT_LT(s.payments[5].balance, 0);
+    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
+    EXPECT_NEAR(s.totalPaid, -12 * 88.8488, 0.01);
+}
+
+TEST(Schedule, CountOutsideTheLimitsGivesNoRows)
+{
+    EXPECT_TRUE(amortize(1000, 0.01, 100, 0, QDate(2024, 1, 1), Monthly).payments.empty());
+    EXPECT_TRUE(amortize(1000, 0.01, 100, kMaxPayments + 1, QDate(2024, 1, 1), Monthly).payments.empty());
+    EXPECT_EQ(amortize(1000, 0.01, 100, kMaxPayments, QDate(2024, 1, 1), Weekly).payments.size(),
+              size_t(kMaxPayments));
+}
+
+TEST(Schedule, WithoutAFirstDateRowsHaveNoDates)
+{
+    const std::vector<ScheduleRow> rows = scheduleRows(monthlyFrom(QDate(), 3), kDollar);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].cells[1], "");
+    EXPECT_TRUE(rows[3].yearRow);
+}
+
+TEST(Schedule, SortOrder)
+{
+    const std::vector<ScheduleRow> rows = scheduleRows(monthlyFrom(QDate(2024, 11, 5), 4), kDollar);
+    // 11/2024, 12/2024, 2024, 01/2025, 02/2025, 2025
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(compareRows(rows[1], rows[2], 1), -1);   // December before its year row
+    EXPECT_EQ(compareRows(rows[2], rows[3], 1), -1);   // the year row before January
+    EXPECT_EQ(compareRows(rows[3], rows[0], 1), 1);
+    EXPECT_EQ(compareRows(rows[2], rows[0], 2), 1);    // year principal is more than one payment's
+    EXPECT_EQ(compareRows(rows[0], rows[0], 4), 0);
+    EXPECT_FALSE(compareRows(rows[0], rows[1], 0).has_value());
+}
+
+TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
+{
+    std::vector<ScheduleRow> rows = scheduleRows(amortize(1000, 0.001, 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
+    const std::vector<ScheduleRow> before = rows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ScheduleRow& a, const ScheduleRow& b) { return compareRows(a, b, 1) < 0; });
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].cells, before[i].cells) << i;
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The import/export key's menu, and the loan CSV export and import as the
+// user meets them: file dialogs, the remembered file, and the notices.
+
+#include "LoanWidgetTest.h"
+
+#include "loans/profiles/LoanCsv.h"
+#include "loans/profiles/LoanExchange.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class LoanExchangeTest : public LoanWidgetTest {
+protected:
+    QString path(const char* name) { return QDir(TestEnv::homeDir()).filePath(QString::fromLatin1(name)); }
+    QString remembered() { return App::instance().GetPrefs(QStringLiteral("LoanExportFolder"), QStringLiteral("<none>")); }
+    QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    void write(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // Imports `file` through the open dialog; how often the list was
+    // refilled before the closing notice.
+    int importFrom(const QString& file)
+    {
+        dialogs->openFileAnswers.push_back(file);
+        expectNotice();
+        int refills = 0;
+        LoanExchange::importProfiles(store, nullptr, [&] {
+            EXPECT_TRUE(notices.isEmpty());   // the list is filled before the notice
+            ++refills;
+        });
+        return refills;
+    }
+    QStringList names()
+    {
+        QList<LoanStore::Entry> entries;
+        EXPECT_TRUE(store.list(entries));
+        QStringList out;
+        for (const LoanStore::Entry& e : entries)
+            out << e.name;
+        return out;
+    }
+};
+
+TEST_F(LoanExchangeTest, TheMenuChoosesByItem)
+{
+    const struct {
+        QStringList answer;
+        LoanExchange::Command command;
+    } rows[] = {
+        {{"Import loans from file"}, LoanExchange::Command::Import},
+        {{"Export Selected Loans"}, LoanExchange::Command::Export},
+        {{}, LoanExchange::Command::None},
+    };
+    for (const auto& r : rows) {
+        dialogs->menuAnswers.push_back(r.answer);
+        EXPECT_EQ(LoanExchange::chooseCommand(QPoint(10, 10)), r.command) << r.answer.join(QString()).toStdString();
+    }
+    EXPECT_EQ(dialogs->menusShown.value(0), QStringLiteral("Import loans from file"));
+}
+
+TEST_F(LoanExchangeTest, ExportingNothingSaysSoAndAsksForNoFile)
+{
+    addNamed(QStringLiteral("A"));
+    dialogs->saveFileAnswers.push_back(path("never.csv"));
+    expectNotice();
+    LoanExchange::exportProfiles(store, {}, nullptr);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("No Loans Selected|Please select the loans you wish to export.  You "
+                                                  "can multi-select using the normal <Ctrl> or <Shift> methods.")});
+    EXPECT_EQ(dialogs->saveFileAnswers.size(), 1u);
+    EXPECT_EQ(remembered(), QStringLiteral("<none>"));
+}
+
+TEST_F(LoanExchangeTest, ACancelledDialogChangesNothing)
+{
+    const qint64 a = addNamed(QStringLiteral("A"));
+    LoanExchange::exportProfiles(store, {a}, nullptr);
+    int refills = 0;
+    LoanExchange::importProfiles(store, nullptr, [&] { ++refills; });
+    EXPECT_EQ(refills, 0);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+    EXPECT_EQ(remembered(), QStringLiteral("<none>"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(LoanExchangeTest, ExportThenImportBringsTheSameProfilesBack)
+{
+    QList<qint64> ids;
+    for (const char* name : {"Bob's \"car\", 2021", "Cottage", "Zephyr"}) {
+        const qint64 id = addNamed(QString::fromUtf8(name));
+        LoanProfile values;
+        values.amountFinanced = 1000.5 * (ids.size() + 1);
+        values.interestRate = 6.5;
+        values.duration = 60;
+        values.frequency = 3;
+        values.compounded = 2;
+        values.firstPaymentDate = QStringLiteral("3/1/24");
+        ASSERT_TRUE(store.saveCalculated(id, values));
+        ids << id;
+    }
+    const QString file = path("Abacor_Loans.csv");
+    write(file, "stale content that must go\n");
+    dialogs->saveFileAnswers.push_back(file);
+    expectNotice();
+    LoanExchange::exportProfiles(store, ids, nullptr);
+    const QString native = QDir::toNativeSeparators(file);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Success!|3 loans have been exported successfully to ") + native});
+    EXPECT_EQ(remembered(), native);
+    const QList<QByteArray> lines = contents(file).split('\n');
+    ASSERT_EQ(lines.size(), 5);   // header, three lines, nothing after the last line end
+    EXPECT_EQ(lines.at(0), LoanCsv::header().toUtf8());
+    EXPECT_EQ(lines.at(1), QByteArray("\"Bob's \"\"car\"\", 2021\",0,1000.5,6.5,60,0,3,3/1/24,2,0,0,0,0,0,0,0,0,0,0"));
+
+    QList<LoanProfile> before;
+    for (const qint64 id : ids) {
+        std::optional<LoanProfile> p;
+        ASSERT_TRUE(store.load(id, p));
+        before << *p;
+    }
+    // The highest ID stays taken, so the database must give new ones.
+    const qint64 kept = addNamed(QStringLiteral("~ kept"));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Loans WHERE ID <> %1").arg(kept)));
+    notices.clear();
+    EXPECT_EQ(importFrom(file), 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Success!|3 loans have been imported successfully from ") + native});
+
+    QList<LoanStore::Entry> entries;
+    ASSERT_TRUE(store.list(entries));
+    ASSERT_EQ(entries.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(entries.at(i).id, kept);
+        std::optional<LoanProfile> p;
+        ASSERT_TRUE(store.load(entries.at(i).id, p));
+        EXPECT_EQ(*p, before.at(i));
+    }
+}
+
+TEST_F(LoanExchangeTest, AFileThatCannotBeWrittenIsReportedNotCalledASuccess)
+{
+    const qint64 a = addNamed(QStringLiteral("A"));
+    const QString folder = path("a-folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialogs->saveFileAnswers.push_back(folder);
+    expectNotice();
+    LoanExchange::exportProfiles(store, {a}, nullptr);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("Export Error|Abacor could not write ") +
+                                           QDir::toNativeSeparators(folder) + QStringLiteral(": ")))
+        << notices.first().toStdString();
+    EXPECT_EQ(remembered(), QDir::toNativeSeparators(folder));
+}
+
+TEST_F(LoanExchangeTest, AFailedReadEndsTheExportBeforeTheFileIsTouched)
+{
+    const qint64 a = addNamed(QStringLiteral("A"));
+    const QString file = path("kept.csv");
+    write(file, "kept\n");
+    ASSERT_TRUE(db().exec(QStringLiteral("ALTER TABLE Loans RENAME TO Gone")));
+    dialogs->saveFileAnswers.push_back(file);
+    expectNotice();
+    LoanExchange::exportProfiles(store, {a}, nullptr);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first(),
+              QStringLiteral("Database Error|Abacor could not access Loan table. Error: no such table: Loans"));
+    EXPECT_EQ(contents(file), QByteArray("kept\n"));
+}
+
+TEST_F(LoanExchangeTest, ImportingAFileThatIsNoLoanFileStoresNothing)
+{
+    const QString file = path("other.csv");
+    write(file, "Name,Value\r\nA,1\r\n");
+    EXPECT_EQ(importFrom(file), 0);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Import Error|") + QDir::toNativeSeparators(file) +
+                                   QStringLiteral(" is not a valid Abacor Loan import file.  Please try again.")});
+    EXPECT_EQ(remembered(), QDir::toNativeSeparators(file));
+    EXPECT_TRUE(names().isEmpty());
+
+    notices.clear();
+    const QString missing = path("missing.csv");
+    EXPECT_EQ(importFrom(missing), 0);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(QStringLiteral("Import Error|Abacor could not read ") +
+                                           QDir::toNativeSeparators(missing) + QStringLiteral(": ")));
+}
+
+TEST_F(LoanExchangeTest, RefusedLinesAreCountedApartFromTheStoredOnes)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Loans WHEN NEW.LoanName = 'Refused' "
+                                         "BEGIN SELECT RAISE(ABORT, 'constraint failed'); END;")));
+    const QString file = path("mixed.csv");
+    write(file, (LoanCsv::header() + QStringLiteral("\r\nFirst,0,1000\r\n\r\nRefused,0,1\r\nLast,0,2\r\n")).toUtf8());
+    EXPECT_EQ(importFrom(file), 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Import Error|2 loans have been imported from ") +
+                                   QDir::toNativeSeparators(file) +
+                                   QStringLiteral(".  1 line(s) could not be imported; line 4: Not able to add record "
+                                                  "to Abacor Database. Error: constraint failed")});
+    EXPECT_EQ(names(), QStringList({QStringLiteral("First"), QStringLiteral("Last")}));
+}
+
+TEST_F(LoanExchangeTest, AnEmptyFileImportsNoneAndSaysSo)
+{
+    const QString file = path("empty.csv");
+    write(file, QByteArray());
+    EXPECT_EQ(importFrom(file), 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Success!|0 loans have been imported successfully from ") +
+                                   QDir::toNativeSeparators(file)});
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Stored preferences that are damaged, checked where the main window reads
+// them, and a damaged preference file at start-up.
+
+#include "WindowMainTestSupport.h"
+
+#include "app/Globals.h"
+
+#include <QFile>
+
+namespace {
+
+using MainWindowPrefs = MainWindowTest;
+
+void click(Window_Main& w, ZQ_CalcButton* key, ManualClock* clock)
+{
+    clock->advanceMs(500);
+    QTest::mouseClick(key, Qt::LeftButton);
+    Q_UNUSED(w);
+}
+
+TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
+{
+    const struct {
+        const char* arc;
+        const char* places;
+        const char* tax;
+        std::int64_t wantArc;
+        std::int64_t wantPlaces;
+        double wantTax;
+    } rows[] = {
+        {"12", "3", "7.5", 12, 3, 7.5},
+        {"0", "-1", "-2", 0, 0, -2},
+        {"1e18", "1e18", "1e308", 6, 16, 0},
+        {"-5", "100", "1001", 6, 16, 0},
+        {"12abc", "abc", "inf", 6, 16, 0},
+        {"", "", "", 6, 16, 0},
+    };
+    for (const auto& r : rows) {
+        pref("ArcCorners", r.arc);
+        pref("FlDecimalPlaces", r.places);
+        pref("TaxRate", r.tax);
+        Window_Main& w = open();
+        EXPECT_EQ(w.mArc, r.wantArc) << r.arc;
+        EXPECT_EQ(w.FlDecimalPlaces, r.wantPlaces) << r.places;
+        EXPECT_EQ(w.mTaxRate, r.wantTax) << r.tax;
+        closeMain();
+    }
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
+}
+
+TEST_F(MainWindowPrefs, ANullReadsAsTheDefault)
+{
+    for (const char* key : {"RUBBERVIEWS", "SHOWITEMCOUNT", "PRINTLOANPIECHART", "SHOWTAPE", "WINDOWWIDTH", "TAXRATE"})
+        ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('%1', NULL)")
+                                                .arg(QLatin1String(key))));
+    Window_Main& w = open();
+    EXPECT_TRUE(w.mRubberViews);
+    EXPECT_TRUE(w.mShowItems);
+    EXPECT_TRUE(w.mPrintCharts);
+    EXPECT_TRUE(w.mShowTape);
+    EXPECT_EQ(w.contentWidth(), 549);
+    EXPECT_EQ(w.mTaxRate, 0);
+}
+
+TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
+{
+    const QLocale locale;
+    pref("DecimalSymbol", "+");
+    App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QString(1'000'000, QLatin1Char('#')));
+    pref("CurrencySymbol", "e+");
+    pref("Mem1", "1.5e+200");
+    Window_Main& w = open();
+    const App& app = App::instance();
+    EXPECT_EQ(app.aDecimal, locale.decimalPoint());
+    EXPECT_EQ(app.aThousands.size(), 1);
+    EXPECT_NE(app.aCurrency, QStringLiteral("e+"));
+    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+
+    // The memory recalled reads back as itself, and M+ adds all of it.
+    click(w, w.ZQ_CalcButton_MRecall, clock);
+    EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("1.5e200"), 10))
+        << w.LCD_Main->Text().toStdString();
+    click(w, w.ZQ_CalcButton_MPlus, clock);
+    EXPECT_EQ(w.bgMem1, BigNumber::fromString(QStringLiteral("3e200"), 10));
+}
+
+TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
+{
+    // A real file: the one the program leaves after a session.
+    pref("ShowTape", "False");
+    open();
+    closeMain();
+    App& app = App::instance();
+    const QString path = app.DB.path();
+    app.DB.close();
+    QByteArray bytes;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    ASSERT_GT(bytes.size(), 8192);
+    const QByteArray truncated = bytes.left(bytes.size() / 2);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(truncated);
+    }
+
+    dialogs->messageBoxes.clear();
+    ASSERT_TRUE(app.Event_Open({QStringLiteral("abacor")}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    const QString moved = path + QStringLiteral(".damaged-20260115-103000");
+    EXPECT_TRUE(dialogs->messageBoxes[0].contains(path));
+    EXPECT_TRUE(dialogs->messageBoxes[0].contains(moved)) << dialogs->messageBoxes[0].toStdString();
+    pref("CheckForUpdates", "False");
+    Window_Main& w = open();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.mShowTape) << "new settings";
+    EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+    QFile movedFile(moved);
+    ASSERT_TRUE(movedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(movedFile.readAll(), truncated);
+}
+
+}  // namespace

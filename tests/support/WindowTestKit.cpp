@@ -1,0 +1,63 @@
+#include "WindowTestKit.h"
+
+#include "KeyScript.h"
+#include "TestEnv.h"
+#include "app/App.h"
+#include "controls/ZQ_CalcButton.h"
+#include "platform/Clock.h"
+
+#include <QTest>
+
+namespace WindowTestKit {
+
+void click(QWidget* control, ManualClock& clock, int advanceMs)
+{
+    ASSERT_NE(control, nullptr);
+    clock.advanceMs(advanceMs);
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(control->width() / 2, control->height() / 2));
+}
+
+void setPref(const QString& key, const QString& value)
+{
+    App::instance().SetPrefs(key, value);
+}
+
+QString pref(const QString& key)
+{
+    return App::instance().GetPrefs(key, QStringLiteral("<missing>"));
+}
+
+QString screenshot(QWidget* widget, const QString& name)
+{
+    const QString path = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    return path;
+}
+
+}  // namespace WindowTestKit
+
+void WindowTest::SetUp()
+{
+    const MainWindowTestEnv::Seams seams = MainWindowTestEnv::reset();
+    clock = seams.clock;
+    keys = seams.keys;
+    dialogs = &RecordingDialogService::installNew();
+    // No update check at start unless a test asks for one.
+    setPref(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+}
+
+void WindowTest::TearDown()
+{
+    MainWindowTestEnv::tearDown();
+}
+
+void WindowTest::choose(QWidget* control, const QStringList& path)
+{
+    dialogs->chooseNext(path);
+    click(control);
+}
+
+void WindowTest::pressKeys(Window_Main& w, const QString& script)
+{
+    KeyScript::run(w, script, [this](ZQ_CalcButton* key) { click(key); });
+}
