@@ -11,6 +11,7 @@
 #include "help/HelpMainWindow.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
+#include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -45,10 +47,12 @@ Window_Main& Window_Main::instance()
     return gMain.instance([] { return new Window_Main(); },
                           [](Window_Main& w) {
                               w.Event_Open();
-                              // First shown centred on the main screen.
-                              if (QScreen* screen = QGuiApplication::primaryScreen())
-                                  w.move(screen->availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+                              // First shown centred on the main screen, inside
+                              // its free area; once shown, its frame counts too.
+                              w.fitToScreen();
                               w.show();
+                              if (!w.onScreen())
+                                  w.fitToScreen();
                               // From here on the user's changes of size and position are stored.
                               w.mStoreGeometry = true;
                               w.mSettledSize = w.mContent->size();
@@ -151,6 +155,32 @@ void Window_Main::setContentSize(int width, int height)
     // A hidden window's layout may leave the content area as it was: place it.
     if (mContent->size() != QSize(width, height))
         mContent->setGeometry(0, menuHeight(this, width), width, height);
+}
+
+// The screen the window opens on: the main screen.  The window, with its
+// frame once the window system has given it one, is made no larger than the
+// screen's free area (never below the minimum size) and centred there.
+void Window_Main::fitToScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect place = ScreenFit::place(size() + extra, minimumSize() + extra, room);
+    const QSize inner = place.size() - extra;
+    if (inner != size()) {
+        setContentSize(inner.width(), inner.height() - menuHeight(this, inner.width()));
+        place = ScreenFit::place(size() + extra, minimumSize() + extra, room);
+    }
+    move(place.topLeft());
+}
+
+bool Window_Main::onScreen() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !screen || screen->availableGeometry().contains(frameGeometry());
 }
 
 // ---- Window events ----
