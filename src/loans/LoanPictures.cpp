@@ -49,21 +49,15 @@ QPixmap lineChart(int size, qreal dpr)
     return pm;
 }
 
-}  // namespace LoanPictures
-
-namespace LoanPictures {
-
 namespace {
 
-// A painter on a fresh 32-pixel picture, antialiased.
-struct KeyCanvas {
-    QPixmap pm;
-    explicit KeyCanvas(qreal dpr) : pm(ImagesX::blankPicture(kKeyPictureSide, dpr)) {}
-};
-
-void disc(QPainter& p, const QColor& top, const QColor& bottom, const QColor& rim)
+// A disc shaded from `top` to `bottom` with its rim, a light inner ring
+// and a soft shadow beneath, carrying a white plus or minus.
+QPixmap signDisc(qreal dpr, const QColor& top, const QColor& bottom, const QColor& rim, bool plus)
 {
-    // A soft shadow beneath, then the disc with its rim and a light inner ring.
+    QPixmap pm = ImagesX::blankPicture(kKeyPictureSide, dpr);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 40));
     p.drawEllipse(QRectF(2.5, 3.5, 28, 28));
@@ -76,27 +70,25 @@ void disc(QPainter& p, const QColor& top, const QColor& bottom, const QColor& ri
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 110), 1));
     p.drawEllipse(QRectF(3.5, 3.5, 24, 24));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(7.5, 13, 16, 5), 1, 1);
+    if (plus)
+        p.drawRoundedRect(QRectF(13, 7.5, 5, 16), 1, 1);
+    return pm;
 }
 
 }  // namespace
 
 QPixmap addKey(qreal dpr)
 {
-    KeyCanvas c(dpr);
-    QPainter p(&c.pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    disc(p, QColor(0xB8, 0xD8, 0x3A), QColor(0x6F, 0xA8, 0x1E), QColor(0x4A, 0x7D, 0x12));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(13, 7.5, 5, 16), 1, 1);
-    p.drawRoundedRect(QRectF(7.5, 13, 16, 5), 1, 1);
-    return c.pm;
+    return signDisc(dpr, QColor(0xB8, 0xD8, 0x3A), QColor(0x6F, 0xA8, 0x1E), QColor(0x4A, 0x7D, 0x12), true);
 }
 
 QPixmap renameKey(qreal dpr)
 {
-    KeyCanvas c(dpr);
-    QPainter p(&c.pm);
+    QPixmap pm = ImagesX::blankPicture(kKeyPictureSide, dpr);
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     // The top quarter stays empty; a soft shadow line under the box.
     p.setPen(QPen(QColor(0, 0, 0, 50), 2));
@@ -109,25 +101,18 @@ QPixmap renameKey(qreal dpr)
     p.drawLine(QPointF(7, 11.5), QPointF(7, 21.5));
     p.drawLine(QPointF(5, 11.5), QPointF(9, 11.5));
     p.drawLine(QPointF(5, 21.5), QPointF(9, 21.5));
-    return c.pm;
+    return pm;
 }
 
 QPixmap removeKey(qreal dpr)
 {
-    KeyCanvas c(dpr);
-    QPainter p(&c.pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    disc(p, QColor(0xB0, 0x10, 0x10), QColor(0xF0, 0x55, 0x4A), QColor(0x8A, 0x0C, 0x0C));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(7.5, 13, 16, 5), 1, 1);
-    return c.pm;
+    return signDisc(dpr, QColor(0xB0, 0x10, 0x10), QColor(0xF0, 0x55, 0x4A), QColor(0x8A, 0x0C, 0x0C), false);
 }
 
 QPixmap backupRestoreKey(qreal dpr)
 {
-    KeyCanvas c(dpr);
-    QPainter p(&c.pm);
+    QPixmap pm = ImagesX::blankPicture(kKeyPictureSide, dpr);
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor body(0xB4, 0xC4, 0xD8);
     const QColor edge(0x5C, 0x6E, 0x86);
@@ -152,13 +137,13 @@ QPixmap backupRestoreKey(qreal dpr)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(24, 22, 3, 3));
-    return c.pm;
+    return pm;
 }
 
 QPixmap printKey(qreal dpr)
 {
-    KeyCanvas c(dpr);
-    QPainter p(&c.pm);
+    QPixmap pm = ImagesX::blankPicture(kKeyPictureSide, dpr);
+    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor paper(0xCF, 0xE6, 0xFA);
     const QPen frame(QColor(0x2E, 0x6C, 0xC0), 1);
@@ -183,7 +168,7 @@ QPixmap printKey(qreal dpr)
     p.setPen(QPen(QColor(0x2E, 0x6C, 0xC0, 140), 1));
     p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
     p.drawLine(QPointF(11, 26.5), QPointF(18, 26.5));
-    return c.pm;
+    return pm;
 }
 
 }  // namespace LoanPictures
