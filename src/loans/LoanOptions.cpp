@@ -43,7 +43,6 @@ QString tabStatusText(int tab)
     }
 }
 
-
 int chartTabPictureSide(const QSizeF& tab)
 {
     return tab.height() * 0.625 < 17 ? 16 : 32;
@@ -56,6 +55,16 @@ QRectF chartTabPictureRect(const QSizeF& tab, double heightShare, double picture
     const double x = std::trunc((tab.width() - side) / 2);
     const double y = std::trunc((tab.height() + 6 - side) / 2);
     return QRectF(x, y, side, side);
+}
+
+QRectF keyPictureRect(const QSizeF& key, const QSizeF& picture)
+{
+    if (picture.height() <= 0)
+        return QRectF();
+    const double scale = key.height() * 0.75 / picture.height();
+    const double width = picture.width() * scale;
+    const double height = picture.height() * scale;
+    return QRectF(std::trunc((key.width() - width) / 2), std::trunc((key.height() - height) / 2), width, height);
 }
 
 }  // namespace LoanOptions

@@ -43,4 +43,10 @@ int chartTabPictureSide(const QSizeF& tab);
 // cut toward zero to whole pixels.
 QRectF chartTabPictureRect(const QSizeF& tab, double heightShare, double pictureSide);
 
+// Where a profile key of size `key` draws its picture of size `picture`:
+// three quarters of the key's height, the picture's proportions kept,
+// centred with its corner cut toward zero to whole pixels (a 28 x 28 key
+// draws a 32 x 32 picture 21 x 21 at (3, 3)).
+QRectF keyPictureRect(const QSizeF& key, const QSizeF& picture);
+
 }  // namespace LoanOptions

@@ -30,6 +30,10 @@
 //                                   Qt::UserRole data; opening loads the
 //                                   lowest selected row with DisplayLoan, or
 //                                   with none selected asks for a new profile
+//   currentProfileRow()             the profile the window works on: the
+//                                   lowest selected row (never Qt's current
+//                                   row, which a Ctrl-click can leave on a
+//                                   row no longer selected), -1 without one
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
@@ -202,6 +206,23 @@ public:
     void ZQ_CalcButton_Print_Click();
     void DisplayLoan(qint64 id);
 
+    // ---- The profile list (Window_Loans_Profiles.cpp) ----
+    // Refills the list from the Loans table, by name, and selects row 0.
+    void DisplayList();
+    // The selected rows from the top down, and their profiles' IDs.
+    QList<int> selectedRows() const;
+    QList<qint64> selectedProfileIds() const;
+    int currentProfileRow() const;
+    // The ID a row carries, 0 for a row without one.
+    qint64 profileId(int row) const;
+
+    // ---- Faces of the profile keys and the Print key ----
+    void ZQ_CalcButton_Add_Paint(QPainter& g);
+    void ZQ_CalcButton_Rename_Paint(QPainter& g);
+    void ZQ_CalcButton_Remove_Paint(QPainter& g);
+    void ZQ_CalcButton_BackupRestore_Paint(QPainter& g);
+    void ZQ_CalcButton_Print_Paint(QPainter& g);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -235,6 +256,9 @@ private:
     void Event_CancelClose();
     // The add-profile dialog that an empty profile list opens with.
     void ShowAddLoanProfile();
+    // Puts back the last selection when a click left none, so that a list
+    // with rows always has a selected profile.
+    bool keepSelection(const QList<int>& rows);
 
     // The input fields (Window_Loans_Fields.cpp).
     void bindField(QLineEdit* field);
@@ -258,4 +282,5 @@ private:
     QList<QObject*> mControls;
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
+    QList<qint64> mLastSelection;   // IDs of the rows selected at the last change
 };

@@ -209,6 +209,11 @@ void Window_Loans::_CreateControls0()
     connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Remove_Click);
     connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this,
             &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
+    connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Add_Paint);
+    connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Rename_Paint);
+    connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Remove_Paint);
+    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Paint, this,
+            &Window_Loans::ZQ_CalcButton_BackupRestore_Paint);
 
     ZQ_Group1 = make<ZQ_Group>(this, "ZQ_Group1", {7, 83, 362, 202}, L | T | R | B);
     ZQ_Group1->BorderWidth = 1;
@@ -295,6 +300,7 @@ void Window_Loans::_CreateControls1()
     ZQ_CalcButton_Print = newKey(general, "ZQ_CalcButton_Print", 328, 90, 28, 28, T | R, QStringLiteral("Print this loan"));
     connect(ZQ_CalcButton_Export, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Export_Click);
     connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Print_Click);
+    connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Print_Paint);
     ZQ_Label_SalesTax = newResult(vehicle, "ZQ_Label_SalesTax", 252);
     Label_Payment7 = newLabel(vehicle, "Label_Payment7", 16, 252, 171, 22, QStringLiteral("Sales Tax Amount"));
 

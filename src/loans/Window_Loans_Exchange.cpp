@@ -1,0 +1,164 @@
+// The loan window's import/export key and its Print key, and the pictures
+// on the profile keys.
+
+#include "loans/Window_Loans.h"
+
+#include "app/App.h"
+#include "app/PrefText.h"
+#include "controls/ZQ_CalcButton.h"
+#include "controls/ZQ_Label.h"
+#include "controls/charts/LineChartView.h"
+#include "controls/charts/PieChartView.h"
+#include "datefield/DatePicker.h"
+#include "loans/LoanOptions.h"
+#include "loans/LoanPictures.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
+#include "loans/profiles/LoanExchange.h"
+#include "loans/profiles/LoanReport.h"
+#include "loans/profiles/LoanStore.h"
+#include "platform/Clock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QTreeWidget>
+
+namespace {
+
+// The charts print at the window's designed sizes, whatever size the
+// window has now.
+constexpr QSize kPieDesignSize(356, 214);
+constexpr QSize kLineDesignSize(360, 199);
+
+bool printSetting(const char* key)
+{
+    return App::instance().GetPrefs(QString::fromLatin1(key), PrefText::boolText(true)) == PrefText::boolText(true);
+}
+
+}  // namespace
+
+// ---- Import and export ----
+
+void Window_Loans::ZQ_CalcButton_BackupRestore_Click()
+{
+    const QPoint below = ZQ_CalcButton_BackupRestore->mapToGlobal(QPoint(0, ZQ_CalcButton_BackupRestore->height()));
+    LoanStore store(App::instance().DB);
+    switch (LoanExchange::chooseCommand(below)) {
+    case LoanExchange::Command::Export:
+        LoanExchange::exportProfiles(store, selectedProfileIds(), this);
+        break;
+    case LoanExchange::Command::Import:
+        LoanExchange::importProfiles(store, this, [this] { DisplayList(); });
+        break;
+    case LoanExchange::Command::None:
+        break;
+    }
+}
+
+// The hidden key beside Print has no work.
+void Window_Loans::ZQ_CalcButton_Export_Click() {}
+
+// ---- The printed report ----
+
+void Window_Loans::ZQ_CalcButton_Print_Click()
+{
+    LoanReportData d;
+    d.printedAt = Clock::instance().now();
+    const int row = currentProfileRow();
+    if (row >= 0)
+        d.loanName = Listbox_LoanNames->item(row)->text();
+
+    d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text());
+    d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text());
+    d.homePrice = TextField_HomePrice->text();
+    d.homeDown = TextField_HomeDown->text();
+    d.homePropertyTax = TextField_HomePropTax->text();
+    d.homeInsurance = TextField_HomeInsurance->text();
+    d.homePMI = TextField_HomePMI->text();
+    d.grossPaymentCaption = Label_GrossPayment->text();
+    d.grossPayment = ZQ_Label_GrossMonthlyPayment->Text();
+    d.vehiclePrice = TextField_VehiclePrice->text();
+    d.tradeInAmount = TextField_TradeInAmount->text();
+    d.downPayment = TextField_DownPayment->text();
+    d.owedOnTrade = TextField_OwedOnTrade->text();
+    d.salesTaxRate = TextField_SalesTaxRate->text();
+    d.salesTax = ZQ_Label_SalesTax->Text();
+    d.amountFinanced = TextField_AmtFinanced->text();
+    d.annualInterest = TextField_AnnInterest->text();
+    d.duration = TextField_Duration->text();
+    d.durationUnit = PopupMenu_Duration->currentText();
+    d.compounded = PopupMenu_Compounded->currentText();
+    d.frequency = PopupMenu_Frequency->currentText();
+    d.firstPaymentDate = DatePicker1->Text();
+    d.paymentCaption = Label_Payment->text();
+    d.payment = ZQ_Label_MonthlyPayment->Text();
+    d.totalPayments = ZQ_Label_TotalNumPayments->Text();
+    d.yearlyPrincipalInterest = ZQ_Label_YearlyPrincipalInterest->Text();
+    d.principal = ZQ_Label_Principal->Text();
+    d.financeCharges = ZQ_Label_FinanceCharges->Text();
+    d.totalCost = ZQ_Label_TotalCost->Text();
+
+    for (int i = 0; i < Listbox_Amortization->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Listbox_Amortization->topLevelItem(i);
+        QStringList cells;
+        for (int column = 0; column < 5; ++column)
+            cells << item->text(column);
+        d.schedule << cells;
+    }
+
+    d.printCharts = printSetting("PrintLoanPieChart");
+    d.printSchedule = printSetting("PrintLoanSchedule");
+    QImage pie;
+    QImage line;
+    if (d.printCharts) {
+        pie = ChartView1->view()->toImage(kPieDesignSize);
+        line = ChartView2->view()->toImage(kLineDesignSize);
+    }
+    LoanReport::print(d, pie, line, this);
+}
+
+// ---- Pictures on the keys ----
+
+namespace {
+
+void paintKeyPicture(const ZQ_CalcButton* key, QPainter& g, QPixmap (*picture)(qreal))
+{
+    // Drawn from a picture at twice the screen's density, so that the
+    // three-quarter scaling stays sharp.
+    const QPixmap pm = picture(key->devicePixelRatioF() * 2);
+    const QSizeF side(LoanPictures::kKeyPictureSide, LoanPictures::kKeyPictureSide);
+    g.save();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawPixmap(LoanOptions::keyPictureRect(key->size(), side), pm, QRectF(QPointF(0, 0), pm.size()));
+    g.restore();
+}
+
+}  // namespace
+
+void Window_Loans::ZQ_CalcButton_Add_Paint(QPainter& g)
+{
+    paintKeyPicture(ZQ_CalcButton_Add, g, &LoanPictures::addKey);
+}
+
+void Window_Loans::ZQ_CalcButton_Rename_Paint(QPainter& g)
+{
+    paintKeyPicture(ZQ_CalcButton_Rename, g, &LoanPictures::renameKey);
+}
+
+void Window_Loans::ZQ_CalcButton_Remove_Paint(QPainter& g)
+{
+    paintKeyPicture(ZQ_CalcButton_Remove, g, &LoanPictures::removeKey);
+}
+
+void Window_Loans::ZQ_CalcButton_BackupRestore_Paint(QPainter& g)
+{
+    paintKeyPicture(ZQ_CalcButton_BackupRestore, g, &LoanPictures::backupRestoreKey);
+}
+
+void Window_Loans::ZQ_CalcButton_Print_Paint(QPainter& g)
+{
+    paintKeyPicture(ZQ_CalcButton_Print, g, &LoanPictures::printKey);
+}

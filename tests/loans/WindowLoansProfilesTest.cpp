@@ -1,0 +1,561 @@
+// The loan window's profiles driven offscreen: the list and its selection,
+// loading a profile, the lock, Add, Rename and Remove with the database
+// read back after each, the CSV round trip through the window's menu and
+// the printed report.
+
+#include "loans/Window_Loans.h"
+
+#include "TestEnv.h"
+#include "WindowTestKit.h"
+#include "app/App.h"
+#include "controls/ZQ_CalcButton.h"
+#include "controls/ZQ_Label.h"
+#include "datefield/DatePicker.h"
+#include "loans/calc/LoanCalculation.h"
+#include "loans/calc/LoanChartData.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
+#include "loans/profiles/LoanStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+LoanProfile profile(const QString& name, double amount, double rate, double duration)
+{
+    LoanProfile p;
+    p.name = name;
+    p.amountFinanced = amount;
+    p.interestRate = rate;
+    p.duration = duration;
+    p.frequency = 3;
+    p.compounded = 2;
+    p.firstPaymentDate = QStringLiteral("3/1/24");
+    return p;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class WindowLoansProfiles : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        if (Window_Loans* w = Window_Loans::existing())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+
+    qint64 insert(const LoanProfile& p)
+    {
+        qint64 id = 0;
+        EXPECT_TRUE(store.insert(p, id));
+        return id;
+    }
+
+    Window_Loans& open()
+    {
+        Window_Loans& w = Window_Loans::instance();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // The first column of the first row of a query, `%1` replaced by `id`.
+    static QString sql(const char* query, qint64 id = 0)
+    {
+        Statement s = App::instance().DB.prepare(
+            QString::fromLatin1(query).replace(QStringLiteral("%1"), QString::number(id)));
+        return s.next() ? s.text(0) : QStringLiteral("<no row>");
+    }
+
+    static QStringList names(const Window_Loans& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.Listbox_LoanNames->count(); ++i)
+            out << w.Listbox_LoanNames->item(i)->text();
+        return out;
+    }
+
+    static void clickRow(Window_Loans& w, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidget* list = w.Listbox_LoanNames;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+    }
+
+    // The next dialog is a name dialog: `seen` gets its title and name as
+    // it opened, then `name` is typed over it and OK pressed.
+    void typeName(const QString& name, QString* seen = nullptr)
+    {
+        dialogs->dialogHandlers.push_back([name, seen](QDialog& d) {
+            auto* field = d.findChild<QLineEdit*>(QStringLiteral("TextField_LoanName"));
+            if (seen)
+                *seen = d.windowTitle() + QLatin1Char('|') + field->text() + QLatin1Char('|') + field->selectedText();
+            field->selectAll();
+            QTest::keyClicks(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    }
+
+    static QList<QWidget*> lockedControls(const Window_Loans& w)
+    {
+        QList<QWidget*> out;
+        for (QLineEdit* f : w.inputFields())
+            out << f;
+        out << w.PopupMenu_Duration << w.PopupMenu_Frequency << w.PopupMenu_Compounded << w.DatePicker1
+            << w.ZQ_CalcButton_Clear << w.ZQ_CalcButton_Rename << w.ZQ_CalcButton_Remove;
+        return out;
+    }
+
+    static void expectInputsEnabled(const Window_Loans& w, bool enabled)
+    {
+        for (const QWidget* c : lockedControls(w))
+            EXPECT_EQ(c->isEnabled(), enabled) << c->objectName().toStdString();
+    }
+
+    LoanStore store{App::instance().DB};
+};
+
+// ---- The list and loading ----
+
+TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
+{
+    insert(profile(QStringLiteral("beta"), 1000, 5, 12));
+    LoanProfile alpha = profile(QStringLiteral("Alpha"), 25000, 7.25, 360);
+    alpha.homePrice = 300000;
+    alpha.durationType = 1;
+    const qint64 alphaId = insert(alpha);
+    insert(profile(QStringLiteral("alpha"), 2000, 4, 24));
+
+    Window_Loans& w = open();
+    EXPECT_EQ(names(w), (QStringList{"Alpha", "alpha", "beta"}));
+    EXPECT_EQ(w.profileId(0), alphaId);
+    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(w.focusWidget(), w.Listbox_LoanNames);
+
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$25,000.00"));
+    EXPECT_EQ(w.AmtFinanced, 25000);
+    EXPECT_EQ(w.TextField_AnnInterest->text(), QStringLiteral("7.2500%"));
+    EXPECT_EQ(w.AnnualInterestRate, 7.25);
+    EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("360"));
+    EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Years"));
+    EXPECT_EQ(w.TextField_HomePrice->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(w.TextField_VehiclePrice->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), QDate(2024, 3, 1));
+    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    expectInputsEnabled(w, true);
+    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
+    EXPECT_FALSE(w.SilentCalculate);
+    WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_opened"));
+}
+
+TEST_F(WindowLoansProfiles, MenuCodesOutsideTheMenusLoadAsTheFirstItem)
+{
+    LoanProfile odd = profile(QStringLiteral("Odd"), 1000, 5, 12);
+    odd.frequency = 7;
+    odd.compounded = -1;
+    odd.durationType = 2;
+    odd.firstPaymentDate = QStringLiteral("12/31/98");
+    insert(odd);
+    Window_Loans& w = open();
+    EXPECT_EQ(w.PopupMenu_Frequency->currentIndex(), 0);
+    EXPECT_EQ(w.PopupMenu_Compounded->currentIndex(), 0);
+    EXPECT_EQ(w.PopupMenu_Duration->currentIndex(), 0);
+    // The payment captions follow the loaded frequency.
+    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Weekly Payment"));
+    // Two-digit years fall within 80 years back and 19 ahead.
+    EXPECT_EQ(w.DatePicker1->DateValue().toQDate().year(), 1998);
+}
+
+TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCalculationFails)
+{
+    const qint64 id = insert(profile(QStringLiteral("One"), 1000, 5, 12));
+    Window_Loans& w = open();
+    QList<bool> silentAtCalculate;
+    auto watch = QObject::connect(w.PushButton_Calculate, &QPushButton::clicked,
+                                  [&] { silentAtCalculate << w.SilentCalculate; });
+    w.DisplayLoan(id);
+    EXPECT_EQ(silentAtCalculate, QList<bool>{true});
+    EXPECT_FALSE(w.SilentCalculate);
+    QObject::disconnect(watch);
+
+    auto failing = QObject::connect(w.PushButton_Calculate, &QPushButton::clicked,
+                                    [] { throw std::runtime_error("calculation failed"); });
+    EXPECT_THROW(w.DisplayLoan(id), std::runtime_error);
+    EXPECT_FALSE(w.SilentCalculate);
+    QObject::disconnect(failing);
+
+    // No query for an ID of 0 or less, and nothing for a profile gone.
+    w.TextField_AmtFinanced->setText(QStringLiteral("$5.00"));
+    w.DisplayLoan(0);
+    w.DisplayLoan(id + 100);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$5.00"));
+}
+
+TEST_F(WindowLoansProfiles, SeveralSelectedRowsClearAndDisableTheInputs)
+{
+    insert(profile(QStringLiteral("A"), 1000, 5, 12));
+    insert(profile(QStringLiteral("B"), 2000, 6, 24));
+    insert(profile(QStringLiteral("C"), 3000, 7, 36));
+    Window_Loans& w = open();
+
+    clickRow(w, 2, Qt::ShiftModifier);
+    EXPECT_EQ(w.selectedRows(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("Multiple Loans Selected"));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
+    EXPECT_FALSE(w.PushButton_Calculate->isEnabled());
+    EXPECT_FALSE(w.ZQ_CalcButton_Rename->isEnabled());
+    EXPECT_TRUE(w.ZQ_CalcButton_Remove->isEnabled());
+    EXPECT_FALSE(w.TextField_AmtFinanced->isEnabled());
+    WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_multiple"));
+
+    clickRow(w, 1);
+    EXPECT_EQ(w.selectedRows(), QList<int>{1});
+    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$2,000.00"));
+    expectInputsEnabled(w, true);
+
+    // A Ctrl-click on the one selected row leaves it selected.
+    clickRow(w, 1, Qt::ControlModifier);
+    EXPECT_EQ(w.selectedRows(), QList<int>{1});
+}
+
+// ---- Add ----
+
+TEST_F(WindowLoansProfiles, OpeningWithoutProfilesAsksForOneAndAddStoresIt)
+{
+    QString seen;
+    typeName(QStringLiteral("Bob's car; DROP TABLE Loans"), &seen);
+    Window_Loans& w = Window_Loans::instance();
+    EXPECT_EQ(seen, QStringLiteral("Add Loan Profile||"));
+    ASSERT_EQ(names(w), QStringList{"Bob's car; DROP TABLE Loans"});
+    const qint64 id = w.profileId(0);
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", id), QStringLiteral("Bob's car; DROP TABLE Loans"));
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", id), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE AmountFinanced IS NULL"), QStringLiteral("1"));
+    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(w.focusWidget(), w.TextField_AmtFinanced);
+    expectInputsEnabled(w, true);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
+
+    // Add leaves the new row alone selected, at its place by name.
+    typeName(QStringLiteral("Alpha"));
+    click(w.ZQ_CalcButton_Add);
+    ASSERT_EQ(names(w), (QStringList{"Alpha", "Bob's car; DROP TABLE Loans"}));
+    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", w.profileId(0)), QStringLiteral("Alpha"));
+
+    // Cancel adds nothing.
+    dialogs->dialogHandlers.push_back([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    click(w.ZQ_CalcButton_Add);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
+    EXPECT_EQ(names(w).size(), 2);
+}
+
+// ---- Rename ----
+
+TEST_F(WindowLoansProfiles, RenameWritesTheNameOfTheSelectedProfile)
+{
+    const qint64 a = insert(profile(QStringLiteral("A"), 1000, 5, 12));
+    const qint64 b = insert(profile(QStringLiteral("B"), 2000, 6, 24));
+    Window_Loans& w = open();
+
+    QString seen;
+    typeName(QStringLiteral("Z's \"loan\""), &seen);
+    click(w.ZQ_CalcButton_Rename);
+    EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("Z's \"loan\""));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
+    EXPECT_EQ(names(w), (QStringList{"B", "Z's \"loan\""}));
+    // The renamed profile stays the selected one, still loaded.
+    EXPECT_EQ(w.selectedRows(), QList<int>{1});
+    EXPECT_EQ(w.profileId(1), a);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,000.00"));
+}
+
+TEST_F(WindowLoansProfiles, RenameActsOnTheRowLeftSelectedAfterACtrlClick)
+{
+    const qint64 a = insert(profile(QStringLiteral("A"), 1000, 5, 12));
+    const qint64 b = insert(profile(QStringLiteral("B"), 2000, 6, 24));
+    Window_Loans& w = open();
+
+    clickRow(w, 1, Qt::ControlModifier);
+    EXPECT_EQ(w.selectedRows(), (QList<int>{0, 1}));
+    EXPECT_FALSE(w.ZQ_CalcButton_Rename->isEnabled());
+    click(w.ZQ_CalcButton_Rename);   // disabled: no dialog
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+
+    // Ctrl-click row 1 away again: Qt's current row stays on row 1, while
+    // row 0 is the one still selected.
+    clickRow(w, 1, Qt::ControlModifier);
+    ASSERT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(w.Listbox_LoanNames->currentRow(), 1);
+    EXPECT_EQ(w.currentProfileRow(), 0);
+    EXPECT_TRUE(w.ZQ_CalcButton_Rename->isEnabled());
+
+    QString seen;
+    typeName(QStringLiteral("C"), &seen);
+    click(w.ZQ_CalcButton_Rename);
+    EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("C"));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
+    EXPECT_EQ(names(w), (QStringList{"B", "C"}));
+}
+
+// ---- Lock ----
+
+TEST_F(WindowLoansProfiles, TheLockDisablesTheInputsAndIsStored)
+{
+    LoanProfile locked = profile(QStringLiteral("Locked one"), 1000, 5, 12);
+    locked.locked = 1;
+    const qint64 lockedId = insert(locked);
+    const qint64 openId = insert(profile(QStringLiteral("Open one"), 2000, 6, 24));
+    Window_Loans& w = open();
+
+    // The first profile comes up locked.
+    EXPECT_TRUE(w.CheckBox_Locked->isChecked());
+    expectInputsEnabled(w, false);
+    for (QWidget* stays : {(QWidget*)w.CheckBox_Locked, (QWidget*)w.Listbox_LoanNames, (QWidget*)w.PushButton_Calculate,
+                           (QWidget*)w.ZQ_CalcButton_Add, (QWidget*)w.ZQ_CalcButton_BackupRestore,
+                           (QWidget*)w.ZQ_CalcButton_Print})
+        EXPECT_TRUE(stays->isEnabled()) << stays->objectName().toStdString();
+    WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_locked"));
+
+    // Unticking unlocks it.
+    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
+    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    expectInputsEnabled(w, true);
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("0"));
+
+    // Ticking it again locks it.
+    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
+    expectInputsEnabled(w, false);
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
+
+    // The unlocked profile unticks the box and enables the inputs again.
+    clickRow(w, 1);
+    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    expectInputsEnabled(w, true);
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
+
+    // With both selected the box changes no profile.
+    clickRow(w, 0, Qt::ControlModifier);
+    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
+}
+
+// ---- Remove ----
+
+TEST_F(WindowLoansProfiles, RemoveDeletesTheSelectedProfilesAfterTheQuestion)
+{
+    const qint64 a = insert(profile(QStringLiteral("A"), 1000, 5, 12));
+    const qint64 b = insert(profile(QStringLiteral("B"), 2000, 6, 24));
+    LoanProfile c = profile(QStringLiteral("C"), 3000, 7, 36);
+    c.locked = 1;
+    const qint64 cId = insert(c);
+    Window_Loans& w = open();
+
+    clickRow(w, 1);
+    clickRow(w, 2, Qt::ControlModifier);
+    answerNextDialog(false);
+    click(w.ZQ_CalcButton_Remove);
+    EXPECT_EQ(dialogs->dialogTexts,
+              QStringList{"Delete Loan Profile|Are you sure you wish to delete the 2 selected loan(s)?"});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("3"));
+    EXPECT_EQ(w.selectedRows(), (QList<int>{1, 2}));
+
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_Remove);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("1"));
+    EXPECT_EQ(sql("SELECT ID FROM Loans"), QString::number(a));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE ID IN (%1)", b), QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE ID IN (%1)", cId), QStringLiteral("0"));
+    // The list is filled again and its first profile loaded.
+    EXPECT_EQ(names(w), QStringList{"A"});
+    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,000.00"));
+    expectInputsEnabled(w, true);
+
+    // The last one: an empty list with the inputs cleared and disabled.
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_Remove);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("0"));
+    EXPECT_EQ(w.Listbox_LoanNames->count(), 0);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
+    expectInputsEnabled(w, false);
+}
+
+// ---- Export and import ----
+
+TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
+{
+    QList<LoanProfile> sent = {profile(QStringLiteral("Bob's \"car\", 2021"), 31999.99, 4.9, 60),
+                               profile(QStringLiteral("House"), 250000, 6.125, 30),
+                               profile(QStringLiteral("Zed"), 1500.5, 12, 12)};
+    sent[1].durationType = 1;
+    sent[1].homePrice = 300000;
+    sent[1].homeDownPayment = 50000;
+    sent[1].propertyTax = 3600;
+    sent[2].locked = 1;
+    for (const LoanProfile& p : sent)
+        insert(p);
+    insert(profile(QStringLiteral("not exported"), 1, 1, 1));
+    Window_Loans& w = open();
+    // Row 3 is "not exported" (byte order puts capitals first).
+    ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed", "not exported"}));
+
+    clickRow(w, 2, Qt::ShiftModifier);
+    const QString file = QDir(TestEnv::homeDir()).filePath(QStringLiteral("loans.csv"));
+    dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
+    dialogs->saveFileAnswers.push_back(file);
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_BackupRestore);
+    EXPECT_EQ(dialogs->dialogTexts.value(0),
+              QStringLiteral("Success!|3 loans have been exported successfully to ") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(pref(QStringLiteral("LoanExportFolder")), QDir::toNativeSeparators(file));
+    ASSERT_EQ(dialogs->menus.size(), 1);
+    EXPECT_EQ(dialogs->menus[0].size(), 2);
+
+    ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DELETE FROM Loans")));
+    dialogs->chooseNext({QStringLiteral("Import loans from file")});
+    dialogs->openFileAnswers.push_back(file);
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_BackupRestore);
+    EXPECT_EQ(dialogs->dialogTexts.value(1),
+              QStringLiteral("Success!|3 loans have been imported successfully from ") + QDir::toNativeSeparators(file));
+    ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed"}));
+    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    for (int row = 0; row < 3; ++row) {
+        std::optional<LoanProfile> back;
+        ASSERT_TRUE(store.load(w.profileId(row), back));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, sent[row]) << row;
+    }
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$31,999.99"));
+}
+
+// ---- Printing ----
+
+class WindowLoansPrint : public WindowLoansProfiles {
+protected:
+    // The reference loan loaded, with what the calculation shows for it.
+    Window_Loans& openReferenceLoan()
+    {
+        insert(profile(QStringLiteral("Reference loan"), 200000, 6, 360));
+        Window_Loans& w = open();
+        LoanCalc::LoanInputs in;
+        in.amountFinanced = 200000;
+        in.annualRate = 6;
+        in.duration = 360;
+        in.firstPayment = QDate(2024, 3, 1);
+        const LoanCalc::LoanResult result = LoanCalc::calculate(in);
+        const NumberSymbols symbols{QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
+        const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
+        w.ZQ_Label_MonthlyPayment->setText(texts.payment);
+        w.ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
+        w.ZQ_Label_TotalCost->setText(texts.totalCost);
+        w.Listbox_Amortization->setColumnCount(LoanCalc::kScheduleColumns);
+        for (const LoanCalc::ScheduleRow& row : LoanCalc::scheduleRows(result.schedule, symbols))
+            w.Listbox_Amortization->addTopLevelItem(new QTreeWidgetItem(row.cells));
+        w.ChartView1->display(LoanCalc::pieBreakdown(result.financed.amount, result.financeCharges, result.duration, 0,
+                                                     0, 0),
+                              false);
+        w.ChartView2->display(result, false);
+        return w;
+    }
+
+    QString printToPdf(Window_Loans& w, const char* name)
+    {
+        const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + QString::fromLatin1(name);
+        QFile::remove(pdf);
+        dialogs->printPdfPath = pdf;
+        click(w.ZQ_CalcButton_Print);
+        return pdf;
+    }
+
+    static int pageCount(const QString& pdf)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    static QString pageText(const QString& pdf, int page)
+    {
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    }
+    static int imageCount(const QString& pdf)
+    {
+        return int(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       .size()) -
+               2;
+    }
+};
+
+TEST_F(WindowLoansPrint, TheReportHoldsTheAnalysisBothChartsAndTheSchedule)
+{
+    Window_Loans& w = openReferenceLoan();
+    w.resize(900, 700);
+    const QString pdf = printToPdf(w, "loan_window_report.pdf");
+    EXPECT_EQ(dialogs->printDialogs, 1);
+    EXPECT_EQ(w.size(), QSize(900, 700));
+    const int pages = pageCount(pdf);
+    ASSERT_GE(pages, 3);
+    const QString first = pageText(pdf, 1);
+    for (const char* text : {"Loan Analysis...", "Reference loan", "$200,000.00", "6.0000%", "360 Months",
+                             "Monthly (APR)", "3/1/24", "Monthly Payment:", "$1,199.10", "Page 1",
+                             "Printed by Abacor on"})
+        EXPECT_TRUE(first.contains(QString::fromLatin1(text))) << text << "\n" << first.toStdString();
+    EXPECT_EQ(imageCount(pdf), 2);
+    const QString second = pageText(pdf, 2);
+    EXPECT_TRUE(second.contains(QStringLiteral("Amortization Schedule..."))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("04/2024"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Page 2")));
+    EXPECT_TRUE(pageText(pdf, pages).contains(QStringLiteral("Page %1").arg(pages)));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                     QStringLiteral("2"), pdf, TestEnv::screenshotDir() + QStringLiteral("/loan_window_report")});
+}
+
+TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)
+{
+    Window_Loans& w = openReferenceLoan();
+    setPref(QStringLiteral("PrintLoanPieChart"), QStringLiteral("False"));
+    setPref(QStringLiteral("PrintLoanSchedule"), QStringLiteral("False"));
+    const QString pdf = printToPdf(w, "loan_window_report_plain.pdf");
+    EXPECT_EQ(pageCount(pdf), 1);
+    EXPECT_EQ(imageCount(pdf), 0);
+
+    // A cancelled print dialog prints nothing.
+    dialogs->printAccept = false;
+    const QString cancelled = printToPdf(w, "loan_window_report_cancelled.pdf");
+    EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+}  // namespace
