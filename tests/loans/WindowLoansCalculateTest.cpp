@@ -5,6 +5,7 @@
 #include "loans/Window_Loans.h"
 
 #include "WindowTestKit.h"
+#include "calc/LoanTestInputs.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "controls/ZQ_Label.h"
@@ -109,11 +110,11 @@ protected:
     // The tape rows after the first `from`.
     QStringList tapeRowsFrom(int from) const { return tape->rows().mid(from); }
 
-    static QStringList expectedTape(const QList<std::pair<QString, QString>>& lines)
+    static QStringList expectedTape(const QVector<LoanCalc::TapeLine>& lines)
     {
         QStringList rows;
-        for (const auto& [text, colour] : lines)
-            rows << Globals::tapeRows(text, colour);
+        for (const LoanCalc::TapeLine& line : lines)
+            rows << Globals::tapeRows(line.text, line.colour);
         return rows;
     }
 
@@ -226,26 +227,7 @@ TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
     enterReferenceLoan();
     const int before = int(tape->rows().size());
     w->PushButton_Calculate->click();
-    const QList<std::pair<QString, QString>> block = {
-        {"<B>Loan Analysis...</B>", "Blue"},
-        {"<B>Loan Name: </B>", ""},
-        {"<B>Amount Financed: </B>$200,000.00", ""},
-        {"<B>Annual Interest: </B>6.0000%", ""},
-        {"<B>Duration: </B>360 Months", ""},
-        {"<B>Compounded: </B>Monthly (APR)", ""},
-        {"<B>Frequency: </B>Monthly", ""},
-        {"<B>First Payment Date: </B>3/1/24", ""},
-        {"", ""},
-        {"<B>Monthly Payment: </B>$1,199.10", ""},
-        {"<B>Total # Payments: </B>360", ""},
-        {"<B>Yearly Prin + Int: </B>$14,389.20", ""},
-        {"", ""},
-        {"<B>Principal Amount: </B>$200,000.00", ""},
-        {"<B>Finance Charges: </B>$231,677.06", ""},
-        {"<B>Total Cost: </B>$431,677.06", ""},
-        {"", ""},
-    };
-    EXPECT_EQ(tapeRowsFrom(before), expectedTape(block));
+    EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(QString())));
 }
 
 TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
