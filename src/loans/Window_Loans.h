@@ -58,6 +58,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 class QTreeWidget;
+struct NumberSymbols;
 class ZQ_CalcButton;
 class ZQ_Group;
 class ZQ_Label;
@@ -173,6 +174,8 @@ public:
     // ---- Money and percent text ----
     QString ZQ_Format(double value, bool percent) const;
     double ZQ_UnFormat(const QString& text) const;
+    // The symbols those texts are written in at this moment.
+    NumberSymbols symbolsInForce() const;
 
     // Enables or disables every loan input together, with the Clear,
     // Rename and Remove keys; Calculate, the Locked box, the other keys,

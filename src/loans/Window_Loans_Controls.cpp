@@ -354,6 +354,8 @@ void Window_Loans::_CreateControls2()
     mMake.lock(Label_Status, L | R | B);
     setTextColor(Label_Status, rgb(0xA9A9A9));
     Label_Status->setAttribute(Qt::WA_TranslucentBackground);
+    // The line chart reports the point under the mouse here.
+    connect(ChartView2, &LoanLineChart::statusTextChanged, Label_Status, &QLabel::setText);
 }
 
 // Keyboard focus runs through the inputs of the page shown, then the

@@ -13,17 +13,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace {
-
-// The symbols in force at this moment: a change in the settings counts from
-// the next text on, while texts already shown keep theirs.
-NumberSymbols symbolsInForce()
+// A change in the settings counts from the next text on, while texts
+// already shown keep theirs.
+NumberSymbols Window_Loans::symbolsInForce() const
 {
     const App& app = App::instance();
     return {app.aDecimal, app.aThousands, app.aCurrency};
 }
-
-}  // namespace
 
 QString Window_Loans::ZQ_Format(double value, bool percent) const
 {

@@ -301,33 +301,42 @@ TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
 TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
 {
     Window_Loans& w = open();
+    // A loan that calculates, so that no refusal moves the focus.
+    w.TextField_AnnInterest->setText(QStringLiteral("6"));
+    w.TextField_Duration->setText(QStringLiteral("360"));
     QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
 
     focus(w, w.TextField_AmtFinanced);
+    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("200000"));
     QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Return);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$.00"));
-    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$.00"));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$200,000.00"));
+    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$200,000.00"));
     EXPECT_EQ(calculate.count(), 1);
+    EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("$1,199.10"));
 
     focus(w, w.TextField_HomeDown);
     QTest::keyClick(w.TextField_HomeDown, Qt::Key_Enter);
     EXPECT_EQ(w.TextField_HomeDown->selectedText(), QStringLiteral("$.00"));
     EXPECT_EQ(calculate.count(), 2);
 
-    for (QLineEdit* rate : {w.TextField_AnnInterest, w.TextField_SalesTaxRate}) {
+    const std::pair<QLineEdit*, QString> rates[] = {{w.TextField_AnnInterest, QStringLiteral("6.0000%")},
+                                                    {w.TextField_SalesTaxRate, QStringLiteral("0.0000%")}};
+    for (const auto& [rate, shown] : rates) {
         focus(w, rate);
         QTest::keyClick(rate, Qt::Key_Return);
-        EXPECT_EQ(rate->selectedText(), QStringLiteral("0.0000%")) << rate->objectName().toStdString();
+        EXPECT_EQ(rate->selectedText(), shown) << rate->objectName().toStdString();
     }
     EXPECT_EQ(calculate.count(), 4);
 
     // The duration keeps its text and has it selected.
+    w.TextField_Duration->clear();
     focus(w, w.TextField_Duration);
     QTest::keyClicks(w.TextField_Duration, QStringLiteral("36"));
     QTest::keyClick(w.TextField_Duration, Qt::Key_Return);
     EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("36"));
     EXPECT_EQ(w.TextField_Duration->selectedText(), QStringLiteral("36"));
     EXPECT_EQ(calculate.count(), 5);
+    EXPECT_EQ(w.ZQ_Label_TotalNumPayments->Text(), QStringLiteral("36"));
 
     // Other keys neither reformat nor calculate.
     QTest::keyClick(w.TextField_Duration, Qt::Key_Escape);
@@ -613,6 +622,7 @@ TEST_F(WindowLoans, ScreenshotOfEachPage)
     w.TextField_HomePrice->setText(w.ZQ_Format(250000, false));
     w.DatePicker1->setDateValue(Date(2024, 3, 1));
     w.Listbox_LoanNames->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
+    w.PushButton_Calculate->click();
     for (int n = 1; n <= 6; ++n) {
         QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
         EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_tab%1").arg(n))));

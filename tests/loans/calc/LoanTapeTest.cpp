@@ -50,26 +50,7 @@ using LoanTest::referenceLoan;
 
 TEST(LoanTape, ReferenceLoanBlock)
 {
-    const QVector<TapeLine> expected{
-        {"<B>Loan Analysis...</B>", "Blue"},
-        {"<B>Loan Name: </B>Reference", ""},
-        {"<B>Amount Financed: </B>$200,000.00", ""},
-        {"<B>Annual Interest: </B>6.0000%", ""},
-        {"<B>Duration: </B>360 Months", ""},
-        {"<B>Compounded: </B>Monthly (APR)", ""},
-        {"<B>Frequency: </B>Monthly", ""},
-        {"<B>First Payment Date: </B>3/1/24", ""},
-        {"", ""},
-        {"<B>Monthly Payment: </B>$1,199.10", ""},
-        {"<B>Total # Payments: </B>360", ""},
-        {"<B>Yearly Prin + Int: </B>$14,389.20", ""},
-        {"", ""},
-        {"<B>Principal Amount: </B>$200,000.00", ""},
-        {"<B>Finance Charges: </B>$231,677.06", ""},
-        {"<B>Total Cost: </B>$431,677.06", ""},
-        {"", ""},
-    };
-    EXPECT_EQ(blockFor(referenceLoan()), expected);
+    EXPECT_EQ(blockFor(referenceLoan()), LoanTest::referenceTapeBlock(QStringLiteral("Reference")));
 }
 
 TEST(LoanTape, HomeRows)

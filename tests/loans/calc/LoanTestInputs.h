@@ -3,6 +3,7 @@
 // Loans the loan tests start from.
 
 #include "loans/calc/LoanCalculation.h"
+#include "loans/calc/LoanTape.h"
 
 namespace LoanTest {
 
@@ -28,6 +29,31 @@ inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, in
 inline LoanCalc::LoanInputs referenceLoan()
 {
     return loan(200000, 6, 360, LoanCalc::Months, LoanCalc::Monthly);
+}
+
+// The loan analysis of the reference loan (first payment 3/1/24) under the
+// profile name `name`, in the default symbols.
+inline QVector<LoanCalc::TapeLine> referenceTapeBlock(const QString& name)
+{
+    return {
+        {"<B>Loan Analysis...</B>", "Blue"},
+        {"<B>Loan Name: </B>" + name, ""},
+        {"<B>Amount Financed: </B>$200,000.00", ""},
+        {"<B>Annual Interest: </B>6.0000%", ""},
+        {"<B>Duration: </B>360 Months", ""},
+        {"<B>Compounded: </B>Monthly (APR)", ""},
+        {"<B>Frequency: </B>Monthly", ""},
+        {"<B>First Payment Date: </B>3/1/24", ""},
+        {"", ""},
+        {"<B>Monthly Payment: </B>$1,199.10", ""},
+        {"<B>Total # Payments: </B>360", ""},
+        {"<B>Yearly Prin + Int: </B>$14,389.20", ""},
+        {"", ""},
+        {"<B>Principal Amount: </B>$200,000.00", ""},
+        {"<B>Finance Charges: </B>$231,677.06", ""},
+        {"<B>Total Cost: </B>$431,677.06", ""},
+        {"", ""},
+    };
 }
 
 }  // namespace LoanTest

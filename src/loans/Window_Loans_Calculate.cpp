@@ -1,0 +1,212 @@
+// Calculate: the amount financed, the checks, the save of the selected
+// profile, the payment and the results, the schedule list, both charts and
+// the loan analysis on the main window's tape; and the watch that
+// recalculates when the desktop switches between light and dark.
+
+#include "loans/Window_Loans.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/Window_Acknowledge.h"
+#include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "datefield/DatePicker.h"
+#include "loans/AmortizationList.h"
+#include "loans/calc/LoanChartData.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
+#include "loans/calc/LoanTape.h"
+#include "loans/profiles/LoanProfileActions.h"
+#include "loans/profiles/LoanStore.h"
+#include "platform/DarkMode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// True while a calculation runs: a push that arrives while it waits for
+// the user to close a notice is not started inside it.
+bool gCalculating = false;
+
+// The appearance the watch saw last: -1 before its first tick, then 1 dark
+// or 0 light.  One for the program's life, whichever loan window ticks.
+int gDarkMode = -1;
+
+// The selected profile's row when exactly one is selected.
+QListWidgetItem* onlySelected(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.size() == 1 ? selected.first() : nullptr;
+}
+
+// The name the tape shows: the lowest selected profile's, or none.
+QString selectedName(const QListWidget* list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            return list->item(i)->text();
+    return QString();
+}
+
+}  // namespace
+
+// The button, Return in a field, a loaded profile (silently) and the
+// appearance watch.
+void Window_Loans::PushButton_Calculate_Action()
+{
+    if (gCalculating)
+        return;
+    gCalculating = true;
+    const bool silent = SilentCalculate;
+    // However the run ends, the next one is not silent.
+    struct RunEnd {
+        Window_Loans* w;
+        ~RunEnd()
+        {
+            w->SilentCalculate = false;
+            gCalculating = false;
+        }
+    } runEnd{this};
+
+    ZQ_Label_SalesTax->setText(QString());
+
+    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
+    LoanCalc::LoanInputs in;
+    in.annualRate = AnnualInterestRate;
+    in.duration = value(TextField_Duration);
+    in.durationIndex = PopupMenu_Duration->currentIndex();
+    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
+    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
+    in.firstPayment = DatePicker1->DateValue().toQDate();
+    in.vehiclePrice = value(TextField_VehiclePrice);
+    in.tradeIn = value(TextField_TradeInAmount);
+    in.salesTaxRate = value(TextField_SalesTaxRate);
+    in.owedOnTrade = value(TextField_OwedOnTrade);
+    in.vehicleDown = value(TextField_DownPayment);
+    in.homePrice = value(TextField_HomePrice);
+    in.homeDown = value(TextField_HomeDown);
+    in.propertyTax = value(TextField_HomePropTax);
+    in.homeInsurance = value(TextField_HomeInsurance);
+    in.pmi = value(TextField_HomePMI);
+
+    // The home or the vehicle page gives the amount as the field then shows
+    // it; AmtFinanced follows the field.
+    const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
+    if (financed.source != LoanCalc::AmountSource::Typed)
+        TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
+    if (financed.source == LoanCalc::AmountSource::Vehicle)
+        ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
+    in.amountFinanced = AmtFinanced;
+
+    const LoanCalc::Refusal refusal = LoanCalc::refusal(AmtFinanced, in);
+    if (refusal != LoanCalc::Refusal::None) {
+        ZQ_TabButton1->ProcessClick();
+        if (refusal == LoanCalc::Refusal::DurationRange)
+            Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
+        QLineEdit* field = refusal == LoanCalc::Refusal::Amount ? TextField_AmtFinanced
+                           : refusal == LoanCalc::Refusal::Rate ? TextField_AnnInterest
+                                                                : TextField_Duration;
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    // The profile keeps the inputs as shown.  With no profile or several
+    // selected there is none to keep them in.
+    if (!silent) {
+        if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
+            LoanProfile p;
+            p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
+            p.amountFinanced = value(TextField_AmtFinanced);
+            p.interestRate = value(TextField_AnnInterest);
+            p.duration = double(LoanCalc::durationUnits(in.duration));
+            p.durationType = in.durationIndex;
+            p.frequency = in.frequencyIndex;
+            p.firstPaymentDate = DatePicker1->Text();
+            p.compounded = in.compoundedIndex;
+            p.vehiclePrice = in.vehiclePrice;
+            p.tradeInAmt = in.tradeIn;
+            p.carDownPayment = in.vehicleDown;
+            p.owedOnTrade = in.owedOnTrade;
+            p.salesTaxRate = in.salesTaxRate;
+            p.homePrice = in.homePrice;
+            p.homeDownPayment = in.homeDown;
+            p.propertyTax = in.propertyTax;
+            p.homeInsurance = in.homeInsurance;
+            p.pmi = in.pmi;
+            LoanStore store(App::instance().DB);
+            LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), p));
+        }
+    }
+
+    const NumberSymbols symbols = symbolsInForce();
+    const LoanCalc::LoanResult result = LoanCalc::calculate(in);
+    const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
+    AmtInterest = result.financeCharges;
+    ZQ_Label_MonthlyPayment->setText(texts.payment);
+    ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
+    ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);
+    ZQ_Label_GrossMonthlyPayment->setText(texts.grossPayment);
+    ZQ_Label_Principal->setText(texts.principal);
+    ZQ_Label_FinanceCharges->setText(texts.financeCharges);
+    ZQ_Label_TotalCost->setText(texts.totalCost);
+
+    AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
+    const bool dark = IsDarkMode();
+    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.duration, in.propertyTax,
+                                               in.homeInsurance, in.pmi),
+                        dark);
+    ChartView2->display(result, dark);
+
+    if (silent)
+        return;
+    LoanCalc::LoanShownTexts shown;
+    shown.loanName = selectedName(Listbox_LoanNames);
+    shown.homePrice = TextField_HomePrice->text();
+    shown.homeDown = TextField_HomeDown->text();
+    shown.propertyTax = TextField_HomePropTax->text();
+    shown.homeInsurance = TextField_HomeInsurance->text();
+    shown.pmi = TextField_HomePMI->text();
+    shown.vehiclePrice = TextField_VehiclePrice->text();
+    shown.tradeIn = TextField_TradeInAmount->text();
+    shown.vehicleDown = TextField_DownPayment->text();
+    shown.owedOnTrade = TextField_OwedOnTrade->text();
+    shown.salesTaxRate = TextField_SalesTaxRate->text();
+    shown.amountFinanced = TextField_AmtFinanced->text();
+    shown.annualRate = TextField_AnnInterest->text();
+    shown.duration = TextField_Duration->text();
+    shown.durationUnit = PopupMenu_Duration->currentText();
+    shown.compounded = PopupMenu_Compounded->currentText();
+    shown.frequency = PopupMenu_Frequency->currentText();
+    shown.firstPayment = DatePicker1->Text();
+    shown.paymentCaption = Label_Payment->text();
+    shown.grossPaymentCaption = Label_GrossPayment->text();
+    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, result.financed.salesTax))
+        Globals::Tape(line.text, line.colour);
+}
+
+// Every 200 ms: a switch between the light and the dark appearance since
+// the last tick recalculates, which redraws both charts in the new colours.
+void Window_Loans::Timer_Main_Action()
+{
+    const int dark = IsDarkMode() ? 1 : 0;
+    if (gDarkMode == -1) {
+        gDarkMode = dark;
+        return;
+    }
+    if (dark == gDarkMode)
+        return;
+    gDarkMode = dark;
+    PushButton_Calculate->click();
+}
+
+// The schedule list's columns.
+void Window_Loans::Listbox_Amortization_Open()
+{
+    AmortizationList::open(Listbox_Amortization);
+}

@@ -1,0 +1,482 @@
+// Calculate in the loan window driven offscreen: the results, the schedule
+// list, both charts, the loan analysis on the main window's tape, the save
+// of the selected profile, the refusals and the appearance watch.
+
+#include "loans/Window_Loans.h"
+
+#include "WindowTestKit.h"
+#include "calc/LoanTestInputs.h"
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "controls/charts/LineChartView.h"
+#include "controls/charts/PieChartView.h"
+#include "datefield/DatePicker.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
+#include "loans/profiles/LoanStore.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class LoanCalculate : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        tape = Window_Main::instance().Listbox_Tape;
+        w = &Window_Loans::instance();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->LoanEnabled(true);
+        // The appearance watch is ticked by hand where a test needs it.
+        w->Timer_Main->stop();
+    }
+
+    void TearDown() override
+    {
+        if (Window_Loans* open = Window_Loans::existing())
+            open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+
+    // $200,000 at 6 % over 360 months, paid and compounded monthly, the
+    // first payment on 3/1/24; the next Calculate is not silent.
+    void enterReferenceLoan()
+    {
+        w->TextField_AmtFinanced->setText(w->ZQ_Format(200000, false));
+        w->TextField_AnnInterest->setText(w->ZQ_Format(6, true));
+        w->TextField_Duration->setText(QStringLiteral("360"));
+        w->DatePicker1->setDateValue(Date(2024, 3, 1));
+        w->SilentCalculate = false;
+    }
+
+    // A stored profile, listed and selected alone.
+    qint64 addSelectedProfile(const QString& name)
+    {
+        qint64 id = 0;
+        EXPECT_TRUE(store.add(name, id));
+        auto* item = new QListWidgetItem(name, w->Listbox_LoanNames);
+        item->setData(Qt::UserRole, id);
+        w->Listbox_LoanNames->clearSelection();
+        item->setSelected(true);
+        return id;
+    }
+
+    LoanProfile stored(qint64 id)
+    {
+        std::optional<LoanProfile> profile;
+        EXPECT_TRUE(store.load(id, profile));
+        return profile.value_or(LoanProfile{});
+    }
+
+    // The cells of a row joined by "|".
+    std::string row(int index) const
+    {
+        QStringList cells;
+        const QTreeWidgetItem* item = w->Listbox_Amortization->topLevelItem(index);
+        for (int c = 0; c < 5; ++c)
+            cells << (item ? item->text(c) : QString());
+        return cells.join(QLatin1Char('|')).toStdString();
+    }
+
+    std::vector<std::string> allRows() const
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < w->Listbox_Amortization->topLevelItemCount(); ++i)
+            rows.push_back(row(i));
+        return rows;
+    }
+
+    // The tape rows after the first `from`.
+    QStringList tapeRowsFrom(int from) const { return tape->rows().mid(from); }
+
+    static QStringList expectedTape(const QVector<LoanCalc::TapeLine>& lines)
+    {
+        QStringList rows;
+        for (const LoanCalc::TapeLine& line : lines)
+            rows << Globals::tapeRows(line.text, line.colour);
+        return rows;
+    }
+
+    Window_Loans* w = nullptr;
+    TapeList* tape = nullptr;
+    LoanStore store{App::instance().DB};
+};
+
+TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)
+{
+    enterReferenceLoan();
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "360");
+    EXPECT_EQ(w->ZQ_Label_YearlyPrincipalInterest->Text(), "$14,389.20");
+    EXPECT_EQ(w->ZQ_Label_Principal->Text(), "$200,000.00");
+    // What the schedule's payments add up to, the settling last one included.
+    EXPECT_EQ(w->ZQ_Label_FinanceCharges->Text(), "$231,677.06");
+    EXPECT_EQ(w->ZQ_Label_TotalCost->Text(), "$431,677.06");
+    EXPECT_EQ(w->ZQ_Label_GrossMonthlyPayment->Text(), QString());
+    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), QString());
+    EXPECT_NEAR(w->AmtInterest, 231677.06, 0.005);
+    EXPECT_FALSE(w->SilentCalculate);
+}
+
+TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
+{
+    enterReferenceLoan();
+    w->PushButton_Calculate->click();
+    QTreeWidget* list = w->Listbox_Amortization;
+    ASSERT_EQ(list->columnCount(), 5);
+    EXPECT_EQ(list->headerItem()->text(0), "#");
+    EXPECT_EQ(list->headerItem()->text(4), "Balance");
+    // 360 payments and the 31 calendar years from 2024 to 2054.
+    ASSERT_EQ(list->topLevelItemCount(), 391);
+    EXPECT_EQ(row(0), "1|03/2024|$199.10|$1,000.00|$199,800.90");
+    // Ten payments in 2024, then its year row, bold and blue.
+    EXPECT_EQ(row(9).substr(0, 11), "10|12/2024|");
+    EXPECT_EQ(row(10).substr(0, 6), "|2024|");
+    EXPECT_EQ(row(11).substr(0, 11), "11|01/2025|");
+    const QTreeWidgetItem* year = list->topLevelItem(10);
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_TRUE(year->font(c).bold());
+        EXPECT_EQ(year->foreground(c).color(), QColor(0x0000FF));
+    }
+    EXPECT_FALSE(list->topLevelItem(0)->font(0).bold());
+    EXPECT_EQ(row(389), "360|02/2054|$1,194.18|$5.97|$.00");
+    EXPECT_EQ(row(390).substr(0, 6), "|2054|");
+    EXPECT_EQ(row(390).substr(row(390).size() - 5), "|$.00");
+    EXPECT_EQ(list->sortColumn(), 1);
+}
+
+TEST_F(LoanCalculate, ScheduleColumnsShareTheWidth)
+{
+    enterReferenceLoan();
+    w->PushButton_Calculate->click();
+    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+    QTreeWidget* list = w->Listbox_Amortization;
+    const int width = list->viewport()->width();
+    EXPECT_EQ(list->columnWidth(0), width * 8 / 100);
+    EXPECT_EQ(list->columnWidth(2), width * 22 / 100);
+    w->resize(w->width() + 200, w->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > width; }));
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() * 18 / 100);
+}
+
+TEST_F(LoanCalculate, HeadingsSortByAmountAndDateButNotByNumber)
+{
+    w->TextField_AmtFinanced->setText(w->ZQ_Format(10000, false));
+    w->TextField_AnnInterest->setText(w->ZQ_Format(5, true));
+    w->TextField_Duration->setText(QStringLiteral("1"));
+    w->PopupMenu_Duration->setCurrentIndex(1);      // Years
+    w->PopupMenu_Frequency->setCurrentIndex(2);     // Semi-Monthly: two rows in each month
+    w->DatePicker1->setDateValue(Date(2024, 11, 1));
+    w->PushButton_Calculate->click();
+    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+    const std::vector<std::string> inOrder = allRows();
+    ASSERT_EQ(inOrder.size(), 24u + 2);
+    EXPECT_EQ(row(0).substr(0, 10), "1|11/2024|");
+    EXPECT_EQ(row(1).substr(0, 10), "2|11/2024|");
+
+    QHeaderView* header = w->Listbox_Amortization->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));   // Interest
+    const std::vector<std::string> byInterest = allRows();
+    ASSERT_EQ(byInterest.size(), inOrder.size());
+    // Smallest first, read as amounts and not as text: the last payment
+    // first, a year row with its sum last.
+    EXPECT_EQ(byInterest.front().substr(0, 3), "24|");
+    EXPECT_EQ(byInterest.back().substr(0, 6), "|2025|");
+
+    // "#" leaves the order and the indicator as they were.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    EXPECT_EQ(allRows(), byInterest);
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+
+    // Date, ascending: back in payment order, the two rows of each month
+    // too.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    if (header->sortIndicatorOrder() != Qt::AscendingOrder)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(allRows(), inOrder);
+}
+
+TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
+{
+    enterReferenceLoan();
+    const int before = int(tape->rows().size());
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(QString())));
+}
+
+TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
+{
+    enterReferenceLoan();
+    const qint64 id = addSelectedProfile(QStringLiteral("Home"));
+    w->SilentCalculate = true;
+    const int before = int(tape->rows().size());
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    EXPECT_EQ(tape->rows().size(), before);
+    EXPECT_EQ(stored(id).amountFinanced, 0);
+    EXPECT_FALSE(w->SilentCalculate);
+
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(stored(id).amountFinanced, 200000);
+}
+
+TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
+{
+    enterReferenceLoan();
+    addSelectedProfile(QStringLiteral("<B>Boat</B>\nloan"));
+    const int before = int(tape->rows().size());
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(tape->rows().mid(before + 1, 1),
+              Globals::tapeRows(QStringLiteral("<B>Loan Name: </B>\u2039B>Boat\u2039/B> loan"), QString()));
+}
+
+TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
+{
+    enterReferenceLoan();
+    w->TextField_Duration->setText(QStringLiteral("1,000"));
+    w->TextField_VehiclePrice->setText(QStringLiteral("abc"));
+    w->TextField_HomePMI->setText(w->ZQ_Format(600, false));
+    w->CheckBox_Locked->setChecked(true);
+    w->PopupMenu_Compounded->setCurrentIndex(0);
+    const qint64 id = addSelectedProfile(QStringLiteral("House"));
+    w->PushButton_Calculate->click();
+    // The duration is read once: computed and stored alike.
+    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "1000");
+    LoanProfile expected;
+    expected.name = QStringLiteral("House");
+    expected.locked = 1;
+    expected.amountFinanced = 200000;
+    expected.interestRate = 6;
+    expected.duration = 1000;
+    expected.durationType = 0;
+    expected.frequency = 3;
+    expected.firstPaymentDate = QStringLiteral("3/1/24");
+    expected.compounded = 0;
+    expected.pmi = 600;
+    EXPECT_EQ(stored(id), expected);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+}
+
+TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
+{
+    enterReferenceLoan();
+    const qint64 first = addSelectedProfile(QStringLiteral("A"));
+    const qint64 second = addSelectedProfile(QStringLiteral("B"));
+    w->Listbox_LoanNames->item(0)->setSelected(true);
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    EXPECT_EQ(stored(first).amountFinanced, 0);
+    EXPECT_EQ(stored(second).amountFinanced, 0);
+
+    w->Listbox_LoanNames->clearSelection();
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(stored(first).amountFinanced, 0);
+    EXPECT_EQ(stored(second).amountFinanced, 0);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+}
+
+TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
+{
+    enterReferenceLoan();
+    addSelectedProfile(QStringLiteral("Gone"));
+    ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Loans")));
+    answerNextDialog(true);
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(dialogs->dialogTexts,
+              QStringList{"Database Error|Not able to edit record in Abacor Database. Error: no such table: Loans"});
+    EXPECT_EQ(w->ZQ_Label_TotalCost->Text(), "$431,677.06");
+    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 391);
+    EXPECT_FALSE(w->SilentCalculate);
+}
+
+struct Refused {
+    const char* amount;
+    const char* rate;
+    const char* duration;
+    QLineEdit* Window_Loans::*focus;
+};
+
+TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
+{
+    const Refused cases[] = {
+        {"", "", "", &Window_Loans::TextField_AmtFinanced},
+        {"200000", "0", "360", &Window_Loans::TextField_AnnInterest},
+        {"200000", "6", "", &Window_Loans::TextField_Duration},
+        {"200000", "6", "0", &Window_Loans::TextField_Duration},
+        {"200000", "6", "0.9", &Window_Loans::TextField_Duration},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " / " + c.rate + " / " + c.duration);
+        QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+        w->TextField_AmtFinanced->setText(QString::fromLatin1(c.amount));
+        w->TextField_AnnInterest->setText(QString::fromLatin1(c.rate));
+        w->TextField_Duration->setText(QString::fromLatin1(c.duration));
+        w->SilentCalculate = true;
+        w->PushButton_Calculate->click();
+        EXPECT_EQ(w->shownPage(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (w->*c.focus)->hasFocus(); }));
+        EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
+        EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
+        EXPECT_FALSE(w->SilentCalculate);
+    }
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+}
+
+TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
+{
+    enterReferenceLoan();
+    const int before = int(tape->rows().size());
+    for (const char* duration : {"5201", "-12"}) {
+        w->TextField_Duration->setText(QString::fromLatin1(duration));
+        answerNextDialog(true);
+        w->PushButton_Calculate->click();
+        EXPECT_EQ(w->focusWidget(), w->TextField_Duration) << duration;
+    }
+    EXPECT_EQ(dialogs->dialogTexts, QStringList(2, "Loan Duration|The duration must give from 1 to 5,200 payments."));
+    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
+    EXPECT_EQ(tape->rows().size(), before);
+
+    // 100 years of weekly payments is the longest loan there is.
+    w->TextField_Duration->setText(QStringLiteral("100"));
+    w->PopupMenu_Duration->setCurrentIndex(1);
+    w->PopupMenu_Frequency->setCurrentIndex(0);
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "5200");
+    EXPECT_EQ(dialogs->dialogTexts.size(), 2);
+}
+
+TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
+{
+    w->TextField_AnnInterest->setText(w->ZQ_Format(6, true));
+    w->TextField_Duration->setText(QStringLiteral("360"));
+    w->TextField_VehiclePrice->setText(w->ZQ_Format(20000, false));
+    w->TextField_TradeInAmount->setText(w->ZQ_Format(5000, false));
+    w->TextField_SalesTaxRate->setText(w->ZQ_Format(6, true));
+    w->TextField_OwedOnTrade->setText(w->ZQ_Format(2000, false));
+    w->TextField_DownPayment->setText(w->ZQ_Format(1000, false));
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->TextField_AmtFinanced->text(), "$16,900.00");
+    EXPECT_EQ(w->AmtFinanced, 16900);
+    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), "$900.00");
+
+    w->TextField_HomePrice->setText(w->ZQ_Format(250000, false));
+    w->TextField_HomeDown->setText(w->ZQ_Format(50000, false));
+    w->TextField_HomePropTax->setText(w->ZQ_Format(3000, false));
+    w->TextField_HomeInsurance->setText(w->ZQ_Format(1200, false));
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->TextField_AmtFinanced->text(), "$200,000.00");
+    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), QString());
+    EXPECT_EQ(w->ZQ_Label_GrossMonthlyPayment->Text(), "$1,549.10");
+}
+
+TEST_F(LoanCalculate, ChartsShowTheLoan)
+{
+    enterReferenceLoan();
+    w->TextField_HomePropTax->setText(w->ZQ_Format(2000, false));
+    w->PushButton_Calculate->click();
+
+    const PieChartView* pie = w->ChartView1->view();
+    ASSERT_EQ(pie->sliceCount(), 3);
+    const double total = 200000 + 231677.06 + 60000;
+    EXPECT_EQ(pie->slice(0).title, "Principal");
+    EXPECT_NEAR(pie->slice(0).value, 200000 / total, 1e-7);
+    EXPECT_EQ(pie->slice(0).label, "40.7%");
+    EXPECT_EQ(pie->slice(1).label, "47.1%");
+    EXPECT_EQ(pie->slice(2).title, "Property Tax");
+    EXPECT_EQ(pie->slice(2).label, "12.2%");
+    EXPECT_EQ(pie->slice(1).colour, QColor(0xFBB132));
+
+    const LineChartView* line = w->ChartView2->view();
+    ASSERT_EQ(line->seriesCount(), 3);
+    EXPECT_EQ(line->series(2).title, "Balance");
+    EXPECT_EQ(line->series(2).values.size(), 360);
+    EXPECT_NEAR(line->series(2).values.front(), 199.8009, 1e-9);
+    EXPECT_EQ(line->series(2).values.back(), 0);
+    EXPECT_EQ(line->categoryAxis().majorUnit, 12);
+}
+
+TEST_F(LoanCalculate, PointUnderTheMouseGoesToTheStatusLine)
+{
+    enterReferenceLoan();
+    w->PushButton_Calculate->click();
+    QTest::mouseClick(w->tabButton(6), Qt::LeftButton);
+    LineChartView* line = w->ChartView2->view();
+    QTest::mouseMove(line, line->pointPosition(0, 0));
+    EXPECT_EQ(w->Label_Status->text(), "Payment #1 - Principal: $199.10");
+    QTest::mouseMove(line, QPoint(1, line->pointPosition(0, 0).y()));
+    EXPECT_EQ(w->Label_Status->text(), "Move your mouse over a line in the chart to see the details of that line");
+}
+
+TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
+{
+    enterReferenceLoan();
+    const QPalette light = QApplication::palette();
+    const int before = int(tape->rows().size());
+    w->Timer_Main_Action();   // the first tick may only note the appearance
+    w->Timer_Main_Action();
+    EXPECT_EQ(tape->rows().size(), before);
+
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x202020));
+    QApplication::setPalette(dark);
+    w->Timer_Main_Action();
+    w->Timer_Main_Action();
+    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::white));
+    EXPECT_EQ(w->ChartView2->view()->legendTextColour(), QColor(Qt::white));
+
+    // A switch and a switch back between two ticks push nothing.
+    QApplication::setPalette(light);
+    QApplication::setPalette(dark);
+    w->Timer_Main_Action();
+    EXPECT_EQ(tape->rows().size(), before + 17);
+
+    QApplication::setPalette(light);
+    w->Timer_Main_Action();
+    EXPECT_EQ(tape->rows().size(), before + 34);
+    EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::black));
+}
+
+TEST_F(LoanCalculate, ScreenshotsOfBothCharts)
+{
+    enterReferenceLoan();
+    w->TextField_HomePropTax->setText(w->ZQ_Format(3000, false));
+    w->TextField_HomeInsurance->setText(w->ZQ_Format(1200, false));
+    w->TextField_HomePMI->setText(w->ZQ_Format(600, false));
+    w->PushButton_Calculate->click();
+    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_schedule"))));
+    QTest::mouseClick(w->tabButton(5), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_pie"))));
+    QTest::mouseClick(w->tabButton(6), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_line"))));
+}
+
+}  // namespace
