@@ -3,8 +3,6 @@
 #include "app/App.h"
 #include "app/NumberText.h"
 
-#include <QFontDatabase>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -145,17 +143,6 @@ QString csvToTab(const QString& line)
         out += field;
     }
     return out;
-}
-
-bool FontAvailable(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 QString ZQ_Version(bool) { return App::ShortVersion(); }

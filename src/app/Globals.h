@@ -54,7 +54,6 @@ void cTape(const QString& label, const BigNumber& value);
 QString csvFormat(const QString& field);
 QString csvToTab(const QString& line);
 
-bool FontAvailable(const QString& name);
 QString ZQ_Version(bool ignored = true);
 
 }  // namespace Globals

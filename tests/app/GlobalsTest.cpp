@@ -179,6 +179,4 @@ TEST(Globals, SmallHelpers)
 {
     EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
     EXPECT_EQ(Globals::ZQ_Version(false), Globals::ZQ_Version(true));
-    EXPECT_FALSE(Globals::FontAvailable(QString()));
-    EXPECT_TRUE(Globals::FontAvailable(QStringLiteral("dejavu sans")));
 }
