@@ -9,23 +9,12 @@
 namespace Globals {
 
 namespace {
-std::function<MainWindowLink&()>& linkProvider()
-{
-    static std::function<MainWindowLink&()> provider;
-    return provider;
-}
-
-MainWindowLink& link()
-{
-    if (!linkProvider())
-        throw std::logic_error("the main window is not available");
-    return linkProvider()();
-}
+MainWindowLink& link() { return MainWindowLink::provided(); }
 
 const QString kLineEnd = QStringLiteral("\n");
 }  // namespace
 
-void setMainWindowLink(std::function<MainWindowLink&()> provider) { linkProvider() = std::move(provider); }
+void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLink::setProvider(std::move(provider)); }
 
 BigNumber bgVAL(const QString& text, int base)
 {

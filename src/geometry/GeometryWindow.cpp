@@ -4,6 +4,7 @@
 #include "geometry/GeometryWindow.h"
 
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "app/PrefText.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
@@ -26,12 +27,6 @@
 #include <cmath>
 
 namespace {
-
-std::function<bool()>& floatsQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
 
 // Where the rows below the inputs lie: the volume window's third input row
 // pushes them down.
@@ -77,11 +72,6 @@ void fitFont(QLabel* label)
 }
 
 }  // namespace
-
-void GeometryWindow::setFloatsQuery(std::function<bool()> query)
-{
-    floatsQuery() = std::move(query);
-}
 
 GeometryWindow::GeometryWindow(const Geometry::Kind& kind)
     : QWidget(nullptr, Qt::Window)
@@ -269,7 +259,7 @@ void GeometryWindow::Event_Open()
 {
     // A window opened while the main window floats floats too; switching
     // the main window's key later leaves it as it opened.
-    if (floatsQuery() && floatsQuery()())
+    if (MainWindowLink::floating())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     App& app = App::instance();

@@ -2,6 +2,7 @@
 
 #include "abacor_config.h"
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/SingleWindow.h"
@@ -137,5 +138,5 @@ void Window_About::LinkLabel1_MouseDown(int, int)
     // The date first, so that a check started here counts as today's.
     App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"),
                              Clock::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    HelpMainWindow::checkForUpdate(true);
+    MainWindowLink::instance().checkForUpdate(true);
 }

@@ -4,11 +4,9 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
-#include "help/HelpMainWindow.h"
 #include "controls/SingleWindow.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
@@ -70,8 +68,6 @@ Window_Main::Window_Main()
     setCentralWidget(mContent);
     mContent->installEventFilter(this);
     mLocks = new EdgeLocks();
-    // The area and volume windows float when they open while this window does.
-    GeometryWindow::setFloatsQuery(&HelpMainWindow::floats);
 
     mGeometryStore = new QTimer(this);
     mGeometryStore->setSingleShot(true);
@@ -84,14 +80,13 @@ Window_Main::Window_Main()
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
-    // Windows that float with this one (the date field's calendar) ask here.
-    FloatingState::setMainWindowQuery([w = QPointer<Window_Main>(this)] {
-        return w && w->ZQ_CalcButton_TopMost && w->ZQ_CalcButton_TopMost->Pressed();
-    });
+    // Side windows reach this window through its link from now on.
+    MainWindowLink::setExisting(this);
 }
 
 Window_Main::~Window_Main()
 {
+    MainWindowLink::clearExisting(this);
     delete mLocks;
 }
 
