@@ -9,6 +9,7 @@
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryFieldText.h"
+#include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 
 #include <QComboBox>
@@ -201,13 +202,8 @@ void GeometryWindow::CreateControls()
     Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
     Canvas_Logo1->setGeometry(10, 8, 32, 32);
     Label8 = newLabel(Canvas_Header, "Label8", 54, 6, 308, 32, mKind.headerTitle());
-    QFont titleFont = Label8->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label8->setFont(titleFont);
-    QPalette titlePalette = Label8->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
-    Label8->setPalette(titlePalette);
+    ControlLooks::setFontPixels(Label8, 22, true);
+    ControlLooks::setTextColor(Label8, QColor(0xD4, 0xD3, 0x6B));
     Label8->setAttribute(Qt::WA_TranslucentBackground);
     fitFont(Label8);
 

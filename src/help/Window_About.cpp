@@ -27,16 +27,9 @@ using ControlLooks::setTextColor;
 LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url,
                    const QRect& bounds, Qt::Alignment align)
 {
-    auto* link = new LinkLabel(parent);
-    link->setObjectName(QString::fromLatin1(name));
-    link->setText(text);
-    link->URL = url;
-    link->LinkColor = QColor(0x00, 0x6B, 0xFF);
-    link->HighlightColor = QColor(0x13, 0x4B, 0xD3);
-    link->UnderlineLink = true;
+    auto* link = LinkLabel::create(parent, name, text, url, bounds, QColor(0x00, 0x6B, 0xFF), QColor(0x13, 0x4B, 0xD3));
     link->setAlignment(align | Qt::AlignVCenter);
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    link->setGeometry(bounds);
     return link;
 }
 
