@@ -2,7 +2,13 @@
 // entry and M+ (which stores the memory and writes a tape row), on an empty
 // tape and on a tape of 100,000 rows.  The second argument says whether the
 // repaint the press causes is counted too (1) or only the click (0).
+//
+// BM_PlusPress: the plus key taking a typed entry, repaint included, on a
+// fresh window and deep into a long session: a calculation of 1,000 items
+// (a long history line) and a tape of 1,000,000 rows.  A press late in a
+// session should cost about what it costs on a fresh window (within 1.2x).
 
+#include "MainWindowTestEnv.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
@@ -58,5 +64,38 @@ void BM_MemoryPlusPress(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_MemoryPlusPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// A fresh main window whose tape holds `rows` rows, then a calculation of
+// `items` entries made with the keys.
+Window_Main& windowWithCalculation(int items, int rows)
+{
+    MainWindowTestEnv::reset();
+    Window_Main& w = windowWithTape(rows);
+    for (int i = 0; i < items; ++i) {
+        click(w.ZQ_CalcButton_7, false);
+        click(w.ZQ_CalcButton_Plus, false);
+    }
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_PlusPress(benchmark::State& state)
+{
+    Window_Main& w = windowWithCalculation(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        click(w.ZQ_CalcButton_7, true);
+        state.ResumeTiming();
+        click(w.ZQ_CalcButton_Plus, true);
+    }
+    state.counters["items"] = double(w.nItems);
+    state.counters["rows"] = double(w.Listbox_Tape->RowCount());
+}
+// A fixed number of presses, so that the fresh window stays near fresh.
+BENCHMARK(BM_PlusPress)
+    ->ArgNames({"items", "rows"})
+    ->ArgsProduct({{0, 1000}, {0, 1000000}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,13 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${ABACOR_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libmpfr-dev libgmp-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-dejavu-core openssl
-)
+source "$ROOT/scripts/packages.sh"
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -16,8 +16,9 @@ int main(int argc, char** argv)
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     AbacorApplication qapp(argc, argv);
 
-    // A second start shows the running calculator instead.
-    SingleInstance single(SingleInstance::defaultKey());
+    // A second start with the same preferences file shows the running
+    // calculator instead.
+    SingleInstance single(SingleInstance::socketFor(App::databasePathFor(QCoreApplication::arguments())));
     if (single.askRunningInstanceToShow())
         return 0;
 

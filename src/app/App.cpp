@@ -104,6 +104,11 @@ QString App::portableDatabasePath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs");
 }
 
+QString App::databasePathFor(const QStringList& commandLine)
+{
+    return portableSwitch(commandLine) ? portableDatabasePath() : defaultDatabasePath();
+}
+
 bool App::Event_Open(const QStringList& commandLine)
 {
     aCurrentLocale = QLocale::system();

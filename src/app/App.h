@@ -61,6 +61,8 @@ public:
     // Where the database file lives.
     static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
     static QString portableDatabasePath();   // beside the executable
+    // The one of the two that a command line (as Event_Open takes it) asks for.
+    static QString databasePathFor(const QStringList& commandLine);
 
     // How a database file that exists is opened: read and written when its
     // location allows it (Probe), or read into memory (ReadOnly).

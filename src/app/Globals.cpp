@@ -19,10 +19,23 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLi
 BigNumber bgVAL(const QString& text, int base)
 {
     const App& app = App::instance();
-    QString s = NumberText::unformat(text.isEmpty() ? link().displayText() : text,
-                                     NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency});
+    QString shown = text.isEmpty() ? link().displayText() : text;
     if (base == -1)
         base = CurrentNumberSystem;
+    if (base != 10 && shown.contains(QLatin1String("*10^"))) {
+        // A whole number too large to be written out, in the number type's
+        // scientific form ("1.B4EC*10^14C"): its point is "." and belongs to
+        // the mantissa, whatever the user's symbols.  The user's own decimal
+        // symbol is taken as the point too.
+        const NumberSymbols symbols{QStringLiteral("."),
+                                    app.aThousands == QLatin1String(".") ? QString() : app.aThousands,
+                                    app.aCurrency};
+        QString s = shown;
+        if (!app.aDecimal.isEmpty() && app.aDecimal != app.aThousands)
+            s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
+        return BigNumber::fromString(NumberText::unformat(s, symbols), base).floor();
+    }
+    QString s = NumberText::unformat(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency});
     if (base != 10) {
         const qsizetype point = s.indexOf(QLatin1Char('.'));
         if (point >= 0)

@@ -39,8 +39,10 @@ public:
     // The display formatter with the window's other settings and `context`.
     virtual QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
                              const NumberContext& context) = 0;
-    // Shows `value` on the display in the symbols in force, and on the
-    // conversion bar.
+    // The value the display stands for (a result shown rounded is the
+    // whole result), and showing such a value again in the symbols in
+    // force, on the display and on the conversion bar.
+    virtual BigNumber shownNumber() = 0;
     virtual void showNumber(const BigNumber& value) = 0;
 
     // ---- The floating (pinned) state ----

@@ -94,6 +94,24 @@ QString trimTrailingSpaces(const QString& text)
     return text.left(n);
 }
 
+QString elideStart(const QFont& font, const QPaintDevice* device, const QString& text, double width)
+{
+    const QFontMetricsF fm(font, device);
+    // Take a longer and longer end until it is wider than the room, or all
+    // of the text: the characters measured stay within twice what fits.
+    qsizetype take = 64;
+    QString end;
+    for (;;) {
+        end = trimTrailingSpaces(text.right(take));
+        if (take >= text.size() || fm.horizontalAdvance(end) > width)
+            break;
+        take *= 2;
+    }
+    if (fm.horizontalAdvance(end) <= width)
+        return end;
+    return fm.elidedText(end, Qt::ElideLeft, std::max(width, 0.0));
+}
+
 void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x,
                    double y, int wrapWidth)
 {

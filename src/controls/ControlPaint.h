@@ -43,6 +43,11 @@ double fitSize(const QString& name, bool bold, double startSize, const QString& 
 // any other alignment at 0.
 int alignedX(int align, double width, double textWidth, double rightTextWidth, int padding);
 
+// The end of `text` that fits in `width`: the whole text when it fits,
+// else its end behind an ellipsis.  Trailing blanks are left out.  Only the
+// end is measured, so the cost does not grow with the text's length.
+QString elideStart(const QFont& font, const QPaintDevice* device, const QString& text, double width);
+
 // Draws `text` on one line at baseline (x, y), shortened with an ellipsis to
 // `wrapWidth` when it is wider (trailing blanks never force the shortening).
 void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x,

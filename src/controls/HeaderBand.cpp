@@ -1,5 +1,6 @@
 #include "controls/HeaderBand.h"
 
+#include "controls/ImagesX.h"
 #include "controls/sbExtendsGraphics.h"
 
 #include <QPainter>
@@ -54,9 +55,7 @@ void HeaderLogo::paintEvent(QPaintEvent*)
 
 QPixmap HeaderLogo::appLogo(qreal dpr)
 {
-    QPixmap pm(qRound(32 * dpr), qRound(32 * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    QPixmap pm = ImagesX::blankPicture(32, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF square(1, 1, 30, 30);

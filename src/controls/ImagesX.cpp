@@ -24,4 +24,12 @@ QImage vFlip(const QImage& p)
     return p.mirrored(false, true);
 }
 
+QPixmap blankPicture(int size, qreal dpr)
+{
+    QPixmap pm(qRound(size * dpr), qRound(size * dpr));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
 }  // namespace ImagesX

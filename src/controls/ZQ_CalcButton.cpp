@@ -38,6 +38,7 @@ void ZQ_CalcButton::setSecond(bool v)
 void ZQ_CalcButton::setText(const QString& s)
 {
     mCaptions.setText(s);
+    ++mTextRevision;
     update();
 }
 
@@ -145,6 +146,23 @@ void ZQ_CalcButton::WriteString(QPainter& g, const QString& text, int align, int
     const QFont start = ControlPaint::controlFont(TextFont, TextSize, Bold, this);
     int y = ControlPaint::centredBaseline(start, this, H);
     const int wrap = int(W - 2.0 * padding);
+    if (ShowEnd && !Second()) {
+        const QString end = ControlPaint::elideStart(start, this, text, wrap);
+        const double width = ControlPaint::stringWidth(start, this, end);
+        // Trailing blanks keep their room at the right, as for other captions.
+        qsizetype blanks = 0;
+        while (blanks < text.size() && text.at(text.size() - 1 - blanks) == QLatin1Char(' '))
+            ++blanks;
+        const double rightWidth = width + ControlPaint::stringWidth(start, this, QString(blanks, QLatin1Char(' ')));
+        int x = ControlPaint::alignedX(align, W, width, rightWidth, padding);
+        if (isPressedLook()) {
+            ++x;
+            ++y;
+        }
+        g.setFont(start);
+        g.drawText(QPointF(x, y), end);
+        return;
+    }
     const QString trimmed = ControlPaint::trimTrailingSpaces(text);
 
     const double size = ControlPaint::fitSize(TextFont, Bold, TextSize, trimmed, W, padding, this);

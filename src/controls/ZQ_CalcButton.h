@@ -37,6 +37,9 @@ public:
     QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
     QString TextFont = QStringLiteral("System");
     double TextSize = 0;               // points (= pixels); 0 means 12 for the fit
+    // The caption (not the second one) keeps its size and, when too wide,
+    // shows its end behind an ellipsis: for a line that grows at its end.
+    bool ShowEnd = false;
 
     // Computed properties: each setter stores and repaints.
     bool Pressed() const { return mPressed; }
@@ -45,6 +48,9 @@ public:
     void setSecond(bool v);
     QString Text() const { return mCaptions.text(); }
     void setText(const QString& s);
+    // Counts the writes of Text (an unchanged text counts too), so that a
+    // caller can tell whether anyone wrote it since it last did.
+    quint64 textRevision() const { return mTextRevision; }
     QString Text2() const { return mCaptions.text2(); }
     void setText2(const QString& s);
     QString shownText() const { return mCaptions.shown(); }
@@ -95,5 +101,6 @@ private:
     bool mMouseDown = false;
     bool mMouseOver = false;
     bool mPressed = false;
+    quint64 mTextRevision = 0;
     TwoCaptions mCaptions;
 };

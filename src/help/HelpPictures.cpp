@@ -1,19 +1,13 @@
 #include "help/HelpPictures.h"
 
+#include "controls/ImagesX.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace HelpPictures {
 
 namespace {
-
-QPixmap blank(int size, qreal dpr)
-{
-    QPixmap pm(qRound(size * dpr), qRound(size * dpr));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 
 const QColor kPurple(0x7A, 0x3F, 0xB0);
 const QColor kPurpleDark(0x4E, 0x22, 0x7A);
@@ -23,7 +17,7 @@ const QColor kPaper(0xFA, 0xFA, 0xF4);
 
 QPixmap closedBook(qreal dpr)
 {
-    QPixmap pm = blank(16, dpr);
+    QPixmap pm = ImagesX::blankPicture(16, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     // Pages seen from the side, then the cover over them.
@@ -42,7 +36,7 @@ QPixmap closedBook(qreal dpr)
 
 QPixmap openBook(qreal dpr)
 {
-    QPixmap pm = blank(16, dpr);
+    QPixmap pm = ImagesX::blankPicture(16, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     // The cover spread under the two pages.
@@ -83,7 +77,7 @@ QPixmap openBook(qreal dpr)
 
 QPixmap page(qreal dpr)
 {
-    QPixmap pm = blank(16, dpr);
+    QPixmap pm = ImagesX::blankPicture(16, dpr);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath sheet;

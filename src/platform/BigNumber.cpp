@@ -102,6 +102,37 @@ void roundDigitText(std::string& digits, long& intLen, int places)
     }
 }
 
+// True when the decimal number digits x 10^scale, which lies beyond the
+// largest value the number type holds, is that largest value rounded to the
+// text's own number of significant digits: the text 76-digit conversion
+// (and a display's rounding of it) writes for the top of the range, which
+// must read back as that value rather than overflow.
+bool isLargestRounded(std::string digits, long long scale, int base)
+{
+    if (base != 10)
+        return false;
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++scale;
+    }
+    if (digits.size() < 2) {   // mpfr_get_str writes two digits at least
+        digits.push_back('0');
+        --scale;
+    }
+    mpfr_t top;
+    mpfr_init2(top, BigNumber::kPrecisionBits);
+    mpfr_set_inf(top, 1);
+    mpfr_nextbelow(top);
+    mpfr_exp_t e = 0;
+    char* up = mpfr_get_str(nullptr, &e, 10, digits.size(), top, MPFR_RNDU);
+    // The text's value is 0.digits x 10^(scale + size), like up's.
+    const bool within = static_cast<long long>(e) == scale + static_cast<long long>(digits.size())
+                        && digits <= std::string(up);
+    mpfr_free_str(up);
+    mpfr_clear(top);
+    return within;
+}
+
 }  // namespace
 
 struct BigNumberOps {
@@ -235,23 +266,26 @@ BigNumber BigNumber::fromString(const QString& text, int base)
     if (!sawDigit || digits.empty())
         return r;   // no number, or zero
 
+    // The exponent: "e" in base 10; "*10^" in the other bases, the form
+    // toString writes there, with the exponent in the same base.
     long long exponent = 0;
-    if (base == 10 && i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
+    qsizetype j = -1;
+    if (base == 10 && i < n && (text[i] == u'e' || text[i] == u'E'))
+        j = i + 1;
+    else if (base != 10 && QStringView(text).mid(i).startsWith(u"*10^"))
+        j = i + 4;
+    if (j >= 0) {
         bool expNegative = false;
         if (j < n && (text[j] == u'-' || text[j] == u'+')) {
             expNegative = text[j] == u'-';
             ++j;
         }
-        if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            long long e = 0;
-            for (; j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9'; ++j) {
-                // Saturates far beyond the largest exponent MPFR holds.
-                e = e <= 400'000'000'000'000'000LL ? e * 10 + (text[j].unicode() - '0')
-                                                   : 4'000'000'000'000'000'000LL;
-            }
-            exponent = expNegative ? -e : e;
-        }
+        // Saturates beyond the largest exponent MPFR holds (2^62 in base 2).
+        constexpr long long kCap = 9'000'000'000'000'000'000LL;
+        long long e = 0;
+        for (; j < n && digitValue(text[j]) < base; ++j)
+            e = e <= (kCap - 15) / base ? e * base + digitValue(text[j]) : kCap;
+        exponent = expNegative ? -e : e;
     }
     const long long scale = exponent - fracLen;
     // "digits@scale" is read by MPFR as digits x base^scale, with no point
@@ -260,8 +294,14 @@ BigNumber BigNumber::fromString(const QString& text, int base)
     const int rc = mpfr_set_str(mp(r), s.c_str(), base, kRound);
     if (rc != 0 || mpfr_nan_p(mp(r)))
         throw BigNumberError("read: " + quoted(text) + " is not a number in base " + std::to_string(base));
-    if (mpfr_inf_p(mp(r)))
-        throw BigNumberError("read: " + quoted(text) + " is too large");
+    if (mpfr_inf_p(mp(r))) {
+        if (!isLargestRounded(digits, scale, base))
+            throw BigNumberError("read: " + quoted(text) + " is too large");
+        mpfr_set_inf(mp(r), 1);
+        mpfr_nextbelow(mp(r));
+        if (negative)
+            mpfr_neg(mp(r), mp(r), kRound);
+    }
     if (mpfr_zero_p(mp(r)))
         mpfr_set_zero(mp(r), 1);   // an underflow reads as plain zero
     return r;
@@ -347,6 +387,8 @@ std::strong_ordering BigNumber::operator<=>(const BigNumber& rhs) const
 bool BigNumber::isZero() const { return mpfr_zero_p(mp(*this)) != 0; }
 bool BigNumber::isNegative() const { return mpfr_sgn(mp(*this)) < 0; }
 bool BigNumber::isInteger() const { return mpfr_integer_p(mp(*this)) != 0; }
+
+std::int64_t BigNumber::largestExponent() { return mpfr_get_emax_max(); }
 
 double BigNumber::nearestDouble() const { return mpfr_get_d(mp(*this), kRound); }
 

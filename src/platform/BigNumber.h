@@ -29,6 +29,9 @@ public:
 class BigNumber {
 public:
     static constexpr int kPrecisionBits = 256;
+    // The largest binary exponent a number may have: the largest value is
+    // 2^(largestExponent() - 1) times (2 - 2^-255).
+    static std::int64_t largestExponent();
 
     BigNumber();                         // zero
     BigNumber(std::int64_t value);       // NOLINT: implicit, exact
@@ -43,10 +46,12 @@ public:
 
     // Reads the longest leading part of `text` that forms a number in `base`
     // (2 to 16): optional blanks, an optional sign, digits of the base (either
-    // case for letters), one point ("." or ","), and in base 10 only an
-    // exponent part ("e" or "E", optional sign, decimal digits).  Text that
-    // does not start with a number gives zero; "inf", "nan" and "0x1F" all
-    // read as zero (or the leading "0").  Overflow throws BigNumberError.
+    // case for letters), one point ("." or ","), and an exponent part: in
+    // base 10 "e" or "E", an optional sign and decimal digits; in the other
+    // bases the scientific form toString writes, "*10^", an optional sign and
+    // digits of the base.  Text that does not start with a number gives zero;
+    // "inf", "nan" and "0x1F" all read as zero (or the leading "0").
+    // Overflow throws BigNumberError.
     static BigNumber fromString(const QString& text, int base = 10);
     void setStringValue(const QString& text, int base = 10) { *this = fromString(text, base); }
 

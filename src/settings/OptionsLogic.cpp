@@ -94,6 +94,65 @@ QString symbolMessage(const SymbolCheck& check)
     return {};
 }
 
+QString taxRateText(double rate, const QString& decimal)
+{
+    QString text = numberText(rate);
+    if (!decimal.isEmpty())
+        text.replace(QLatin1Char('.'), decimal);
+    return text;
+}
+
+std::optional<double> readTaxRate(const QString& text, const Symbols& inForce, const Symbols& chosen)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    QStringList points;
+    for (const QString& p : {inForce.decimal, chosen.decimal})
+        if (!p.isEmpty())
+            points.append(p);
+    if (chosen.thousands != QLatin1String("."))
+        points.append(QStringLiteral("."));
+
+    // Sign, digits, at most one point, digits; nothing else.
+    QString sign;
+    QString whole;
+    QString fraction;
+    qsizetype i = 0;
+    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))
+        sign = t.at(i++);
+    bool point = false;
+    while (i < t.size()) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (point ? fraction : whole) += c;
+            ++i;
+            continue;
+        }
+        const auto found = std::find_if(points.cbegin(), points.cend(),
+                                        [&](const QString& p) { return QStringView(t).mid(i).startsWith(p); });
+        if (point || found == points.cend())
+            return std::nullopt;
+        point = true;
+        i += found->size();
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const QString plain = sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+                          (fraction.isEmpty() ? QStringLiteral("0") : fraction);
+    const double rate = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !std::isfinite(rate))
+        return std::nullopt;
+    return rate;
+}
+
+QString taxRateMessage(const QString& decimal)
+{
+    return QStringLiteral("The Tax Rate must be a number, such as 7") + decimal +
+           QStringLiteral("5.  Please correct it.");
+}
+
 // The ten check marks and the settings they show.
 constexpr std::pair<bool Fields::*, bool Settings::*> kMarks[] = {
     {&Fields::dec, &Settings::barDec},
@@ -111,7 +170,7 @@ constexpr std::pair<bool Fields::*, bool Settings::*> kMarks[] = {
 Fields fieldsFrom(const Settings& s)
 {
     Fields f;
-    f.taxRate = numberText(s.taxRate);
+    f.taxRate = taxRateText(s.taxRate, s.symbols.decimal);
     f.arc = QString::number(s.arc);
     f.thousands = s.symbols.thousands;
     f.decimal = s.symbols.decimal;
@@ -141,10 +200,10 @@ Settings settingsFrom(const Fields& f, const Settings& current)
 {
     Settings s;
     s.arc = readInteger(f.arc);
-    s.taxRate = PrefText::leadingNumber(f.taxRate);
     s.symbols.decimal = takeSymbol(f.decimal, current.symbols.decimal);
     s.symbols.thousands = takeSymbol(f.thousands, current.symbols.thousands);
     s.symbols.currency = takeSymbol(f.currency, current.symbols.currency);
+    s.taxRate = readTaxRate(f.taxRate, current.symbols, s.symbols).value_or(current.taxRate);
     s.flDecimalPlaces = readInteger(f.places);
     for (const auto& [mark, setting] : kMarks)
         s.*setting = f.*mark;

@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace OptionsLogic {
 
 // The three symbols used to write and read numbers.
@@ -90,6 +92,18 @@ SymbolCheck checkSymbols(const Symbols& symbols);
 // The notice shown for a refused set.
 QString symbolMessage(const SymbolCheck& check);
 
+// The tax rate as its field shows it: the number text of the rate with the
+// user's decimal symbol as the point.
+QString taxRateText(double rate, const QString& decimal);
+// The tax rate typed in its field, or nothing when the text is not a
+// number.  Blanks around it are allowed and an empty field is no rate (0).
+// The point may be the decimal symbol in force, the one chosen in the
+// dialog, or "." where "." is not the chosen grouping symbol; grouping and
+// exponents are not numbers here.
+std::optional<double> readTaxRate(const QString& text, const Symbols& inForce, const Symbols& chosen);
+// The notice shown for a tax rate that is not a number.
+QString taxRateMessage(const QString& decimal);
+
 // The fields showing the settings in force.
 Fields fieldsFrom(const Settings& settings);
 // The Default button: the locale's symbols, no tax rate, arc 6, 16 places,
@@ -97,10 +111,12 @@ Fields fieldsFrom(const Settings& settings);
 // the update check; the item-count mark is left as it is.
 void applyDefaults(Fields& fields, const QLocale& locale);
 
-// OK's reading of the fields over the settings in force: numbers as
-// PrefText::leadingNumber and readInteger give them, each symbol taken only when its field
-// holds exactly one character, the check marks as they are.  The symbols of
-// the result have not been checked; see checkSymbols.
+// OK's reading of the fields over the settings in force: the tax rate as
+// readTaxRate gives it (the rate in force when the text is not a number;
+// OK refuses that first), the other numbers as readInteger gives them, each
+// symbol taken only when its field holds exactly one character, the check
+// marks as they are.  The symbols of the result have not been checked; see
+// checkSymbols.
 Settings settingsFrom(const Fields& fields, const Settings& current);
 
 // The sixteen preferences OK writes, keys and values in the order written.

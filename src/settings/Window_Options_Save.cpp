@@ -28,7 +28,8 @@ QLineEdit* Window_Options::fieldNamed(const QString& labelText) const
 void Window_Options::OKCancelButton1_Action()
 {
     const OptionsLogic::Fields entered = fields();
-    const Settings chosen = OptionsLogic::settingsFrom(entered, settingsInForce());
+    const Settings inForce = settingsInForce();
+    const Settings chosen = OptionsLogic::settingsFrom(entered, inForce);
 
     // A digit as a symbol, an empty decimal symbol or two equal symbols would
     // corrupt every number read from then on: refuse the set, keep the window
@@ -42,6 +43,13 @@ void Window_Options::OKCancelButton1_Action()
         }
         return;
     }
+    // A tax rate that is no number would leave every later Tax wrong.
+    if (!OptionsLogic::readTaxRate(entered.taxRate, inForce.symbols, chosen.symbols)) {
+        Window_Acknowledge::Show(QStringLiteral("Abacor Settings"), OptionsLogic::taxRateMessage(chosen.symbols.decimal));
+        TextField_TaxRate->setFocus(Qt::OtherFocusReason);
+        TextField_TaxRate->selectAll();
+        return;
+    }
 
     MainWindowLink& main = MainWindowLink::instance();
 
@@ -52,7 +60,7 @@ void Window_Options::OKCancelButton1_Action()
     std::exception_ptr displayError;
     BigNumber shown;
     try {
-        shown = Globals::bgVAL(QString(), -1);
+        shown = main.shownNumber();
     } catch (...) {
         displayError = std::current_exception();
     }

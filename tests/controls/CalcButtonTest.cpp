@@ -339,6 +339,27 @@ TEST(CaptionFit, ShrinksByHalfPixelsToTheFirstSizeThatFits)
     }
 }
 
+// A caption that grows at its end shows that end behind an ellipsis, at its
+// own size; the rest of the text makes no difference.
+TEST(CaptionFit, ElideStartKeepsTheEndOfALongText)
+{
+    QWidget device;
+    const QFont font = ControlPaint::controlFont("System", 12, false, &device);
+    const QString end = "12 + 34 + 56 + ";
+    EXPECT_EQ(ControlPaint::elideStart(font, &device, end, 400), "12 + 34 + 56 +");   // fits: whole, blanks cut
+
+    QString longText;
+    for (int i = 0; i < 20000; ++i)
+        longText += QString::number(i % 97) + " + ";
+    longText += end;
+    const QString shown = ControlPaint::elideStart(font, &device, longText, 200);
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("56 +")) << shown.toStdString();
+    EXPECT_LE(ControlPaint::stringWidth(font, &device, shown), 200);
+    EXPECT_GT(ControlPaint::stringWidth(font, &device, shown), 150);   // the room is used
+    EXPECT_EQ(ControlPaint::elideStart(font, &device, "9 + " + longText, 200), shown);
+}
+
 TEST_F(CalcButtonTest, TooWideCaptionShrinksUntilItFitsBetweenTheMargins)
 {
     key->resize(60, 40);

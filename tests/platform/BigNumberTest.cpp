@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+// The test works out the top of the range with MPFR itself.
+#include <mpfr.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -151,6 +156,62 @@ TEST(BigNumber, HugeWholeNumbersInOtherBasesAreScientific)
     EXPECT_NE(hex.find("*10^"), std::string::npos);
     EXPECT_LT(hex.size(), 120u);
     EXPECT_EQ(S(huge.floor(), 2).find("*10^") != std::string::npos, true);
+}
+
+// The scientific form written in bases 2, 8 and 16 reads back as the same
+// number, with its exponent in the same base.
+TEST(BigNumber, ScientificFormOfOtherBasesReadsBack)
+{
+    const BigNumber values[] = {N("1e400"), -N("1e400"), N("3") * N("1e500"), N("1e1000000000000000000")};
+    for (int base : {2, 8, 16}) {
+        for (const BigNumber& v : values) {
+            const QString text = v.toString(base);
+            ASSERT_TRUE(text.contains("*10^")) << text.toStdString();
+            EXPECT_EQ(BigNumber::fromString(text, base), v) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(S(N("1.8*10^3", 16)), "6144");     // 1.5 x 16^3
+    EXPECT_EQ(S(N("-1*10^-1", 16)), "-0.0625");
+    EXPECT_EQ(S(N("11*10^11", 2)), "24");        // 3 x 2^3
+    EXPECT_EQ(S(N("1*10^", 16)), "1");           // no exponent digits
+    EXPECT_THROW(N("1*10^FFFFFFFFFFFFFFFFFFFF", 16), BigNumberError);
+}
+
+// The largest value written in decimal, at 76 digits or fewer, rounds up
+// past the range; such a text still reads back as the largest value, while
+// one beyond that rounding is too large.
+TEST(BigNumber, TheTopOfTheRangeReadsBackFromItsDecimalText)
+{
+    // The largest value's significant digits, rounded to nearest or up.
+    const auto topDigits = [](int count, mpfr_rnd_t rounding, long long& exponent) {
+        mpfr_t m;
+        mpfr_init2(m, BigNumber::kPrecisionBits);
+        mpfr_set_inf(m, 1);
+        mpfr_nextbelow(m);
+        mpfr_exp_t e = 0;
+        char* raw = mpfr_get_str(nullptr, &e, 10, count, m, rounding);
+        const QString digits = QString::fromLatin1(raw);
+        mpfr_free_str(raw);
+        mpfr_clear(m);
+        exponent = e;
+        return digits;
+    };
+    long long e = 0;
+    const QString nearest = topDigits(76, MPFR_RNDN, e);
+    const BigNumber top = BigNumber::fromString(QStringLiteral("0.%1e%2").arg(nearest).arg(e));
+    QString written = top.toString();
+    written.remove('.');
+    EXPECT_TRUE(written.startsWith(QString(nearest).remove(QRegularExpression("0+$")))) << written.toStdString();
+    EXPECT_EQ(BigNumber::fromString(top.toString()), top);
+    EXPECT_EQ(BigNumber::fromString("-" + top.toString()), -top);
+
+    long long e17 = 0;
+    const QString up17 = topDigits(17, MPFR_RNDU, e17);   // what a display at 16 places shows
+    EXPECT_EQ(BigNumber::fromString(QStringLiteral("0.%1e%2").arg(up17).arg(e17)), top);
+
+    EXPECT_THROW(BigNumber::fromString(QStringLiteral("0.%1e%2").arg(up17).arg(e17 + 1)), BigNumberError);
+    EXPECT_THROW(BigNumber::fromString(QStringLiteral("0.99e%1").arg(e17)), BigNumberError);
+    EXPECT_THROW(N("1e9000000000000000000"), BigNumberError);
 }
 
 TEST(BigNumber, ToInt64TakesTheWholePartOrThrowsWhateverTheSize)

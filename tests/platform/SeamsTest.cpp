@@ -1,7 +1,6 @@
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogService.h"
-#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -152,16 +151,4 @@ TEST(ClockTimer, TheSystemClockRunsItInTheEventLoop)
     ClockTimer t([&] { fired = true; });
     t.start(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
-}
-
-TEST(SingleInstance, ASecondStartAsksTheFirstToShow)
-{
-    const QString key = QStringLiteral("abacor-test-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance first(key);
-    EXPECT_FALSE(first.askRunningInstanceToShow());   // nobody runs yet
-    int shown = 0;
-    ASSERT_TRUE(first.listen([&] { ++shown; }));
-    SingleInstance second(key);
-    EXPECT_TRUE(second.askRunningInstanceToShow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 2000));
 }

@@ -146,7 +146,7 @@ TEST(Fields, ShowTheSettingsInForce)
     s.barOct = true;
     s.barHex = false;
     const Fields f = fieldsFrom(s);
-    EXPECT_EQ(f.taxRate, "6.875");
+    EXPECT_EQ(f.taxRate, "6,875");   // with the user's decimal symbol
     EXPECT_EQ(f.arc, "9");
     EXPECT_EQ(f.decimal, ",");
     EXPECT_EQ(f.thousands, ".");
@@ -166,7 +166,7 @@ TEST(Fields, ReadBackOverTheSettingsInForce)
     current.symbols = {".", ",", "$"};
     Fields f = fieldsFrom(current);
     f.arc = "";
-    f.taxRate = "abc";
+    f.taxRate = "abc";         // no number: the rate in force stays
     f.places = ".5";
     f.decimal = "";            // keeps "."
     f.thousands = "  ";        // two characters: keeps ","
@@ -180,6 +180,52 @@ TEST(Fields, ReadBackOverTheSettingsInForce)
     EXPECT_EQ(s.symbols, (Symbols{".", ",", QString::fromUtf8("\u00A3")}));
     EXPECT_TRUE(s.barOct);
     EXPECT_FALSE(s.rubberViews);
+}
+
+struct TaxRow {
+    const char* text;
+    Symbols inForce;
+    Symbols chosen;
+    std::optional<double> rate;   // nullopt: refused
+};
+
+class TaxRateTest : public ::testing::TestWithParam<TaxRow> {};
+
+TEST_P(TaxRateTest, IsReadWithTheUsersDecimalSymbol)
+{
+    const TaxRow& row = GetParam();
+    EXPECT_EQ(readTaxRate(QString::fromUtf8(row.text), row.inForce, row.chosen), row.rate) << row.text;
+}
+
+const Symbols kDot{".", ",", "$"};
+const Symbols kComma{",", ".", "$"};
+const Symbols kCommaBlank{",", " ", "$"};
+
+INSTANTIATE_TEST_SUITE_P(Table, TaxRateTest, ::testing::Values(
+    TaxRow{"7,5", kComma, kComma, 7.5},
+    TaxRow{"7.5", kComma, kComma, std::nullopt},      // "." groups digits here
+    TaxRow{"7.5", kCommaBlank, kCommaBlank, 7.5},     // "." is no other symbol: a point
+    TaxRow{"7.5", kDot, kDot, 7.5},
+    TaxRow{"7,5", kDot, kDot, std::nullopt},
+    TaxRow{"6.875", kDot, kComma, 6.875},             // the field as shown, symbols swapped in the dialog
+    TaxRow{"7,5", kDot, kComma, 7.5},                 // typed with the new symbol
+    TaxRow{"  8 ", kComma, kComma, 8.0},
+    TaxRow{"", kComma, kComma, 0.0},                  // Default empties the field: no rate
+    TaxRow{",5", kComma, kComma, 0.5},
+    TaxRow{"-1,25", kComma, kComma, -1.25},
+    TaxRow{"abc", kComma, kComma, std::nullopt},
+    TaxRow{"7%", kDot, kDot, std::nullopt},
+    TaxRow{"1,5,6", kComma, kComma, std::nullopt},
+    TaxRow{"1.000,5", kComma, kComma, std::nullopt},
+    TaxRow{"2e2", kDot, kDot, std::nullopt},
+    TaxRow{",", kComma, kComma, std::nullopt},
+    TaxRow{"-", kComma, kComma, std::nullopt}));
+
+TEST(TaxRate, FieldTextReadsBackAsTheRate)
+{
+    for (double rate : {0.0, 6.875, 7.5, 0.1, 12.0})
+        for (const Symbols& s : {kDot, kComma})
+            EXPECT_EQ(readTaxRate(taxRateText(rate, s.decimal), s, s), rate) << rate;
 }
 
 TEST(Fields, DefaultsTakeTheLocaleAndLeaveTheItemCount)

@@ -500,6 +500,50 @@ TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
+// With "," as the decimal symbol the rate is typed with ","; a text that is
+// no number is refused with a notice, and the window stays open.
+TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
+{
+    closeMainWindow();
+    App::instance().SetPrefs(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
+    App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QStringLiteral("."));
+    main = &Window_Main::instance();
+    main->mTaxRate = 6.875;
+
+    QString shown;
+    QStringList refusedWrites;
+    bool stayedOpen = false;
+    QString focused;
+    const int result = openOptions([&](Window_Options& w) {
+        shown = w.TextField_TaxRate->text();
+        w.grab().save(TestEnv::screenshotDir() + "/settings_comma_tax_rate.png");
+        for (const char* bad : {"abc", "7.5"}) {   // "." is the grouping symbol here
+            type(w.TextField_TaxRate, QString::fromLatin1(bad));
+            PrefWriteRecorder recorder;
+            clickOK(w);
+            refusedWrites += recorder.keys();
+        }
+        stayedOpen = w.isVisible() && w.result() != QDialog::Accepted;
+        focused = w.focusWidget() ? w.focusWidget()->objectName() : QString();
+        type(w.TextField_TaxRate, "7,5");
+        clickOK(w);
+    });
+
+    EXPECT_EQ(shown, "6,875");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focused, "TextField_TaxRate");
+    EXPECT_TRUE(refusedWrites.isEmpty()) << refusedWrites.join(" ").toStdString();
+    EXPECT_EQ(dialogs->dialogsShown.count("Abacor Settings"), 2);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(main->mTaxRate, 7.5);
+    EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "7.5");
+
+    // The tax key uses the rate: 7.5 % on 100.
+    enter("100");
+    QTest::mouseClick(main->ZQ_CalcButton_Tax_D, Qt::LeftButton);
+    EXPECT_EQ(main->LCD_Main->Text(), "107,5");
+}
+
 TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
 {
     enter("1.23456");

@@ -22,6 +22,7 @@ public:
     {
         return value;
     }
+    BigNumber shownNumber() override { return BigNumber::fromString(display); }
     void showNumber(const BigNumber& value) override { display = value.toString(); }
     bool floats() override { return floating; }
     bool printsSchedule() override { return settings.printSchedule; }

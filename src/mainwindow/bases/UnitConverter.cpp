@@ -4,23 +4,27 @@
 
 namespace {
 
-// The temperature formulas keep the constants' double values (1.8 and
-// 273.15 are not exact in binary), as the converter always has.
+// The temperature formulas with exact constants: a degree Fahrenheit is
+// 5/9 of a kelvin (multiplied and divided as integers, so 212 F gives
+// exactly 100 C), and 0 C is 273.15 K read from its decimal text.
 QList<UnitConverter::Row> temperatureRows(int unit, const BigNumber& v)
 {
-    const BigNumber f32(32.0);
-    const BigNumber f18(1.8);
-    const BigNumber k(273.15);
+    const BigNumber f32(32);
+    const BigNumber five(5);
+    const BigNumber nine(9);
+    const BigNumber k = BigNumber::fromString(QStringLiteral("273.15"), 10);
     const QString fahrenheit = QStringLiteral("Fehrenheit");
     const QString celsius = QStringLiteral("Celsius");
     const QString kelvin = QStringLiteral("Kelvin");
+    const auto toCelsius = [&](const BigNumber& f) { return (f - f32) * five / nine; };
+    const auto toFahrenheit = [&](const BigNumber& c) { return c * nine / five + f32; };
     switch (unit) {
     case 0:  // from Fahrenheit
-        return {{celsius, (v - f32) / f18}, {kelvin, ((v - f32) / f18) + k}};
+        return {{celsius, toCelsius(v)}, {kelvin, toCelsius(v) + k}};
     case 1:  // from Celsius
-        return {{fahrenheit, (v * f18) + f32}, {kelvin, v + k}};
+        return {{fahrenheit, toFahrenheit(v)}, {kelvin, v + k}};
     default:  // from Kelvin
-        return {{fahrenheit, ((v - k) * f18) + f32}, {celsius, v - k}};
+        return {{fahrenheit, toFahrenheit(v - k)}, {celsius, v - k}};
     }
 }
 

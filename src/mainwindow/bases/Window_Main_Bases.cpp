@@ -31,7 +31,10 @@ void Window_Main::ZQ_CalcButton_Oct_Click(int /*x*/, int /*y*/, ZQ_CalcButton::C
 void Window_Main::SelectNumberSystem(int base)
 {
     const BaseMode& mode = BaseModes::forBase(base);
-    const int oldBase = Globals::CurrentNumberSystem;
+    // The display is the entry, or the value a result stands for, read in
+    // the old base and written in the new one (outside base 10 its
+    // fraction is gone).
+    const BigNumber display = shownValue();
     Globals::CurrentNumberSystem = mode.base;
 
     // An entry in progress ends: the last-command tag keeps its first three
@@ -52,10 +55,7 @@ void Window_Main::SelectNumberSystem(int base)
 
     ZQ_CalcButton_AC->setSecond(false);
 
-    // The display is the entry: read in the old base, written in the new one
-    // (outside base 10 its fraction is gone).
-    const BigNumber display = Globals::bgVAL(QString(), oldBase);
-    LCD_Main->setText(zq_Format(Globals::bgSTR(display, mode.base), QString(), pFormat, true, true));
+    showResult(display);
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 
     const std::pair<ZQ_CalcButton*, int> baseKeys[] = {

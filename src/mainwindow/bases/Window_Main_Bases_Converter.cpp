@@ -56,9 +56,14 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
     Globals::Tape(QLatin1Char('(') + tag + QStringLiteral(") ") + unit + QStringLiteral(": ") + LCD_Main->Text(),
                   QStringLiteral("Blue"));
     Globals::Tape(QString(26, QLatin1Char('-')));
+    // A factor table holds the chosen unit too, whose row is the value
+    // itself; temperature rows are the other two scales only, and each is
+    // written even where it equals the value (-40 F is -40 C).
+    const UnitTables::Category* category = UnitTables::category(tag);
+    const bool skipEqual = category && !category->byFormula;
     if (const auto rows = UnitConverter::convert(tag, unit, value)) {
         for (const UnitConverter::Row& row : *rows) {
-            if (row.value == value)
+            if (skipEqual && row.value == value)
                 continue;   // the chosen unit itself
             Globals::Tape(QStringLiteral("<B>") + row.label + QStringLiteral(": </B>") + rowValue(*this, row.value));
         }

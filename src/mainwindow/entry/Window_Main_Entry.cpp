@@ -68,6 +68,33 @@ QString Window_Main::displayForm(const BigNumber& value)
     return zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true);
 }
 
+void Window_Main::showResult(const BigNumber& value)
+{
+    clearDisplayError();
+    LCD_Main->setText(displayForm(value));
+    rememberShown(value);
+}
+
+void Window_Main::rememberShown(const BigNumber& value)
+{
+    // Outside base 10 the display shows whole numbers only, and stands for
+    // no more than it shows.
+    mShownBase = Globals::CurrentNumberSystem;
+    mShownValue = mShownBase == 10 ? value : value.floor();
+    mShownRevision = LCD_Main->textRevision();
+}
+
+bool Window_Main::showsRemembered() const
+{
+    return mShownRevision != 0 && mShownRevision == LCD_Main->textRevision()
+           && mShownBase == Globals::CurrentNumberSystem && !isDisplayError();
+}
+
+BigNumber Window_Main::shownValue() const
+{
+    return showsRemembered() ? mShownValue : displayValue();
+}
+
 QString Window_Main::InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n)
 {
     return DisplayText::InsertCharsIntoString(text, symbol, int(n));
@@ -214,18 +241,15 @@ void Window_Main::HandleFloatingMenu(std::int64_t n)
     else if (n >= 1 && n <= 9)
         ZQ_CalcButton_Floats->setText(QString::number(n - 1));
 
-    // Show the display again in the new form.  The total is taken at full
-    // precision when the display holds it (after an operator or equals
-    // key, unless the sign key has turned it round since); an entry, or
-    // any other result (memory recall, tax, change, a function key), is the
-    // value as shown.  A message in the display stays as it is.
-    const QString tag = LCD_LastCommand->Text();
-    const bool showsTotal = !ZQ_CalcButton_AC->Second()
-                            && (tag == QLatin1String("Opr") || tag == QLatin1String("EQ"))
-                            && LCD_Main->Text().startsWith(QLatin1Char('-')) == bgTotalValue.isNegative();
+    // Show the display again in the new form: a result at the full
+    // precision of the value it stands for, an entry as it reads.  A
+    // message in the display stays as it is.
     if (!isDisplayError()) {
-        const BigNumber shown = showsTotal ? bgTotalValue : Globals::bgVAL(QString(), -1);
+        const bool typing = ZQ_CalcButton_AC->Second();
+        const BigNumber shown = shownValue();
         LCD_Main->setText(zq_Format(Globals::bgSTR(shown, -1), QString(), n, true, true));
+        if (!typing)
+            rememberShown(shown);
     }
 
     if (Globals::CurrentNumberSystem == 10) {

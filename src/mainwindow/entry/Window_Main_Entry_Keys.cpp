@@ -56,7 +56,7 @@ void Window_Main::ZQ_CalcButton_MClear_Click(int, int, ZQ_CalcButton::ClickOrigi
 void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     if (Globals::CurrentNumberSystem == 10)
-        LCD_Main->setText(displayForm(bgMem1));
+        showResult(bgMem1);
     else   // whole digits of the current base, grouped with blanks
         LCD_Main->setText(zq_Format(Globals::bgSTR(bgMem1, -1), QString(), 0, false, true));
     LCD_LastCommand->setText(QStringLiteral("MR"));
@@ -125,7 +125,7 @@ void Window_Main::ZQ_CalcButton_Tax_D_Click(int, int, ZQ_CalcButton::ClickOrigin
         // A keyed amount: the amount with tax.
         result = BigNumber(amount) * (BigNumber(1) + BigNumber(mTaxRate) / BigNumber(100));
     }
-    LCD_Main->setText(displayForm(result));
+    showResult(result);
     LCD_LastCommand->setText(QStringLiteral("+Tax"));
     ZQ_CalcButton_AC->setSecond(false);
 }
@@ -155,6 +155,7 @@ void Window_Main::ZQ_CalcButton_Chg_C_Click(int, int, ZQ_CalcButton::ClickOrigin
     Globals::Tape(QStringLiteral("(Chg) ") + changeText + QStringLiteral(" ="));
     Globals::Tape(QString());
     LCD_Main->setText(changeText);
+    rememberShown(change);
     LCD_LastCommand->setText(QStringLiteral("Chg"));
     ZQ_CalcButton_AC->setSecond(false);
 }
@@ -202,7 +203,7 @@ static void runFunctionKey(Window_Main& w, ZQ_CalcButton* key, Function f, const
         break;
     }
     w.mSpecialDisplayValue = operand;
-    w.LCD_Main->setText(w.displayForm(result));
+    w.showResult(result);
     w.LCD_LastCommand->setText(tag);
     w.ZQ_CalcButton_AC->setSecond(false);
 }

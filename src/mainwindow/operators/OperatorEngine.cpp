@@ -40,7 +40,10 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 
     const QString history = host_.history();
     const EntryState state{host_.ceState(), host_.lastCommand(), history, host_.settings().ctrlOrCmd};
-    if (!operatorKeyHasEntry(state)) {
+    // A message other than a refused division (the preferences file's path)
+    // stands for no value: it has ended whatever entry waited.
+    const bool message = host_.displayError() && host_.displayText() != QStringView(kDivideByZero);
+    if (message || !operatorKeyHasEntry(state)) {
         if (const std::optional<QString> switched = switchedHistory(op, history))
             host_.setHistory(*switched);
         return;
@@ -74,7 +77,12 @@ void OperatorEngine::takeEntry(Op op)
         return;
     }
 
-    if (isTag(host_.lastCommand(), kTagEquals) || isClosed(host_.history())) {
+    const bool newCalculation = isTag(host_.lastCommand(), kTagEquals) || isClosed(host_.history());
+    // The operation first: when the number type refuses it (overflow), the
+    // press ends here and nothing is counted or written.
+    const BigNumber total = apply(op, newCalculation ? BigNumber() : host_.totalValue(), host_.lastValue());
+
+    if (newCalculation) {
         host_.setHistory(QString());
         host_.totalValue() = BigNumber();
         host_.items() = 0;
@@ -93,8 +101,8 @@ void OperatorEngine::takeEntry(Op op)
     }
     host_.setHistory(host_.history() + historyNote(op, kind, texts));
 
-    host_.totalValue() = apply(op, host_.totalValue(), host_.lastValue());
-    host_.setDisplayText(shown(host_.totalValue()));
+    host_.totalValue() = total;
+    host_.showResult(total, shown(total));
     host_.numberSystemBar(host_.totalValue());
 
     const QString entryShown = base == 10
@@ -147,8 +155,14 @@ void OperatorEngine::equalsKey()
             host_.pressOperator(Op::Plus);
     }
 
-    if (host_.displayError())
-        return;
+    // A refused division has closed the calculation already.  Any other
+    // message (the preferences file's path) gives the display back to the
+    // total, which is what the key prints.
+    if (host_.displayError()) {
+        if (host_.displayText() == QStringView(kDivideByZero))
+            return;
+        host_.showResult(host_.totalValue(), shown(host_.totalValue()));
+    }
 
     const int base = Globals::CurrentNumberSystem;
     host_.lastValue() = host_.totalValue();

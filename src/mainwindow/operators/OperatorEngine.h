@@ -37,6 +37,13 @@ public:
     virtual void setDisplayText(const QString& text) = 0;
     virtual bool displayError() const = 0;
     virtual void showDisplayError(const QString& message) = 0;
+    // Shows a computed value: `text` is its display form, and the display
+    // stands for `value` itself until something else is written there.
+    virtual void showResult(const BigNumber& value, const QString& text)
+    {
+        (void)value;
+        setDisplayText(text);
+    }
     // The display as a plain number text ("." as the point, no grouping).
     virtual QString cleanedDisplay() const = 0;
 

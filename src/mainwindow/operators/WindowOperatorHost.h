@@ -20,6 +20,7 @@ public:
     void setDisplayText(const QString& text) override;
     bool displayError() const override;
     void showDisplayError(const QString& message) override;
+    void showResult(const BigNumber& value, const QString& text) override;
     QString cleanedDisplay() const override;
     QString history() const override;
     void setHistory(const QString& text) override;

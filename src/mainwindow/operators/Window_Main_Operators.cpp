@@ -25,6 +25,14 @@ void Window_Main::ZQ_CalcButton_Minus_Click(int, int, Origin origin) { pressOper
 void Window_Main::ZQ_CalcButton_Multiply_Click(int, int, Origin origin) { pressOperator(*this, Op::Multiply, origin); }
 void Window_Main::ZQ_CalcButton_Divide_Click(int, int, Origin origin) { pressOperator(*this, Op::Divide, origin); }
 
+void Window_Main::userPressedKey(const ZQ_CalcButton* key)
+{
+    for (Op op : {Op::Plus, Op::Minus, Op::Multiply, Op::Divide}) {
+        if (WindowOperatorHost::key(*this, op) != key)
+            mOperatorKeyAccepted[static_cast<int>(op)] = Operators::kNeverAccepted;
+    }
+}
+
 void Window_Main::ZQ_CalcButton_Equals_Click(int, int, Origin)
 {
     WindowOperatorHost host(*this);
@@ -39,8 +47,13 @@ void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin)
 
 void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin)
 {
+    // A result turned round still stands for its full value, negated.
+    const bool remembered = showsRemembered();
+    const quint64 revision = LCD_Main->textRevision();
     WindowOperatorHost host(*this);
     Operators::OperatorEngine(host).signKey();
+    if (remembered && LCD_Main->textRevision() != revision)
+        rememberShown(-mShownValue);
 }
 
 // The digit, point and delete keys type their own caption.

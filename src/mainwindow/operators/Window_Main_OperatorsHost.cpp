@@ -53,6 +53,12 @@ void WindowOperatorHost::setDisplayText(const QString& text)
     w_.LCD_Main->setText(text);
 }
 
+void WindowOperatorHost::showResult(const BigNumber& value, const QString& text)
+{
+    setDisplayText(text);
+    w_.rememberShown(value);
+}
+
 bool WindowOperatorHost::displayError() const { return w_.isDisplayError(); }
 void WindowOperatorHost::showDisplayError(const QString& message) { w_.setDisplayError(message); }
 QString WindowOperatorHost::cleanedDisplay() const { return w_.LCDTextCleaned(); }

@@ -8,6 +8,8 @@
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
 #include "controls/SingleWindow.h"
+#include "loans/Window_Loans.h"
+#include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
 #include "platform/RubberViews.h"
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -42,10 +45,12 @@ Window_Main& Window_Main::instance()
     return gMain.instance([] { return new Window_Main(); },
                           [](Window_Main& w) {
                               w.Event_Open();
-                              // First shown centred on the main screen.
-                              if (QScreen* screen = QGuiApplication::primaryScreen())
-                                  w.move(screen->availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
+                              // First shown centred on the main screen, inside
+                              // its free area; once shown, its frame counts too.
+                              w.fitToScreen();
                               w.show();
+                              if (!w.onScreen())
+                                  w.fitToScreen();
                               // From here on the user's changes of size and position are stored.
                               w.mStoreGeometry = true;
                               w.mSettledSize = w.mContent->size();
@@ -80,7 +85,8 @@ Window_Main::Window_Main()
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
-    // Side windows reach this window through its link from now on.
+    // Side windows (the loan, area and volume windows, the date field's
+    // calendar, help) reach this window through its link from now on.
     MainWindowLink::setExisting(this);
 }
 
@@ -144,6 +150,32 @@ void Window_Main::setContentSize(int width, int height)
     // A hidden window's layout may leave the content area as it was: place it.
     if (mContent->size() != QSize(width, height))
         mContent->setGeometry(0, menuHeight(this, width), width, height);
+}
+
+// The screen the window opens on: the main screen.  The window, with its
+// frame once the window system has given it one, is made no larger than the
+// screen's free area (never below the minimum size) and centred there.
+void Window_Main::fitToScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect place = ScreenFit::place(size() + extra, minimumSize() + extra, room);
+    const QSize inner = place.size() - extra;
+    if (inner != size()) {
+        setContentSize(inner.width(), inner.height() - menuHeight(this, inner.width()));
+        place = ScreenFit::place(size() + extra, minimumSize() + extra, room);
+    }
+    move(place.topLeft());
+}
+
+bool Window_Main::onScreen() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !screen || screen->availableGeometry().contains(frameGeometry());
 }
 
 // ---- Window events ----
@@ -377,7 +409,10 @@ void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin)
     Window_Volume::instance()->Show();
 }
 
-void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) {}
+void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
+{
+    Window_Loans::instance().Show();
+}
 
 // ---- What the program-wide helpers need of the window ----
 

@@ -257,6 +257,7 @@ public:
     QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
                      const NumberContext& context) override;
     // In Window_Main_Link.cpp:
+    BigNumber shownNumber() override;
     void showNumber(const BigNumber& value) override;
     bool floats() override;
     bool printsSchedule() override;
@@ -362,6 +363,18 @@ public:
     // A value in display form: Globals::bgSTR in the current base, then
     // zq_Format with the decimals setting pFormat, grouping and rounding.
     QString displayForm(const BigNumber& value);
+    // A result is shown rounded to the decimals setting, but the display
+    // remembers the value it stands for, so that a change of the setting or
+    // of the base shows that value again, not the rounded text.
+    // showResult writes the display form of `value` and remembers it;
+    // rememberShown says that the text just written stands for `value`.
+    // Any other write of LCD_Main (typing, paste, a clear, a message) ends
+    // the memory: the display then stands for what its text reads.
+    void showResult(const BigNumber& value);
+    void rememberShown(const BigNumber& value);
+    // The value the display stands for in the current base (0 while it
+    // shows a message).
+    BigNumber shownValue() const;
 
     // ---- operators ----
     // The display's error state: on while LCD_Main shows a message in place
@@ -379,8 +392,14 @@ public:
     BigNumber displayValue() const;
     QString mDisplayErrorText;                  // the message while the state is on
     // When + - x / (in this order) last accepted a press from the user, in
-    // Clock microseconds; INT64_MIN before the first.
+    // Clock microseconds; INT64_MIN before the first, and again once the
+    // user has pressed any other key since.
     std::int64_t mOperatorKeyAccepted[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
+    // A key the user pressed (mouse or keyboard), before its handler runs:
+    // the guard of every other operator key forgets its last press, so only
+    // a repeat of the same key with nothing in between (a bounce or a double
+    // click) is dropped.
+    void userPressedKey(const ZQ_CalcButton* key);
 
 
     // ---- tape ----
@@ -432,6 +451,8 @@ private:
     void rescaleActive(bool forGood);
     void contentResized();
     void storeGeometry();
+    void fitToScreen();
+    bool onScreen() const;   // the window with its frame lies in the screen's free area
     void showDate();
     void applyWindowLevel(bool floating);
     ZQ_CalcButton* routeTarget(int target) const;
@@ -472,4 +493,11 @@ private:
     int mTickS = 0;
 
     bool mWindowLevelFloating = false;
+
+    // What showResult remembered: the value, the base it was shown in and
+    // the display's text revision right after (0: nothing remembered).
+    bool showsRemembered() const;
+    BigNumber mShownValue;
+    int mShownBase = 10;
+    quint64 mShownRevision = 0;
 };

@@ -337,6 +337,8 @@ void Window_Main::_CreateControls2()
     LCD_History->setText2(QStringLiteral("Hex: 0  Bin: 0  Hex: 0"));
     LCD_History->TextColor = rgb(0x747474);
     LCD_History->TextAlign = 2;
+    // The history grows at its end, which is what the user reads.
+    LCD_History->ShowEnd = true;
     mLocks->setLocks(LCD_History, L | T | R);
 
     LCD_Keyboard = newKey(RoundRectangle_LCD, "LCD_Keyboard", 8, 32, 38, 16);
@@ -415,8 +417,13 @@ void Window_Main::BindHandlers()
         {ZQ_CalcButton_MenuCopy, &W::ZQ_CalcButton_MenuCopy_Click},
         {ZQ_CalcButton_MenuFile, &W::ZQ_CalcButton_MenuFile_Click},
     };
-    for (const auto& [key, handler] : clicks)
+    for (const auto& [key, handler] : clicks) {
+        connect(key, &K::Click, this, [this, key = key](int, int, K::ClickOrigin origin) {
+            if (origin == K::ClickOrigin::User)
+                userPressedKey(key);
+        });
         connect(key, &K::Click, this, handler);
+    }
 
     const std::pair<K*, void (W::*)()> opens[] = {
         {ZQ_CalcButton_Divide, &W::ZQ_CalcButton_Divide_Open},

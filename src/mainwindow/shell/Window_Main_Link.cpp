@@ -7,9 +7,14 @@
 #include "app/App.h"
 #include "settings/OptionsLogic.h"
 
+BigNumber Window_Main::shownNumber() { return shownValue(); }
+
 void Window_Main::showNumber(const BigNumber& value)
 {
+    const bool typing = ZQ_CalcButton_AC->Second();
     LCD_Main->setText(zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true));
+    if (!typing)
+        rememberShown(value);
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 }
 

@@ -190,12 +190,18 @@ void Window_Main::Event_Open()
     ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     ZQ_CalcButton_CT->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
 
-    // 17. Size, with the proportional limits already in force.
+    // 17. Size, with the proportional limits already in force, and no
+    // larger than the free area of the screen the window opens on (a size
+    // stored on a bigger monitor, or a damaged one).
     if (mRubberViews) {
         setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
-        const int height = int(prefs.whole(QStringLiteral("WindowHeight"), contentHeight()));
-        const int width = int(prefs.whole(QStringLiteral("WindowWidth"), contentWidth()));
+        const auto stored = [&](const char* key, int current) {
+            return int(std::clamp<std::int64_t>(prefs.whole(QString::fromLatin1(key), current), 0, 32000));
+        };
+        const int height = stored("WindowHeight", contentHeight());
+        const int width = stored("WindowWidth", contentWidth());
         setContentSize(width, height);
+        fitToScreen();
     }
     // 18.
     mShowStopWatch = prefs.boolean(QStringLiteral("ShowStopWatch"), mShowStopWatch);
@@ -224,6 +230,11 @@ void Window_Main::Event_Open()
     LCD_LastCommand->setText(QString());
     HandleFloatingMenu(pFormat);
     LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
+    // The floating level is set before the window is first shown: setting
+    // it later makes the native window anew (a flicker, and a window that
+    // is not activated again).
+    if (mTopMost && !ZQ_CalcButton_TopMost->Pressed())
+        ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     // 25-26.
     TextField_KeyboardInput->setFocus();
     Timer_Main->start();

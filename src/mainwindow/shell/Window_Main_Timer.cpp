@@ -20,8 +20,6 @@ void Window_Main::Timer_Main_Action()
     if (mTickInitialize && IsOpen) {
         showDate();
         mTickInitialize = false;
-        if (mTopMost)
-            ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     }
     if (mTickMs > 999) {
         mTickMs = 0;

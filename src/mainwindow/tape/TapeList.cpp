@@ -41,6 +41,10 @@ TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
         updateScrollRange();
         viewport()->update();
     });
+    // Any scrolling (the user's or the range's) tells whether the newest row
+    // is in view; updateScrollRange keeps it there while it is.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { followNewest_ = value >= verticalScrollBar()->maximum(); });
 }
 
 QFont TapeList::tapeFont()
@@ -110,12 +114,16 @@ void TapeList::updateRowHeight()
 
 void TapeList::updateScrollRange()
 {
+    const bool follow = followNewest_;
     const long long content = static_cast<long long>(model_->rowCount()) * rowHeight_;
     const int page = viewport()->height();
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, int(qBound<long long>(0LL, content - page, 2147483647LL)));
     bar->setPageStep(qMax(1, page));
     bar->setSingleStep(rowHeight_);
+    if (follow)
+        bar->setValue(bar->maximum());
+    followNewest_ = follow || bar->value() >= bar->maximum();
 }
 
 void TapeList::paintEvent(QPaintEvent* event)
@@ -143,11 +151,8 @@ void TapeList::paintEvent(QPaintEvent* event)
 
 void TapeList::resizeEvent(QResizeEvent* event)
 {
-    const bool atBottom = verticalScrollBar()->value() == verticalScrollBar()->maximum();
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-    if (atBottom)
-        scrollToNewest();
 }
 
 void TapeList::mousePressEvent(QMouseEvent* event)

@@ -30,7 +30,11 @@ public:
     void setRows(const QStringList& rows);   // replaces every row
 
     // Scrolls so the newest row is in view (ScrollPosition = LastIndex).
+    // A tape that shows its newest row keeps showing it through every
+    // change of its size, its rows' height or its rows, until the user
+    // scrolls away from it.
     void scrollToNewest();
+    bool followsNewest() const { return followNewest_; }
 
     // The one selected row, or -1.
     int selectedRow() const { return selected_; }
@@ -69,4 +73,5 @@ private:
     TapeRowDelegate* delegate_ = nullptr;
     int rowHeight_ = 16;
     int selected_ = -1;
+    bool followNewest_ = true;
 };

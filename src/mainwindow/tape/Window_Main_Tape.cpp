@@ -99,12 +99,14 @@ void Window_Main::Timer_StopWatch_Action()
 
 // ---- Copy and paste ----
 
+// Copy changes nothing of the calculation: the last-command tag stays, so
+// an entry a function key, a memory key or a base switch left waiting is
+// still taken by the next operator key.
 void Window_Main::ZQ_CalcButton_MenuCopy_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     const QString shown = LCD_Main->Text();
     QGuiApplication::clipboard()->setText(shown);
     Globals::Tape(QStringLiteral("Copy (") + shown + QLatin1Char(')'), QStringLiteral("BLUE"));
-    LCD_LastCommand->setText(QStringLiteral("Copy"));
 }
 
 void Window_Main::ZQ_CalcButton_MenuPaste_Click(int, int, ZQ_CalcButton::ClickOrigin)

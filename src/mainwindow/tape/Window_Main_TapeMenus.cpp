@@ -142,8 +142,12 @@ bool Window_Main::_PrefsLocationItem_Action()
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
     // Shown as a message: the display reads as 0 until the next key
-    // replaces it, and Copy still takes the path as shown.
+    // replaces it, and Copy still takes the path as shown.  Like any
+    // message it ends the entry: nothing typed or left by a function key
+    // waits for the next operator key any more.
     setDisplayError(path);
+    ZQ_CalcButton_AC->setSecond(false);
+    LCD_LastCommand->setText(QString());
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
     Globals::Tape(path, QString());
     Globals::Tape(QString(), QString());

@@ -73,14 +73,29 @@ TEST(UnitConverter, TemperatureWritesTheTwoOtherScalesInOrder)
     EXPECT_EQ(rowTexts("Temperature", "Kelvin", "273.15"), (QStringList{"Fehrenheit: 32", "Celsius: 0"}));
 }
 
-// The constants 1.8 and 273.15 keep their double values, so -40 F is not
-// exactly -40 C: the tape's "equal to the display" skip does not hide it.
-TEST(UnitConverter, TemperatureConstantsAreTheDoubleValues)
+// The constants are exact: the rows come out exact at full precision, so
+// they read the same whether the display rounds or cuts its places.
+TEST(UnitConverter, TemperatureConstantsAreExact)
 {
-    const auto rows = UnitConverter::convert("Temperature", "Fahrenheit", BigNumber(-40));
-    ASSERT_TRUE(rows.has_value());
-    EXPECT_NE(rows->at(0).value, BigNumber(-40));
-    EXPECT_EQ(rows->at(0).value.toString(10, false, 128, 10, true), "-40");
+    const struct {
+        const char* unit;
+        const char* value;
+        QStringList rows;
+    } cases[] = {
+        {"Celsius", "100", {"Fehrenheit: 212", "Kelvin: 373.15"}},
+        {"Fahrenheit", "212", {"Celsius: 100", "Kelvin: 373.15"}},
+        {"Fahrenheit", "-40", {"Celsius: -40", "Kelvin: 233.15"}},
+        {"Kelvin", "0", {"Fehrenheit: -459.67", "Celsius: -273.15"}},
+        {"Kelvin", "373.15", {"Fehrenheit: 212", "Celsius: 100"}},
+    };
+    for (const auto& c : cases) {
+        const auto rows = UnitConverter::convert("Temperature", c.unit, BigNumber::fromString(c.value, 10));
+        ASSERT_TRUE(rows.has_value());
+        QStringList texts;
+        for (const UnitConverter::Row& r : *rows)
+            texts.append(r.label + ": " + r.value.toString());   // every digit, no rounding
+        EXPECT_EQ(texts, c.rows) << c.value << " " << c.unit;
+    }
 }
 
 TEST(UnitConverter, TheChosenUnitsOwnRowIsTheValueItself)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 
 namespace {
@@ -122,6 +123,93 @@ TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
     EXPECT_TRUE(w->bgTotalValue == exact);
     EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
     screenshot("binary_large_total");
+}
+
+// 2^k by squaring, then multiplying by 2: exact for any k in range.
+BigNumber powerOfTwo(std::int64_t k)
+{
+    BigNumber result(1);
+    BigNumber square(2);
+    for (std::int64_t rest = k; rest > 0; rest /= 2) {
+        if (rest % 2)
+            result = result * square;
+        if (rest > 1)
+            square = square * square;
+    }
+    return result;
+}
+
+// Whatever the display shows in any base reads back as the value it shows:
+// whole numbers from 2^1000 up to the largest the number type holds, which
+// bases 2, 8 and 16 write in scientific form beyond 1,024 bits.
+TEST_F(WindowMainBases, HugeValuesReadBackAsShownInEveryBase)
+{
+    // The largest value: 2^(emax - 1) times (2 - 2^-255), every mantissa bit set.
+    const std::int64_t emax = BigNumber::largestExponent();
+    BigNumber ulp(1);
+    for (int i = 0; i < 255; ++i)
+        ulp = ulp / BigNumber(2);
+    const BigNumber top = powerOfTwo(emax - 1) * (BigNumber(2) - ulp);
+    const QList<std::pair<const char*, BigNumber>> values = {
+        {"2^1000", powerOfTwo(1000)},
+        {"2^1024 - 2^800", powerOfTwo(1024) - powerOfTwo(800)},
+        {"2^1024", powerOfTwo(1024)},
+        {"2^1024 + 2^900", powerOfTwo(1024) + powerOfTwo(900)},
+        {"3^700", [] {
+             BigNumber n(1);
+             for (int i = 0; i < 700; ++i)
+                 n = n * BigNumber(3);
+             return n;
+         }()},
+        {"1e400", BigNumber::fromString("1e400")},
+        {"2^(2^40) * 7", powerOfTwo(std::int64_t(1) << 40) * BigNumber(7)},
+        {"top", top},
+    };
+    for (int base : {10, 16, 2, 8}) {
+        Globals::CurrentNumberSystem = base;
+        for (const auto& [name, magnitude] : values) {
+            for (const BigNumber& v : {magnitude, -magnitude}) {
+                SCOPED_TRACE(QStringLiteral("%1 in base %2%3").arg(name).arg(base).arg(v.isNegative() ? " (negative)" : "").toStdString());
+                const QString shown = w->displayForm(v);
+                const BigNumber back = Globals::bgVAL(shown, base);
+                EXPECT_EQ(w->displayForm(back), shown);
+                if (base != 10) {
+                    EXPECT_EQ(back, v);
+                }
+            }
+        }
+    }
+    Globals::CurrentNumberSystem = 10;
+}
+
+// The keys keep such a value through a base switch, the memory and a
+// decimals change.
+TEST_F(WindowMainBases, HugeValuesSurviveBaseSwitches)
+{
+    const BigNumber big = BigNumber::fromString("1e400");
+    QApplication::clipboard()->setText("1e400");
+    click(w->ZQ_CalcButton_MenuPaste);
+    click(w->ZQ_CalcButton_Hex);
+    ASSERT_TRUE(w->LCD_Main->Text().contains("*10^")) << w->LCD_Main->Text().toStdString();
+    screenshot("huge_hex");
+    click(w->ZQ_CalcButton_Dec);
+    EXPECT_EQ(w->LCD_Main->Text(), "1e+400");
+
+    w->bgMem1 = big;
+    click(w->ZQ_CalcButton_Hex);
+    click(w->ZQ_CalcButton_MRecall);
+    click(w->ZQ_CalcButton_Plus);
+    EXPECT_EQ(w->bgTotalValue, big.floor());
+
+    w->HandleFloatingMenu(3);
+    EXPECT_EQ(Globals::bgVAL(QString(), -1), big.floor());
+
+    // The held view shows the true low 64 bits: none are set in -2^1024.
+    w->bgMem1 = -powerOfTwo(1024);
+    click(w->ZQ_CalcButton_MRecall);
+    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
+    EXPECT_EQ(w->LCD_Main->shownText(), "0000 0000 0000 0000");
+    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
 }
 
 TEST_F(WindowMainBases, ABaseKeyEndsTheEntryInProgress)
@@ -406,6 +494,30 @@ TEST_F(WindowMainConverter, RowsOfOtherCategories)
         click(w->ZQ_CalcButton_AC);
         type(c.display);
         EXPECT_TRUE(convert(c.path).contains(c.row)) << c.row.toStdString();
+    }
+}
+
+// With Round Decimal off the rows are cut, not rounded: exact constants keep
+// 373.15 from showing as 373.1499.
+TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
+{
+    dialogs->menuAnswers.push_back({"Round Decimal"});
+    click(w->ZQ_CalcButton_Floats);
+    ASSERT_FALSE(w->pRoundDecimal);
+    const struct {
+        const char* display;
+        QStringList path;
+        QStringList rows;
+    } cases[] = {
+        {"100", {"Temperature", "Celsius"}, {"<RC0><B>Fehrenheit: </B>212", "<RC0><B>Kelvin: </B>373.15"}},
+        {"212", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>100", "<RC0><B>Kelvin: </B>373.15"}},
+        {"40 +/-", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>-40", "<RC0><B>Kelvin: </B>233.15"}},
+    };
+    for (const auto& c : cases) {
+        click(w->ZQ_CalcButton_AC);
+        type(c.display);
+        const QStringList rows = convert(c.path);
+        EXPECT_EQ(rows.mid(2, 2), c.rows) << c.display;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "app/App.h"
 #include "app/Globals.h"
 
+#include <functional>
+
 using KeysTest = EntryWindow;
 
 TEST_F(KeysTest, MemoryAddSubtractRecallClear)
@@ -248,4 +250,84 @@ TEST_F(KeysTest, SquareRootAndSquareShowTheirGlyphs)
 {
     EXPECT_EQ(w->ZQ_CalcButton_SqRt_E->Text(), App::instance().aSquareRt);
     EXPECT_EQ(w->ZQ_CalcButton_Sq_F->Text(), App::instance().aXSquared);
+}
+
+// Copy leaves the calculation alone: a value a function key, a memory key or
+// a base switch left waiting is still taken by the next operator or equals.
+TEST_F(KeysTest, CopyKeepsTheWaitingEntry)
+{
+    type("200+8 %");   // 8 % of 200
+    EXPECT_EQ(display(), "16");
+    press(w->ZQ_CalcButton_MenuCopy);
+    type("=");
+    EXPECT_EQ(display(), "216");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+
+    type("AC");
+    type("255");
+    switchBase(16);
+    press(w->ZQ_CalcButton_MenuCopy);
+    type("+1=");
+    EXPECT_EQ(display(), "100");
+
+    type("AC");
+    switchBase(10);
+    type("7");
+    press(w->ZQ_CalcButton_MPlus);
+    press(w->ZQ_CalcButton_MenuCopy);
+    type("+");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(newTapeRows().filter("Copy (").size(), 3);   // each copy still writes its row
+}
+
+// A change of the decimals shows the value a result stands for, not its
+// rounded text, whatever key came after the result.
+TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
+{
+    struct Case {
+        const char* name;
+        const char* keys;                    // typed after AC at two places
+        std::function<void()> then;          // the key pressed before the change
+        BigNumber value;                     // what the display stands for
+    };
+    const BigNumber fourSevenths = BigNumber(4) / BigNumber(7);
+    w->mTaxRate = 6.875;
+    const QList<Case> cases = {
+        {"copy", "4/7=", [&] { press(w->ZQ_CalcButton_MenuCopy); }, fourSevenths},
+        {"memory plus", "4/7=", [&] { press(w->ZQ_CalcButton_MPlus); }, fourSevenths},
+        {"memory minus", "4/7=", [&] { press(w->ZQ_CalcButton_MMinus); }, fourSevenths},
+        {"same base again", "4/7=", [&] { switchBase(10); }, fourSevenths},
+        {"square root", "2", [&] { type("SqRt"); }, BigNumber(2).sqrt()},
+        {"percent", "1/3+50", [&] { type("%"); }, BigNumber(50) * (BigNumber(1) / BigNumber(3)) / BigNumber(100)},
+        {"tax", "1", [&] { type("Tax"); }, BigNumber(1) * (BigNumber(1) + BigNumber(6.875) / BigNumber(100))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooseDecimals("2 (0.00)");
+        type("AC AC");
+        type(QString::fromLatin1(c.keys));
+        c.then();
+        const QString rounded = display();
+        chooseDecimals("Floating");
+        EXPECT_NE(display(), rounded);
+        EXPECT_EQ(display(), w->displayForm(c.value));
+        EXPECT_EQ(w->shownValue(), c.value);
+    }
+
+    // The next operator takes the value as now shown.
+    type("+");
+    EXPECT_EQ(w->bgLastValue, BigNumber::fromString(w->LCDTextCleaned()));
+    EXPECT_EQ(w->displayForm(w->bgLastValue), w->displayForm(BigNumber::fromString("1.06875")));
+}
+
+// A typed entry stands for what it reads, even when it reads like an
+// earlier result's rounded text.
+TEST_F(KeysTest, DecimalsChangeShowsATypedEntryAsTyped)
+{
+    chooseDecimals("2 (0.00)");
+    type("4/7=");
+    type("0.57");
+    press(w->ZQ_CalcButton_MPlus);
+    chooseDecimals("Floating");
+    EXPECT_EQ(display(), "0.57");
 }

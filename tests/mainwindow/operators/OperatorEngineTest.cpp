@@ -212,17 +212,24 @@ TEST_F(OperatorEngineStateTest, UserPressesAreGuardedCodePressesAreNot)
     EXPECT_EQ(calc.statusItems, "Items: 2");
 }
 
-TEST_F(OperatorEngineStateTest, NumberErrorLeavesEarlierStages)
+TEST_F(OperatorEngineStateTest, NumberErrorCountsAndWritesNothing)
 {
     FakeCalculator calc;
     calc.run("2 *");
     calc.display = "1e1000000000000000000";
     calc.ce = true;
     calc.run("*");   // 2e(10^18): still in range
+    const QString history = calc.historyText;
+    const QStringList rows = calc.rows;
+    const QString avg = calc.statusAvg;
     calc.display = "1e1000000000000000000";
     calc.ce = true;
     EXPECT_THROW(calc.run("*"), BigNumberError);   // the product leaves the number's range
-    EXPECT_EQ(calc.statusItems, "Items: 3");        // counted before the product failed
+    EXPECT_EQ(calc.statusItems, "Items: 2");
+    EXPECT_EQ(calc.nItems, 2);
+    EXPECT_EQ(calc.historyText, history);
+    EXPECT_EQ(calc.rows, rows);
+    EXPECT_EQ(calc.statusAvg, avg);
     EXPECT_TRUE(calc.ce);                           // the press never finished
 }
 

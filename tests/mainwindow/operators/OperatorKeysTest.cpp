@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <string>
+
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
@@ -165,17 +167,45 @@ TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
     EXPECT_TRUE(w->bgRunningTotal.isZero());
 }
 
-TEST_F(OperatorKeysTest, KeyGuardDropsQuickUserRepeats)
+// The guard drops a second press of the same operator key within 150 ms
+// only when nothing was pressed in between (a bounce or a double click).
+// Control held makes every accepted press count the last entry again.
+TEST_F(OperatorKeysTest, KeyGuardDropsOnlyARepeatWithNothingBetween)
 {
-    keys("5");
-    click("+");                  // t = 0: accepted
+    keys("3 *");
+    w->isCtrl = true;
+    clock->advanceMs(200);
+    click("*");                  // accepted: 3 x 3
+    clock->advanceMs(60);
+    click("*");                  // a bounce: dropped
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(display(), "9");
+    clock->advanceMs(200);
+    click("*");                  // 260 ms after the last accepted press
+    EXPECT_EQ(display(), "27");
+    clock->advanceMs(60);
+    click("-");                  // another key in between ...
+    clock->advanceMs(60);
+    click("*");                  // ... so this one counts
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 5");
+}
+
+// A digit typed between two presses of the same key makes the second count.
+TEST_F(OperatorKeysTest, FastTypingKeepsEveryOperatorPress)
+{
+    for (char c : std::string("5-5-5-")) {
+        clock->advanceMs(60);
+        QTest::keyClick(w->TextField_KeyboardInput, c);
+    }
+    EXPECT_EQ(history(), "5 - 5 - 5 - ");
+    EXPECT_EQ(display(), "-5");
+    EXPECT_EQ(rows(), QStringList({"<RC0>5  ", "<RC1>5 -", "<RC1>5 -"}));
+
+    keys("AC AC 5");
+    click("+");
     click("3");
     clock->advanceMs(100);
-    click("+");                  // t = 100 ms: dropped, 3 still waits
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
-    EXPECT_EQ(display(), "3");
-    clock->advanceMs(100);
-    click("+");                  // t = 200 ms: accepted
+    click("+");                  // 100 ms later, but 3 was typed in between
     EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
     EXPECT_EQ(display(), "8");
 }
@@ -289,6 +319,66 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(w->Status_Items->Text(), "Items: 1");   // the entry was never taken
     keys("AC AC 5 + 3 +");                            // and the calculator still works
     EXPECT_EQ(display(), "8");
+}
+
+// Rows of the history line that carry ink: how tall its text is painted.
+int inkRows(ZQ_CalcButton* label)
+{
+    const QImage picture = label->grab().toImage();
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 150) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// However long the calculation, the history line keeps its size and shows
+// its end, which holds the entries just made.
+TEST_F(OperatorKeysTest, ALongHistoryShowsItsEndAtItsSize)
+{
+    keys("5 +");
+    const int shortRows = inkRows(w->LCD_History);
+    ASSERT_GT(shortRows, 4);
+    for (int i = 0; i < 300; ++i)
+        keys("7 +");
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 301");
+    EXPECT_GE(inkRows(w->LCD_History), shortRows);
+    w->LCD_History->grab().save(TestEnv::screenshotDir() + "/operators_long_history.png");
+}
+
+// An operation the number type refuses (the product overflows) counts no
+// item and writes nothing, however often it is tried again.
+TEST_F(OperatorKeysTest, ARefusedOperationCountsNothing)
+{
+    QStringList reported;
+    AbacorApplication::setReporter([&](const QString& message) { reported += message; });
+    const QString huge = QStringLiteral("1e1000000000000000000");
+    auto enter = [&] {
+        w->LCD_Main->setText(huge);
+        w->ZQ_CalcButton_AC->setSecond(true);
+    };
+    enter();
+    keys("*");
+    ASSERT_EQ(w->Status_Items->Text(), "Items: 1");
+    const QString historyBefore = history();
+    const QStringList rowsBefore = rows();
+    const QString avgBefore = w->Status_Avg->Text();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        enter();
+        keys("*");
+    }
+    EXPECT_EQ(reported.size(), 3);
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(w->nItems, 1);
+    EXPECT_EQ(history(), historyBefore);
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(w->Status_Avg->Text(), avgBefore);
+    EXPECT_EQ(w->bgTotalValue, BigNumber::fromString(huge));
 }
 
 }  // namespace

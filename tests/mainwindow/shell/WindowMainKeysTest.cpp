@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace {
 
@@ -196,16 +197,18 @@ TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
 
 // ---- Main timer ----
 
-TEST_F(MainWindowKeys, FirstTickWritesTheDateAndFloatsTheWindow)
+TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
 {
     Window_Main& w = open();
+    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("True"));
     EXPECT_EQ(w.Status_Date->Text(), QString());
     w.Timer_Main_Action();
     EXPECT_EQ(w.Status_Date->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
     EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("True"));
     EXPECT_TRUE(MainWindowLink::floating());   // what the windows that float with it read
 
     // Two more clicks on the key: normal level, then floating again.
@@ -213,14 +216,67 @@ TEST_F(MainWindowKeys, FirstTickWritesTheDateAndFloatsTheWindow)
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(prefValue("TopMost"), QStringLiteral("False"));
     EXPECT_FALSE(MainWindowLink::floating());
+    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
 
-    // A window made again gets its own first tick.
+    // A window made again floats from its start too.
     closeMain();
-    pref("TopMost", "True");
     Window_Main& again = open();
     again.Timer_Main_Action();
     EXPECT_FALSE(again.Status_Date->Text().isEmpty());
     EXPECT_TRUE(again.ZQ_CalcButton_TopMost->Pressed());
+}
+
+// Counts what making a window anew shows: the widget hidden and shown
+// again, its native window id changed, the native surface destroyed.
+class RemakeWatcher : public QObject {
+public:
+    explicit RemakeWatcher(QWidget& w) : mWidget(w), mHandle(w.windowHandle()), mId(mHandle->winId())
+    {
+        w.installEventFilter(this);
+        mHandle->installEventFilter(this);
+    }
+    bool remade() const { return mEvents > 0 || mWidget.windowHandle() != mHandle || mHandle->winId() != mId; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Hide:
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+        case QEvent::PlatformSurface:
+            ++mEvents;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& mWidget;
+    QWindow* mHandle;
+    WId mId;
+    int mEvents = 0;
+};
+
+// The native window is made once: the floating level is in place before the
+// first show, so neither the start nor the first ticks make it anew.
+TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
+{
+    for (const char* topMost : {"True", "False"}) {
+        closeMain();
+        pref("TopMost", topMost);
+        Window_Main& w = open();
+        const RemakeWatcher watcher(w);
+        for (int i = 0; i < 3; ++i)
+            w.Timer_Main_Action();
+        QTest::qWait(350);   // the real timer's first ticks as well
+        EXPECT_FALSE(watcher.remade()) << topMost;
+        EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(topMost) == "True");
+    }
 }
 
 TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)

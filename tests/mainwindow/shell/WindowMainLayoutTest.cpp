@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -347,15 +349,88 @@ TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
     EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(45, 28));
 }
 
+// A tape that shows its newest row keeps showing it through every resize
+// and pane change, whatever size its rows take on the way.
+TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
+{
+    Window_Main& w = open();
+    for (int i = 0; i < 24; ++i) {
+        for (ZQ_CalcButton* k : {w.ZQ_CalcButton_5, w.ZQ_CalcButton_Plus}) {
+            clock->advanceMs(200);
+            QTest::mouseClick(k, Qt::LeftButton);
+        }
+    }
+    TapeList* tape = w.Listbox_Tape;
+    const auto newestInView = [tape] {
+        QCoreApplication::processEvents();
+        return tape->viewport()->rect().contains(tape->rowRect(tape->RowCount() - 1));
+    };
+    ASSERT_GT(tape->RowCount() * tape->rowHeight(), tape->viewport()->height()) << "the tape must scroll";
+    ASSERT_TRUE(newestInView());
+
+    const QList<QSize> sizes = {{760, 356}, {549, 356}, {700, 500}, {300, 250}, {549, 356}};
+    for (const QSize& size : sizes) {
+        w.setContentSize(size.width(), size.height());
+        QTest::qWait(300);   // the finished resize rescales once more
+        EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
+    }
+    for (ZQ_CalcButton* pane : {w.ZQ_CalcButton_ShowStopWatch, w.ZQ_CalcButton_ShowTape, w.ZQ_CalcButton_ShowTape,
+                                w.ZQ_CalcButton_ShowStopWatch}) {
+        QTest::mouseClick(pane, Qt::LeftButton);
+        EXPECT_TRUE(newestInView()) << pane->objectName().toStdString();
+    }
+
+    // Scrolled away by the user, the tape stays where it was put.
+    tape->verticalScrollBar()->setValue(0);
+    w.setContentSize(700, 450);
+    QTest::qWait(300);
+    EXPECT_EQ(tape->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(MainWindowPanes, AStoredSizeReopensExactly)
 {
-    pref("WindowWidth", "800");
+    pref("WindowWidth", "732");
     pref("WindowHeight", "500");
     Window_Main& w = open();
-    EXPECT_EQ(w.centralWidget()->size(), QSize(800, 500));
-    // Keys rescaled for the stored size: 45 * 800 / 549 by 28 * 500 / 356.
-    EXPECT_NEAR(w.ZQ_CalcButton_AC->width(), 65.6, 1.0);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(732, 500));
+    // Keys rescaled for the stored size: 45 * 732 / 549 by 28 * 500 / 356.
+    EXPECT_NEAR(w.ZQ_CalcButton_AC->width(), 60.0, 1.0);
     EXPECT_NEAR(w.ZQ_CalcButton_AC->height(), 39.3, 1.0);
+}
+
+// A stored size larger than the screen, or a damaged one, opens inside the
+// screen's free area and at least at the window's minimum size.
+TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* width;
+        const char* height;
+    } stored[] = {
+        {"5000", "4000"}, {"2147483647", "2147483647"}, {"1e9", "1e9"}, {"99999999999999999999", "7"},
+        {"-300", "-1"},   {"abc", "12x"},
+    };
+    for (const auto& size : stored) {
+        closeMain();
+        pref("WindowWidth", size.width);
+        pref("WindowHeight", size.height);
+        Window_Main& w = open();
+        const std::string name = std::string(size.width) + " x " + size.height;
+        EXPECT_TRUE(room.contains(w.frameGeometry())) << name << ": " << w.frameGeometry().width() << " x "
+                                                      << w.frameGeometry().height();
+        EXPECT_GE(w.width(), w.minimumWidth()) << name;
+        EXPECT_GE(w.height(), w.minimumHeight()) << name;
+        EXPECT_GE(w.contentWidth(), w.contentMinimum().width()) << name;
+    }
+
+    // One that fits opens at its size, centred.
+    closeMain();
+    pref("WindowWidth", "600");
+    pref("WindowHeight", "400");
+    Window_Main& w = open();
+    EXPECT_EQ(w.centralWidget()->size(), QSize(600, 400));
+    EXPECT_TRUE(room.contains(w.frameGeometry()));
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - room.center().x()), 4);   // centred, give or take the frame
 }
 
 TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)

@@ -140,7 +140,6 @@ TEST_F(TapeKeys, CopyPutsTheDisplayOnTheClipboardAndTheTape)
     press(w->ZQ_CalcButton_MenuCopy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.50"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (1,234.50)"));
-    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Copy"));
     press(w->ZQ_CalcButton_MenuCopy);
     EXPECT_EQ(rows().size(), 3);   // each copy writes its own row
 }

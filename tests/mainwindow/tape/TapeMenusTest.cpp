@@ -179,6 +179,39 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
     EXPECT_EQ(display(), QStringLiteral("7"));
 }
 
+// The path ends an entry in progress: the next operator key takes nothing
+// from it, and equals still prints the calculation's total.
+TEST_F(TapeMenus, PrefsLocationEndsTheEntry)
+{
+    const QString path = QDir::toNativeSeparators(App::instance().DB.path());
+    for (ZQ_CalcButton* k : {w->ZQ_CalcButton_5, w->ZQ_CalcButton_Plus, w->ZQ_CalcButton_3})
+        press(k);
+    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    const int before = int(rows().size());
+    press(w->ZQ_CalcButton_Plus);
+    EXPECT_EQ(rows().size(), before);   // no "0 +" row
+    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 1"));
+    EXPECT_EQ(display(), path);
+
+    for (ZQ_CalcButton* k : {w->ZQ_CalcButton_3, w->ZQ_CalcButton_Plus})
+        press(k);
+    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    press(w->ZQ_CalcButton_Equals);
+    EXPECT_EQ(display(), QStringLiteral("8"));
+    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 2"));
+    EXPECT_TRUE(rows().contains(QStringLiteral("<RC0>[2 Items]") + QString(18, QLatin1Char(' ')) +
+                                QStringLiteral("8 =")))
+        << rows().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->bgRunningTotal, BigNumber(8));
+
+    // After a total as well: the path is no first entry of a new calculation.
+    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    const int afterTotal = int(rows().size());
+    press(w->ZQ_CalcButton_Plus);
+    EXPECT_EQ(rows().size(), afterTotal);
+    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 2"));
+}
+
 TEST_F(TapeMenus, HelpTopicsAndKeyboardEquivalentsOpenTheHelpWindow)
 {
     choose(w->ZQ_CalcButton_Help, QStringLiteral("Help Topics"));

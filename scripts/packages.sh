@@ -1,0 +1,10 @@
+# The Debian 12 packages the build, the tests and the benchmarks need.
+# Sourced by setup.sh (which installs what is missing) and by check-setup.
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
+  libmpfr-dev libgmp-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  poppler-utils fonts-dejavu-core openssl
+)

@@ -1,0 +1,192 @@
+// The loan window's life: the accessor, construction, Open and close, the
+// edge locks on resizing, Return, the tabs, the header and Close.
+
+#include "loans/Window_Loans.h"
+
+#include "app/MainWindowLink.h"
+#include "controls/SingleWindow.h"
+#include "controls/ZQ_CalcButton.h"
+#include "controls/ZQ_TabButton.h"
+#include "datefield/DatePicker.h"
+#include "loans/LoanOptions.h"
+#include "loans/LoanPictures.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+SingleWindow<Window_Loans> gLoans;
+
+}  // namespace
+
+Window_Loans& Window_Loans::instance()
+{
+    return gLoans.instance([] { return new Window_Loans(); },
+                           [](Window_Loans& w) {
+                               w.OpenControls();
+                               w.Event_Open();
+                           });
+}
+
+Window_Loans* Window_Loans::existing()
+{
+    return gLoans.existing();
+}
+
+Window_Loans::Window_Loans()
+    : QWidget(nullptr, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+}
+
+Window_Loans::~Window_Loans()
+{
+    // The controls outlive this part of the window by a moment; none of
+    // their events may reach it any more.
+    Timer_Main->stop();
+    for (QObject* control : std::as_const(mControls)) {
+        control->removeEventFilter(this);
+        control->disconnect(this);
+    }
+}
+
+void Window_Loans::Show()
+{
+    // A minimised loan window comes back at its size.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window_Loans::Event_Open()
+{
+    // The window floats when the main window floats at this moment; the
+    // main window's key changes nothing later.
+    if (MainWindowLink::floating())
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Shown before anything else, so that a dialog of the opening stands
+    // over it.
+    show();
+    IsOpen = true;
+
+    // The lowest selected profile, as the profile list fills and selects
+    // it; none while the table holds no profile.
+    int row = -1;
+    for (int i = 0; i < Listbox_LoanNames->count(); ++i) {
+        if (Listbox_LoanNames->item(i)->isSelected()) {
+            row = i;
+            break;
+        }
+    }
+    if (row < 0) {
+        ShowAddLoanProfile();
+        TextField_AmtFinanced->setFocus(Qt::OtherFocusReason);
+    } else {
+        DisplayLoan(Listbox_LoanNames->item(row)->data(Qt::UserRole).toLongLong());
+        Listbox_LoanNames->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Window_Loans::Event_CancelClose()
+{
+    DatePicker1->CloseCalendar();
+    IsOpen = false;
+}
+
+void Window_Loans::closeEvent(QCloseEvent* event)
+{
+    // Closing is never refused; from here on the accessor builds a new window.
+    Event_CancelClose();
+    event->accept();
+    gLoans.release(this);
+}
+
+void Window_Loans::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    mLocks.apply(this, size());
+}
+
+// Return or Enter that no control kept (a text field reformats itself and
+// lets it through) pushes Calculate, the window's default button.
+void Window_Loans::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushButton_Calculate->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- Tabs ----
+
+ZQ_TabButton* Window_Loans::tabButton(int n) const
+{
+    const ZQ_TabButton* const tabs[] = {ZQ_TabButton1, ZQ_TabButton2, ZQ_TabButton3,
+                                        ZQ_TabButton4, ZQ_TabButton5, ZQ_TabButton6};
+    return n >= 1 && n <= 6 ? const_cast<ZQ_TabButton*>(tabs[n - 1]) : nullptr;
+}
+
+int Window_Loans::shownPage() const
+{
+    return PagePanel1->currentIndex();
+}
+
+void Window_Loans::ZQ_TabButton_Click(int n)
+{
+    for (int i = 1; i <= 6; ++i)
+        tabButton(i)->setSelected(i == n);
+    Label_Status->setText(LoanOptions::tabStatusText(n));
+    PagePanel1->setCurrentIndex(n - 1);
+}
+
+namespace {
+
+void paintChartTab(const ZQ_TabButton* tab, QPainter& g, double heightShare, QPixmap (*picture)(int, qreal))
+{
+    const QSizeF size = tab->size();
+    const int side = LoanOptions::chartTabPictureSide(size);
+    const QPixmap pm = picture(side, tab->devicePixelRatioF() * 2);
+    g.save();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawPixmap(LoanOptions::chartTabPictureRect(size, heightShare, side), pm, QRectF(QPointF(0, 0), pm.size()));
+    g.restore();
+}
+
+}  // namespace
+
+void Window_Loans::ZQ_TabButton5_Paint(QPainter& g)
+{
+    paintChartTab(ZQ_TabButton5, g, 0.625, &LoanPictures::pie);
+}
+
+void Window_Loans::ZQ_TabButton6_Paint(QPainter& g)
+{
+    paintChartTab(ZQ_TabButton6, g, 0.5, &LoanPictures::lineChart);
+}
+
+// ---- Header and Close ----
+
+
+void Window_Loans::Label_Header_Open()
+{
+    Label_Header->setText(QStringLiteral("Abacor Loans"));
+}
+
+void Window_Loans::PushButton_Close_Action()
+{
+    close();
+}

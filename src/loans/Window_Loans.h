@@ -1,0 +1,261 @@
+#pragma once
+
+// The loan window: six tabbed pages of loan inputs, the amortization
+// schedule and two charts on the left, the results below them, the list of
+// loan profiles with its keys on the right, Calculate and Close, a status
+// line along the bottom.  580 x 510 at least; it grows by its edge locks.
+//
+// One window exists at a time:
+//   Window_Loans::instance()   the open window, or a new one: built, then
+//                              registered, then opened (its controls' Open
+//                              events and its own), so the opening code
+//                              reaches this same window through the accessor
+//   Window_Loans::existing()   the open window or nullptr (creates nothing)
+//   Show()                     shows it (again) and brings it to the front
+// Closing it (close box or Close) always succeeds and ends the window.
+//
+// Amounts and rates live as the texts of their controls, written by
+// ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
+// moment of the call) and read back by ZQ_UnFormat.  AmtFinanced and
+// AnnualInterestRate follow the texts of their two fields; code that loads
+// a loan sets only the texts.
+//
+// What the calculation and the profile code work with:
+//   PushButton_Calculate->click()   runs PushButton_Calculate_Action, as
+//                                   the button and Return in a field do
+//   ZQ_CalcButton_Clear->ProcessClick()  a blank loan with the default options
+//   LoanEnabled(b)                  every loan input on or off together
+//   tabButton(1)->ProcessClick()    shows the General page
+//   Listbox_LoanNames               one row per profile, its ID as the row's
+//                                   Qt::UserRole data; opening loads the
+//                                   lowest selected row with DisplayLoan, or
+//                                   with none selected asks for a new profile
+
+#include "controls/ControlMaker.h"
+#include "controls/EdgeLocks.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class DatePicker;
+class HeaderBand;
+class HeaderLogo;
+class LoanLineChart;
+class LoanPieChart;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QTreeWidget;
+class ZQ_CalcButton;
+class ZQ_Group;
+class ZQ_Label;
+class ZQ_TabButton;
+
+class Window_Loans : public QWidget {
+    Q_OBJECT
+public:
+    static Window_Loans& instance();
+    static Window_Loans* existing();
+
+    ~Window_Loans() override;
+
+    void Show();
+
+    // The designed size, which is also the smallest.
+    static constexpr int kDesignWidth = 580;
+    static constexpr int kDesignHeight = 510;
+
+    // ---- State ----
+    double AmtFinanced = 0;          // follows TextField_AmtFinanced
+    double AmtInterest = 0;          // finance charges of the last calculation
+    double AnnualInterestRate = 0;   // percent; follows TextField_AnnInterest
+    QString ChartData;               // the line chart's data of the last calculation
+    QPixmap CurrentChart;
+    bool IsOpen = false;             // from the Open event until the window closes
+    qint64 LoanID = 0;
+    bool SilentCalculate = true;     // the next calculation neither saves nor writes the tape
+
+    // ---- Controls, in creation order ----
+    QListWidget* Listbox_LoanNames = nullptr;
+    QLabel* Label8 = nullptr;
+    QPushButton* PushButton_Calculate = nullptr;
+    HeaderLogo* Canvas_Logo = nullptr;
+    QLabel* Label_Header = nullptr;
+    QPushButton* PushButton_Close = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Add = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Rename = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Remove = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_BackupRestore = nullptr;
+    ZQ_Group* ZQ_Group1 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* TextField_AmtFinanced = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* TextField_AnnInterest = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* TextField_Duration = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* TextField_SalesTaxRate = nullptr;
+    QLabel* Label20 = nullptr;
+    QLineEdit* TextField_OwedOnTrade = nullptr;
+    QLabel* Label19 = nullptr;
+    QLineEdit* TextField_DownPayment = nullptr;
+    QLabel* Label18 = nullptr;
+    QLineEdit* TextField_TradeInAmount = nullptr;
+    QLabel* Label17 = nullptr;
+    QLineEdit* TextField_VehiclePrice = nullptr;
+    QLabel* Label16 = nullptr;
+    QLineEdit* TextField_HomePMI = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label_GrossPayment = nullptr;
+    QLineEdit* TextField_HomeInsurance = nullptr;
+    QLabel* Label24 = nullptr;
+    QLineEdit* TextField_HomePropTax = nullptr;
+    QLabel* Label23 = nullptr;
+    QLineEdit* TextField_HomeDown = nullptr;
+    QLabel* Label22 = nullptr;
+    QLineEdit* TextField_HomePrice = nullptr;
+    QLabel* Label21 = nullptr;
+    QTreeWidget* Listbox_Amortization = nullptr;
+    QCheckBox* CheckBox_Locked = nullptr;
+    QComboBox* PopupMenu_Compounded = nullptr;
+    QComboBox* PopupMenu_Duration = nullptr;
+    QComboBox* PopupMenu_Frequency = nullptr;
+    ZQ_Label* ZQ_Label_GrossMonthlyPayment = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Export = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Print = nullptr;
+    ZQ_Label* ZQ_Label_SalesTax = nullptr;
+    QLabel* Label_Payment7 = nullptr;
+    ZQ_CalcButton* ZQ_CalcButton_Clear = nullptr;
+    DatePicker* DatePicker1 = nullptr;
+    LoanPieChart* ChartView1 = nullptr;
+    LoanLineChart* ChartView2 = nullptr;
+    ZQ_Group* ZQ_Group2 = nullptr;
+    QLabel* Label_Payment = nullptr;
+    QFrame* Separator1 = nullptr;
+    QLabel* Label_Payment5 = nullptr;
+    QLabel* Label_Payment4 = nullptr;
+    QLabel* Label_Payment3 = nullptr;
+    QLabel* Label_Payment2 = nullptr;
+    QLabel* Label_Payment1 = nullptr;
+    ZQ_Label* ZQ_Label_TotalNumPayments = nullptr;
+    ZQ_Label* ZQ_Label_YearlyPrincipalInterest = nullptr;
+    ZQ_Label* ZQ_Label_Principal = nullptr;
+    ZQ_Label* ZQ_Label_FinanceCharges = nullptr;
+    ZQ_Label* ZQ_Label_TotalCost = nullptr;
+    ZQ_Label* ZQ_Label_MonthlyPayment = nullptr;
+    QTimer* Timer_Main = nullptr;
+    QLabel* Label_Status = nullptr;
+
+    // Tab 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
+    ZQ_TabButton* tabButton(int n) const;
+    // The page shown, 0 to 5.
+    int shownPage() const;
+
+    // The 13 input fields, in the order Clear empties them.
+    QList<QLineEdit*> inputFields() const;
+    // The 8 result fields, in the order Clear empties them.
+    QList<ZQ_Label*> resultFields() const;
+
+    // ---- Money and percent text ----
+    QString ZQ_Format(double value, bool percent) const;
+    double ZQ_UnFormat(const QString& text) const;
+
+    // Enables or disables every loan input together, with the Clear,
+    // Rename and Remove keys; Calculate, the Locked box, the other keys,
+    // the profile list and the results are left as they are.
+    void LoanEnabled(bool b);
+
+    // ---- Handlers of this window ----
+    void ZQ_TabButton_Click(int n);   // tab n of 1 to 6
+    void ZQ_TabButton5_Paint(QPainter& g);
+    void ZQ_TabButton6_Paint(QPainter& g);
+    void Label_Header_Open();
+    void PushButton_Close_Action();
+    void PopupMenu_Compounded_Open();
+    void PopupMenu_Duration_Open();
+    void PopupMenu_Frequency_Open();
+    void PopupMenu_Frequency_Change();
+    void ZQ_CalcButton_Clear_Click();
+
+    // ---- Handlers whose work is the calculation's and the profile code's ----
+    void PushButton_Calculate_Action();
+    void Timer_Main_Action();
+    void Listbox_Amortization_Open();
+    void Listbox_LoanNames_Open();
+    void Listbox_LoanNames_Change();
+    void CheckBox_Locked_Action();
+    void ZQ_CalcButton_Add_Click();
+    void ZQ_CalcButton_Rename_Click();
+    void ZQ_CalcButton_Remove_Click();
+    void ZQ_CalcButton_BackupRestore_Click();
+    void ZQ_CalcButton_Export_Click();
+    void ZQ_CalcButton_Print_Click();
+    void DisplayLoan(qint64 id);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Window_Loans();
+
+    // Construction (Window_Loans_Controls.cpp).
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void arrangeTabOrder();
+    void OpenControls();
+    template <class C, class... Args>
+    C* make(QWidget* parent, const char* name, const QRect& bounds, int locks, Args&&... args);
+    QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                     const QString& text);
+    QLineEdit* newField(QWidget* parent, const char* name, int top, int width = 148);
+    QComboBox* newPopup(QWidget* parent, const char* name, int left, int top, int width);
+    ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height,
+                          int locks, const QString& tip);
+    ZQ_Label* newResult(QWidget* parent, const char* name, int top);
+    ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
+
+    // Window events (Window_Loans.cpp).
+    void Event_Open();
+    void Event_CancelClose();
+    // The add-profile dialog that an empty profile list opens with.
+    void ShowAddLoanProfile();
+
+    // The input fields (Window_Loans_Fields.cpp).
+    void bindField(QLineEdit* field);
+    void field_TextChange(QLineEdit* field);
+    void field_TextEdited(QLineEdit* field);
+    void field_GotFocus(QLineEdit* field);
+    void field_LostFocus(QLineEdit* field);
+    void field_KeyDown(QLineEdit* field, int key);
+    void reformat(QLineEdit* field);
+
+    ZQ_TabButton* ZQ_TabButton6 = nullptr;
+    HeaderBand* Canvas_Header = nullptr;
+    ZQ_TabButton* ZQ_TabButton1 = nullptr;
+    ZQ_TabButton* ZQ_TabButton2 = nullptr;
+    ZQ_TabButton* ZQ_TabButton3 = nullptr;
+    ZQ_TabButton* ZQ_TabButton4 = nullptr;
+    ZQ_TabButton* ZQ_TabButton5 = nullptr;
+    QStackedWidget* PagePanel1 = nullptr;
+
+    EdgeLocks mLocks;
+    QList<QObject*> mControls;
+    ControlMaker mMake{this, &mLocks, &mControls};
+    QList<QWidget*> mPages;
+};

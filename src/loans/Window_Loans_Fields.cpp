@@ -1,0 +1,126 @@
+// The thirteen input fields: the money and percent text they show, the
+// decimal symbol while the user types, re-formatting on leaving a field and
+// on Return or Enter, and the amount and rate kept in step with their
+// fields.  No key is refused.
+
+#include "loans/Window_Loans.h"
+
+#include "app/App.h"
+#include "loans/LoanText.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The symbols in force at this moment: a change in the settings counts from
+// the next text on, while texts already shown keep theirs.
+NumberSymbols symbolsInForce()
+{
+    const App& app = App::instance();
+    return {app.aDecimal, app.aThousands, app.aCurrency};
+}
+
+}  // namespace
+
+QString Window_Loans::ZQ_Format(double value, bool percent) const
+{
+    return LoanText::format(value, percent, symbolsInForce());
+}
+
+double Window_Loans::ZQ_UnFormat(const QString& text) const
+{
+    return LoanText::read(text, symbolsInForce());
+}
+
+void Window_Loans::bindField(QLineEdit* field)
+{
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textChanged, this, [this, field] { field_TextChange(field); });
+    connect(field, &QLineEdit::textEdited, this, [this, field] { field_TextEdited(field); });
+}
+
+bool Window_Loans::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        field_GotFocus(field);
+        break;
+    case QEvent::FocusOut: {
+        // A menu over the field or another window in front does not take
+        // the field away from the user.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            field_LostFocus(field);
+        break;
+    }
+    case QEvent::KeyPress:
+        field_KeyDown(field, static_cast<QKeyEvent*>(event)->key());
+        break;
+    default:
+        break;
+    }
+    // Every key goes on to the field: Return and Enter then reach the window,
+    // which pushes Calculate.
+    return false;
+}
+
+// Every change of the text, typed or written by code.
+void Window_Loans::field_TextChange(QLineEdit* field)
+{
+    if (field == TextField_AmtFinanced)
+        AmtFinanced = ZQ_UnFormat(field->text());
+    else if (field == TextField_AnnInterest)
+        AnnualInterestRate = ZQ_UnFormat(field->text());
+}
+
+// What the user typed (or pasted): a "." becomes the decimal symbol where
+// that reads as the user meant it.  Text written by code is never changed.
+void Window_Loans::field_TextEdited(QLineEdit* field)
+{
+    const QString text = field->text();
+    const LoanText::Typed typed = LoanText::typed(text, field->cursorPosition(), symbolsInForce());
+    if (typed.text == text)
+        return;
+    field->setText(typed.text);
+    field->setCursorPosition(typed.cursor);
+}
+
+void Window_Loans::field_GotFocus(QLineEdit* field)
+{
+    if (field == TextField_AmtFinanced)
+        field->selectAll();
+}
+
+void Window_Loans::field_LostFocus(QLineEdit* field)
+{
+    if (field != TextField_Duration && !field->text().isEmpty())
+        reformat(field);
+}
+
+void Window_Loans::field_KeyDown(QLineEdit* field, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    if (field != TextField_Duration)
+        reformat(field);
+    field->selectAll();
+}
+
+// The field's text as money or percent text of the value it holds.
+void Window_Loans::reformat(QLineEdit* field)
+{
+    if (field == TextField_AmtFinanced)
+        field->setText(ZQ_Format(AmtFinanced, false));
+    else if (field == TextField_AnnInterest)
+        field->setText(ZQ_Format(AnnualInterestRate, true));
+    else if (field == TextField_SalesTaxRate)
+        field->setText(ZQ_Format(ZQ_UnFormat(field->text()), true));
+    else
+        field->setText(ZQ_Format(ZQ_UnFormat(field->text()), false));
+}

@@ -1,0 +1,92 @@
+// The option menus of the General page with the payment captions, the
+// Clear key and the switch that enables every loan input together.
+
+#include "loans/Window_Loans.h"
+
+#include "controls/ZQ_CalcButton.h"
+#include "controls/ZQ_Label.h"
+#include "datefield/DatePicker.h"
+#include "loans/LoanOptions.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+void fill(QComboBox* menu, const QStringList& items, int selected)
+{
+    menu->addItems(items);
+    menu->setCurrentIndex(selected);
+}
+
+}  // namespace
+
+void Window_Loans::PopupMenu_Compounded_Open()
+{
+    fill(PopupMenu_Compounded, LoanOptions::compoundedItems(), LoanOptions::kDefaultCompounded);
+}
+
+void Window_Loans::PopupMenu_Duration_Open()
+{
+    fill(PopupMenu_Duration, LoanOptions::durationItems(), LoanOptions::kDefaultDuration);
+}
+
+void Window_Loans::PopupMenu_Frequency_Open()
+{
+    fill(PopupMenu_Frequency, LoanOptions::frequencyItems(), LoanOptions::kDefaultFrequency);
+}
+
+void Window_Loans::PopupMenu_Frequency_Change()
+{
+    const QString item = PopupMenu_Frequency->currentText();
+    Label_Payment->setText(LoanOptions::paymentCaption(item));
+    Label_GrossPayment->setText(LoanOptions::grossPaymentCaption(item));
+}
+
+QList<QLineEdit*> Window_Loans::inputFields() const
+{
+    return {TextField_AmtFinanced, TextField_AnnInterest,   TextField_DownPayment,  TextField_Duration,
+            TextField_HomeDown,    TextField_HomeInsurance, TextField_HomePMI,      TextField_HomePrice,
+            TextField_HomePropTax, TextField_OwedOnTrade,   TextField_SalesTaxRate, TextField_TradeInAmount,
+            TextField_VehiclePrice};
+}
+
+QList<ZQ_Label*> Window_Loans::resultFields() const
+{
+    return {ZQ_Label_FinanceCharges, ZQ_Label_GrossMonthlyPayment, ZQ_Label_MonthlyPayment,
+            ZQ_Label_Principal,      ZQ_Label_TotalCost,           ZQ_Label_TotalNumPayments,
+            ZQ_Label_YearlyPrincipalInterest, ZQ_Label_SalesTax};
+}
+
+// A blank loan with the default options.  The profile list, the Locked box,
+// what is enabled, the charts and the database stay as they are.
+void Window_Loans::ZQ_CalcButton_Clear_Click()
+{
+    AmtFinanced = 0;
+    AnnualInterestRate = 0;
+    for (QLineEdit* field : inputFields())
+        field->setText(QString());
+    for (ZQ_Label* result : resultFields())
+        result->setText(QString());
+    PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
+    PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
+    PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
+    DatePicker1->setDateValue(Date::now());
+    Listbox_Amortization->clear();
+}
+
+void Window_Loans::LoanEnabled(bool b)
+{
+    const QList<QWidget*> inputs = {
+        TextField_AmtFinanced,  TextField_AnnInterest,   PopupMenu_Duration,    PopupMenu_Compounded,
+        TextField_Duration,     PopupMenu_Frequency,     DatePicker1,            TextField_VehiclePrice,
+        TextField_TradeInAmount,
+        TextField_DownPayment,  TextField_OwedOnTrade,   TextField_SalesTaxRate, TextField_HomePrice,
+        TextField_HomeDown,     TextField_HomePropTax,   TextField_HomeInsurance, TextField_HomePMI,
+        ZQ_CalcButton_Clear,    ZQ_CalcButton_Rename,    ZQ_CalcButton_Remove,
+    };
+    for (QWidget* input : inputs)
+        input->setEnabled(b);
+}

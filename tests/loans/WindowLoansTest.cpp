@@ -1,0 +1,625 @@
+// The loan window driven offscreen: its controls and their places at the
+// designed size and grown, the input fields as the user types, Return,
+// Clear, the enabling of the inputs, the tabs, the option menus, opening
+// from the main window and closing.
+
+#include "loans/Window_Loans.h"
+
+#include "WindowTestKit.h"
+#include "app/App.h"
+#include "controls/ZQ_CalcButton.h"
+#include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "datefield/CalendarWindow.h"
+#include "datefield/DatePicker.h"
+#include "mainwindow/shell/Window_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class WindowLoans : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        closeLoans();
+        WindowTest::TearDown();
+    }
+
+    static void closeLoans()
+    {
+        if (Window_Loans* w = Window_Loans::existing())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void setSymbols(const char* decimal, const char* thousands, const char* currency)
+    {
+        App& app = App::instance();
+        app.aDecimal = QString::fromUtf8(decimal);
+        app.aThousands = QString::fromUtf8(thousands);
+        app.aCurrency = QString::fromUtf8(currency);
+    }
+
+    // The loan window, shown, active and with its inputs switched on (the
+    // profile code's work once a profile is loaded).
+    static Window_Loans& open()
+    {
+        Window_Loans& w = Window_Loans::instance();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.LoanEnabled(true);
+        return w;
+    }
+
+    // Shows the page that holds `field` and gives the field the focus.
+    static void focus(Window_Loans& w, QLineEdit* field)
+    {
+        QTest::mouseClick(w.tabButton(pageOf(w, field) + 1), Qt::LeftButton);
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+    }
+
+    static int pageOf(const Window_Loans& w, const QWidget* control)
+    {
+        for (int page = 0; page < 6; ++page) {
+            const auto* panelPage = w.findChild<QWidget*>(QStringLiteral("PagePanel1_Page%1").arg(page));
+            if (panelPage && panelPage->isAncestorOf(control))
+                return page;
+        }
+        return -1;
+    }
+
+    // A control's bounds in window coordinates.
+    static QRect bounds(const Window_Loans& w, const QWidget* c)
+    {
+        return QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    }
+
+    static void resizeTo(Window_Loans& w, const QSize& size)
+    {
+        w.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == size; }));
+    }
+};
+
+// ---- A fresh window ----
+
+TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
+{
+    Window_Loans& w = Window_Loans::instance();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.IsOpen);
+    EXPECT_TRUE(w.SilentCalculate);
+    EXPECT_EQ(w.AmtFinanced, 0);
+    EXPECT_EQ(w.windowTitle(), QString());
+    EXPECT_EQ(w.shownPage(), 0);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(w.tabButton(n)->Selected(), n == 1) << "tab " << n;
+    EXPECT_EQ(w.tabButton(4)->Text(), QStringLiteral("Amortization"));
+    EXPECT_EQ(w.tabButton(5)->Text(), QString());
+    for (QLineEdit* field : w.inputFields()) {
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        EXPECT_EQ(field->text(), QString());
+    }
+    for (QWidget* input : {(QWidget*)w.PopupMenu_Compounded, (QWidget*)w.PopupMenu_Duration,
+                           (QWidget*)w.PopupMenu_Frequency, (QWidget*)w.DatePicker1})
+        EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
+    EXPECT_EQ(w.DatePicker1->Format(), QStringLiteral("m/d/yy"));
+    EXPECT_EQ(w.PopupMenu_Compounded->currentText(), QStringLiteral("Monthly (APR)"));
+    EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Months"));
+    EXPECT_EQ(w.PopupMenu_Frequency->currentText(), QStringLiteral("Monthly"));
+    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross Monthly payment"));
+    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
+    EXPECT_TRUE(w.ZQ_CalcButton_Clear->isEnabled());
+    EXPECT_TRUE(w.CheckBox_Locked->isEnabled());
+    EXPECT_FALSE(w.ZQ_CalcButton_Export->isVisible());
+    EXPECT_TRUE(w.ZQ_CalcButton_Print->isVisible());
+    EXPECT_EQ(w.Label_Header->text(), QStringLiteral("Abacor Loans"));
+    EXPECT_EQ(w.Label_Status->text(), QString());
+    EXPECT_EQ(w.Listbox_LoanNames->count(), 0);
+    EXPECT_TRUE(w.Timer_Main->isActive());
+    EXPECT_EQ(w.Timer_Main->interval(), 200);
+}
+
+// ---- Size and places ----
+
+struct Place {
+    const char* name;
+    QRect designed;   // at 580 x 510
+    QRect grown;      // at 680 x 610
+};
+
+TEST_F(WindowLoans, ControlsKeepTheirPlacesAndGrowByTheirLocks)
+{
+    const Place places[] = {
+        {"Canvas_Header", {0, 0, 580, 49}, {0, 0, 680, 49}},
+        {"Canvas_Logo", {10, 8, 32, 32}, {10, 8, 32, 32}},
+        {"Label_Header", {54, 8, 324, 32}, {54, 8, 324, 32}},
+        {"ZQ_TabButton1", {15, 58, 65, 26}, {15, 58, 65, 26}},
+        {"ZQ_TabButton4", {200, 58, 92, 26}, {200, 58, 92, 26}},
+        {"ZQ_TabButton6", {327, 58, 35, 26}, {327, 58, 35, 26}},
+        {"Label8", {388, 61, 108, 20}, {488, 61, 108, 20}},
+        {"ZQ_Group1", {7, 83, 362, 202}, {7, 83, 462, 302}},
+        {"PagePanel1", {8, 84, 360, 200}, {8, 84, 460, 300}},
+        {"Listbox_LoanNames", {388, 83, 172, 299}, {488, 83, 172, 399}},
+        {"ZQ_Group2", {7, 297, 362, 178}, {7, 397, 462, 178}},
+        {"ZQ_CalcButton_Add", {388, 397, 28, 28}, {488, 497, 28, 28}},
+        {"ZQ_CalcButton_Rename", {420, 397, 28, 28}, {520, 497, 28, 28}},
+        {"ZQ_CalcButton_Remove", {452, 397, 28, 28}, {552, 497, 28, 28}},
+        {"ZQ_CalcButton_BackupRestore", {532, 397, 28, 28}, {632, 497, 28, 28}},
+        {"PushButton_Calculate", {388, 454, 80, 22}, {488, 554, 80, 22}},
+        {"PushButton_Close", {480, 454, 80, 22}, {580, 554, 80, 22}},
+        {"Label_Status", {16, 488, 544, 20}, {16, 588, 644, 20}},
+        {"CheckBox_Locked", {16, 90, 84, 20}, {16, 90, 84, 20}},
+        {"ZQ_CalcButton_Clear", {208, 90, 50, 20}, {308, 90, 50, 20}},
+        {"ZQ_CalcButton_Print", {328, 90, 28, 28}, {428, 90, 28, 28}},
+        {"Label9", {16, 127, 133, 22}, {16, 127, 133, 22}},
+        {"TextField_AmtFinanced", {208, 127, 148, 22}, {208, 127, 248, 22}},
+        {"TextField_AnnInterest", {208, 152, 148, 22}, {208, 152, 248, 22}},
+        {"TextField_Duration", {208, 177, 35, 22}, {208, 177, 35, 22}},
+        {"PopupMenu_Duration", {248, 177, 108, 22}, {248, 177, 208, 22}},
+        {"PopupMenu_Compounded", {208, 202, 148, 22}, {208, 202, 248, 22}},
+        {"PopupMenu_Frequency", {208, 227, 148, 22}, {208, 227, 248, 22}},
+        {"Label15", {16, 252, 133, 22}, {16, 252, 133, 22}},
+        {"DatePicker1", {208, 252, 148, 22}, {208, 252, 248, 22}},
+        {"TextField_VehiclePrice", {208, 97, 148, 22}, {208, 97, 248, 22}},
+        {"TextField_SalesTaxRate", {208, 197, 148, 22}, {208, 197, 248, 22}},
+        {"ZQ_Label_SalesTax", {208, 252, 148, 22}, {208, 252, 248, 22}},
+        {"Label16", {16, 97, 171, 22}, {16, 97, 171, 22}},
+        {"TextField_HomePMI", {208, 197, 148, 22}, {208, 197, 248, 22}},
+        {"Label_GrossPayment", {16, 252, 190, 22}, {16, 252, 190, 22}},
+        {"ZQ_Label_GrossMonthlyPayment", {208, 252, 148, 22}, {208, 252, 248, 22}},
+        {"Listbox_Amortization", {10, 85, 356, 198}, {10, 85, 456, 298}},
+        {"ChartView1", {10, 99, 356, 214}, {10, 99, 456, 314}},
+        {"ChartView2", {9, 85, 360, 199}, {9, 85, 460, 299}},
+        {"Label_Payment", {16, 308, 171, 22}, {16, 408, 171, 22}},
+        {"ZQ_Label_MonthlyPayment", {208, 308, 148, 22}, {208, 408, 248, 22}},
+        {"Separator1", {17, 382, 143, 11}, {17, 482, 143, 11}},
+        {"ZQ_Label_TotalCost", {208, 442, 148, 22}, {208, 542, 248, 22}},
+    };
+
+    Window_Loans& w = Window_Loans::instance();
+    EXPECT_EQ(w.minimumSize(), QSize(580, 510));
+    EXPECT_EQ(w.size(), QSize(580, 510));
+    for (const Place& p : places) {
+        const auto* c = w.findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(c, nullptr) << p.name;
+        EXPECT_EQ(bounds(w, c), p.designed) << p.name;
+    }
+
+    resizeTo(w, QSize(680, 610));
+    for (const Place& p : places)
+        EXPECT_EQ(bounds(w, w.findChild<QWidget*>(QString::fromLatin1(p.name))), p.grown) << p.name;
+
+    // Back to the designed size, and no smaller.
+    resizeTo(w, QSize(580, 510));
+    w.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), QSize(580, 510));
+    for (const Place& p : places)
+        EXPECT_EQ(bounds(w, w.findChild<QWidget*>(QString::fromLatin1(p.name))), p.designed) << p.name;
+}
+
+// Tab runs through the inputs of the page shown, then the profile list,
+// Calculate and Close; tabs, keys and labels take no focus.
+TEST_F(WindowLoans, TabOrderFollowsThePage)
+{
+    Window_Loans& w = open();
+    auto chainFrom = [&](QWidget* first, int steps) {
+        first->setFocus(Qt::TabFocusReason);
+        QStringList names{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names.join(u' ');
+    };
+    EXPECT_EQ(chainFrom(w.CheckBox_Locked, 11),
+              QStringLiteral("CheckBox_Locked TextField_AmtFinanced TextField_AnnInterest TextField_Duration "
+                             "PopupMenu_Duration PopupMenu_Compounded PopupMenu_Frequency DatePicker1 "
+                             "Listbox_LoanNames PushButton_Calculate PushButton_Close"));
+    QTest::mouseClick(w.tabButton(2), Qt::LeftButton);
+    EXPECT_EQ(chainFrom(w.TextField_VehiclePrice, 6),
+              QStringLiteral("TextField_VehiclePrice TextField_TradeInAmount TextField_DownPayment "
+                             "TextField_OwedOnTrade TextField_SalesTaxRate Listbox_LoanNames"));
+    QTest::mouseClick(w.tabButton(3), Qt::LeftButton);
+    EXPECT_EQ(chainFrom(w.TextField_HomePrice, 6),
+              QStringLiteral("TextField_HomePrice TextField_HomeDown TextField_HomePropTax "
+                             "TextField_HomeInsurance TextField_HomePMI Listbox_LoanNames"));
+}
+
+// ---- Input fields ----
+
+struct Typing {
+    const char* field;
+    const char* typed;
+    const char* shown;   // after Tab
+};
+
+TEST_F(WindowLoans, TabReformatsWhatWasTyped)
+{
+    const Typing cases[] = {
+        {"TextField_AmtFinanced", "1234.5", "$1,234.50"},
+        {"TextField_AmtFinanced", "1234.567", "$1,234.57"},
+        {"TextField_HomePrice", "abc", "$.00"},
+        {"TextField_DownPayment", "-500", "$-500.00"},
+        {"TextField_AnnInterest", "7.125", "7.1250%"},
+        {"TextField_AnnInterest", "7.123456", "7.1235%"},
+        {"TextField_SalesTaxRate", "12.5%", "12.5000%"},
+        {"TextField_HomePMI", "$1,000", "$1,000.00"},
+        {"TextField_Duration", "36", "36"},
+        {"TextField_VehiclePrice", "", ""},
+    };
+    Window_Loans& w = open();
+    for (const Typing& c : cases) {
+        auto* field = w.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        field->clear();
+        focus(w, field);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus()) << c.field;
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << c.field << " " << c.typed;
+    }
+}
+
+TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
+{
+    Window_Loans& w = open();
+    focus(w, w.TextField_AmtFinanced);
+    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1234.567"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.567);
+    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,234.57"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.57);
+
+    QTest::keyClicks(w.TextField_AnnInterest, QStringLiteral("7.123456"));
+    QTest::keyClick(w.TextField_AnnInterest, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.1235);
+
+    // Code that loads a loan sets only the texts.
+    w.TextField_AmtFinanced->setText(QStringLiteral("$200,000.00"));
+    w.TextField_AnnInterest->setText(QStringLiteral("6.0000%"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 200000);
+    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 6);
+}
+
+TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
+{
+    Window_Loans& w = open();
+    QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
+
+    focus(w, w.TextField_AmtFinanced);
+    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Return);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$.00"));
+    EXPECT_EQ(calculate.count(), 1);
+
+    focus(w, w.TextField_HomeDown);
+    QTest::keyClick(w.TextField_HomeDown, Qt::Key_Enter);
+    EXPECT_EQ(w.TextField_HomeDown->selectedText(), QStringLiteral("$.00"));
+    EXPECT_EQ(calculate.count(), 2);
+
+    for (QLineEdit* rate : {w.TextField_AnnInterest, w.TextField_SalesTaxRate}) {
+        focus(w, rate);
+        QTest::keyClick(rate, Qt::Key_Return);
+        EXPECT_EQ(rate->selectedText(), QStringLiteral("0.0000%")) << rate->objectName().toStdString();
+    }
+    EXPECT_EQ(calculate.count(), 4);
+
+    // The duration keeps its text and has it selected.
+    focus(w, w.TextField_Duration);
+    QTest::keyClicks(w.TextField_Duration, QStringLiteral("36"));
+    QTest::keyClick(w.TextField_Duration, Qt::Key_Return);
+    EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("36"));
+    EXPECT_EQ(w.TextField_Duration->selectedText(), QStringLiteral("36"));
+    EXPECT_EQ(calculate.count(), 5);
+
+    // Other keys neither reformat nor calculate.
+    QTest::keyClick(w.TextField_Duration, Qt::Key_Escape);
+    EXPECT_EQ(calculate.count(), 5);
+}
+
+TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
+{
+    Window_Loans& w = open();
+    QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
+    w.DatePicker1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DatePicker1->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w.DatePicker1->CalendarVisible());
+    EXPECT_EQ(calculate.count(), 0);
+
+    // Closing the window closes the calendar first.
+    const QPointer<CalendarWindow> calendar = w.DatePicker1->Calendar();
+    ASSERT_FALSE(calendar.isNull());
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calendar.isNull() || !calendar->isVisible());
+}
+
+TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
+{
+    Window_Loans& w = open();
+    w.TextField_AmtFinanced->setText(QStringLiteral("$5.00"));
+    w.TextField_AnnInterest->setText(QStringLiteral("5.0000%"));
+    focus(w, w.TextField_AnnInterest);
+    QTest::keyClick(w.TextField_AnnInterest, Qt::Key_Backtab);
+    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
+    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$5.00"));
+}
+
+// With "," as the decimal symbol a typed "." becomes ","; with "." as the
+// grouping symbol it stays a grouping mark, and text written by code is
+// never changed.
+TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
+{
+    setSymbols(",", " ", "€");
+    Window_Loans& w = open();
+    focus(w, w.TextField_SalesTaxRate);
+    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
+    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 4);
+    QTest::keyClick(w.TextField_SalesTaxRate, Qt::Key_Home);
+    QTest::keyClick(w.TextField_SalesTaxRate, Qt::Key_Right);
+    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("."));
+    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("1,2,5"));
+    EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 2);
+
+    setSymbols(",", ".", "€");
+    w.TextField_SalesTaxRate->clear();
+    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
+    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12.5"));
+
+    focus(w, w.TextField_AmtFinanced);
+    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1.234,5"));
+    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234,50"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+
+    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234567.891, false));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234.567,89"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234567.89);
+}
+
+// A currency symbol holding a "." or a "$" is removed whole, so the fields
+// still read their amounts.
+TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
+{
+    Window_Loans& w = open();
+    setSymbols(",", ".", "kr.");
+    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.5, false));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("kr.1.234,50"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+
+    setSymbols(".", ",", "R$");
+    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.56, false));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("R$1,234.56"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.56);
+}
+
+TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
+{
+    Window_Loans& w = Window_Loans::instance();
+    EXPECT_EQ(w.ZQ_Format(-1234.5, false), QStringLiteral("$-1,234.50"));
+    EXPECT_EQ(w.ZQ_Format(7.25, true), QStringLiteral("7.2500%"));
+    setSymbols(",", ".", "€");
+    EXPECT_EQ(w.ZQ_Format(1234567.891, false), QStringLiteral("€1.234.567,89"));
+    EXPECT_EQ(w.ZQ_Format(7.25, true), QStringLiteral("7,2500%"));
+    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("€1.234.567,89")), 1234567.89);
+    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("7,2500%")), 7.25);
+}
+
+// ---- Enabling, Clear and the option menus ----
+
+TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
+{
+    Window_Loans& w = open();
+    const QList<QWidget*> switched = {
+        w.TextField_AmtFinanced, w.TextField_AnnInterest, w.TextField_Duration, w.TextField_VehiclePrice,
+        w.TextField_TradeInAmount, w.TextField_DownPayment, w.TextField_OwedOnTrade, w.TextField_SalesTaxRate,
+        w.TextField_HomePrice, w.TextField_HomeDown, w.TextField_HomePropTax, w.TextField_HomeInsurance,
+        w.TextField_HomePMI, w.PopupMenu_Duration, w.PopupMenu_Compounded, w.PopupMenu_Frequency,
+        w.DatePicker1, w.ZQ_CalcButton_Clear, w.ZQ_CalcButton_Rename, w.ZQ_CalcButton_Remove,
+    };
+    ASSERT_EQ(switched.size(), 17 + 3);
+    const QList<QWidget*> untouched = {
+        w.PushButton_Calculate, w.CheckBox_Locked, w.ZQ_CalcButton_Add, w.ZQ_CalcButton_BackupRestore,
+        w.ZQ_CalcButton_Print, w.Listbox_LoanNames, w.ZQ_Label_MonthlyPayment, w.PushButton_Close,
+    };
+    for (bool on : {false, true, false}) {
+        w.LoanEnabled(on);
+        for (QWidget* c : switched)
+            EXPECT_EQ(c->isEnabled(), on) << c->objectName().toStdString();
+        for (QWidget* c : untouched)
+            EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
+{
+    Window_Loans& w = open();
+    for (QLineEdit* field : w.inputFields())
+        field->setText(QStringLiteral("12"));
+    for (ZQ_Label* result : w.resultFields())
+        result->setText(QStringLiteral("$1.00"));
+    w.PopupMenu_Compounded->setCurrentIndex(0);
+    w.PopupMenu_Duration->setCurrentIndex(1);
+    w.PopupMenu_Frequency->setCurrentIndex(1);
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
+    w.Listbox_Amortization->setColumnCount(5);
+    new QTreeWidgetItem(w.Listbox_Amortization, {QStringLiteral("1")});
+    w.CheckBox_Locked->setChecked(true);
+    w.Label_Status->setText(QStringLiteral("status"));
+    w.AmtInterest = 5;
+    ASSERT_DOUBLE_EQ(w.AmtFinanced, 12);
+
+    // Clicked in code it works also while the key is disabled.
+    w.LoanEnabled(false);
+    w.ZQ_CalcButton_Clear->ProcessClick();
+
+    EXPECT_EQ(w.AmtFinanced, 0);
+    EXPECT_EQ(w.AnnualInterestRate, 0);
+    for (QLineEdit* field : w.inputFields())
+        EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
+    for (ZQ_Label* result : w.resultFields())
+        EXPECT_EQ(result->Text(), QString()) << result->objectName().toStdString();
+    EXPECT_EQ(w.PopupMenu_Compounded->currentIndex(), 2);
+    EXPECT_EQ(w.PopupMenu_Duration->currentIndex(), 0);
+    EXPECT_EQ(w.PopupMenu_Frequency->currentIndex(), 3);
+    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross Monthly payment"));
+    EXPECT_EQ(w.DatePicker1->Text(), QStringLiteral("1/15/26"));   // the clock's today
+    EXPECT_EQ(w.Listbox_Amortization->topLevelItemCount(), 0);
+    EXPECT_EQ(w.Listbox_Amortization->columnCount(), 5);
+    // Left alone.
+    EXPECT_TRUE(w.CheckBox_Locked->isChecked());
+    EXPECT_FALSE(w.TextField_AmtFinanced->isEnabled());
+    EXPECT_EQ(w.Label_Status->text(), QStringLiteral("status"));
+    EXPECT_EQ(w.AmtInterest, 5);
+}
+
+TEST_F(WindowLoans, MenusHoldTheirItemsAndFrequencyNamesThePayments)
+{
+    Window_Loans& w = open();
+    auto items = [](const QComboBox* m) {
+        QStringList list;
+        for (int i = 0; i < m->count(); ++i)
+            list << m->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(items(w.PopupMenu_Compounded).join(u'|'),
+              QStringLiteral("Daily|Weekly|Monthly (APR)|Quarterly|Semi-Annually|Annually (APY)"));
+    EXPECT_EQ(items(w.PopupMenu_Duration).join(u'|'), QStringLiteral("Months|Years"));
+    EXPECT_EQ(items(w.PopupMenu_Frequency).join(u'|'), QStringLiteral("Weekly|Bi-weekly|Semi-Monthly|Monthly"));
+
+    const std::pair<int, const char*> captions[] = {
+        {0, "Weekly"}, {1, "Bi-weekly"}, {2, "Semi-Monthly"}, {3, "Monthly"}};
+    for (const auto& [index, item] : captions) {
+        w.PopupMenu_Frequency->setCurrentIndex(index);
+        EXPECT_EQ(w.Label_Payment->text(), QString::fromLatin1(item) + QStringLiteral(" Payment"));
+        EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross %1 payment").arg(QString::fromLatin1(item)));
+    }
+}
+
+// ---- Tabs ----
+
+TEST_F(WindowLoans, TabsShowTheirPageAndHint)
+{
+    Window_Loans& w = Window_Loans::instance();
+    const char* const pieHint = "Click on a section of the pie chart to pull it out or push it in";
+    const char* const lineHint = "Move your mouse over a line in the chart to see the details of that line";
+    const std::pair<int, const char*> tabs[] = {{5, pieHint}, {2, ""}, {6, lineHint}, {4, ""}, {3, ""}, {1, ""}};
+    for (const auto& [n, hint] : tabs) {
+        QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
+        EXPECT_EQ(w.shownPage(), n - 1);
+        EXPECT_EQ(w.Label_Status->text(), QString::fromLatin1(hint));
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(w.tabButton(i)->Selected(), i == n) << "tab " << i << " after " << n;
+    }
+
+    // The General tab clicked in code ends as a mouse click does, and the
+    // line chart's readout gives way to the hint again.
+    QTest::mouseClick(w.tabButton(6), Qt::LeftButton);
+    w.Label_Status->setText(QStringLiteral("point details"));
+    QTest::mouseClick(w.tabButton(6), Qt::LeftButton);
+    EXPECT_EQ(w.Label_Status->text(), QString::fromLatin1(lineHint));
+    w.tabButton(1)->ProcessClick();
+    EXPECT_EQ(w.shownPage(), 0);
+    EXPECT_TRUE(w.tabButton(1)->Selected());
+    EXPECT_FALSE(w.tabButton(6)->Selected());
+    EXPECT_TRUE(w.TextField_AmtFinanced->isVisibleTo(&w));
+    EXPECT_FALSE(w.Listbox_Amortization->isVisibleTo(&w));
+}
+
+// ---- Life of the window ----
+
+TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
+{
+    Window_Loans& first = open();
+    first.TextField_AmtFinanced->setText(QStringLiteral("$10.00"));
+    first.SilentCalculate = false;
+    EXPECT_EQ(&Window_Loans::instance(), &first);
+    EXPECT_EQ(first.TextField_AmtFinanced->text(), QStringLiteral("$10.00"));
+
+    QTest::mouseClick(first.PushButton_Close, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Loans::existing(), nullptr);
+
+    Window_Loans& second = Window_Loans::instance();
+    EXPECT_EQ(second.AmtFinanced, 0);
+    EXPECT_TRUE(second.SilentCalculate);
+    EXPECT_TRUE(second.IsOpen);
+    EXPECT_EQ(second.TextField_AmtFinanced->text(), QString());
+}
+
+TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
+{
+    Window_Main& main = Window_Main::instance();
+    for (bool pinned : {true, false}) {
+        main.ZQ_CalcButton_TopMost->setPressed(pinned);
+        main.ZQ_CalcButton_Loan->ProcessClick();
+        Window_Loans* w = Window_Loans::existing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
+        // The level is decided once, as the window opens.
+        main.ZQ_CalcButton_TopMost->setPressed(!pinned);
+        main.ZQ_CalcButton_Loan->ProcessClick();
+        EXPECT_EQ(Window_Loans::existing(), w);
+        EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
+        closeLoans();
+    }
+}
+
+TEST_F(WindowLoans, MinimisedWithTheMainWindow)
+{
+    Window_Main& main = Window_Main::instance();
+    main.ZQ_CalcButton_Loan->ProcessClick();
+    Window_Loans* w = Window_Loans::existing();
+    ASSERT_NE(w, nullptr);
+    main.Event_Minimize();
+    EXPECT_TRUE(w->isMinimized());
+    // The key brings it back.
+    main.ZQ_CalcButton_Loan->ProcessClick();
+    EXPECT_FALSE(w->isMinimized());
+}
+
+// ---- Looks ----
+
+TEST_F(WindowLoans, ScreenshotOfEachPage)
+{
+    Window_Loans& w = open();
+    w.TextField_AmtFinanced->setText(w.ZQ_Format(200000, false));
+    w.TextField_AnnInterest->setText(w.ZQ_Format(6, true));
+    w.TextField_Duration->setText(QStringLiteral("360"));
+    w.TextField_VehiclePrice->setText(w.ZQ_Format(32500, false));
+    w.TextField_SalesTaxRate->setText(w.ZQ_Format(7.25, true));
+    w.TextField_HomePrice->setText(w.ZQ_Format(250000, false));
+    w.DatePicker1->setDateValue(Date(2024, 3, 1));
+    w.Listbox_LoanNames->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
+    for (int n = 1; n <= 6; ++n) {
+        QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_tab%1").arg(n))));
+    }
+    resizeTo(w, QSize(680, 610));
+    QTest::mouseClick(w.tabButton(1), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_680x610"))));
+}
+
+}  // namespace
