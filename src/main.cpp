@@ -1,6 +1,7 @@
 // Abacor: start-up and shutdown.
 
 #include "app/App.h"
+#include "app/DesktopReporters.h"
 #include "app/Globals.h"
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     if (single.askRunningInstanceToShow())
         return 0;
 
+    installDesktopReporters();
     App& app = App::instance();
     if (!app.Event_Open(QCoreApplication::arguments()))
         return 1;

@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "platform/Clock.h"
-#include "platform/DialogService.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -22,7 +21,19 @@ const char* const App::kLoansTableSql =
     "PMI REAL, PRIMARY KEY(ID));";
 
 namespace {
-void show(const QString& text) { DialogService::instance().messageBox(text); }
+App::FailureReporter& failureReporter()
+{
+    static App::FailureReporter reporter;
+    return reporter;
+}
+
+void show(const QString& text)
+{
+    if (failureReporter())
+        failureReporter()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
 
 const QString kAccessFailure = QStringLiteral("Abacor could not access Prefs table. Error: ");
 
@@ -35,6 +46,8 @@ QString ifNotExists(const char* sql)
     return s;
 }
 }  // namespace
+
+void App::setFailureReporter(FailureReporter reporter) { failureReporter() = std::move(reporter); }
 
 App& App::instance()
 {

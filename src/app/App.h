@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class App {
 public:
     static App& instance();
@@ -37,10 +39,16 @@ public:
     Database DB;
     bool portable = false;
 
+    // How start-up and preference store failures reach the user.  The
+    // window layer installs a plain message box; without one (logic tests)
+    // they go to the log.
+    using FailureReporter = std::function<void(const QString& text)>;
+    static void setFailureReporter(FailureReporter reporter);
+
     // Start-up before the main window: locale symbols, glyphs, the command
     // line (the program's own path first, then the arguments) and the
-    // database step.  Failures are shown as a plain message box; the result
-    // is false when the program must quit.
+    // database step.  Failures go to the failure reporter; the result is
+    // false when the program must quit.
     bool Event_Open(const QStringList& commandLine);
     // On quit: closes the database.
     void Event_Close();

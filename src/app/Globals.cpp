@@ -3,31 +3,18 @@
 #include "app/App.h"
 #include "app/NumberText.h"
 
-#include <QFontDatabase>
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace Globals {
 
 namespace {
-std::function<MainWindowLink&()>& linkProvider()
-{
-    static std::function<MainWindowLink&()> provider;
-    return provider;
-}
-
-MainWindowLink& link()
-{
-    if (!linkProvider())
-        throw std::logic_error("the main window is not available");
-    return linkProvider()();
-}
+MainWindowLink& link() { return MainWindowLink::provided(); }
 
 const QString kLineEnd = QStringLiteral("\n");
 }  // namespace
 
-void setMainWindowLink(std::function<MainWindowLink&()> provider) { linkProvider() = std::move(provider); }
+void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLink::setProvider(std::move(provider)); }
 
 BigNumber bgVAL(const QString& text, int base)
 {
@@ -158,17 +145,6 @@ QString csvToTab(const QString& line)
         out += field;
     }
     return out;
-}
-
-bool FontAvailable(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 QString ZQ_Version(bool) { return App::ShortVersion(); }

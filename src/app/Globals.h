@@ -3,6 +3,7 @@
 // The program-wide module: number text conversion, the tape writers, CSV
 // field helpers and a few shared values.
 
+#include "app/MainWindowLink.h"
 #include "app/NumberText.h"
 #include "platform/BigNumber.h"
 
@@ -18,20 +19,9 @@ inline int bgResolution = 128;          // scientific threshold for bgSTR
 inline int CurrentNumberSystem = 10;    // 10, 16, 2 or 8
 inline bool Okay = false;               // answer of the last confirmation
 
-// What the core needs of the main window.  The main window provides it;
-// tests provide a small fake.  The provider is asked on each use, so it may
-// create the window on demand.
-class MainWindowLink {
-public:
-    virtual ~MainWindowLink() = default;
-    virtual QString displayText() = 0;                          // LCD_Main's text
-    virtual void appendTapeRows(const QStringList& rows) = 0;   // add rows, scroll to the newest
-    // The symbols, base and floating places the display uses now.
-    virtual NumberContext numberContext() = 0;
-    // The display formatter with the window's other settings and `context`.
-    virtual QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                             const NumberContext& context) = 0;
-};
+// The main window as the core sees it (see app/MainWindowLink.h); the
+// number and tape helpers ask `provider` on each use.
+using MainWindowLink = ::MainWindowLink;
 void setMainWindowLink(std::function<MainWindowLink&()> provider);
 
 // Text and base (2, 8, 10, 16, or -1 for the current base) to a number.
@@ -54,7 +44,6 @@ void cTape(const QString& label, const BigNumber& value);
 QString csvFormat(const QString& field);
 QString csvToTab(const QString& line);
 
-bool FontAvailable(const QString& name);
 QString ZQ_Version(bool ignored = true);
 
 }  // namespace Globals

@@ -5,6 +5,20 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+LinkLabel* LinkLabel::create(QWidget* parent, const char* name, const QString& text, const QString& url,
+                             const QRect& bounds, const QColor& linkColor, const QColor& highlightColor)
+{
+    auto* link = new LinkLabel(parent);
+    link->setObjectName(QString::fromLatin1(name));
+    link->setText(text);
+    link->URL = url;
+    link->LinkColor = linkColor;
+    link->HighlightColor = highlightColor;
+    link->UnderlineLink = true;
+    link->setGeometry(bounds);
+    return link;
+}
+
 LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)
 {

@@ -8,12 +8,18 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QRect>
 #include <QString>
 
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit LinkLabel(QWidget* parent = nullptr);
+
+    // A link as a window designs it: named, showing `text`, opening `url`,
+    // underlined in its two colours, at `bounds` in its parent.
+    static LinkLabel* create(QWidget* parent, const char* name, const QString& text, const QString& url,
+                             const QRect& bounds, const QColor& linkColor, const QColor& highlightColor);
 
     QColor HighlightColor = QColor(0xFF, 0x00, 0x00);
     QColor LinkColor = QColor(0x00, 0x00, 0xFF);

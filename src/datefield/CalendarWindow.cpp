@@ -3,7 +3,7 @@
 
 #include "datefield/CalendarWindow.h"
 
-#include "app/FloatingState.h"
+#include "app/MainWindowLink.h"
 #include "datefield/CalendarGrid.h"
 #include "datefield/CalendarOval.h"
 #include "datefield/DateFormat.h"
@@ -133,7 +133,7 @@ void CalendarWindow::CreateControls()
 // main window's key later leaves it as it is.
 void CalendarWindow::Event_Open()
 {
-    if (FloatingState::mainWindowFloats())
+    if (MainWindowLink::floating())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 

@@ -4,10 +4,12 @@
 #include "geometry/GeometryWindow.h"
 
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "app/PrefText.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryFieldText.h"
+#include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 
 #include <QComboBox>
@@ -26,12 +28,6 @@
 #include <cmath>
 
 namespace {
-
-std::function<bool()>& floatsQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
 
 // Where the rows below the inputs lie: the volume window's third input row
 // pushes them down.
@@ -77,11 +73,6 @@ void fitFont(QLabel* label)
 }
 
 }  // namespace
-
-void GeometryWindow::setFloatsQuery(std::function<bool()> query)
-{
-    floatsQuery() = std::move(query);
-}
 
 GeometryWindow::GeometryWindow(const Geometry::Kind& kind)
     : QWidget(nullptr, Qt::Window)
@@ -211,13 +202,8 @@ void GeometryWindow::CreateControls()
     Canvas_Logo1->setObjectName(QStringLiteral("Canvas_Logo1"));
     Canvas_Logo1->setGeometry(10, 8, 32, 32);
     Label8 = newLabel(Canvas_Header, "Label8", 54, 6, 308, 32, mKind.headerTitle());
-    QFont titleFont = Label8->font();
-    titleFont.setPixelSize(22);
-    titleFont.setBold(true);
-    Label8->setFont(titleFont);
-    QPalette titlePalette = Label8->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xD4, 0xD3, 0x6B));
-    Label8->setPalette(titlePalette);
+    ControlLooks::setFontPixels(Label8, 22, true);
+    ControlLooks::setTextColor(Label8, QColor(0xD4, 0xD3, 0x6B));
     Label8->setAttribute(Qt::WA_TranslucentBackground);
     fitFont(Label8);
 
@@ -269,7 +255,7 @@ void GeometryWindow::Event_Open()
 {
     // A window opened while the main window floats floats too; switching
     // the main window's key later leaves it as it opened.
-    if (floatsQuery() && floatsQuery()())
+    if (MainWindowLink::floating())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
     App& app = App::instance();

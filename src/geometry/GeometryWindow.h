@@ -40,11 +40,6 @@ class GeometryWindow : public QWidget {
 public:
     ~GeometryWindow() override;
 
-    // Whether the main window floats (its floating-window key is pressed)
-    // is asked once, when a geometry window opens; the main window installs
-    // the question.  Without one, no geometry window floats.
-    static void setFloatsQuery(std::function<bool()> query);
-
     // Shows the window in front, bringing a minimised one back.
     void Show();
 

@@ -1,20 +1,14 @@
 #pragma once
 
-// What the help, about and update windows ask of the main window, in one
-// place.
+// What the help, about and update windows share beside the main window's
+// link (app/MainWindowLink.h): the parent of a new modal box and the
+// program's version text.
 
 #include <QString>
 
 class QWidget;
 
 namespace HelpMainWindow {
-
-// True while the main window's floating-window key is pressed.
-bool floats();
-
-// Runs the main window's online update check; `showMessages` true reports
-// every outcome to the user.
-void checkForUpdate(bool showMessages);
 
 // The window a new modal box belongs to, so that it opens above it: the
 // modal box showing now (the about box, for the update window), else the

@@ -2,6 +2,7 @@
 
 #include "abacor_config.h"
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/SingleWindow.h"
@@ -26,16 +27,9 @@ using ControlLooks::setTextColor;
 LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url,
                    const QRect& bounds, Qt::Alignment align)
 {
-    auto* link = new LinkLabel(parent);
-    link->setObjectName(QString::fromLatin1(name));
-    link->setText(text);
-    link->URL = url;
-    link->LinkColor = QColor(0x00, 0x6B, 0xFF);
-    link->HighlightColor = QColor(0x13, 0x4B, 0xD3);
-    link->UnderlineLink = true;
+    auto* link = LinkLabel::create(parent, name, text, url, bounds, QColor(0x00, 0x6B, 0xFF), QColor(0x13, 0x4B, 0xD3));
     link->setAlignment(align | Qt::AlignVCenter);
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    link->setGeometry(bounds);
     return link;
 }
 
@@ -137,5 +131,5 @@ void Window_About::LinkLabel1_MouseDown(int, int)
     // The date first, so that a check started here counts as today's.
     App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"),
                              Clock::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    HelpMainWindow::checkForUpdate(true);
+    MainWindowLink::instance().checkForUpdate(true);
 }

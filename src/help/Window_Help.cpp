@@ -1,5 +1,6 @@
 #include "help/Window_Help.h"
 
+#include "app/MainWindowLink.h"
 #include "help/HelpContents.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
@@ -8,7 +9,6 @@
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
 #include "help/HelpViewer.h"
-#include "help/HelpMainWindow.h"
 #include "platform/DarkMode.h"
 
 #include <QDir>
@@ -215,7 +215,7 @@ void Window_Help::Event_Open()
 {
     // The help window floats when the main window floats at this moment;
     // switching the main window's floating key later leaves it as it is.
-    if (HelpMainWindow::floats())
+    if (MainWindowLink::floating())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 

@@ -37,15 +37,8 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, const Q
 
 LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url, const QRect& bounds)
 {
-    auto* link = new LinkLabel(parent);
-    link->setObjectName(QString::fromLatin1(name));
-    link->setText(text);
-    link->URL = url;
-    link->LinkColor = QColor(0x00, 0x00, 0xFF);
-    link->HighlightColor = QColor(0x00, 0x00, 0x00);
-    link->UnderlineLink = true;
+    auto* link = LinkLabel::create(parent, name, text, url, bounds, QColor(0x00, 0x00, 0xFF), QColor(0x00, 0x00, 0x00));
     link->setTextInteractionFlags(Qt::NoTextInteraction);
-    link->setGeometry(bounds);
     return link;
 }
 

@@ -3,7 +3,7 @@
 
 #include "loans/Window_Loans.h"
 
-#include "app/FloatingState.h"
+#include "app/MainWindowLink.h"
 #include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
@@ -74,7 +74,7 @@ void Window_Loans::Event_Open()
 {
     // The window floats when the main window floats at this moment; the
     // main window's key changes nothing later.
-    if (FloatingState::mainWindowFloats())
+    if (MainWindowLink::floating())
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // Shown before anything else, so that a dialog of the opening stands
     // over it.

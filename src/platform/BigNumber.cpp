@@ -1,6 +1,9 @@
 #include "platform/BigNumber.h"
 
 #include <gmp.h>
+#include <mpfr.h>
+
+#include <new>
 
 #include <cctype>
 #include <cmath>
@@ -134,7 +137,19 @@ bool isLargestRounded(std::string digits, long long scale, int base)
 
 struct BigNumberOps {
     static BigNumber make() { return BigNumber(BigNumber::Uninit{}); }
-    static mpfr_ptr m(BigNumber& b) { return b.m_; }
+
+    // The MPFR value held in the number's storage.
+    static_assert(sizeof(BigNumber::Storage) == sizeof(__mpfr_struct) &&
+                      alignof(BigNumber::Storage) >= alignof(__mpfr_struct),
+                  "BigNumber::Storage must hold exactly one MPFR value");
+    static mpfr_ptr value(BigNumber& b) { return std::launder(reinterpret_cast<mpfr_ptr>(b.m_.bytes)); }
+    static mpfr_srcptr value(const BigNumber& b)
+    {
+        return std::launder(reinterpret_cast<mpfr_srcptr>(b.m_.bytes));
+    }
+    static mpfr_ptr mp(BigNumber& b) { return value(b); }
+    static mpfr_srcptr mp(const BigNumber& b) { return value(b); }
+    static void construct(BigNumber& b) { ::new (static_cast<void*>(b.m_.bytes)) __mpfr_struct; }
 
     [[noreturn]] static void fail(const char* op, const BigNumber& a, const char* sym, const BigNumber* b,
                                   const char* why)
@@ -148,26 +163,32 @@ struct BigNumberOps {
 
     static BigNumber checked(BigNumber r, const char* op, const BigNumber& a, const char* sym, const BigNumber* b)
     {
-        if (mpfr_nan_p(r.m_))
+        if (mpfr_nan_p(mp(r)))
             fail(op, a, sym, b, "the result is not a number");
-        if (mpfr_inf_p(r.m_))
+        if (mpfr_inf_p(mp(r)))
             fail(op, a, sym, b, "the result is too large");
         return r;
     }
 };
 
+namespace {
+mpfr_ptr mp(BigNumber& b) { return BigNumberOps::value(b); }
+mpfr_srcptr mp(const BigNumber& b) { return BigNumberOps::value(b); }
+}  // namespace
+
 BigNumber::BigNumber(Uninit)
 {
     (void)kRangeSet;
-    mpfr_init2(m_, kPrecisionBits);
+    BigNumberOps::construct(*this);
+    mpfr_init2(mp(*this), kPrecisionBits);
 }
 
-BigNumber::BigNumber() : BigNumber(Uninit{}) { mpfr_set_zero(m_, 1); }
+BigNumber::BigNumber() : BigNumber(Uninit{}) { mpfr_set_zero(mp(*this), 1); }
 
 BigNumber::BigNumber(std::int64_t value) : BigNumber(Uninit{})
 {
     static_assert(sizeof(long) == 8, "64-bit long expected");
-    mpfr_set_si(m_, static_cast<long>(value), kRound);
+    mpfr_set_si(mp(*this), static_cast<long>(value), kRound);
 }
 
 BigNumber::BigNumber(double value) : BigNumber(Uninit{})
@@ -175,34 +196,34 @@ BigNumber::BigNumber(double value) : BigNumber(Uninit{})
     if (std::isnan(value) || std::isinf(value))
         throw BigNumberError(std::string("from double: ") + (std::isnan(value) ? "nan" : "inf") +
                              " is not a number the calculator can hold");
-    mpfr_set_d(m_, value, kRound);
+    mpfr_set_d(mp(*this), value, kRound);
 }
 
-BigNumber::BigNumber(const BigNumber& other) : BigNumber(Uninit{}) { mpfr_set(m_, other.m_, kRound); }
+BigNumber::BigNumber(const BigNumber& other) : BigNumber(Uninit{}) { mpfr_set(mp(*this), mp(other), kRound); }
 
 BigNumber::BigNumber(BigNumber&& other) noexcept : BigNumber(Uninit{})
 {
-    mpfr_swap(m_, other.m_);
+    mpfr_swap(mp(*this), mp(other));
     // A fresh MPFR number is NaN; the moved-from one is zero instead, so NaN
     // never shows even through a number that was moved away.
-    mpfr_set_zero(other.m_, 1);
+    mpfr_set_zero(mp(other), 1);
 }
 
 BigNumber& BigNumber::operator=(const BigNumber& other)
 {
     if (this != &other)
-        mpfr_set(m_, other.m_, kRound);
+        mpfr_set(mp(*this), mp(other), kRound);
     return *this;
 }
 
 BigNumber& BigNumber::operator=(BigNumber&& other) noexcept
 {
     if (this != &other)
-        mpfr_swap(m_, other.m_);
+        mpfr_swap(mp(*this), mp(other));
     return *this;
 }
 
-BigNumber::~BigNumber() { mpfr_clear(m_); }
+BigNumber::~BigNumber() { mpfr_clear(mp(*this)); }
 
 BigNumber BigNumber::fromString(const QString& text, int base)
 {
@@ -270,89 +291,89 @@ BigNumber BigNumber::fromString(const QString& text, int base)
     // "digits@scale" is read by MPFR as digits x base^scale, with no point
     // (so no locale) and one correct rounding.
     std::string s = (negative ? "-" : "") + digits + "@" + std::to_string(scale);
-    const int rc = mpfr_set_str(r.m_, s.c_str(), base, kRound);
-    if (rc != 0 || mpfr_nan_p(r.m_))
+    const int rc = mpfr_set_str(mp(r), s.c_str(), base, kRound);
+    if (rc != 0 || mpfr_nan_p(mp(r)))
         throw BigNumberError("read: " + quoted(text) + " is not a number in base " + std::to_string(base));
-    if (mpfr_inf_p(r.m_)) {
+    if (mpfr_inf_p(mp(r))) {
         if (!isLargestRounded(digits, scale, base))
             throw BigNumberError("read: " + quoted(text) + " is too large");
-        mpfr_set_inf(r.m_, 1);
-        mpfr_nextbelow(r.m_);
+        mpfr_set_inf(mp(r), 1);
+        mpfr_nextbelow(mp(r));
         if (negative)
-            mpfr_neg(r.m_, r.m_, kRound);
+            mpfr_neg(mp(r), mp(r), kRound);
     }
-    if (mpfr_zero_p(r.m_))
-        mpfr_set_zero(r.m_, 1);   // an underflow reads as plain zero
+    if (mpfr_zero_p(mp(r)))
+        mpfr_set_zero(mp(r), 1);   // an underflow reads as plain zero
     return r;
 }
 
 BigNumber BigNumber::operator+(const BigNumber& rhs) const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_add(r.m_, m_, rhs.m_, kRound);
+    mpfr_add(mp(r), mp(*this), mp(rhs), kRound);
     return BigNumberOps::checked(std::move(r), "add", *this, "+", &rhs);
 }
 
 BigNumber BigNumber::operator-(const BigNumber& rhs) const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_sub(r.m_, m_, rhs.m_, kRound);
+    mpfr_sub(mp(r), mp(*this), mp(rhs), kRound);
     return BigNumberOps::checked(std::move(r), "subtract", *this, "-", &rhs);
 }
 
 BigNumber BigNumber::operator*(const BigNumber& rhs) const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_mul(r.m_, m_, rhs.m_, kRound);
+    mpfr_mul(mp(r), mp(*this), mp(rhs), kRound);
     return BigNumberOps::checked(std::move(r), "multiply", *this, "*", &rhs);
 }
 
 BigNumber BigNumber::operator/(const BigNumber& rhs) const
 {
-    if (mpfr_zero_p(rhs.m_))
+    if (mpfr_zero_p(mp(rhs)))
         BigNumberOps::fail("divide", *this, "/", &rhs, "division by zero");
     BigNumber r = BigNumberOps::make();
-    mpfr_div(r.m_, m_, rhs.m_, kRound);
+    mpfr_div(mp(r), mp(*this), mp(rhs), kRound);
     return BigNumberOps::checked(std::move(r), "divide", *this, "/", &rhs);
 }
 
 BigNumber BigNumber::operator-() const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_neg(r.m_, m_, kRound);
-    if (mpfr_zero_p(r.m_))
-        mpfr_set_zero(r.m_, 1);
+    mpfr_neg(mp(r), mp(*this), kRound);
+    if (mpfr_zero_p(mp(r)))
+        mpfr_set_zero(mp(r), 1);
     return r;
 }
 
 BigNumber BigNumber::floor() const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_floor(r.m_, m_);
-    if (mpfr_zero_p(r.m_))
-        mpfr_set_zero(r.m_, 1);
+    mpfr_floor(mp(r), mp(*this));
+    if (mpfr_zero_p(mp(r)))
+        mpfr_set_zero(mp(r), 1);
     return r;
 }
 
 BigNumber BigNumber::sqrt() const
 {
-    if (mpfr_sgn(m_) < 0)
+    if (mpfr_sgn(mp(*this)) < 0)
         BigNumberOps::fail("square root", *this, "", nullptr, "the number is negative");
     BigNumber r = BigNumberOps::make();
-    mpfr_sqrt(r.m_, m_, kRound);
+    mpfr_sqrt(mp(r), mp(*this), kRound);
     return BigNumberOps::checked(std::move(r), "square root", *this, "", nullptr);
 }
 
 BigNumber BigNumber::abs() const
 {
     BigNumber r = BigNumberOps::make();
-    mpfr_abs(r.m_, m_, kRound);
+    mpfr_abs(mp(r), mp(*this), kRound);
     return r;
 }
 
 int BigNumber::compare(const BigNumber& rhs) const
 {
-    const int c = mpfr_cmp(m_, rhs.m_);
+    const int c = mpfr_cmp(mp(*this), mp(rhs));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -363,13 +384,17 @@ std::strong_ordering BigNumber::operator<=>(const BigNumber& rhs) const
                  : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
-bool BigNumber::isZero() const { return mpfr_zero_p(m_) != 0; }
-bool BigNumber::isNegative() const { return mpfr_sgn(m_) < 0; }
-bool BigNumber::isInteger() const { return mpfr_integer_p(m_) != 0; }
+bool BigNumber::isZero() const { return mpfr_zero_p(mp(*this)) != 0; }
+bool BigNumber::isNegative() const { return mpfr_sgn(mp(*this)) < 0; }
+bool BigNumber::isInteger() const { return mpfr_integer_p(mp(*this)) != 0; }
+
+std::int64_t BigNumber::largestExponent() { return mpfr_get_emax_max(); }
+
+double BigNumber::nearestDouble() const { return mpfr_get_d(mp(*this), kRound); }
 
 double BigNumber::toDouble() const
 {
-    const double d = mpfr_get_d(m_, kRound);
+    const double d = mpfr_get_d(mp(*this), kRound);
     if (std::isinf(d))
         throw BigNumberError("to double: " + toString().toStdString() + " is outside the range of a double");
     return d;
@@ -379,18 +404,18 @@ std::int64_t BigNumber::toInt64() const
 {
     // Tested on the number itself: the integer of a value with a huge
     // exponent would not fit in memory, let alone in 64 bits.
-    if (!mpfr_fits_slong_p(m_, MPFR_RNDZ))
+    if (!mpfr_fits_slong_p(mp(*this), MPFR_RNDZ))
         throw BigNumberError("to integer: " + toString().toStdString() + " does not fit in 64 bits");
-    return mpfr_get_si(m_, MPFR_RNDZ);
+    return mpfr_get_si(mp(*this), MPFR_RNDZ);
 }
 
 QString BigNumber::toString(int base, bool scientific, int sciThreshold, int places, bool trimZeros,
                             const QString& point) const
 {
     checkBase(base, "write");
-    if (mpfr_zero_p(m_))
+    if (mpfr_zero_p(mp(*this)))
         return QStringLiteral("0");
-    const bool negative = mpfr_sgn(m_) < 0;
+    const bool negative = mpfr_sgn(mp(*this)) < 0;
 
     // All significant digits, most significant first, and the exponent of
     // the leading digit in `base`.
@@ -400,17 +425,17 @@ QString BigNumber::toString(int base, bool scientific, int sciThreshold, int pla
         // 76 significant digits: 256 bits hold 77, and the last one is
         // rounded away so that 0.1 reads "0.1" and 1/3*3 reads "1".
         mpfr_exp_t e = 0;
-        char* raw = mpfr_get_str(nullptr, &e, 10, 76, m_, kRound);
+        char* raw = mpfr_get_str(nullptr, &e, 10, 76, mp(*this), kRound);
         digits = raw + (negative ? 1 : 0);
         mpfr_free_str(raw);
         leadExp = static_cast<long>(e) - 1;
-    } else if (mpfr_integer_p(m_) && mpfr_get_exp(m_) <= 1024) {
+    } else if (mpfr_integer_p(mp(*this)) && mpfr_get_exp(mp(*this)) <= 1024) {
         // Whole numbers that can be written positionally come out exactly;
         // far larger ones (written in scientific form anyway) take the
         // branch below, so no digit string of their full length is made.
         mpz_t z;
         mpz_init(z);
-        mpfr_get_z(z, m_, MPFR_RNDN);
+        mpfr_get_z(z, mp(*this), MPFR_RNDN);
         mpz_abs(z, z);
         std::string buf(mpz_sizeinbase(z, base) + 2, '\0');
         mpz_get_str(buf.data(), base, z);
@@ -421,7 +446,7 @@ QString BigNumber::toString(int base, bool scientific, int sciThreshold, int pla
         leadExp = static_cast<long>(digits.size()) - 1;
     } else {
         mpfr_exp_t e = 0;
-        char* raw = mpfr_get_str(nullptr, &e, base, 0, m_, kRound);
+        char* raw = mpfr_get_str(nullptr, &e, base, 0, mp(*this), kRound);
         digits = raw + (negative ? 1 : 0);
         mpfr_free_str(raw);
         for (char& c : digits)

@@ -15,8 +15,6 @@
 
 #include <QString>
 
-#include <mpfr.h>
-
 #include <compare>
 #include <cstdint>
 #include <stdexcept>
@@ -31,6 +29,9 @@ public:
 class BigNumber {
 public:
     static constexpr int kPrecisionBits = 256;
+    // The largest binary exponent a number may have: the largest value is
+    // 2^(largestExponent() - 1) times (2 - 2^-255).
+    static std::int64_t largestExponent();
 
     BigNumber();                         // zero
     BigNumber(std::int64_t value);       // NOLINT: implicit, exact
@@ -80,6 +81,8 @@ public:
 
     // Nearest double (overflow gives +-HUGE_VAL is avoided: throws instead).
     double toDouble() const;
+    // Nearest double, infinite beyond a double's range and zero below it.
+    double nearestDouble() const;
     // The integer part (towards zero) when it fits in 64 bits, else throws.
     std::int64_t toInt64() const;
 
@@ -106,12 +109,15 @@ public:
     // Debug/diagnostic text (base 10, all defaults).
     QString str() const { return toString(); }
 
-    // Direct access for code that needs an MPFR function not wrapped here.
-    mpfr_srcptr raw() const { return m_; }
-
 private:
     struct Uninit {};
     explicit BigNumber(Uninit);
-    mpfr_t m_;
+    // One MPFR value, held in place.  Only BigNumber.cpp sees MPFR (it
+    // checks that this storage matches MPFR's layout), so no other file of
+    // the program includes mpfr.h.
+    struct alignas(8) Storage {
+        unsigned char bytes[32];
+    };
+    Storage m_;
     friend struct BigNumberOps;
 };

@@ -4,11 +4,11 @@
 #include "settings/Window_Options.h"
 
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/OKCancelButton.h"
 #include "controls/SingleWindow.h"
-#include "mainwindow/shell/Window_Main.h"
 #include "platform/DialogService.h"
 
 #include <QCheckBox>
@@ -73,7 +73,7 @@ int Window_Options::ShowModal(Focus focus)
 
 Window_Options& Window_Options::instance()
 {
-    return gOptions.instance([] { return new Window_Options(&Window_Main::instance()); });
+    return gOptions.instance([] { return new Window_Options(MainWindowLink::instance().widget()); });
 }
 
 Window_Options* Window_Options::existing()
@@ -195,24 +195,7 @@ void Window_Options::arrangeTabOrder()
 
 OptionsLogic::Settings Window_Options::settingsInForce()
 {
-    const Window_Main& main = Window_Main::instance();
-    const App& app = App::instance();
-    OptionsLogic::Settings s;
-    s.arc = int(main.mArc);
-    s.taxRate = main.mTaxRate;
-    s.symbols = {app.aDecimal, app.aThousands, app.aCurrency};
-    s.bold = main.mBold;
-    s.showItems = main.mShowItems;
-    s.flDecimalPlaces = int(main.FlDecimalPlaces);
-    s.printSchedule = main.mPrintSchedule;
-    s.printCharts = main.mPrintCharts;
-    s.rubberViews = main.mRubberViews;
-    s.checkForUpdates = main.mCheckForUpdates;
-    s.barDec = main.pNumberBarDec;
-    s.barHex = main.pNumberBarHex;
-    s.barBin = main.pNumberBarBin;
-    s.barOct = main.pNumberBarOct;
-    return s;
+    return MainWindowLink::instance().settingsInForce();
 }
 
 QList<QPair<QLineEdit*, QString OptionsLogic::Fields::*>> Window_Options::textFields() const

@@ -97,7 +97,6 @@ private:
     void Layout();
     void CreateControls();
     void arrangeTabOrder();
-    void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption);
     QLineEdit* fieldNamed(const QString& labelText) const;
     // The six fields and the ten check boxes with the part of Fields each shows.
     QList<QPair<QLineEdit*, QString OptionsLogic::Fields::*>> textFields() const;

@@ -4,9 +4,9 @@
 #include "settings/Window_Options.h"
 
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "app/Globals.h"
 #include "controls/Window_Acknowledge.h"
-#include "mainwindow/shell/Window_Main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +51,7 @@ void Window_Options::OKCancelButton1_Action()
         return;
     }
 
-    Window_Main& main = Window_Main::instance();
+    MainWindowLink& main = MainWindowLink::instance();
 
     // The display is read while its text still carries the symbols it was
     // written with; it is shown again with the new ones below.  Whatever
@@ -60,20 +60,16 @@ void Window_Options::OKCancelButton1_Action()
     std::exception_ptr displayError;
     BigNumber shown;
     try {
-        shown = main.shownValue();
+        shown = main.shownNumber();
     } catch (...) {
         displayError = std::current_exception();
     }
 
-    applySettings(chosen, OptionsLogic::characterCount(entered.decimal) == 1);
+    main.applySettings(chosen, OptionsLogic::characterCount(entered.decimal) == 1);
 
     if (!displayError) {
         try {
-            const bool typing = main.ZQ_CalcButton_AC->Second();
-            main.LCD_Main->setText(main.zq_Format(Globals::bgSTR(shown, -1), QString(), main.pFormat, true, true));
-            if (!typing)
-                main.rememberShown(shown);
-            main.NumberSystemBar(Globals::bgVAL(QString(), -1));
+            main.showNumber(shown);
         } catch (...) {
             displayError = std::current_exception();
         }
@@ -85,37 +81,4 @@ void Window_Options::OKCancelButton1_Action()
     accept();
     if (displayError)
         std::rethrow_exception(displayError);
-}
-
-void Window_Options::applySettings(const Settings& s, bool takeDecimalCaption)
-{
-    Window_Main& main = Window_Main::instance();
-    App& app = App::instance();
-
-    main.mArc = s.arc;
-    main.SetArcs(s.arc);
-    main.mTaxRate = s.taxRate;
-    app.aDecimal = s.symbols.decimal;
-    if (takeDecimalCaption)
-        main.ZQ_CalcButton_Dot->setText(s.symbols.decimal);
-    app.aThousands = s.symbols.thousands;
-    app.aCurrency = s.symbols.currency;
-    main.mBold = s.bold;
-    main.SetBold(s.bold);
-    main.FlDecimalPlaces = s.flDecimalPlaces;
-    main.mShowItems = s.showItems;
-    main.mPrintSchedule = s.printSchedule;
-    main.mPrintCharts = s.printCharts;
-    // Switching the stretching brings the window back to its designed size
-    // with tape and stopwatch shown, then lays it out under the new setting.
-    if (main.mRubberViews != s.rubberViews) {
-        main.ChangeDisplay(true);
-        main.mRubberViews = s.rubberViews;
-        main.ChangeDisplay(false);
-    }
-    main.mCheckForUpdates = s.checkForUpdates;
-    main.pNumberBarDec = s.barDec;
-    main.pNumberBarHex = s.barHex;
-    main.pNumberBarBin = s.barBin;
-    main.pNumberBarOct = s.barOct;
 }

@@ -3,8 +3,8 @@
 
 #include "app/App.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
 
+#include "FailureRecorder.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dialogs = &ScriptedDialogService::installNew();
+        failures.messageBoxes.clear();
         clock = &ManualClock::installNew();
         clock->wallClock = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6));
         App::instance().DB.close();
@@ -80,7 +80,8 @@ protected:
         app.DB.close();
     }
 
-    ScriptedDialogService* dialogs = nullptr;
+    FailureRecorder failures;
+    FailureRecorder* dialogs = &failures;
     ManualClock* clock = nullptr;
 };
 

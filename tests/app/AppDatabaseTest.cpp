@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "platform/ScriptedDialogService.h"
 
+#include "FailureRecorder.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +33,12 @@ class AppDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dialogs = &ScriptedDialogService::installNew();
+        failures.messageBoxes.clear();
         App::instance().DB.close();
         QDir(TestEnv::homeDir() + QStringLiteral("/.local/share/Veldrane")).removeRecursively();
     }
-    ScriptedDialogService* dialogs = nullptr;
+    FailureRecorder failures;
+    FailureRecorder* dialogs = &failures;
 };
 
 }  // namespace

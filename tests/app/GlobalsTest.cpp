@@ -1,6 +1,8 @@
 #include "app/App.h"
 #include "app/Globals.h"
 
+#include "FakeMainWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,15 +11,11 @@ namespace {
 
 // Stands in for the main window: a display text, a tape and a formatter
 // that shows at most FlDecimalPlaces decimals, grouped.
-class FakeWindow : public Globals::MainWindowLink {
+class FakeWindow : public FakeMainWindow {
 public:
-    QString display = QStringLiteral("0");
-    QStringList tape;
     int places = 8;
     bool failFormat = false;
 
-    QString displayText() override { return display; }
-    void appendTapeRows(const QStringList& rows) override { tape << rows; }
     NumberContext numberContext() override { return {{}, 10, places}; }
     QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
     {
@@ -179,6 +177,4 @@ TEST(Globals, SmallHelpers)
 {
     EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
     EXPECT_EQ(Globals::ZQ_Version(false), Globals::ZQ_Version(true));
-    EXPECT_FALSE(Globals::FontAvailable(QString()));
-    EXPECT_TRUE(Globals::FontAvailable(QStringLiteral("dejavu sans")));
 }

@@ -3,7 +3,7 @@
 
 #include "DatePickerFixture.h"
 
-#include "app/FloatingState.h"
+#include "FakeMainWindow.h"
 #include "datefield/CalendarGrid.h"
 #include "datefield/MonthGrid.h"
 #include "platform/Clock.h"
@@ -211,10 +211,12 @@ TEST_F(Calendar, FloatsWhenTheMainWindowFloats)
 {
     CalendarWindow* plain = open(Date(2021, 9, 30));
     EXPECT_FALSE(plain->windowFlags() & Qt::WindowStaysOnTopHint);
-    FloatingState::setMainWindowQuery([] { return true; });
+    FakeMainWindow main;
+    main.floating = true;
+    MainWindowLink::setExisting(&main);
     field->OpenCalendar();
     EXPECT_TRUE(field->Calendar()->windowFlags() & Qt::WindowStaysOnTopHint);
-    FloatingState::setMainWindowQuery({});
+    MainWindowLink::clearExisting(&main);
 }
 
 TEST_F(Calendar, OpensBelowTheFieldOrAboveItNearTheBottomOfItsScreen)

@@ -1,7 +1,7 @@
 #include "DatePickerFixture.h"
 
 #include "TestEnv.h"
-#include "app/FloatingState.h"
+#include "app/MainWindowLink.h"
 #include "datefield/CalendarGrid.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogService.h"
@@ -16,7 +16,7 @@ void DatePickerFixture::SetUp()
     clock = &ManualClock::installNew();
     clock->wallClock = QDateTime(QDate(2021, 9, 30), QTime(10, 0));
     dialogs = &ScriptedDialogService::installNew();
-    FloatingState::setMainWindowQuery({});
+    MainWindowLink::setExisting(nullptr);
     host = new QWidget();
     host->resize(320, 240);
     host->move(300, 100);

@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 
+// The test works out the top of the range with MPFR itself.
+#include <mpfr.h>
+
 #include <cstdint>
 #include <limits>
 

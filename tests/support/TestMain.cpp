@@ -3,6 +3,7 @@
 // scripted dialog service, so nothing touches the user's files or blocks.
 
 #include "PrivateHome.h"
+#include "app/DesktopReporters.h"
 #include "platform/AbacorApplication.h"
 #include "platform/ScriptedDialogService.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     AbacorApplication app(argc, argv);
     ScriptedDialogService::installNew();
+    installDesktopReporters();
     return RUN_ALL_TESTS();
 }

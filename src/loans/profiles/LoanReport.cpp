@@ -1,6 +1,6 @@
 #include "loans/profiles/LoanReport.h"
 
-#include "app/Globals.h"
+#include "app/FontAvailable.h"
 #include "platform/DialogService.h"
 
 #include <QFontDatabase>

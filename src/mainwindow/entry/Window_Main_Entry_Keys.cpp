@@ -36,7 +36,7 @@ QString statusSuffix()
 // double (too large, or so small that it would read as zero).
 bool toDoubleInRange(const BigNumber& value, double& out)
 {
-    out = mpfr_get_d(value.raw(), MPFR_RNDN);
+    out = value.nearestDouble();
     return std::isfinite(out) && (out != 0 || value.isZero());
 }
 

@@ -4,11 +4,9 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "app/FloatingState.h"
 #include "app/MainMenuBar.h"
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
-#include "help/HelpMainWindow.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
 #include "mainwindow/shell/ScreenFit.h"
@@ -75,8 +73,6 @@ Window_Main::Window_Main()
     setCentralWidget(mContent);
     mContent->installEventFilter(this);
     mLocks = new EdgeLocks();
-    // The area and volume windows float when they open while this window does.
-    GeometryWindow::setFloatsQuery(&HelpMainWindow::floats);
 
     mGeometryStore = new QTimer(this);
     mGeometryStore->setSingleShot(true);
@@ -89,15 +85,14 @@ Window_Main::Window_Main()
     BindHandlers();
     AddMenuHandlers();
     OpenControls();
-    // Windows that float with this one (the loan window, the date field's
-    // calendar) ask here.
-    FloatingState::setMainWindowQuery([w = QPointer<Window_Main>(this)] {
-        return w && w->ZQ_CalcButton_TopMost && w->ZQ_CalcButton_TopMost->Pressed();
-    });
+    // Side windows (the loan, area and volume windows, the date field's
+    // calendar, help) reach this window through its link from now on.
+    MainWindowLink::setExisting(this);
 }
 
 Window_Main::~Window_Main()
 {
+    MainWindowLink::clearExisting(this);
     delete mLocks;
 }
 

@@ -49,7 +49,7 @@ class EdgeLocks;
 class TapeList;
 class ZQ_Group;
 
-class Window_Main : public QMainWindow, public Globals::MainWindowLink {
+class Window_Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
     // The one main window; builds and opens a new one when none is open.
@@ -250,12 +250,22 @@ public:
     void ZQ_CalcButton_MenuOptions_Paint(QPainter& g);
     void ZQ_CalcButton_Help_Paint(QPainter& g);
 
-    // ---- Globals::MainWindowLink ----
+    // ---- MainWindowLink ----
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
     NumberContext numberContext() override;
     QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
                      const NumberContext& context) override;
+    // In Window_Main_Link.cpp:
+    BigNumber shownNumber() override;
+    void showNumber(const BigNumber& value) override;
+    bool floats() override;
+    bool printsSchedule() override;
+    bool printsCharts() override;
+    OptionsLogic::Settings settingsInForce() override;
+    void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption) override;
+    void checkForUpdate(bool showMessages) override;
+    QWidget* widget() override;
 
     // ---- Handlers and methods defined by the other roles ----
 

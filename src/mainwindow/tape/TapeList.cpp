@@ -1,6 +1,6 @@
 #include "mainwindow/tape/TapeList.h"
 
-#include "app/Globals.h"
+#include "app/FontAvailable.h"
 #include "mainwindow/tape/TapeModel.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 

@@ -145,7 +145,7 @@ BigNumber powerOfTwo(std::int64_t k)
 TEST_F(WindowMainBases, HugeValuesReadBackAsShownInEveryBase)
 {
     // The largest value: 2^(emax - 1) times (2 - 2^-255), every mantissa bit set.
-    const std::int64_t emax = mpfr_get_emax_max();
+    const std::int64_t emax = BigNumber::largestExponent();
     BigNumber ulp(1);
     for (int i = 0; i < 255; ++i)
         ulp = ulp / BigNumber(2);

@@ -2,7 +2,7 @@
 // level, Ctrl/Cmd indicator and "=" alignment; screenshots.
 
 #include "WindowMainTestSupport.h"
-#include "app/FloatingState.h"
+#include "app/MainWindowLink.h"
 
 #include "help/Window_Help.h"
 #include "mainwindow/tape/TapeList.h"
@@ -209,13 +209,13 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(FloatingState::mainWindowFloats());   // what the windows that float with it read
+    EXPECT_TRUE(MainWindowLink::floating());   // what the windows that float with it read
 
     // Two more clicks on the key: normal level, then floating again.
     QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(prefValue("TopMost"), QStringLiteral("False"));
-    EXPECT_FALSE(FloatingState::mainWindowFloats());
+    EXPECT_FALSE(MainWindowLink::floating());
     QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());

@@ -8,6 +8,7 @@
 
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 #include "app/App.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
@@ -36,7 +37,7 @@ protected:
 
     static void pref(const char* key, const char* value)
     {
-        App::instance().SetPrefs(QString::fromLatin1(key), QString::fromUtf8(value));
+        WindowTestKit::setPref(QString::fromLatin1(key), QString::fromUtf8(value));
     }
 
     static QString prefValue(const char* key)
