@@ -4,7 +4,7 @@
 #include "loans/Window_Loans.h"
 
 #include "app/App.h"
-#include "app/PrefText.h"
+#include "app/MainWindowLink.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "controls/charts/LineChartView.h"
@@ -32,11 +32,6 @@ namespace {
 // window has now.
 constexpr QSize kPieDesignSize(356, 214);
 constexpr QSize kLineDesignSize(360, 199);
-
-bool printSetting(const char* key)
-{
-    return App::instance().GetPrefs(QString::fromLatin1(key), PrefText::boolText(true)) == PrefText::boolText(true);
-}
 
 }  // namespace
 
@@ -109,8 +104,11 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
         d.schedule << cells;
     }
 
-    d.printCharts = printSetting("PrintLoanPieChart");
-    d.printSchedule = printSetting("PrintLoanSchedule");
+    // The main window holds the printout settings as the settings window
+    // last set them.
+    MainWindowLink& main = MainWindowLink::instance();
+    d.printCharts = main.printsCharts();
+    d.printSchedule = main.printsSchedule();
     QImage pie;
     QImage line;
     if (d.printCharts) {

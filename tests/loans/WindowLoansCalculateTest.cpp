@@ -13,6 +13,7 @@
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
 #include "datefield/DatePicker.h"
+#include "loans/LoanOptions.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 #include "loans/profiles/LoanStore.h"
@@ -46,6 +47,10 @@ protected:
         w = &Window_Loans::instance();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        // With no profile stored the window opens by asking for one; it is
+        // cancelled here, so each test starts on an empty list.
+        ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
+        dialogs->dialogsShown.clear();
         w->LoanEnabled(true);
         // The appearance watch is ticked by hand where a test needs it.
         w->Timer_Main->stop();
@@ -63,6 +68,10 @@ protected:
     // first payment on 3/1/24; the next Calculate is not silent.
     void enterReferenceLoan()
     {
+        // The options as a blank loan has them, whatever a loaded profile set.
+        w->PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
+        w->PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
+        w->PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
         w->TextField_AmtFinanced->setText(w->ZQ_Format(200000, false));
         w->TextField_AnnInterest->setText(w->ZQ_Format(6, true));
         w->TextField_Duration->setText(QStringLiteral("360"));
@@ -70,15 +79,18 @@ protected:
         w->SilentCalculate = false;
     }
 
-    // A stored profile, listed and selected alone.
+    // A new, empty profile stored, the list filled again and the profile
+    // selected alone, which loads it (and calculates it silently); the loan
+    // to calculate is entered after this.
     qint64 addSelectedProfile(const QString& name)
     {
         qint64 id = 0;
         EXPECT_TRUE(store.add(name, id));
-        auto* item = new QListWidgetItem(name, w->Listbox_LoanNames);
-        item->setData(Qt::UserRole, id);
-        w->Listbox_LoanNames->clearSelection();
-        item->setSelected(true);
+        w->DisplayList();
+        for (int i = 0; i < w->Listbox_LoanNames->count(); ++i)
+            if (w->profileId(i) == id)
+                w->Listbox_LoanNames->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{id});
         return id;
     }
 
@@ -232,8 +244,8 @@ TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
 
 TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
 {
-    enterReferenceLoan();
     const qint64 id = addSelectedProfile(QStringLiteral("Home"));
+    enterReferenceLoan();
     w->SilentCalculate = true;
     const int before = int(tape->rows().size());
     w->PushButton_Calculate->click();
@@ -249,8 +261,8 @@ TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
 
 TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
 {
-    enterReferenceLoan();
     addSelectedProfile(QStringLiteral("<B>Boat</B>\nloan"));
+    enterReferenceLoan();
     const int before = int(tape->rows().size());
     w->PushButton_Calculate->click();
     EXPECT_EQ(tape->rows().mid(before + 1, 1),
@@ -259,13 +271,13 @@ TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
 
 TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
 {
+    const qint64 id = addSelectedProfile(QStringLiteral("House"));
     enterReferenceLoan();
     w->TextField_Duration->setText(QStringLiteral("1,000"));
     w->TextField_VehiclePrice->setText(QStringLiteral("abc"));
     w->TextField_HomePMI->setText(w->ZQ_Format(600, false));
     w->CheckBox_Locked->setChecked(true);
     w->PopupMenu_Compounded->setCurrentIndex(0);
-    const qint64 id = addSelectedProfile(QStringLiteral("House"));
     w->PushButton_Calculate->click();
     // The duration is read once: computed and stored alike.
     EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "1000");
@@ -286,17 +298,24 @@ TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
 
 TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
 {
-    enterReferenceLoan();
     const qint64 first = addSelectedProfile(QStringLiteral("A"));
     const qint64 second = addSelectedProfile(QStringLiteral("B"));
+    // Both selected: the button is off, and the calculation itself, however
+    // it is reached, keeps the loan in neither profile.
     w->Listbox_LoanNames->item(0)->setSelected(true);
-    w->PushButton_Calculate->click();
+    ASSERT_EQ(w->selectedProfileIds().size(), 2);
+    EXPECT_FALSE(w->PushButton_Calculate->isEnabled());
+    enterReferenceLoan();
+    w->PushButton_Calculate_Action();
     EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
     EXPECT_EQ(stored(first).amountFinanced, 0);
     EXPECT_EQ(stored(second).amountFinanced, 0);
 
-    w->Listbox_LoanNames->clearSelection();
-    w->PushButton_Calculate->click();
+    // No row selected at all: the list emptied.
+    w->Listbox_LoanNames->clear();
+    enterReferenceLoan();
+    w->PushButton_Calculate_Action();
+    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
     EXPECT_EQ(stored(first).amountFinanced, 0);
     EXPECT_EQ(stored(second).amountFinanced, 0);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
@@ -304,8 +323,8 @@ TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
 
 TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
 {
-    enterReferenceLoan();
     addSelectedProfile(QStringLiteral("Gone"));
+    enterReferenceLoan();
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Loans")));
     answerNextDialog(true);
     w->PushButton_Calculate->click();

@@ -8,14 +8,12 @@
 #include "TestEnv.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "datefield/DatePicker.h"
-#include "loans/calc/LoanCalculation.h"
-#include "loans/calc/LoanChartData.h"
-#include "loans/calc/LoanLineChart.h"
-#include "loans/calc/LoanPieChart.h"
 #include "loans/profiles/LoanStore.h"
+#include "settings/OptionsLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +29,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <stdexcept>
 
@@ -156,8 +153,12 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     EXPECT_EQ(w.selectedRows(), QList<int>{0});
     EXPECT_EQ(w.focusWidget(), w.Listbox_LoanNames);
 
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$25,000.00"));
-    EXPECT_EQ(w.AmtFinanced, 25000);
+    // Loading calculates silently: the home page's price gives the amount
+    // shown, while the stored profile keeps its own.
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(w.AmtFinanced, 300000);
+    EXPECT_FALSE(w.ZQ_Label_MonthlyPayment->Text().isEmpty());
+    EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
     EXPECT_EQ(w.TextField_AnnInterest->text(), QStringLiteral("7.2500%"));
     EXPECT_EQ(w.AnnualInterestRate, 7.25);
     EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("360"));
@@ -195,7 +196,8 @@ TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCa
     const qint64 id = insert(profile(QStringLiteral("One"), 1000, 5, 12));
     Window_Loans& w = open();
     QList<bool> silentAtCalculate;
-    auto watch = QObject::connect(w.PushButton_Calculate, &QPushButton::clicked,
+    // Seen as the push starts, before the calculation runs and clears it.
+    auto watch = QObject::connect(w.PushButton_Calculate, &QPushButton::pressed,
                                   [&] { silentAtCalculate << w.SilentCalculate; });
     w.DisplayLoan(id);
     EXPECT_EQ(silentAtCalculate, QList<bool>{true});
@@ -463,29 +465,13 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
 
 class WindowLoansPrint : public WindowLoansProfiles {
 protected:
-    // The reference loan loaded, with what the calculation shows for it.
+    // The reference loan loaded and calculated.
     Window_Loans& openReferenceLoan()
     {
         insert(profile(QStringLiteral("Reference loan"), 200000, 6, 360));
         Window_Loans& w = open();
-        LoanCalc::LoanInputs in;
-        in.amountFinanced = 200000;
-        in.annualRate = 6;
-        in.duration = 360;
-        in.firstPayment = QDate(2024, 3, 1);
-        const LoanCalc::LoanResult result = LoanCalc::calculate(in);
-        const NumberSymbols symbols{QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
-        const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-        w.ZQ_Label_MonthlyPayment->setText(texts.payment);
-        w.ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
-        w.ZQ_Label_TotalCost->setText(texts.totalCost);
-        w.Listbox_Amortization->setColumnCount(LoanCalc::kScheduleColumns);
-        for (const LoanCalc::ScheduleRow& row : LoanCalc::scheduleRows(result.schedule, symbols))
-            w.Listbox_Amortization->addTopLevelItem(new QTreeWidgetItem(row.cells));
-        w.ChartView1->display(LoanCalc::pieBreakdown(result.financed.amount, result.financeCharges, result.duration, 0,
-                                                     0, 0),
-                              false);
-        w.ChartView2->display(result, false);
+        w.PushButton_Calculate->click();
+        EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("$1,199.10"));
         return w;
     }
 
@@ -546,8 +532,11 @@ TEST_F(WindowLoansPrint, TheReportHoldsTheAnalysisBothChartsAndTheSchedule)
 TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)
 {
     Window_Loans& w = openReferenceLoan();
-    setPref(QStringLiteral("PrintLoanPieChart"), QStringLiteral("False"));
-    setPref(QStringLiteral("PrintLoanSchedule"), QStringLiteral("False"));
+    MainWindowLink& main = MainWindowLink::instance();
+    OptionsLogic::Settings settings = main.settingsInForce();
+    settings.printCharts = false;
+    settings.printSchedule = false;
+    main.applySettings(settings, false);
     const QString pdf = printToPdf(w, "loan_window_report_plain.pdf");
     EXPECT_EQ(pageCount(pdf), 1);
     EXPECT_EQ(imageCount(pdf), 0);
