@@ -4,6 +4,7 @@
 // window open (it takes the tape), the symbols ",", "." and "$", and
 // helpers that drive a geometry window as a user does.
 
+#include "TypeText.h"
 #include "app/App.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/Window_Area.h"
@@ -100,13 +101,7 @@ protected:
         QCoreApplication::processEvents();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        for (char32_t c : text.toUcs4()) {
-            const QString character = QString::fromUcs4(&c, 1);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-            QApplication::sendEvent(field, &release);
-        }
+        typeCharacters(field, text);
         if (leave)
             QTest::keyClick(field, Qt::Key_Tab);
     }

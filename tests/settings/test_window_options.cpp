@@ -1,6 +1,7 @@
 // The settings window driven through its real widgets, against the real
 // main window, with a fresh database for every test.
 
+#include "TypeText.h"
 #include "settings/Window_Options.h"
 
 #include "MainWindowTestEnv.h"
@@ -131,15 +132,7 @@ protected:
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        // One key press per character, as a keyboard would type it (also
-        // characters that QTest cannot name as keys).
-        for (char32_t c : text.toUcs4()) {
-            const QString character = QString::fromUcs4(&c, 1);
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-            QApplication::sendEvent(field, &release);
-        }
+        typeCharacters(field, text);
     }
     static void clickOK(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->RightButton, Qt::LeftButton); }
     static void clickCancel(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->LeftButton, Qt::LeftButton); }
