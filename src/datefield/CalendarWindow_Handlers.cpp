@@ -48,8 +48,10 @@ void CalendarWindow::CList_CellTextPaint(QPainter& g, int row, int column)
 
 void CalendarWindow::CList_CellClick(int row, int column)
 {
-    if (ParentControl)
-        ParentControl->setDateValue(CList->cellDate(row, column));
+    // The grid's first or last week may reach past the years the field holds.
+    const Date d = CList->cellDate(row, column);
+    if (ParentControl && Common::inRange(d))
+        ParentControl->setDateValue(d);
     closeFromInside();
 }
 
@@ -88,7 +90,8 @@ void CalendarWindow::stepMonth(void (*step)(Date&))
         return;
     Date d = ParentControl->DateValue();
     step(d);
-    ParentControl->setDateValue(d);
+    if (Common::inRange(d))
+        ParentControl->setDateValue(d);
 }
 
 // ---- The month and year menus ----
@@ -123,5 +126,6 @@ void CalendarWindow::Label_Date_MouseDown(bool contextual)
         d.setYear(n);
     else
         d = Common::withMonth(d, n);
-    ParentControl->setDateValue(d);
+    if (Common::inRange(d))
+        ParentControl->setDateValue(d);
 }

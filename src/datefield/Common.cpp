@@ -6,6 +6,17 @@
 
 namespace Common {
 
+bool inRange(const Date& d) { return d.year() >= kFirstYear && d.year() <= kLastYear; }
+
+Date clampedToRange(const Date& d)
+{
+    if (d.year() < kFirstYear)
+        return Date(kFirstYear, 1, 1, d.secondsOfDay());
+    if (d.year() > kLastYear)
+        return Date(kLastYear, 12, 31, d.secondsOfDay());
+    return d;
+}
+
 int DaysInMonth(const Date& d)
 {
     Date last = d;

@@ -1,10 +1,22 @@
 #pragma once
 
-// The month arithmetic the date field and its calendar share.
+// The month arithmetic and the range of years the date field and its
+// calendar share.
 
 class Date;
 
 namespace Common {
+
+// The years a date field holds: typing a year stops at 1601 and four digits
+// end at 9999, and no other way of changing the date goes further.
+inline constexpr int kFirstYear = 1601;
+inline constexpr int kLastYear = 9999;
+
+// True when d's year lies from kFirstYear to kLastYear.
+bool inRange(const Date& d);
+// d itself when in range; otherwise the nearest day in range, 1 January of
+// kFirstYear or 31 December of kLastYear, at d's time of day.
+Date clampedToRange(const Date& d);
 
 // The number of days (28 to 31) of d's month.
 int DaysInMonth(const Date& d);

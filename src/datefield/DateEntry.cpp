@@ -61,7 +61,7 @@ Date step(const Date& date, Field field, int direction)
     case Field::None:
         break;
     }
-    return d;
+    return Common::inRange(d) ? d : date;
 }
 
 Date shortcut(const Date& date, const QString& key, const Date& now)
@@ -114,7 +114,7 @@ Date shortcut(const Date& date, const QString& key, const Date& now)
     default:
         break;
     }
-    return d;
+    return Common::inRange(d) ? d : date;
 }
 
 QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMonth)
@@ -160,9 +160,9 @@ std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
         if (n == 1 || n == 2) {
             const QString century = QString::number(d.year()).left(2);
             d.setYear((century + QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))).toInt());
-            return d;
+            return Common::inRange(d) ? std::optional<Date>(d) : std::nullopt;
         }
-        if (n == 4 && v >= 1601) {
+        if (n == 4 && v >= Common::kFirstYear) {
             d.setYear(v);
             return d;
         }

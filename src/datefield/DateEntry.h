@@ -49,12 +49,15 @@ KeyAction classify(const QString& key, bool shortCuts);
 
 // The arrow keys: the field's month, day or year one up (+1) or down (-1).
 // The month steps keep the end of a month; the year step keeps month and
-// day (29 February then rolls over into March).
+// day (29 February then rolls over into March).  A step that would take
+// the year out of the field's range (Common::kFirstYear to kLastYear)
+// leaves the date as it is.
 Date step(const Date& date, Field field, int direction);
 
 // The date a shortcut key gives ("+", "=", "-", "t", "[", "]", ";", "'",
 // "w", "k", "m", "h", "y", "r", letter case ignored); any other key leaves
-// the date as it is.  "t" gives `now`; the others keep the time of day.
+// the date as it is, and so does a key that would take the year out of
+// range.  "t" gives `now`; the others keep the time of day.
 Date shortcut(const Date& date, const QString& key, const Date& now);
 
 // The digit buffer after typing `digit` into the field: a number that grows
@@ -63,9 +66,9 @@ Date shortcut(const Date& date, const QString& key, const Date& now);
 QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMonth);
 
 // The date the buffer gives in the field, or nothing when it does not fit
-// (month or day 0, a day past the month, a three-digit year, a four-digit
-// year before 1601).  One or two digits in the year field replace the last
-// two digits of the year.
+// (month or day 0, a day past the month, a three-digit year, a year before
+// 1601).  One or two digits in the year field replace the last two digits
+// of the year, so "00" in 1650 gives nothing.
 std::optional<Date> apply(const QString& buffer, Field field, const Date& date);
 
 // The field a caret position falls in; a separator belongs to the field on

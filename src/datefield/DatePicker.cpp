@@ -4,6 +4,7 @@
 #include "datefield/DatePicker.h"
 
 #include "datefield/CalendarWindow.h"
+#include "datefield/Common.h"
 
 #include <QLineEdit>
 
@@ -53,10 +54,12 @@ Date DatePicker::DateValue()
 
 void DatePicker::setDateValue(const Date& date)
 {
-    Date d = date;
+    // A date from outside the years the field holds is taken as the
+    // nearest one it does hold; the keys and the calendar never offer one.
+    Date d = Common::clampedToRange(date);
     if (DateChange && DateChange(d))
         return;
-    mDateValue = d;
+    mDateValue = Common::clampedToRange(d);
     compose();
     QWidget* focused = window()->focusWidget();
     if (focused == this || focused == lineEdit())

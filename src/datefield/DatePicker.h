@@ -57,6 +57,9 @@ public:
     // ---- The date ----
     // A copy of the stored date; the first read stores the current date and
     // time.  Changing the copy changes nothing until it is assigned back.
+    // The year stays from Common::kFirstYear to kLastYear: an assignment
+    // outside takes the nearest day inside (1 January 1601, 31 December
+    // 9999), and the keys and the calendar refuse a step that would leave.
     Date DateValue();
     void setDateValue(const Date& date);
 

@@ -1,5 +1,6 @@
 #include "datefield/MonthGrid.h"
 
+#include "datefield/Common.h"
 #include "datefield/DateFormat.h"
 
 #include <algorithm>
@@ -32,8 +33,11 @@ QString todayLine(const Date& today)
 QList<int> yearChoices(const Date& date)
 {
     QList<int> years;
-    for (int i = 1; i <= 20; ++i)
-        years.append(date.year() - 10 + i);
+    for (int i = 1; i <= 20; ++i) {
+        const int year = date.year() - 10 + i;
+        if (year >= Common::kFirstYear && year <= Common::kLastYear)
+            years.append(year);
+    }
     return years;
 }
 

@@ -29,7 +29,8 @@ QString heading(const Date& value);
 // format, after room for the legend at its left end.
 QString todayLine(const Date& today);
 
-// The years of the year menu: nine before the date's year to ten after it.
+// The years of the year menu: nine before the date's year to ten after it,
+// leaving out those before Common::kFirstYear and after kLastYear.
 QList<int> yearChoices(const Date& date);
 
 // Where the pop-up of a field opens: 10 px in from the field's left edge and

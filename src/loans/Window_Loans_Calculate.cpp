@@ -16,6 +16,7 @@
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 #include "loans/calc/LoanTape.h"
+#include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanProfileActions.h"
 #include "loans/profiles/LoanStore.h"
 #include "platform/DarkMode.h"
@@ -127,7 +128,8 @@ void Window_Loans::PushButton_Calculate_Action()
             p.duration = double(LoanCalc::durationUnits(in.duration));
             p.durationType = in.durationIndex;
             p.frequency = in.frequencyIndex;
-            p.firstPaymentDate = DatePicker1->Text();
+            // The full year, which the field's "m/d/yy" text drops.
+            p.firstPaymentDate = LoanDate::storedText(DatePicker1->DateValue().toQDate());
             p.compounded = in.compoundedIndex;
             p.vehiclePrice = in.vehiclePrice;
             p.tradeInAmt = in.tradeIn;

@@ -289,7 +289,7 @@ TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
     expected.duration = 1000;
     expected.durationType = 0;
     expected.frequency = 3;
-    expected.firstPaymentDate = QStringLiteral("3/1/24");
+    expected.firstPaymentDate = QStringLiteral("3/1/2024");
     expected.compounded = 0;
     expected.pmi = 600;
     EXPECT_EQ(stored(id), expected);

@@ -14,7 +14,7 @@ struct LoanProfile {
     double duration = 0;          // Duration, in the unit of durationType (whole when read back)
     qint64 durationType = 0;      // index in the Duration menu
     qint64 frequency = 0;         // index in the Frequency menu
-    QString firstPaymentDate;     // FirstPaymentDate, as the date field showed it ("m/d/yy")
+    QString firstPaymentDate;     // FirstPaymentDate: "m/d/yyyy" (LoanDate.h); older profiles "m/d/yy"
     qint64 compounded = 0;        // index in the Compounded menu
     double vehiclePrice = 0;      // VehiclePrice
     double tradeInAmt = 0;        // TradeInAmt

@@ -2,6 +2,7 @@
 
 #include "LoanTestTable.h"
 
+#include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanTransfer.h"
 
 #include <gtest/gtest.h>
@@ -134,3 +135,35 @@ TEST(LoanFiles, WritesReplaceTheFileAndFailuresSayWhy)
 }
 
 }  // namespace
+
+// A first payment in 2050 and one in 1990 keep their century through the
+// file; the two-digit years of an older file still read by the century rule.
+TEST_F(LoanTransferTest, FirstPaymentDatesKeepTheirFullYearThroughTheFile)
+{
+    QList<qint64> ids;
+    for (const QDate& first : {QDate(2050, 12, 14), QDate(1990, 6, 1)}) {
+        LoanProfile p = sampleProfile();
+        p.firstPaymentDate = LoanDate::storedText(first);
+        const qint64 id = addNamed(first.toString(Qt::ISODate).toLatin1().constData());
+        ASSERT_TRUE(store.saveCalculated(id, p));
+        ids.append(id);
+    }
+    const LoanTransfer::ExportData out = LoanTransfer::collect(store, ids);
+    ASSERT_TRUE(out.outcome);
+    const QList<QByteArray> lines = out.bytes.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(1).split(',').value(7), QByteArray("12/14/2050"));
+    EXPECT_EQ(lines.at(2).split(',').value(7), QByteArray("6/1/1990"));
+
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
+    const QByteArray older("Old 2050,0,1000,5,12,0,3,12/14/50,2\nOld 1990,0,1000,5,12,0,3,6/1/90,2\n");
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, out.bytes + older);
+    EXPECT_EQ(in.stored, 4);
+    const QList<LoanStore::Entry> back = entries();
+    ASSERT_EQ(back.size(), 4);
+    QStringList read;
+    for (const LoanStore::Entry& e : back)
+        read << e.name + QLatin1Char('=') + LoanDate::parse(loaded(e.id).firstPaymentDate, 2026).toString(Qt::ISODate);
+    EXPECT_EQ(read, (QStringList{"1990-06-01=1990-06-01", "2050-12-14=2050-12-14", "Old 1990=1990-06-01",
+                                 "Old 2050=1950-12-14"}));
+}

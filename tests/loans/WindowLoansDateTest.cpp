@@ -1,0 +1,235 @@
+// The first payment date in the loan window driven offscreen: typed into
+// the date field, saved by Calculate, loaded again after the window is
+// reopened, exported and imported through the window's menu, and kept
+// within the years the field holds.
+
+#include "loans/Window_Loans.h"
+
+#include "TestEnv.h"
+#include "WindowTestKit.h"
+#include "app/App.h"
+#include "controls/ZQ_CalcButton.h"
+#include "datefield/DatePicker.h"
+#include "loans/profiles/LoanStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Two loans that differ only in their first payment, with the keys that
+// type it into the field ("m/d/yy": month, day, year; ">" moves on a part)
+// and what the field then shows.
+struct FirstPayment {
+    const char* name;
+    const char* keys;
+    QDate date;
+    const char* shown;    // the field's text
+    const char* stored;   // the profile's FirstPaymentDate
+    const char* month;    // the schedule's first payment month
+};
+const FirstPayment kPayments[] = {
+    {"A 2050", "12>14>2050", QDate(2050, 12, 14), "12/14/50", "12/14/2050", "12/2050"},
+    {"B 1990", "6>1>1990", QDate(1990, 6, 1), "6/1/90", "6/1/1990", "06/1990"},
+};
+
+class WindowLoansDate : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        for (const FirstPayment& p : kPayments) {
+            LoanProfile loan;
+            loan.name = QString::fromLatin1(p.name);
+            loan.amountFinanced = 20000;
+            loan.interestRate = 6;
+            loan.duration = 24;
+            loan.frequency = 3;
+            loan.compounded = 2;
+            loan.firstPaymentDate = QStringLiteral("3/1/24");
+            qint64 id = 0;
+            ASSERT_TRUE(store.insert(loan, id));
+        }
+    }
+
+    void TearDown() override
+    {
+        closeWindow();
+        WindowTest::TearDown();
+    }
+
+    Window_Loans& open()
+    {
+        Window_Loans& w = Window_Loans::instance();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    static void closeWindow()
+    {
+        if (Window_Loans* w = Window_Loans::existing())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Selects the profile in list row `row`, which loads it.
+    static void selectRow(Window_Loans& w, int row)
+    {
+        QListWidget* list = w.Listbox_LoanNames;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    // Keys into the date field: digits, ">" the next part, "v" the down arrow.
+    void typeDate(Window_Loans& w, const char* keys)
+    {
+        DatePicker* field = w.DatePicker1;
+        field->setFocus(Qt::OtherFocusReason);
+        field->setSelectedField(0);
+        for (const char* k = keys; *k; ++k) {
+            if (*k == '>')
+                QTest::keyClick(field, Qt::Key_Right);
+            else if (*k == 'v')
+                QTest::keyClick(field, Qt::Key_Down);
+            else
+                QTest::keyClick(field, *k);
+        }
+        clock->advanceMs(2500);   // the typed number is done
+    }
+
+    static QString scheduleDate(const Window_Loans& w, int row)
+    {
+        const QTreeWidgetItem* item = w.Listbox_Amortization->topLevelItem(row);
+        return item ? item->text(1) : QStringLiteral("<no row>");
+    }
+
+    QString storedDate(const char* name)
+    {
+        Statement s = App::instance().DB.prepare(QStringLiteral("SELECT FirstPaymentDate FROM Loans WHERE LoanName = ?"));
+        s.bind(1, QString::fromLatin1(name));
+        return s.next() ? s.text(0) : QStringLiteral("<no row>");
+    }
+
+    // Types each loan's first payment and calculates it.
+    void enterBoth(Window_Loans& w)
+    {
+        for (int row = 0; row < 2; ++row) {
+            selectRow(w, row);
+            typeDate(w, kPayments[row].keys);
+            EXPECT_EQ(w.DatePicker1->Text(), QString::fromLatin1(kPayments[row].shown));
+            click(w.PushButton_Calculate);
+        }
+    }
+
+    // Each loan, selected in turn, shows its own first payment.
+    void expectBothLoaded(Window_Loans& w, const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (int row = 0; row < 2; ++row) {
+            const FirstPayment& p = kPayments[row];
+            selectRow(w, row);
+            EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), p.date) << p.name;
+            EXPECT_EQ(w.DatePicker1->Text(), QString::fromLatin1(p.shown)) << p.name;
+            EXPECT_EQ(scheduleDate(w, 0), QString::fromLatin1(p.month)) << p.name;
+        }
+    }
+
+    LoanStore store{App::instance().DB};
+};
+
+}  // namespace
+
+TEST_F(WindowLoansDate, AFirstPaymentIn2050Or1990ComesBackInItsOwnCentury)
+{
+    Window_Loans& first = open();
+    enterBoth(first);
+    for (const FirstPayment& p : kPayments)
+        EXPECT_EQ(storedDate(p.name), QString::fromLatin1(p.stored)) << p.name;
+    closeWindow();
+
+    Window_Loans& again = open();
+    expectBothLoaded(again, "reopened");
+    screenshot(&again, QStringLiteral("loans_first_payment_1990"));
+}
+
+TEST_F(WindowLoansDate, ExportAndImportThroughTheMenuKeepTheFullYear)
+{
+    Window_Loans& w = open();
+    enterBoth(w);
+    selectRow(w, 0);
+    QTest::mouseClick(w.Listbox_LoanNames->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      w.Listbox_LoanNames->visualItemRect(w.Listbox_LoanNames->item(1)).center());
+    const QString file = QDir(TestEnv::homeDir()).filePath(QStringLiteral("loans.csv"));
+    dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
+    dialogs->saveFileAnswers.push_back(file);
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_BackupRestore);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(1).split(',').value(7), QByteArray("12/14/2050"));
+    EXPECT_EQ(lines.at(2).split(',').value(7), QByteArray("6/1/1990"));
+
+    ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DELETE FROM Loans")));
+    dialogs->chooseNext({QStringLiteral("Import loans from file")});
+    dialogs->openFileAnswers.push_back(file);
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_BackupRestore);
+    EXPECT_EQ(dialogs->dialogTexts.value(1),
+              QStringLiteral("Success!|2 loans have been imported successfully from ") + QDir::toNativeSeparators(file));
+    ASSERT_EQ(w.Listbox_LoanNames->count(), 2);
+    expectBothLoaded(w, "imported");
+}
+
+TEST_F(WindowLoansDate, TwoDigitYearsOfAnOlderFileStillReadByTheCenturyRule)
+{
+    ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DELETE FROM Loans")));
+    const QString file = QDir(TestEnv::homeDir()).filePath(QStringLiteral("older.csv"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Loan Name,Locked,Amount Financed,Interest Rate,Duration,Duration Type,Frequency,First Payment Date,"
+                "Compounded,Vehicle Price,Trade In Amount,Car Down Payment,Owed On Trade,Sales Tax Rate,Home Price,"
+                "Home Down Payment,Property Tax, Home Insurance,PMI\n"
+                "A 2050,0,20000,6,24,0,3,12/14/50,2,0,0,0,0,0,0,0,0,0,0\n"
+                "B 1990,0,20000,6,24,0,3,6/1/90,2,0,0,0,0,0,0,0,0,0,0\n");
+    }
+    Window_Loans& w = open();
+    dialogs->dialogsShown.clear();
+    dialogs->chooseNext({QStringLiteral("Import loans from file")});
+    dialogs->openFileAnswers.push_back(file);
+    answerNextDialog(true);
+    click(w.ZQ_CalcButton_BackupRestore);
+    ASSERT_EQ(w.Listbox_LoanNames->count(), 2);
+    // With the clock in 2026, "50" lies more than 19 years ahead: 1950.
+    selectRow(w, 0);
+    EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), QDate(1950, 12, 14));
+    selectRow(w, 1);
+    EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), QDate(1990, 6, 1));
+}
+
+TEST_F(WindowLoansDate, TheDownArrowStopsAt1601AndTheScheduleKeepsItsDates)
+{
+    Window_Loans& w = open();
+    selectRow(w, 0);
+    typeDate(w, "3>1>1601>vv");
+    EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), QDate(1601, 3, 1));
+    EXPECT_EQ(w.DatePicker1->Text(), QStringLiteral("3/1/01"));
+    click(w.PushButton_Calculate);
+    EXPECT_EQ(storedDate("A 2050"), QStringLiteral("3/1/1601"));
+    QStringList months;
+    for (int row = 0; row < w.Listbox_Amortization->topLevelItemCount(); ++row)
+        if (!w.Listbox_Amortization->topLevelItem(row)->text(0).isEmpty())
+            months << scheduleDate(w, row);
+    ASSERT_EQ(months.size(), 24);
+    EXPECT_EQ(months.first(), QStringLiteral("03/1601"));
+    EXPECT_EQ(months.last(), QStringLiteral("02/1603"));
+    screenshot(&w, QStringLiteral("loans_first_payment_1601"));
+}
