@@ -9,9 +9,6 @@
 // wait: the reply is handed over when it arrives.
 
 #include <QByteArray>
-#include <QList>
-#include <QPointer>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -36,6 +33,8 @@ public:
     // that sends more is cut off and the fetch fails.  The version file is
     // a few bytes long.
     static constexpr qint64 kMaxReplyBytes = 16 * 1024;
+    // Redirects followed, each to an https address only.
+    static constexpr int kMaxRedirects = 5;
 
     virtual ~HttpFetcher() = default;
     static HttpFetcher& instance();
@@ -51,15 +50,19 @@ public:
     virtual void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs);
 };
 
+// The real one, on libcurl.  Each fetch runs on a worker thread of its own
+// and hands its reply to the user-interface thread.  Only https addresses
+// are fetched, with the peer's certificate and host name checked; the proxy
+// comes from the environment (https_proxy, no_proxy), as for other programs.
 class NetworkHttpFetcher : public HttpFetcher {
 public:
-    // Certificates trusted in addition to the system's (tests trust their
-    // own local server this way).  Certificate checks always stay on.
-    void addTrustedCertificates(const QList<QSslCertificate>& certificates);
+    // For tests against a local server: trust the certificates in this PEM
+    // file instead of the system's authorities.  Checks stay on.
+    void setCertificateAuthorityFile(const QString& pemFile) { caFile_ = pemFile; }
 
     Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) override;
     void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs) override;
 
 private:
-    QList<QSslCertificate> extraTrusted_;
+    QString caFile_;
 };

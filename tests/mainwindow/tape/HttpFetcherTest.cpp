@@ -1,14 +1,44 @@
 #include "platform/HttpFetcher.h"
 
+#include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QTcpServer>
 #include <QTest>
 
+#include <optional>
+
 namespace {
+
+// Sets an environment variable (or removes it: nullopt) until the end of
+// the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            old_ = qgetenv(name);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            qputenv(name_, *old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
 
 class HttpFetcherTest : public ::testing::Test {
 protected:
@@ -17,7 +47,7 @@ protected:
         QString why;
         if (!server.start(&why))
             GTEST_SKIP() << why.toStdString();
-        fetcher.addTrustedCertificates({server.certificate()});
+        fetcher.setCertificateAuthorityFile(server.certificateFile());
     }
     LocalHttpsServer server;
     NetworkHttpFetcher fetcher;
@@ -79,6 +109,116 @@ TEST_F(HttpFetcherTest, AnEndlessReplyIsCutOffAtTheLimit)
         EXPECT_FALSE(reply.ok());
         EXPECT_TRUE(reply.body.isEmpty());
         EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << reply.error.toStdString();
+    }
+}
+
+// Whatever the way the reply comes, more than the limit is refused: with a
+// declared length before any of the body is read, in chunks (no length
+// declared) once the limit is passed.  Chunk sizes no number can hold fail
+// cleanly.
+TEST_F(HttpFetcherTest, AReplyOverTheLimitIsRefused)
+{
+    enum Outcome { Ok, TooLarge, Fails };
+    const QByteArray under(HttpFetcher::kMaxReplyBytes - 1024, '7');
+    const QByteArray over(HttpFetcher::kMaxReplyBytes + 4096, '7');
+    const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* name;
+        bool chunked;
+        QByteArray body;
+        QByteArray raw;
+        Outcome outcome;
+    } cases[] = {
+        {"declared, under", false, under, {}, Ok},
+        {"declared, over", false, over, {}, TooLarge},
+        {"declared 1 MB, 5 bytes sent", false, {}, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\nshort", TooLarge},
+        {"chunked, under", true, under, {}, Ok},
+        {"chunked, over", true, over, {}, TooLarge},
+        {"chunk of 2^63 - 1", false, {}, chunkedHead + "7fffffffffffffff\r\n" + QByteArray(20000, 'x'), TooLarge},
+        {"chunk of 2^64 - 1", false, {}, chunkedHead + "ffffffffffffffff\r\n" + QByteArray(100, 'x'), Fails},
+        {"chunk of 2^68", false, {}, chunkedHead + "100000000000000000\r\nxx\r\n0\r\n\r\n", Fails},
+    };
+    for (const auto& c : cases) {
+        server.chunked = c.chunked;
+        server.body = c.body;
+        server.raw = c.raw;
+        const HttpFetcher::Reply reply = fetcher.get(server.url());
+        EXPECT_EQ(reply.ok(), c.outcome == Ok) << c.name << ": " << reply.error.toStdString();
+        if (c.outcome == Ok) {
+            EXPECT_EQ(reply.body, c.body) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(reply.body.isEmpty()) << c.name;
+        EXPECT_FALSE(reply.error.isEmpty()) << c.name;
+        EXPECT_EQ(reply.error.contains(QStringLiteral("larger than")), c.outcome == TooLarge)
+            << c.name << ": " << reply.error.toStdString();
+    }
+}
+
+// Redirects are followed up to five times, to https addresses only: a
+// plain http address is never contacted, whether asked for or led to.
+TEST_F(HttpFetcherTest, RedirectsStayOnHttps)
+{
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    const QUrl plainUrl(QStringLiteral("http://127.0.0.1:%1/versions/Abacor.ver").arg(plain.serverPort()));
+    const QByteArray toPlain = "HTTP/1.1 302 Found\r\nLocation: " + plainUrl.toEncoded() +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* name;
+        int redirects;
+        QByteArray raw;
+        bool askPlain;
+        bool ok;
+    } cases[] = {
+        {"five https redirects", 5, {}, false, true},
+        {"six https redirects", 6, {}, false, false},
+        {"redirect to http", 0, toPlain, false, false},
+        {"https, then http", 2, toPlain, false, false},
+        {"http asked for", 0, {}, true, false},
+    };
+    server.body = "040200301,040200301";
+    for (const auto& c : cases) {
+        server.redirects = c.redirects;
+        server.raw = c.raw;
+        server.requests = 0;
+        const HttpFetcher::Reply reply = fetcher.get(c.askPlain ? plainUrl : server.url());
+        EXPECT_EQ(reply.ok(), c.ok) << c.name << ": " << reply.error.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(reply.body, server.body) << c.name;
+            EXPECT_EQ(server.requests, c.redirects + 1) << c.name;
+        } else {
+            EXPECT_FALSE(reply.error.isEmpty()) << c.name;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(plain.hasPendingConnections()) << c.name;
+    }
+}
+
+// The proxy comes from the environment: https_proxy sends the fetch
+// through a tunnel, no_proxy exempts the addresses it lists.
+TEST_F(HttpFetcherTest, TheProxyComesFromTheEnvironment)
+{
+    LocalConnectProxy proxy;
+    ASSERT_TRUE(proxy.start());
+    server.body = "040200301,040200301";
+    const QByteArray tunnel = "CONNECT 127.0.0.1:" + QByteArray::number(server.serverPort()) + " HTTP/1.1";
+    const struct {
+        const char* name;
+        QByteArray noProxy;
+        QList<QByteArray> connects;
+    } cases[] = {
+        {"through the proxy", "", {tunnel}},
+        {"exempt by no_proxy", "localhost,127.0.0.1", {}},
+    };
+    for (const auto& c : cases) {
+        proxy.connects.clear();
+        ScopedEnv httpsProxy("https_proxy", proxy.address());
+        ScopedEnv noProxy("no_proxy", c.noProxy);
+        const HttpFetcher::Reply reply = fetcher.get(server.url());
+        EXPECT_TRUE(reply.ok()) << c.name << ": " << reply.error.toStdString();
+        EXPECT_EQ(reply.body, server.body) << c.name;
+        EXPECT_EQ(proxy.connects, c.connects) << c.name;
     }
 }
 

@@ -20,7 +20,7 @@ bool LocalHttpsServer::start(QString* why)
         return false;
     }
     const QString keyPath = dir_.filePath(QStringLiteral("key.pem"));
-    const QString certPath = dir_.filePath(QStringLiteral("cert.pem"));
+    const QString certPath = certificateFile();
     QProcess p;
     p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath,
@@ -54,6 +54,11 @@ QUrl LocalHttpsServer::url(const QString& path) const
     return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
+QString LocalHttpsServer::certificateFile() const
+{
+    return dir_.filePath(QStringLiteral("cert.pem"));
+}
+
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
 {
     auto* socket = new QSslSocket(this);
@@ -76,10 +81,7 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
             floodOn(socket);
             return;
         }
-        const QByteArray reason = status == 200 ? QByteArray("OK") : QByteArray("Error");
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\n"
-                      "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write(reply());
         socket->disconnectFromHost();
     });
     connect(socket, &QSslSocket::disconnected, socket, [socket, request] {
@@ -87,6 +89,27 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
         socket->deleteLater();
     });
     socket->startServerEncryption();
+}
+
+QByteArray LocalHttpsServer::reply()
+{
+    if (redirects > 0) {
+        --redirects;
+        return "HTTP/1.1 302 Found\r\nLocation: " + url().toEncoded() +
+               "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    }
+    if (!raw.isEmpty())
+        return raw;
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + " " + (status == 200 ? "OK" : "Error") +
+                            "\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+    if (!chunked)
+        return head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    QByteArray out = head + "Transfer-Encoding: chunked\r\n\r\n";
+    for (qsizetype at = 0; at < body.size(); at += 4096) {
+        const QByteArray piece = body.mid(at, 4096);
+        out += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    return out + "0\r\n\r\n";
 }
 
 void LocalHttpsServer::floodOn(QSslSocket* socket)

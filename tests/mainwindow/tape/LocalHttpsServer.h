@@ -3,7 +3,8 @@
 // A small HTTPS server on 127.0.0.1 for tests: a QTcpServer whose
 // connections are wrapped in QSslSocket with a self-signed certificate made
 // at start-up (openssl) and trusted by the test's fetcher only.  It answers
-// every request with the status and body set, or not at all.
+// every request with the status and body set (or the raw bytes set), or not
+// at all.
 
 #include <QByteArray>
 #include <QSslCertificate>
@@ -25,10 +26,15 @@ public:
 
     QUrl url(const QString& path = QStringLiteral("/versions/Abacor.ver")) const;
     QSslCertificate certificate() const { return certificate_; }
+    // The certificate as a PEM file, for the fetcher to trust.
+    QString certificateFile() const;
 
     int status = 200;
     QByteArray body;
     bool answer = true;     // false: read the request and never reply
+    bool chunked = false;   // send the body in chunks, with no length declared
+    QByteArray raw;         // not empty: the whole reply, sent as it stands
+    int redirects = 0;      // the next this many requests are sent back to url()
     // A hostile server: after the status line it sends headers, or a body,
     // without end (until the client goes).
     enum class Flood { None, Headers, Body };
@@ -40,6 +46,7 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    QByteArray reply();
     void floodOn(QSslSocket* socket);
     QTemporaryDir dir_;
     QSslCertificate certificate_;

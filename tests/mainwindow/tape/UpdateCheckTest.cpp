@@ -62,7 +62,7 @@ protected:
         TapeWindow::SetUp();
         auto f = std::make_unique<LocalFetcher>();
         fetcher = f.get();
-        fetcher->network.addTrustedCertificates({server.certificate()});
+        fetcher->network.setCertificateAuthorityFile(server.certificateFile());
         fetcher->target = server.url();
         HttpFetcher::install(std::move(f));
     }
