@@ -13,7 +13,7 @@
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include "../mainwindow/entry/QStringPrinter.h"
 #include "MainWindowTestEnv.h"

@@ -10,8 +10,8 @@
 #include "help_config.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
-#include "platform/HttpFetcher.h"
-#include "platform/ScriptedDialogService.h"
+#include "mainwindow/update/HttpFetcher.h"
+#include "ScriptedDialogService.h"
 
 #include "TestEnv.h"
 

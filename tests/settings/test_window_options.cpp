@@ -12,7 +12,7 @@
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,12 @@
 //   shell      src/mainwindow/shell/Window_Main*.cpp
 //   entry      src/mainwindow/entry/Window_Main_Entry*.cpp
 //   operators  src/mainwindow/operators/Window_Main_Operators*.cpp
-//   tape       src/mainwindow/tape/Window_Main_Tape*.cpp
+//   tape       src/mainwindow/tape/Window_Main_Tape.cpp
 //   bases      src/mainwindow/bases/Window_Main_Bases*.cpp
+//   converter  src/mainwindow/converter/Window_Main_Converter.cpp
+//   stopwatch  src/mainwindow/stopwatch/Window_Main_Stopwatch.cpp
+//   update     src/mainwindow/update/Window_Main_Update.cpp
+//   menus      src/mainwindow/menus/Window_Main_*Menu*.cpp
 //
 // Handler signatures: the key that raised the event is the member of the
 // same name, so a Click handler takes the click position and where the click

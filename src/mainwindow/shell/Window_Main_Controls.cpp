@@ -10,7 +10,7 @@
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -5,7 +5,7 @@
 
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include "QStringPrinter.h"
 

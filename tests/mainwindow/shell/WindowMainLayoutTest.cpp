@@ -8,7 +8,7 @@
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
 
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include <QApplication>
 #include <QLineEdit>

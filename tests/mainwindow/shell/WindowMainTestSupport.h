@@ -12,7 +12,7 @@
 #include "app/App.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

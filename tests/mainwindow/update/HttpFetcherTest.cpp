@@ -1,4 +1,4 @@
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
