@@ -20,6 +20,12 @@ bool Database::lastErrorIsDamage() const
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool Database::lastErrorIsWriteRefusal() const
+{
+    const int primary = lastErrorCode_ & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 bool Database::openWith(const QString& path, const QByteArray& name, int flags)
 {
     close();

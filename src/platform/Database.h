@@ -95,6 +95,10 @@ public:
     int lastErrorCode() const { return lastErrorCode_; }
     // The last failure says the file is damaged or is no database at all.
     bool lastErrorIsDamage() const;
+    // The last failure says the location refused to be written: the file
+    // or its folder is read-only, or what SQLite makes beside the file (a
+    // journal, a write-ahead log) could not be made or opened.
+    bool lastErrorIsWriteRefusal() const;
     long long lastInsertRowId() const;
     int changes() const;
 

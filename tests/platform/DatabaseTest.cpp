@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -128,4 +129,52 @@ TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
         EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message))) << c.what << ": " << outcome.notice.toStdString();
     }
     EXPECT_EQ(DatabaseOutcome::title(), QStringLiteral("Database Error"));
+}
+
+// Which failures say the location refused to be written, and which say the
+// file is damaged: the start-up open falls back to reading on the first and
+// sets the file aside on the second.
+TEST(Database, FailuresTellARefusedWriteFromDamage)
+{
+    const QString folder = TestEnv::homeDir() + QStringLiteral("/refusals");
+    QDir().mkpath(folder);
+    const QString good = folder + QStringLiteral("/good.sqlite");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(good, true)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT NOT NULL UNIQUE)")));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")));
+    }
+    const QString garbage = folder + QStringLiteral("/garbage.sqlite");
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+
+    const struct {
+        const char* what;
+        std::function<bool(Database&)> fails;
+        bool refusal;
+        bool damage;
+    } cases[] = {
+        {"write to a file opened for reading",
+         [&](Database& db) { return db.openReadOnly(good, false) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
+         false},
+        {"create in a folder that is not there",
+         [&](Database& db) { return !db.open(folder + QStringLiteral("/missing/new.sqlite"), true); }, true, false},
+        {"a file that is no database",
+         [&](Database& db) { return !db.open(garbage, false); }, false, true},
+        {"a broken constraint",
+         [&](Database& db) { return db.open(good, false) && !db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")); },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        Database db;
+        ASSERT_TRUE(c.fails(db)) << c.what;
+        EXPECT_EQ(db.lastErrorIsWriteRefusal(), c.refusal) << c.what << ": " << db.lastError().toStdString();
+        EXPECT_EQ(db.lastErrorIsDamage(), c.damage) << c.what << ": " << db.lastError().toStdString();
+    }
+    Database fresh;
+    EXPECT_FALSE(fresh.lastErrorIsWriteRefusal());
+    EXPECT_FALSE(fresh.lastErrorIsDamage());
 }
