@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/Utf8Text.h"
 
 #include "TestEnv.h"
 
@@ -128,4 +129,49 @@ TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
         EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message))) << c.what << ": " << outcome.notice.toStdString();
     }
     EXPECT_EQ(DatabaseOutcome::title(), QStringLiteral("Database Error"));
+}
+
+TEST(Database, StoredTextComesBackAsWrittenALeadingByteOrderMarkIncluded)
+{
+    const QChar bom(0xFEFF);
+    const QString cases[] = {
+        QString(bom) + QStringLiteral("Car"),
+        QString(bom) + bom + QStringLiteral("Car"),
+        QStringLiteral("Car") + bom,
+        QString(bom),
+        QStringLiteral("Zürich €"),
+        QString(),
+    };
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+    for (const QString& text : cases) {
+        Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+        ASSERT_TRUE(insert.bind(1, text) && insert.run());
+        Statement select = db.prepare(QStringLiteral("SELECT v, length(v) FROM t WHERE rowid = last_insert_rowid()"));
+        ASSERT_TRUE(select.next());
+        EXPECT_EQ(select.text(0), text) << text.toStdString();
+        EXPECT_EQ(select.int64(1), text.size()) << "SQLite holds every character of " << text.toStdString();
+    }
+}
+
+TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
+{
+    const QChar bom(0xFEFF);
+    const struct {
+        QByteArray bytes;
+        QString text;       // decode
+        QString fileText;   // decodeFile
+    } cases[] = {
+        {"\xEF\xBB\xBF" "Car", QString(bom) + QStringLiteral("Car"), QStringLiteral("Car")},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "Car", QString(bom) + bom + QStringLiteral("Car"), QString(bom) + QStringLiteral("Car")},
+        {"Car\xEF\xBB\xBF", QStringLiteral("Car") + bom, QStringLiteral("Car") + bom},
+        {"Z\xC3\xBCrich", QStringLiteral("Zürich"), QStringLiteral("Zürich")},
+        {"Z\xFCrich", QStringLiteral("Z\uFFFDrich"), QStringLiteral("Z\uFFFDrich")},
+        {"", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8Text::decode(c.bytes), c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(Utf8Text::decodeFile(c.bytes), c.fileText) << c.bytes.toHex().constData();
+    }
 }
