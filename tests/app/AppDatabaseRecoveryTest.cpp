@@ -233,8 +233,9 @@ bool writeThenKill(const std::function<bool(App&)>& write)
 
 TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
 {
-    // The folder cannot be written in the second session; the read-only
-    // access stands in for it, since root writes whatever the permissions.
+    // The folder cannot be written in the second session.  Root writes
+    // whatever the permissions say: there the read-only access stands in.
+    const bool root = geteuid() == 0;
     const struct {
         const char* what;
         const char* journalMode;
@@ -271,9 +272,10 @@ TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
         if (!c.keepLogIndex)
             QFile::remove(path() + QStringLiteral("-shm"));
         const auto before = folderContents(folder());
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
         App& app = App::instance();
-        ASSERT_TRUE(app.openDatabase(path(), false, App::Access::ReadOnly)) << c.what;
+        ASSERT_TRUE(app.openDatabase(path(), false, root ? App::Access::ReadOnly : App::Access::Probe)) << c.what;
         EXPECT_EQ(dialogs->messageBoxes, QStringList{QStringLiteral("Settings cannot be saved in ") +
                                                      QDir::toNativeSeparators(folder())})
             << c.what;
