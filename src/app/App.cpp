@@ -227,9 +227,9 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access
 
 bool App::openForReading(const QString& path)
 {
-    // A file in write-ahead-log mode cannot even be read without writing an
-    // index beside it, unless SQLite is told that nothing will change it.
-    return DB.openReadOnly(path, Database::isWriteAheadLogFile(path));
+    // Nothing is written beside the file, and rows still in a write-ahead
+    // log left by a crash are read too.
+    return DB.openReadOnly(path);
 }
 
 bool App::ensureTables()
