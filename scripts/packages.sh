@@ -7,4 +7,5 @@ PACKAGES=(
   libmpfr-dev libgmp-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-dejavu-core openssl
+  python3
 )

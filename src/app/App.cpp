@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -150,13 +149,6 @@ bool locationWritable(const QString& path)
     return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) == 0;
 }
 
-// Failures that mean the location refused to be written.
-bool isWriteRefusal(int code)
-{
-    const int primary = code & 0xFF;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
-}
-
 // "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that is taken.
 QString damagedName(const QString& path)
 {
@@ -179,7 +171,7 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access
 
     bool writable = access == Access::Probe && locationWritable(path);
     bool opened = writable ? DB.open(path, false) : openForReading(path);
-    if (!opened && writable && isWriteRefusal(DB.lastErrorCode())) {
+    if (!opened && writable && DB.lastErrorIsWriteRefusal()) {
         // The location refused what SQLite needs beside the file (a
         // write-ahead log in a folder that cannot be written).
         writable = false;
@@ -235,9 +227,9 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access
 
 bool App::openForReading(const QString& path)
 {
-    // A file in write-ahead-log mode cannot even be read without writing an
-    // index beside it, unless SQLite is told that nothing will change it.
-    return DB.openReadOnly(path, Database::isWriteAheadLogFile(path));
+    // Nothing is written beside the file, and rows still in a write-ahead
+    // log left by a crash are read too.
+    return DB.openReadOnly(path);
 }
 
 bool App::ensureTables()

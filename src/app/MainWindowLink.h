@@ -15,6 +15,7 @@
 // test can put a small fake in place of the whole window.
 
 #include "app/NumberText.h"
+#include "app/ProgramSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,9 +24,6 @@
 
 class BigNumber;
 class QWidget;
-namespace OptionsLogic {
-struct Settings;
-}
 
 class MainWindowLink {
 public:
@@ -54,8 +52,8 @@ public:
     virtual bool printsCharts() = 0;     // charts in the loan printout
     // The settings the settings window edits, as the running program holds
     // them, and applying a new set (the main window's looks follow).
-    virtual OptionsLogic::Settings settingsInForce() = 0;
-    virtual void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption) = 0;
+    virtual ProgramSettings settingsInForce() = 0;
+    virtual void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) = 0;
 
     // ---- Actions ----
     // The online update check; `showMessages` reports every outcome.

@@ -1,9 +1,13 @@
 #include "platform/Database.h"
 
+#include "platform/Utf8Text.h"
+
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 Database::~Database() { close(); }
@@ -18,6 +22,12 @@ bool Database::lastErrorIsDamage() const
 {
     const int primary = lastErrorCode_ & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool Database::lastErrorIsWriteRefusal() const
+{
+    const int primary = lastErrorCode_ & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 bool Database::openWith(const QString& path, const QByteArray& name, int flags)
@@ -36,6 +46,9 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags)
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
+    readOnly_ = (flags & SQLITE_OPEN_READONLY) != 0;
+    if (readOnly_)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // SQLite opens any file lazily; reading the schema proves it is a database.
     Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
@@ -56,14 +69,82 @@ bool Database::open(const QString& path, bool create)
     return openWith(path, QFile::encodeName(path), flags);
 }
 
-bool Database::openReadOnly(const QString& path, bool immutable)
+namespace {
+bool hasContent(const QString& path)
 {
-    if (!immutable)
-        return openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY);
-    // A file: URI carries the parameter; the path is percent-encoded, so no
-    // character of it can add another one.
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-    return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const QFileInfo file(path);
+    return file.exists() && file.size() > 0;
+}
+}  // namespace
+
+bool Database::openReadOnly(const QString& path)
+{
+    const QString log = path + QStringLiteral("-wal");
+    if (isWriteAheadLogFile(path) && !hasContent(log)) {
+        // Every committed row is in the file.  A file: URI carries the
+        // parameter; the path is percent-encoded, so no character of it can
+        // add another one.
+        const QByteArray uri =
+            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+    // A log without its index: SQLite would have to make the index beside
+    // the file, and immutable=1 would leave the log unread.
+    if (isWriteAheadLogFile(path) && !QFileInfo::exists(path + QStringLiteral("-shm")))
+        return openPrivateCopy(path);
+    if (openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY))
+        return true;
+    // A journal that needs rolling back, or a log index that cannot be used.
+    const bool companion = hasContent(log) || hasContent(path + QStringLiteral("-journal"));
+    if (!companion || lastErrorIsDamage())
+        return false;
+    const QString why = lastError_;
+    const int code = lastErrorCode_;
+    if (openPrivateCopy(path))
+        return true;
+    lastError_ = why;
+    lastErrorCode_ = code;
+    return false;
+}
+
+bool Database::openPrivateCopy(const QString& path)
+{
+    close();
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
+        lastError_ = QStringLiteral("no temporary folder for a copy: ") + folder->errorString();
+        lastErrorCode_ = SQLITE_CANTOPEN;
+        return false;
+    }
+    // The copy is made while nothing writes the file: its folder refuses
+    // writes, so no program of this user can fold the log into it meanwhile.
+    const QString copy = folder->filePath(QStringLiteral("copy.sqlite"));
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal"), QString()}) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        QFile original(path + suffix);
+        if (!original.copy(copy + suffix)) {
+            lastError_ = QStringLiteral("could not copy %1: %2")
+                             .arg(QDir::toNativeSeparators(path + suffix), original.errorString());
+            lastErrorCode_ = SQLITE_CANTOPEN;
+            return false;
+        }
+    }
+    // Read and write, so that SQLite can build the log index or roll a
+    // journal back in the private folder; query_only keeps statements from
+    // changing the copy.
+    if (!openWith(path, QFile::encodeName(copy), SQLITE_OPEN_READWRITE) ||
+        !exec(QStringLiteral("PRAGMA query_only=1"))) {
+        const QString why = lastError_;
+        const int code = lastErrorCode_;
+        close();
+        lastError_ = why;
+        lastErrorCode_ = code;
+        return false;
+    }
+    readOnly_ = true;
+    privateCopy_ = std::move(folder);
+    return true;
 }
 
 bool Database::copyToMemory()
@@ -93,7 +174,7 @@ bool Database::copyToMemory()
         sqlite3_close(memory);
         return false;
     }
-    sqlite3_close_v2(db_);
+    closeConnection();
     db_ = memory;
     memoryCopy_ = true;
     return true;
@@ -107,12 +188,19 @@ bool Database::openEmptyInMemory(const QString& path)
     return true;
 }
 
-void Database::close()
+void Database::closeConnection()
 {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
+    privateCopy_.reset();
+}
+
+void Database::close()
+{
+    closeConnection();
     memoryCopy_ = false;
 }
 
@@ -124,7 +212,7 @@ void Database::setBusyTimeout(int ms)
 
 void Database::setCheckpointOnClose(bool on)
 {
-    if (db_)
+    if (db_ && !readOnly_)
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
@@ -307,7 +395,8 @@ QString Statement::text(int column) const
     if (!stmt_)
         return {};
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+    // Stored text comes back as it was written, a leading U+FEFF included.
+    return p ? Utf8Text::decode(QByteArrayView(p, sqlite3_column_bytes(stmt_, column))) : QString();
 }
 
 long long Statement::int64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }

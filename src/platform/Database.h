@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <concepts>
@@ -45,11 +46,21 @@ public:
     // Returns false and sets lastError() on failure.  A file that is not an
     // SQLite database fails here (the schema is read to probe it).
     bool open(const QString& path, bool create);
-    // Opens an existing file for reading only.  `immutable` tells SQLite the
-    // file cannot change while it is open, so no lock or index file is made
-    // beside it: the way to read a write-ahead-log file in a folder that
-    // cannot be written.
-    bool openReadOnly(const QString& path, bool immutable);
+    // Opens an existing file for reading only, writing nothing in its
+    // folder, and reads every committed row: also those still in a
+    // write-ahead log ("-wal") that a program left behind when it stopped
+    // before folding the log back into the file.
+    //  * no log (or an empty one): the file alone, opened as immutable, so
+    //    SQLite makes no log or log index beside it;
+    //  * a log with its index ("-shm") beside it: read where it lies;
+    //  * a log without its index, or a file that cannot be read in place
+    //    (a journal to roll back): a private copy of the file and its log
+    //    or journal in a temporary folder is read instead.  path() still
+    //    names the file; the copy goes with close() or copyToMemory().
+    // The connection never folds the log into the file, not even on close.
+    bool openReadOnly(const QString& path);
+    // The connection reads a private copy (see openReadOnly).
+    bool readsPrivateCopy() const { return privateCopy_ != nullptr; }
     // Copies the open database into a new one in memory, which takes its
     // place: later changes stay in memory and the file is closed untouched.
     // path() still names the file.
@@ -66,7 +77,8 @@ public:
     void setBusyTimeout(int ms);
     // Whether closing the last connection folds the write-ahead log back
     // into the file (on by default).  Off while a file that may be damaged
-    // is examined, so that nothing is written to it.
+    // is examined, so that nothing is written to it.  A connection opened
+    // read-only keeps it off.
     void setCheckpointOnClose(bool on);
     // SQLite's quick_check: true when it reports "ok"; otherwise false with
     // its first finding (or the error that stopped it) in lastError().
@@ -95,6 +107,10 @@ public:
     int lastErrorCode() const { return lastErrorCode_; }
     // The last failure says the file is damaged or is no database at all.
     bool lastErrorIsDamage() const;
+    // The last failure says the location refused to be written: the file
+    // or its folder is read-only, or what SQLite makes beside the file (a
+    // journal, a write-ahead log) could not be made or opened.
+    bool lastErrorIsWriteRefusal() const;
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -104,7 +120,11 @@ private:
     friend class Statement;
     void setError();
     bool openWith(const QString& path, const QByteArray& name, int flags);
+    bool openPrivateCopy(const QString& path);
+    void closeConnection();
     sqlite3* db_ = nullptr;
+    std::unique_ptr<QTemporaryDir> privateCopy_;
+    bool readOnly_ = false;
     QString path_;
     QString lastError_;
     int lastErrorCode_ = 0;

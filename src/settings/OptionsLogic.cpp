@@ -1,6 +1,5 @@
 #include "settings/OptionsLogic.h"
 
-#include "app/Globals.h"
 #include "app/PrefText.h"
 
 #include <QChar>

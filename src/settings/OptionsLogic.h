@@ -6,6 +6,7 @@
 // check of the three number symbols), and which preferences OK writes, in
 // which order.  QtCore only.
 
+#include "app/ProgramSettings.h"
 #include "app/SymbolRule.h"
 
 #include <QList>
@@ -21,24 +22,7 @@ namespace OptionsLogic {
 using Symbols = SymbolRule::Symbols;
 
 // The sixteen settings the dialog edits, as the running program holds them.
-struct Settings {
-    int arc = 6;                 // corner radius of the keys
-    double taxRate = 0.0;        // percent
-    Symbols symbols;
-    bool bold = false;           // bold key captions
-    bool showItems = true;       // item count on the tape's total line
-    int flDecimalPlaces = 16;    // most places shown in floating mode
-    bool printSchedule = true;   // amortization schedule in the loan printout
-    bool printCharts = true;     // charts in the loan printout
-    bool rubberViews = true;     // keys and fonts scale with the main window
-    bool checkForUpdates = true; // update check at start
-    bool barDec = true;          // values shown on the base conversion bar
-    bool barHex = true;
-    bool barBin = true;
-    bool barOct = false;
-
-    bool operator==(const Settings&) const = default;
-};
+using Settings = ProgramSettings;
 
 // The dialog's contents: the six field texts and the ten check marks.
 struct Fields {

@@ -18,6 +18,10 @@
 #include <chrono>
 #include <thread>
 
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +202,99 @@ TEST_F(PrefsFile, AReadOnlyFileIsReadAndTheSessionsChangesStayInMemory)
     }
 }
 
+// ---- A read-only folder after a crash ----
+
+// The names in the Loans table, as the loan list shows them (by name).
+QStringList loanNames(Database& db)
+{
+    QStringList out;
+    Statement s = db.prepare(QStringLiteral("SELECT LoanName FROM Loans ORDER BY LoanName"));
+    while (s.next())
+        out << s.text(0);
+    return out;
+}
+
+// Runs `write` on the file in a child process that is killed (SIGKILL) the
+// moment it returns: nothing is closed, so nothing written is folded back
+// into the file.  False when the child failed before its end.
+bool writeThenKill(const std::function<bool(App&)>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        App& app = App::instance();
+        if (!app.Event_Open({"abacor"}) || !write(app))
+            ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(4);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
+{
+    // The folder cannot be written in the second session.  Root writes
+    // whatever the permissions say: there the read-only access stands in.
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* what;
+        const char* journalMode;
+        bool keepLogIndex;
+    } cases[] = {
+        {"write-ahead log with its index", "WAL", true},
+        {"write-ahead log without its index", "WAL", false},
+        {"rollback journal of a transaction cut short", "DELETE", false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        makeFile(c.journalMode);
+        const bool wal = QLatin1String(c.journalMode) == QLatin1String("WAL");
+        ASSERT_TRUE(writeThenKill([&](App& app) {
+            if (!wal && !app.DB.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
+                return false;
+            app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("after the crash"));
+            for (const char* name : {"Boat", "House"}) {
+                Statement add = app.DB.prepare(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, ?)"));
+                if (!add.bind(1, QString::fromLatin1(name)) || !add.run())
+                    return false;
+            }
+            if (wal)
+                return true;
+            // A transaction big enough to spill into the file before its
+            // end, which the crash then leaves half-written.
+            return app.DB.exec(QStringLiteral("PRAGMA cache_size=1; BEGIN;"
+                                              "INSERT INTO Loans (Locked, LoanName) "
+                                              "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                                              "  SELECT 0, 'Uncommitted ' || printf('%0900d', i) FROM n;"));
+        })) << c.what;
+        const QString companion = path() + QLatin1String(wal ? "-wal" : "-journal");
+        ASSERT_GT(QFileInfo(companion).size(), 0) << c.what << ": the crash left its " << companion.toStdString();
+        if (!c.keepLogIndex)
+            QFile::remove(path() + QStringLiteral("-shm"));
+        const auto before = folderContents(folder());
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        App& app = App::instance();
+        ASSERT_TRUE(app.openDatabase(path(), false, root ? App::Access::ReadOnly : App::Access::Probe)) << c.what;
+        EXPECT_EQ(dialogs->messageBoxes, QStringList{QStringLiteral("Settings cannot be saved in ") +
+                                                     QDir::toNativeSeparators(folder())})
+            << c.what;
+        EXPECT_EQ(loanNames(app.DB), (QStringList{QStringLiteral("Boat"), QStringLiteral("Car"), QStringLiteral("House")}))
+            << c.what;
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("after the crash")) << c.what;
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting8"), QString()), QStringLiteral("value 8")) << c.what;
+        app.DB.close();
+
+        // The file and its log are left for the next session that can write
+        // them; the log index of a crashed writer may be rebuilt in place.
+        auto after = folderContents(folder());
+        if (c.keepLogIndex)
+            after[QStringLiteral("Abacor.prefs-shm")] = before.value(QStringLiteral("Abacor.prefs-shm"));
+        EXPECT_EQ(after, before) << c.what;
+        TearDown();
+    }
+}
+
 TEST_F(PrefsFile, AFolderThatRefusesWritesIsFoundByItself)
 {
     if (geteuid() == 0)
@@ -297,6 +394,27 @@ TEST_F(PrefsFile, AStoredNullReadsAsTheDefault)
     app.SetPrefs(QStringLiteral("ShowTape"), QString());
     EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QString())
         << "an empty text written is a value";
+}
+
+TEST_F(PrefsFile, AValueIsReadBackAsWrittenALeadingByteOrderMarkIncluded)
+{
+    const QChar bom(0xFEFF);
+    const QString values[] = {
+        QString(bom) + QStringLiteral("$"),
+        QString(bom) + bom + QStringLiteral("1.5"),
+        QString(bom),
+        QStringLiteral("€") + bom,
+    };
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    for (const QString& value : values) {
+        app.SetPrefs(QStringLiteral("CurrencySymbol"), value);
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("CurrencySymbol"), QString()), value) << value.toStdString();
+        // Writing back what was read changes nothing.
+        app.SetPrefs(QStringLiteral("CurrencySymbol"), app.GetPrefs(QStringLiteral("CurrencySymbol"), QString()));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("CurrencySymbol"), QString()), value) << value.toStdString();
+    }
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "platform/Database.h"
+#include "platform/Utf8Text.h"
 
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 TEST(Database, BoundParametersRoundTripText)
 {
@@ -128,4 +134,134 @@ TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
         EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message))) << c.what << ": " << outcome.notice.toStdString();
     }
     EXPECT_EQ(DatabaseOutcome::title(), QStringLiteral("Database Error"));
+}
+
+// Which failures say the location refused to be written, and which say the
+// file is damaged: the start-up open falls back to reading on the first and
+// sets the file aside on the second.
+TEST(Database, FailuresTellARefusedWriteFromDamage)
+{
+    const QString folder = TestEnv::homeDir() + QStringLiteral("/refusals");
+    QDir().mkpath(folder);
+    const QString good = folder + QStringLiteral("/good.sqlite");
+    {
+        Database db;
+        ASSERT_TRUE(db.open(good, true)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT NOT NULL UNIQUE)")));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")));
+    }
+    const QString garbage = folder + QStringLiteral("/garbage.sqlite");
+    QFile f(garbage);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+
+    const struct {
+        const char* what;
+        std::function<bool(Database&)> fails;
+        bool refusal;
+        bool damage;
+    } cases[] = {
+        {"write to a file opened for reading",
+         [&](Database& db) { return db.openReadOnly(good, false) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
+         false},
+        {"create in a folder that is not there",
+         [&](Database& db) { return !db.open(folder + QStringLiteral("/missing/new.sqlite"), true); }, true, false},
+        {"a file that is no database",
+         [&](Database& db) { return !db.open(garbage, false); }, false, true},
+        {"a broken constraint",
+         [&](Database& db) { return db.open(good, false) && !db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")); },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        Database db;
+        ASSERT_TRUE(c.fails(db)) << c.what;
+        EXPECT_EQ(db.lastErrorIsWriteRefusal(), c.refusal) << c.what << ": " << db.lastError().toStdString();
+        EXPECT_EQ(db.lastErrorIsDamage(), c.damage) << c.what << ": " << db.lastError().toStdString();
+    }
+    Database fresh;
+    EXPECT_FALSE(fresh.lastErrorIsWriteRefusal());
+    EXPECT_FALSE(fresh.lastErrorIsDamage());
+}
+
+TEST(Database, StoredTextComesBackAsWrittenALeadingByteOrderMarkIncluded)
+{
+    const QChar bom(0xFEFF);
+    const QString cases[] = {
+        QString(bom) + QStringLiteral("Car"),
+        QString(bom) + bom + QStringLiteral("Car"),
+        QStringLiteral("Car") + bom,
+        QString(bom),
+        QStringLiteral("Zürich €"),
+        QString(),
+    };
+    Database db;
+    ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+    for (const QString& text : cases) {
+        Statement insert = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
+        ASSERT_TRUE(insert.bind(1, text) && insert.run());
+        Statement select = db.prepare(QStringLiteral("SELECT v, length(v) FROM t WHERE rowid = last_insert_rowid()"));
+        ASSERT_TRUE(select.next());
+        EXPECT_EQ(select.text(0), text) << text.toStdString();
+        EXPECT_EQ(select.int64(1), text.size()) << "SQLite holds every character of " << text.toStdString();
+    }
+}
+
+TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
+{
+    const QChar bom(0xFEFF);
+    const struct {
+        QByteArray bytes;
+        QString text;       // decode
+        QString fileText;   // decodeFile
+    } cases[] = {
+        {"\xEF\xBB\xBF" "Car", QString(bom) + QStringLiteral("Car"), QStringLiteral("Car")},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "Car", QString(bom) + bom + QStringLiteral("Car"), QString(bom) + QStringLiteral("Car")},
+        {"Car\xEF\xBB\xBF", QStringLiteral("Car") + bom, QStringLiteral("Car") + bom},
+        {"Z\xC3\xBCrich", QStringLiteral("Zürich"), QStringLiteral("Zürich")},
+        {"Z\xFCrich", QStringLiteral("Z\uFFFDrich"), QStringLiteral("Z\uFFFDrich")},
+        {"", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8Text::decode(c.bytes), c.text) << c.bytes.toHex().constData();
+        EXPECT_EQ(Utf8Text::decodeFile(c.bytes), c.fileText) << c.bytes.toHex().constData();
+    }
+}
+
+TEST(Database, AReadOnlyOpenReadsTheWriteAheadLogWithOrWithoutItsIndex)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("live.sqlite"));
+    // A writer that stays open: its rows are in the log, not yet in the file.
+    Database writer;
+    ASSERT_TRUE(writer.open(path, true));
+    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE t (v TEXT);"
+                                           "INSERT INTO t VALUES ('a'), ('b');")));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    // The same file and log elsewhere, without the log's index.
+    const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
+    ASSERT_TRUE(QFile::copy(path, copy) && QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+
+    // The temporary folders of this program (other programs may make theirs meanwhile).
+    auto temporaryFolders = [] {
+        return QDir(QDir::tempPath())
+            .entryList({QCoreApplication::applicationName() + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const QStringList temporaryBefore = temporaryFolders();
+    for (const auto& [file, privateCopy] : {std::pair{path, false}, std::pair{copy, true}}) {
+        Database reader;
+        ASSERT_TRUE(reader.openReadOnly(file)) << reader.lastError().toStdString();
+        EXPECT_EQ(reader.readsPrivateCopy(), privateCopy);
+        EXPECT_EQ(reader.path(), file);
+        Statement count = reader.prepare(QStringLiteral("SELECT count(*) FROM t"));
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.int64(0), 2) << file.toStdString();
+        EXPECT_FALSE(reader.exec(QStringLiteral("INSERT INTO t VALUES ('c')"))) << "a read-only connection";
+        EXPECT_EQ(temporaryFolders().size(), temporaryBefore.size() + (privateCopy ? 1 : 0));
+        reader.close();
+        EXPECT_EQ(temporaryFolders(), temporaryBefore) << "the private copy goes with the connection";
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-shm"))) << "nothing is made beside the file";
 }

@@ -5,14 +5,14 @@
 
 #include "app/MainWindowLink.h"
 #include "platform/BigNumber.h"
-#include "settings/OptionsLogic.h"
+#include "app/ProgramSettings.h"
 
 class FakeMainWindow : public MainWindowLink {
 public:
     QString display = QStringLiteral("0");
     QStringList tape;
     bool floating = false;
-    OptionsLogic::Settings settings;
+    ProgramSettings settings;
     int updateChecks = 0;
 
     QString displayText() override { return display; }
@@ -27,8 +27,8 @@ public:
     bool floats() override { return floating; }
     bool printsSchedule() override { return settings.printSchedule; }
     bool printsCharts() override { return settings.printCharts; }
-    OptionsLogic::Settings settingsInForce() override { return settings; }
-    void applySettings(const OptionsLogic::Settings& s, bool) override { settings = s; }
+    ProgramSettings settingsInForce() override { return settings; }
+    void applySettings(const ProgramSettings& s, bool) override { settings = s; }
     void checkForUpdate(bool) override { ++updateChecks; }
     QWidget* widget() override { return nullptr; }
 };

@@ -1,5 +1,7 @@
 #include "loans/profiles/LoanCsv.h"
 
+#include "platform/Utf8Text.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -228,9 +230,7 @@ bool readRow(const QStringList& fields, LoanProfile& p, QString* reason)
 
 ParsedFile parse(const QByteArray& data)
 {
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = Utf8Text::decodeFile(data);
     const QList<Record> all = records(text);
     ParsedFile out;
     if (all.isEmpty())

@@ -74,8 +74,8 @@ struct ParsedFile {
     QList<Row> rows;
     QList<Refusal> refused;    // lines that cannot be read as a profile
 };
-// The profiles of a file's bytes (UTF-8, a leading byte-order mark
-// dropped).  An empty file is a valid file without rows.
+// The profiles of a file's bytes (UTF-8; the file's own byte-order mark at
+// its very start is dropped, a U+FEFF that begins a name is kept).  An empty file is a valid file without rows.
 ParsedFile parse(const QByteArray& data);
 
 }  // namespace LoanCsv

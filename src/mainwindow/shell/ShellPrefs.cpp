@@ -1,6 +1,5 @@
 #include "mainwindow/shell/ShellPrefs.h"
 
-#include "app/App.h"
 #include "app/PrefText.h"
 
 #include <algorithm>
@@ -9,22 +8,22 @@
 
 bool ShellPrefs::boolean(const QString& key, bool current)
 {
-    return mApp.GetPrefs(key, PrefText::boolText(current)) == QLatin1String("True");
+    return mRead(key, PrefText::boolText(current)) == QLatin1String("True");
 }
 
 std::int64_t ShellPrefs::whole(const QString& key, std::int64_t current)
 {
-    return leadingWhole(mApp.GetPrefs(key, QString::number(current)));
+    return leadingWhole(mRead(key, QString::number(current)));
 }
 
 double ShellPrefs::number(const QString& key, double min, double max, double fallback)
 {
-    return PrefText::numberInRange(mApp.GetPrefs(key, QString()), min, max).value_or(fallback);
+    return PrefText::numberInRange(mRead(key, QString()), min, max).value_or(fallback);
 }
 
 std::int64_t ShellPrefs::wholeInRange(const QString& key, std::int64_t min, std::int64_t max, std::int64_t fallback)
 {
-    const std::optional<double> v = PrefText::numberInRange(mApp.GetPrefs(key, QString()), double(min) - 1, double(max) + 1);
+    const std::optional<double> v = PrefText::numberInRange(mRead(key, QString()), double(min) - 1, double(max) + 1);
     if (!v)
         return fallback;
     const auto whole = std::int64_t(std::trunc(*v));

@@ -1,18 +1,22 @@
 #pragma once
 
 // How the main window turns stored preference text into its settings.
-// The conversions are pure (QtCore only); ShellPrefs reads through App.
+// The conversions are pure (QtCore only); ShellPrefs reads the stored text
+// through the reader it is given (the main window passes App's).
 
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
-
-class App;
+#include <functional>
+#include <utility>
 
 class ShellPrefs {
 public:
-    explicit ShellPrefs(App& app) : mApp(app) {}
+    // The stored text of `key`, or `fallback` when the key is missing.
+    using Reader = std::function<QString(const QString& key, const QString& fallback)>;
+
+    explicit ShellPrefs(Reader read) : mRead(std::move(read)) {}
 
     // "True" is true, anything else false; a missing key gives `current`.
     bool boolean(const QString& key, bool current);
@@ -34,5 +38,5 @@ public:
     static int normalisedBase(const QString& text);
 
 private:
-    App& mApp;
+    Reader mRead;
 };

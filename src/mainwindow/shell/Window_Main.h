@@ -266,8 +266,8 @@ public:
     bool floats() override;
     bool printsSchedule() override;
     bool printsCharts() override;
-    OptionsLogic::Settings settingsInForce() override;
-    void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption) override;
+    ProgramSettings settingsInForce() override;
+    void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
     void checkForUpdate(bool showMessages) override;
     QWidget* widget() override;
 

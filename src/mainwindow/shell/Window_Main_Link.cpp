@@ -5,7 +5,6 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "settings/OptionsLogic.h"
 
 BigNumber Window_Main::shownNumber() { return shownValue(); }
 
@@ -24,10 +23,10 @@ bool Window_Main::printsSchedule() { return mPrintSchedule; }
 
 bool Window_Main::printsCharts() { return mPrintCharts; }
 
-OptionsLogic::Settings Window_Main::settingsInForce()
+ProgramSettings Window_Main::settingsInForce()
 {
     const App& app = App::instance();
-    OptionsLogic::Settings s;
+    ProgramSettings s;
     s.arc = int(mArc);
     s.taxRate = mTaxRate;
     s.symbols = {app.aDecimal, app.aThousands, app.aCurrency};
@@ -45,7 +44,7 @@ OptionsLogic::Settings Window_Main::settingsInForce()
     return s;
 }
 
-void Window_Main::applySettings(const OptionsLogic::Settings& s, bool takeDecimalCaption)
+void Window_Main::applySettings(const ProgramSettings& s, bool takeDecimalCaption)
 {
     App& app = App::instance();
 

@@ -120,7 +120,7 @@ void Window_Main::recordLayouts()
 void Window_Main::Event_Open()
 {
     App& app = App::instance();
-    ShellPrefs prefs(app);
+    ShellPrefs prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
 
     // 1. Registers.
     bgTotalValue = BigNumber();

@@ -61,6 +61,43 @@ TEST_F(LoanTransferTest, ThreeCalculatedProfilesComeBackWithNewIds)
     }
 }
 
+TEST_F(LoanTransferTest, ANameBeginningWithAByteOrderMarkKeepsItThroughStoreExportAndImport)
+{
+    const QChar bom(0xFEFF);
+    const QString names[] = {
+        QString(bom) + QStringLiteral("Car"),
+        QString(bom) + bom + QStringLiteral("Boat"),
+        QStringLiteral("House") + bom,
+    };
+    for (const QString& name : names) {
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
+        LoanProfile p = sampleProfile();
+        p.name = name;
+        p.firstPaymentDate = QString(bom) + p.firstPaymentDate;
+        qint64 id = 0;
+        ASSERT_TRUE(store.insert(p, id));
+        ASSERT_EQ(entries(), (QList<LoanStore::Entry>{{id, name}})) << name.toStdString();
+        EXPECT_EQ(loaded(id), p) << name.toStdString();
+
+        // Each export and import gives back the same profile; the file's own
+        // byte-order mark (a file saved by another program) is not part of
+        // the first record.
+        QByteArray file = LoanTransfer::collect(store, {id}).bytes;
+        for (const QByteArray& lead : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+            ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
+            const LoanTransfer::ImportResult in = LoanTransfer::store(store, lead + file);
+            ASSERT_EQ(in.stored, 1) << name.toStdString();
+            const QList<LoanStore::Entry> back = entries();
+            ASSERT_EQ(back.size(), 1);
+            EXPECT_EQ(back.first().name, name);
+            EXPECT_EQ(loaded(back.first().id), p) << name.toStdString();
+            const QByteArray again = LoanTransfer::collect(store, {back.first().id}).bytes;
+            EXPECT_EQ(again, file) << name.toStdString();
+            file = again;
+        }
+    }
+}
+
 TEST_F(LoanTransferTest, AProfileDeletedMeanwhileIsLeftOutAndNotCounted)
 {
     const qint64 a = addNamed("A");

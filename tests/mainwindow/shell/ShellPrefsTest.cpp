@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 namespace {
 
 TEST(ShellPrefs, LeadingNumberReadsThePrefixLikeTheStoreWrites)
@@ -53,6 +55,44 @@ TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
     for (const auto& r : rows)
         EXPECT_EQ(PrefText::numberInRange(QString::fromLatin1(r.text), r.min, r.max), r.want) << r.text;
     EXPECT_EQ(PrefText::numberInRange(QString(100, QLatin1Char('1')), 0, 1e300), std::nullopt);
+}
+
+// The reader stands in for the preference store: a missing key gives the
+// fallback the reader is asked with.
+TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
+{
+    const QHash<QString, QString> stored = {
+        {QStringLiteral("On"), QStringLiteral("True")},     {QStringLiteral("Off"), QStringLiteral("False")},
+        {QStringLiteral("One"), QStringLiteral("1")},       {QStringLiteral("Places"), QStringLiteral("4.9abc")},
+        {QStringLiteral("Arc"), QStringLiteral("12")},      {QStringLiteral("Huge"), QStringLiteral("1000")},
+        {QStringLiteral("Half"), QStringLiteral("2.5")},    {QStringLiteral("Damaged"), QStringLiteral("7 kg")},
+    };
+    QStringList asked;
+    ShellPrefs prefs([&](const QString& key, const QString& fallback) {
+        asked << key;
+        return stored.value(key, fallback);
+    });
+
+    EXPECT_TRUE(prefs.boolean(QStringLiteral("On"), false));
+    EXPECT_FALSE(prefs.boolean(QStringLiteral("Off"), true));
+    EXPECT_FALSE(prefs.boolean(QStringLiteral("One"), true));  // only "True" is true
+    EXPECT_TRUE(prefs.boolean(QStringLiteral("Missing"), true));
+    EXPECT_FALSE(prefs.boolean(QStringLiteral("Missing"), false));
+
+    EXPECT_EQ(prefs.whole(QStringLiteral("Places"), 2), 4);
+    EXPECT_EQ(prefs.whole(QStringLiteral("Missing"), 2), 2);
+
+    EXPECT_EQ(prefs.wholeInRange(QStringLiteral("Arc"), 0, 99, 6), 12);
+    EXPECT_EQ(prefs.wholeInRange(QStringLiteral("Huge"), 0, 99, 6), 6);
+    EXPECT_EQ(prefs.wholeInRange(QStringLiteral("Half"), 0, 99, 6), 2);
+    EXPECT_EQ(prefs.wholeInRange(QStringLiteral("Damaged"), 0, 99, 6), 6);
+    EXPECT_EQ(prefs.wholeInRange(QStringLiteral("Missing"), 0, 99, 6), 6);
+
+    EXPECT_DOUBLE_EQ(prefs.number(QStringLiteral("Half"), 0, 10, 1), 2.5);
+    EXPECT_DOUBLE_EQ(prefs.number(QStringLiteral("Huge"), 0, 10, 1), 1);
+    EXPECT_DOUBLE_EQ(prefs.number(QStringLiteral("Missing"), 0, 10, 1), 1);
+
+    EXPECT_TRUE(asked.contains(QStringLiteral("Missing")));
 }
 
 }  // namespace
