@@ -83,7 +83,7 @@ void WindowOperatorHost::tape(const QString& line, const QString& colour) { Glob
 
 void WindowOperatorHost::pressOperator(Op op)
 {
-    key(w_, op)->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
+    w_.pressInCode(key(w_, op));
 }
 
 BigNumber& WindowOperatorHost::totalValue() { return w_.bgTotalValue; }
