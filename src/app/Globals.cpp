@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/NumberText.h"
+#include "app/NumberValue.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,38 +20,14 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLi
 BigNumber bgVAL(const QString& text, int base)
 {
     const App& app = App::instance();
-    QString shown = text.isEmpty() ? link().displayText() : text;
-    if (base == -1)
-        base = CurrentNumberSystem;
-    if (base != 10 && shown.contains(QLatin1String("*10^"))) {
-        // A whole number too large to be written out, in the number type's
-        // scientific form ("1.B4EC*10^14C"): its point is "." and belongs to
-        // the mantissa, whatever the user's symbols.  The user's own decimal
-        // symbol is taken as the point too.
-        const NumberSymbols symbols{QStringLiteral("."),
-                                    app.aThousands == QLatin1String(".") ? QString() : app.aThousands,
-                                    app.aCurrency};
-        QString s = shown;
-        if (!app.aDecimal.isEmpty() && app.aDecimal != app.aThousands)
-            s.replace(app.aDecimal, QStringLiteral("."), Qt::CaseInsensitive);
-        return BigNumber::fromString(NumberText::unformat(s, symbols), base).floor();
-    }
-    QString s = NumberText::unformat(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency});
-    if (base != 10) {
-        const qsizetype point = s.indexOf(QLatin1Char('.'));
-        if (point >= 0)
-            s.truncate(point);
-    }
-    return BigNumber::fromString(s, base);
+    const QString shown = text.isEmpty() ? link().displayText() : text;
+    return NumberValue::read(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency},
+                             base == -1 ? CurrentNumberSystem : base);
 }
 
 QString bgSTR(const BigNumber& n, int base)
 {
-    if (base == -1)
-        base = CurrentNumberSystem;
-    if (base == 10)
-        return n.toString(10, false, bgResolution, -1, true, QStringLiteral("."));
-    return n.floor().toString(base, false, bgResolution, -1, true, QStringLiteral("."));
+    return NumberValue::text(n, base == -1 ? CurrentNumberSystem : base, bgResolution);
 }
 
 QString tapeTag(const QString& line, const QString& colourName)

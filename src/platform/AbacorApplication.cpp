@@ -25,6 +25,16 @@ bool AbacorApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportFailure(std::current_exception());
+    }
+    return false;
+}
+
+void AbacorApplication::reportFailure(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
     } catch (const BigNumberError& e) {
         report(QStringLiteral("A calculation failed: %1").arg(QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
@@ -32,7 +42,6 @@ bool AbacorApplication::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         report(QStringLiteral("An unexpected error occurred."));
     }
-    return false;
 }
 
 void AbacorApplication::setReporter(Reporter reporter) { reporterSlot() = std::move(reporter); }

@@ -1,11 +1,13 @@
 #pragma once
 
-// The QApplication of Abacor.  It is the program's one exception boundary:
+// The QApplication of Abacor.  It is the program's last exception boundary:
 // an exception that escapes any event handler is caught in notify(), shown
-// to the user and the program goes on.
+// to the user and the program goes on.  Handlers that may fail catch at
+// their own boundary first (the main window's keys) and report the same way.
 
 #include <QApplication>
 
+#include <exception>
 #include <functional>
 
 class AbacorApplication : public QApplication {
@@ -21,4 +23,8 @@ public:
     using Reporter = std::function<void(const QString& message)>;
     static void setReporter(Reporter reporter);
     static void report(const QString& message);
+    // Reports a caught exception the way notify() does: "A calculation
+    // failed: ..." for a number error, "An unexpected error occurred: ..."
+    // for any other.  For handlers that catch at their own boundary.
+    static void reportFailure(std::exception_ptr failure);
 };

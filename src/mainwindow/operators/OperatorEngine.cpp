@@ -1,6 +1,6 @@
 #include "mainwindow/operators/OperatorEngine.h"
 
-#include "app/Globals.h"
+#include "app/NumberValue.h"
 
 namespace Operators {
 
@@ -20,7 +20,14 @@ BigNumber OperatorEngine::displayValue() const
     const QString text = host_.displayText();
     if (text.isEmpty())
         return BigNumber();
-    return Globals::bgVAL(text, -1);
+    const OperatorHost::Settings s = host_.settings();
+    return NumberValue::read(text, s.number.symbols, s.number.base);
+}
+
+QString OperatorEngine::valueText(const BigNumber& value) const
+{
+    const OperatorHost::Settings s = host_.settings();
+    return NumberValue::text(value, s.number.base, s.resolution);
 }
 
 QString OperatorEngine::shown(const QString& value)
@@ -30,7 +37,7 @@ QString OperatorEngine::shown(const QString& value)
 
 QString OperatorEngine::shown(const BigNumber& value)
 {
-    return shown(Globals::bgSTR(value, -1));
+    return shown(valueText(value));
 }
 
 void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
@@ -38,20 +45,21 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
     if (fromUser && !acceptKeyPress(host_.keyAccepted(op), nowMicros))
         return;
 
+    const OperatorHost::Settings s = host_.settings();
     const QString history = host_.history();
-    const EntryState state{host_.ceState(), host_.lastCommand(), history, host_.settings().ctrlOrCmd};
+    const EntryState state{host_.ceState(), host_.lastCommand(), history, s.ctrlOrCmd};
     // A message other than a refused division (the preferences file's path)
     // stands for no value: it has ended whatever entry waited.
     const bool message = host_.displayError() && host_.displayText() != QStringView(kDivideByZero);
-    if (message || !operatorKeyHasEntry(state)) {
-        if (const std::optional<QString> switched = switchedHistory(op, history))
+    if (message || !operatorKeyHasEntry(state, s.glyphs)) {
+        if (const std::optional<QString> switched = switchedHistory(op, history, s.glyphs))
             host_.setHistory(*switched);
         return;
     }
 
-    if (const std::optional<Op> other = replayTarget(op, history)) {
+    if (const std::optional<Op> other = replayTarget(op, history, s.glyphs)) {
         host_.pressOperator(*other);
-        host_.setHistory(replaceTail(host_.history(), pendingMark(op)));
+        host_.setHistory(replaceTail(host_.history(), pendingMark(op, s.glyphs)));
         return;
     }
 
@@ -61,11 +69,11 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 void OperatorEngine::takeEntry(Op op)
 {
     const OperatorHost::Settings s = host_.settings();
-    const int base = Globals::CurrentNumberSystem;
+    const int base = s.number.base;
 
     // Control or Command held with nothing typed: the last entry again.
     if (s.ctrlOrCmd && !host_.ceState())
-        host_.setDisplayText(host_.format(Globals::bgSTR(host_.lastValue(), -1), 0, false, true));
+        host_.setDisplayText(host_.format(valueText(host_.lastValue()), 0, false, true));
 
     // The entry that counts is the value as displayed, after the format's
     // rounding or cutting of places.
@@ -91,15 +99,16 @@ void OperatorEngine::takeEntry(Op op)
     const std::int64_t items = ++host_.items();
     host_.setStatusItems(itemsText(items));
 
-    const NoteKind kind = noteKind(host_.ceState(), host_.lastCommand(), s.taxFlag);
+    const double operand = host_.specialDisplayValue();
+    const NoteKind kind = noteKind(host_.ceState(), host_.lastCommand(), host_.taxFlag(), s.glyphs);
     NoteTexts texts;
     texts.cleaned = host_.cleanedDisplay();
-    texts.operand = doubleText(s.specialDisplayValue);
+    texts.operand = doubleText(operand);
     if (kind == NoteKind::TaxAlone || kind == NoteKind::TaxAdded) {
         texts.operandShown = shown(texts.operand);
-        texts.taxShown = shown(doubleText(taxOn(s.taxRate, s.specialDisplayValue)));
+        texts.taxShown = shown(doubleText(taxOn(s.taxRate, operand)));
     }
-    host_.setHistory(host_.history() + historyNote(op, kind, texts));
+    host_.setHistory(host_.history() + historyNote(op, kind, texts, s.glyphs));
 
     host_.totalValue() = total;
     host_.showResult(total, shown(total));
@@ -107,9 +116,9 @@ void OperatorEngine::takeEntry(Op op)
 
     const QString entryShown = base == 10
         ? shown(host_.lastValue())
-        : host_.format(host_.lastValue().toString(base, false, Globals::bgResolution, -1, true, QStringLiteral(".")),
-                       0, false, true);
-    for (const QString& line : entryTapeLines(op, kind, base, entryShown, texts, items))
+        : host_.format(host_.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")), 0,
+                       false, true);
+    for (const QString& line : entryTapeLines(op, kind, base, entryShown, texts, items, s.glyphs))
         host_.tape(line, QString());
 
     writeAverage();
@@ -122,7 +131,8 @@ void OperatorEngine::refuseZeroDivisor()
     host_.setLastCommand(QString::fromUtf16(kTagEquals));
     host_.setHistory(replaceTail(host_.history(), QString::fromUtf16(kClosedMark)));
     host_.setCeState(false);
-    const QString entryLine = shown(host_.cleanedDisplay()) + QLatin1Char(' ') + sign(Op::Divide);
+    const QString entryLine =
+        shown(host_.cleanedDisplay()) + QLatin1Char(' ') + sign(Op::Divide, host_.settings().glyphs);
     host_.showDisplayError(QString::fromUtf16(kDivideByZero));
     host_.tape(entryLine, QString());
     host_.tape(QString::fromUtf16(kSeparator), QString());
@@ -136,8 +146,8 @@ void OperatorEngine::writeAverage()
     if (items <= 0)
         return;
     const BigNumber average = host_.totalValue() / BigNumber(items);
-    host_.setStatusAvg(statusText(QStringLiteral("Avg: "), host_.format(Globals::bgSTR(average, -1), 5, true, true),
-                                  Globals::CurrentNumberSystem));
+    host_.setStatusAvg(statusText(QStringLiteral("Avg: "), host_.format(valueText(average), 5, true, true),
+                                  host_.settings().number.base));
 }
 
 void OperatorEngine::equalsKey()
@@ -145,9 +155,11 @@ void OperatorEngine::equalsKey()
     // Let the pending operator take a waiting entry, through the plus key.
     // A press leaves the CE state off and a tag that is no entry, so at most
     // one of the checks presses.
-    const QString checks[] = {QString(), QStringLiteral("- "), pendingMark(Op::Multiply), pendingMark(Op::Divide)};
+    const OperatorHost::Settings s = host_.settings();
+    const QString checks[] = {QString(), QStringLiteral("- "), pendingMark(Op::Multiply, s.glyphs),
+                              pendingMark(Op::Divide, s.glyphs)};
     for (const QString& pending : checks) {
-        if (!equalsKeyHasEntry(host_.ceState(), host_.lastCommand()))
+        if (!equalsKeyHasEntry(host_.ceState(), host_.lastCommand(), s.glyphs))
             break;
         const QString t = tail(host_.history());
         const bool press = pending.isEmpty() ? (t == QStringLiteral("+ ") || host_.items() == 0) : t == pending;
@@ -164,11 +176,11 @@ void OperatorEngine::equalsKey()
         host_.showResult(host_.totalValue(), shown(host_.totalValue()));
     }
 
-    const int base = Globals::CurrentNumberSystem;
+    const int base = s.number.base;
     host_.lastValue() = host_.totalValue();
     host_.runningTotal() = host_.runningTotal() + host_.totalValue();
     host_.tape(QString::fromUtf16(kSeparator), QString());
-    host_.tape(totalLine(host_.settings().showItems, host_.items(), base, shown(host_.cleanedDisplay())), QString());
+    host_.tape(totalLine(s.showItems, host_.items(), base, shown(host_.cleanedDisplay())), QString());
     host_.tape(QString(), QString());
     writeAverage();
     host_.setStatusRT(statusText(QStringLiteral("RT: "), shown(host_.runningTotal()), base));

@@ -1,9 +1,12 @@
 #pragma once
 
-// The adding machine: what the operator keys (+ - x /), the equals key, the
-// AC/CE key and the sign key do to the calculation.  One engine serves the
-// four operator keys; it reaches the window only through OperatorHost, so
-// the whole calculation can run without a window.
+// The adding machine: what every key of the calculator that computes does
+// to the calculation.  The operator keys (+ - x /), the equals key, the
+// AC/CE key and the sign key; the function keys (%, 1/x, square root,
+// square), the tax and change-due keys and the memory keys (MC, MR, M+,
+// M-).  The engine reaches the window only through OperatorHost and reads
+// the base, the symbols and the glyphs from the host's settings as values,
+// so the whole calculation can run without a window.
 //
 // A press of an operator key, in order:
 //   guard (user presses only) -> new entry?  no: switch the pending
@@ -12,11 +15,18 @@
 //   divisor) -> new calculation after a total -> count -> history note ->
 //   apply the operator to the total -> tape lines -> average -> "Opr".
 //
+// The function, tax and memory keys write no history and (but for the
+// change-due and memory keys) no tape: they leave a value in the display
+// and a tag in the last-command field, and the next operator or equals key
+// takes that value as its entry and writes the note from the tag.
+//
 // Number errors (BigNumberError) are not caught here: the press stops where
-// it failed, what was done stays done, and the application's exception
-// boundary reports the error.
+// it failed and what was done stays done.  Every key computes before it
+// writes, so a refused operation (an overflow) counts and writes nothing.
+// The window's key dispatch reports the error.
 
 #include "mainwindow/operators/OperatorTexts.h"
+#include "app/NumberText.h"
 #include "platform/BigNumber.h"
 
 #include <QString>
@@ -69,16 +79,30 @@ public:
     virtual BigNumber& lastValue() = 0;       // bgLastValue
     virtual BigNumber& runningTotal() = 0;    // bgRunningTotal
     virtual std::int64_t& items() = 0;        // nItems
+    // The operand a function or tax key leaves for the next operator key's
+    // note (mSpecialDisplayValue), and whether the tax key left the tax
+    // alone (mTaxFlag).
+    virtual double& specialDisplayValue() = 0;
+    virtual bool& taxFlag() = 0;
     // The key's guard memory for acceptKeyPress().
     virtual std::int64_t& keyAccepted(Op key) = 0;
 
+    // The memory register (bgMem1), its stored copy (base-10 text, kept
+    // across restarts) and its status field (Status_Mem).
+    virtual BigNumber& memory() = 0;
+    virtual void storeMemory(const QString& text) = 0;
+    virtual void setStatusMem(const QString& text) = 0;
+
     struct Settings {
         int pFormat = 0;
-        double specialDisplayValue = 0;   // mSpecialDisplayValue
-        double taxRate = 0;               // mTaxRate
-        bool taxFlag = false;             // mTaxFlag
+        double taxRate = 0;               // mTaxRate, in percent
         bool showItems = true;            // mShowItems
         bool ctrlOrCmd = false;           // isCtrl or isCmd
+        // The display's symbols and base (10, 16, 2 or 8); its floating
+        // places are the formatter's business.
+        NumberContext number;
+        int resolution = 128;             // scientific threshold of value texts
+        KeyGlyphs glyphs;
     };
     virtual Settings settings() const = 0;
 };
@@ -98,6 +122,36 @@ public:
     // One press of the sign key.
     void signKey();
 
+    // The function keys (their arithmetic role; in base 16 the window types
+    // their letters instead).  Each takes the entry from the display and
+    // shows its result with its tag ("%", "1/x", the square root or x²
+    // glyph), keeping the entry as the operand of the next operator key's
+    // note.  An entry the key cannot take (outside a double's range, a zero
+    // under 1/x, a negative under the root) changes nothing.
+    //   %    the entry, as the nearest double, percent of the running total:
+    //        "200 + 15 %" shows 30, which the next key takes as its entry
+    //        ("200 + 30"; after "200 x", "200 x 30").
+    //   1/x, root, square: of every digit of the entry.
+    void percentKey();
+    void reciprocalKey();
+    void squareRootKey();
+    void squareKey();
+    // Tax: after a total, the total is entered again first (through the
+    // plus key).  The amount is read as shown, as a double.  A keyed amount
+    // shows the amount with tax; a result (such as a total) shows the tax
+    // alone.  Zero shows the rate as a fraction.
+    void taxKey();
+    // Change due, only right after a total: the amount tendered less the
+    // total as printed, with a history line and five tape rows.
+    void changeKey();
+    // The memory keys.  M+ and M- add the entry to or take it from the
+    // memory, store it, show it in the status field and log it in blue; MR
+    // shows the memory; MC clears it.
+    void memoryClearKey();
+    void memoryRecallKey();
+    void memoryAddKey();
+    void memorySubtractKey();
+
     // The value the display stands for in the current base (0 while the
     // display shows a message).
     BigNumber displayValue() const;
@@ -106,9 +160,14 @@ private:
     // F(x): the display form with the user's format, grouping and rounding on.
     QString shown(const QString& value);
     QString shown(const BigNumber& value);
+    // A value's canonical text in the current base.
+    QString valueText(const BigNumber& value) const;
     void takeEntry(Op op);
     void refuseZeroDivisor();
     void writeAverage();
+    enum class Function { Percent, Reciprocal, SquareRoot, Square };
+    void functionKey(Function f);
+    void changeMemory(bool add);
 
     OperatorHost& host_;
 };

@@ -1,6 +1,5 @@
 #include "mainwindow/operators/OperatorTexts.h"
 
-#include "app/App.h"
 #include "platform/BigNumber.h"
 
 #include <QLocale>
@@ -23,20 +22,20 @@ const Op kAllOps[] = {Op::Plus, Op::Minus, Op::Multiply, Op::Divide};
 
 }  // namespace
 
-QString sign(Op op)
+QString sign(Op op, const KeyGlyphs& g)
 {
     switch (op) {
     case Op::Plus: return QStringLiteral("+");
     case Op::Minus: return QStringLiteral("-");
-    case Op::Multiply: return App::instance().aMultiply;
-    case Op::Divide: return App::instance().aDivide;
+    case Op::Multiply: return g.multiply;
+    case Op::Divide: return g.divide;
     }
     return {};
 }
 
-QString pendingMark(Op op)
+QString pendingMark(Op op, const KeyGlyphs& g)
 {
-    return sign(op) + QLatin1Char(' ');
+    return sign(op, g) + QLatin1Char(' ');
 }
 
 QString tail(const QString& history)
@@ -44,11 +43,11 @@ QString tail(const QString& history)
     return history.right(2);
 }
 
-std::optional<Op> pendingOperator(const QString& history)
+std::optional<Op> pendingOperator(const QString& history, const KeyGlyphs& g)
 {
     const QString t = tail(history);
     for (Op op : kAllOps) {
-        if (t == pendingMark(op))
+        if (t == pendingMark(op, g))
             return op;
     }
     return std::nullopt;
@@ -64,33 +63,31 @@ QString replaceTail(const QString& history, const QString& mark)
     return history.left(std::max<qsizetype>(0, history.size() - 2)) + mark;
 }
 
-bool operatorKeyHasEntry(const EntryState& s)
+bool operatorKeyHasEntry(const EntryState& s, const KeyGlyphs& g)
 {
-    const App& app = App::instance();
     const QString& lc = s.lastCommand;
     return s.ceState || tagIs(lc, "M+") || tagIs(lc, "M-") || tagIs(lc, "MR") || lc.endsWith(QLatin1Char(' '))
-        || tagIs(lc, app.aXSquared) || tagIs(lc, app.aSquareRt) || tagIs(lc, "1/x") || tagIs(lc, "%")
+        || tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || tagIs(lc, "1/x") || tagIs(lc, "%")
         || tagIs(lc, "+Tax") || isClosed(s.history) || s.ctrlOrCmd;
 }
 
-bool equalsKeyHasEntry(bool ceState, const QString& lc)
+bool equalsKeyHasEntry(bool ceState, const QString& lc, const KeyGlyphs& g)
 {
-    const App& app = App::instance();
     return ceState || tagIs(lc, "MR") || tagIs(lc, "1/x") || tagIs(lc, "+Tax") || tagIs(lc, "%")
-        || tagIs(lc, app.aXSquared) || tagIs(lc, app.aSquareRt) || lc.endsWith(QLatin1Char(' '));
+        || tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || lc.endsWith(QLatin1Char(' '));
 }
 
-std::optional<QString> switchedHistory(Op op, const QString& history)
+std::optional<QString> switchedHistory(Op op, const QString& history, const KeyGlyphs& g)
 {
-    const std::optional<Op> pending = pendingOperator(history);
+    const std::optional<Op> pending = pendingOperator(history, g);
     if (!pending || *pending == op)
         return std::nullopt;
-    return replaceTail(history, pendingMark(op));
+    return replaceTail(history, pendingMark(op, g));
 }
 
-std::optional<Op> replayTarget(Op op, const QString& history)
+std::optional<Op> replayTarget(Op op, const QString& history, const KeyGlyphs& g)
 {
-    const std::optional<Op> pending = pendingOperator(history);
+    const std::optional<Op> pending = pendingOperator(history, g);
     if (op != Op::Plus && (history.isEmpty() || isClosed(history)))
         return Op::Plus;
     if (pending && *pending != op)
@@ -98,16 +95,15 @@ std::optional<Op> replayTarget(Op op, const QString& history)
     return std::nullopt;
 }
 
-NoteKind noteKind(bool ceState, const QString& lc, bool taxFlag)
+NoteKind noteKind(bool ceState, const QString& lc, bool taxFlag, const KeyGlyphs& g)
 {
     if (ceState)
         return NoteKind::Plain;
-    const App& app = App::instance();
     if (tagIs(lc, "%"))
         return NoteKind::Percent;
-    if (tagIs(lc, app.aXSquared))
+    if (tagIs(lc, g.xSquared))
         return NoteKind::Square;
-    if (tagIs(lc, app.aSquareRt))
+    if (tagIs(lc, g.squareRoot))
         return NoteKind::SquareRoot;
     if (tagIs(lc, "1/x"))
         return NoteKind::Reciprocal;
@@ -116,17 +112,16 @@ NoteKind noteKind(bool ceState, const QString& lc, bool taxFlag)
     return NoteKind::Plain;
 }
 
-QString historyNote(Op op, NoteKind kind, const NoteTexts& t)
+QString historyNote(Op op, NoteKind kind, const NoteTexts& t, const KeyGlyphs& g)
 {
-    const App& app = App::instance();
-    const QString end = QLatin1Char(' ') + pendingMark(op);   // " + "
+    const QString end = QLatin1Char(' ') + pendingMark(op, g);   // " + "
     switch (kind) {
     case NoteKind::Percent:
         return t.cleaned + QStringLiteral(" (") + t.operand + QStringLiteral("%)") + end;
     case NoteKind::Square:
-        return t.cleaned + QStringLiteral(" (") + t.operand + app.aSquared + QLatin1Char(')') + end;
+        return t.cleaned + QStringLiteral(" (") + t.operand + g.squared + QLatin1Char(')') + end;
     case NoteKind::SquareRoot:
-        return t.cleaned + QStringLiteral(" (") + app.aSquareRt + t.operand + QLatin1Char(')') + end;
+        return t.cleaned + QStringLiteral(" (") + g.squareRoot + t.operand + QLatin1Char(')') + end;
     case NoteKind::Reciprocal:
         return t.cleaned + QStringLiteral(" (1/") + t.operand + QLatin1Char(')') + end;
     case NoteKind::TaxAlone:
@@ -139,9 +134,9 @@ QString historyNote(Op op, NoteKind kind, const NoteTexts& t)
     return t.cleaned + end;
 }
 
-QString tapeSuffix(Op op, std::int64_t items)
+QString tapeSuffix(Op op, std::int64_t items, const KeyGlyphs& g)
 {
-    return items > 1 ? QLatin1Char(' ') + sign(op) : QStringLiteral("  ");
+    return items > 1 ? QLatin1Char(' ') + sign(op, g) : QStringLiteral("  ");
 }
 
 QString basePrefix(int base)
@@ -165,23 +160,22 @@ QString baseMark(int base)
 }
 
 QStringList entryTapeLines(Op op, NoteKind kind, int base, const QString& entryShown, const NoteTexts& t,
-                           std::int64_t items)
+                           std::int64_t items, const KeyGlyphs& g)
 {
-    const QString suffix = tapeSuffix(op, items);
+    const QString suffix = tapeSuffix(op, items, g);
     if (base != 10) {
         const QString prefix = basePrefix(base);
         if (prefix.isEmpty())
             return {};
         return {prefix + entryShown + suffix};
     }
-    const App& app = App::instance();
     switch (kind) {
     case NoteKind::Percent:
         return {QLatin1Char('(') + t.operand + QStringLiteral("%) ") + entryShown + suffix};
     case NoteKind::Square:
-        return {QLatin1Char('(') + t.operand + app.aSquared + QStringLiteral(") ") + entryShown + suffix};
+        return {QLatin1Char('(') + t.operand + g.squared + QStringLiteral(") ") + entryShown + suffix};
     case NoteKind::SquareRoot:
-        return {QLatin1Char('(') + app.aSquareRt + t.operand + QStringLiteral(") ") + entryShown + suffix};
+        return {QLatin1Char('(') + g.squareRoot + t.operand + QStringLiteral(") ") + entryShown + suffix};
     case NoteKind::Reciprocal:
         return {QStringLiteral("(1/") + t.operand + QStringLiteral(") ") + entryShown + suffix};
     case NoteKind::TaxAlone:

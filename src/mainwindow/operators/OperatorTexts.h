@@ -3,7 +3,8 @@
 // The texts of the adding machine's operator keys: pending marks at the end
 // of the history line, history notes, tape lines, the equals key's total
 // line and the status texts.  Everything here is parameterised by the
-// operator, so the four keys share one set of rules.  No window is needed.
+// operator, so the four keys share one set of rules.  No window is needed:
+// the glyphs come in as a value (KeyGlyphs).
 
 #include <QString>
 #include <QStringList>
@@ -28,14 +29,27 @@ inline constexpr char16_t kTagClearEntry[] = u"CE";
 inline constexpr char16_t kTagAllClear[] = u"AC";
 inline constexpr std::int64_t kKeyGuardMicros = 150'000;
 
-// The operator's sign: "+", "-", and App's multiply and divide glyphs.
-QString sign(Op op);
+// The glyphs the keys write and compare: the multiply and divide signs, the
+// square root, the superscript two of a square's note and the square key's
+// tag (chi and superscript two).  The defaults are the program's glyphs.
+struct KeyGlyphs {
+    QString multiply = QStringLiteral(u"\u00D7");
+    QString divide = QStringLiteral(u"\u00F7");
+    QString squareRoot = QStringLiteral(u"\u221A");
+    QString squared = QStringLiteral(u"\u00B2");
+    QString xSquared = QStringLiteral(u"\u03C7\u00B2");
+
+    bool operator==(const KeyGlyphs&) const = default;
+};
+
+// The operator's sign: "+", "-", and the multiply and divide glyphs.
+QString sign(Op op, const KeyGlyphs& g);
 // The pending mark an operator writes at the end of the history: sign + " ".
-QString pendingMark(Op op);
+QString pendingMark(Op op, const KeyGlyphs& g);
 // The last two characters of the history (all of it when shorter).
 QString tail(const QString& history);
 // The operator whose mark ends the history, if any.
-std::optional<Op> pendingOperator(const QString& history);
+std::optional<Op> pendingOperator(const QString& history, const KeyGlyphs& g);
 // True when the history ends with "= " (a calculation was closed).
 bool isClosed(const QString& history);
 // The history with its last two characters replaced by `mark`.
@@ -48,24 +62,24 @@ struct EntryState {
     QString history;             // text of LCD_History
     bool ctrlOrCmd = false;      // Control or Command held
 };
-bool operatorKeyHasEntry(const EntryState& state);
+bool operatorKeyHasEntry(const EntryState& state, const KeyGlyphs& g);
 // The equals key's narrower test: the CE state or a tag of a function key
 // that leaves a value to take ("MR", "1/x", "+Tax", "%", x², √, a base tag).
-bool equalsKeyHasEntry(bool ceState, const QString& lastCommand);
+bool equalsKeyHasEntry(bool ceState, const QString& lastCommand, const KeyGlyphs& g);
 
 // With no new entry: the history after `op` turns another pending operator
 // into its own, or nothing when the press changes nothing.
-std::optional<QString> switchedHistory(Op op, const QString& history);
+std::optional<QString> switchedHistory(Op op, const QString& history, const KeyGlyphs& g);
 // With a new entry: the key `op` hands the entry to (then retags the history
 // to its own mark), or nothing when `op` applies itself.  The plus key hands
 // on only to another pending operator; the others hand an empty or closed
 // history to the plus key, which opens the calculation.
-std::optional<Op> replayTarget(Op op, const QString& history);
+std::optional<Op> replayTarget(Op op, const QString& history, const KeyGlyphs& g);
 
 // What the entry carries from the last function key; chosen only while the
 // CE state is off (a typed entry is always plain).
 enum class NoteKind { Plain, Percent, Square, SquareRoot, Reciprocal, TaxAlone, TaxAdded };
-NoteKind noteKind(bool ceState, const QString& lastCommand, bool taxFlag);
+NoteKind noteKind(bool ceState, const QString& lastCommand, bool taxFlag, const KeyGlyphs& g);
 
 // The pieces a note or a tape line is built from.
 struct NoteTexts {
@@ -75,11 +89,11 @@ struct NoteTexts {
     QString taxShown;       // F(T): the tax on the operand in display form
 };
 // The note appended to the history for one entry.
-QString historyNote(Op op, NoteKind kind, const NoteTexts& t);
+QString historyNote(Op op, NoteKind kind, const NoteTexts& t, const KeyGlyphs& g);
 
 // The tape suffix of an entry: " " + sign when it is not the first item,
 // else two blanks.
-QString tapeSuffix(Op op, std::int64_t items);
+QString tapeSuffix(Op op, std::int64_t items, const KeyGlyphs& g);
 // "(&h) ", "(&b) ", "(&o) " in bases 16, 2, 8; empty in base 10.
 QString basePrefix(int base);
 // "(Hex)", "(Bin)", "(Oct)" in bases 16, 2, 8; empty in base 10.
@@ -87,7 +101,7 @@ QString baseMark(int base);
 // The tape lines of one entry.  `entryShown` is the entry in display form
 // (base 10) or its digits in the base without grouping (other bases).
 QStringList entryTapeLines(Op op, NoteKind kind, int base, const QString& entryShown, const NoteTexts& t,
-                           std::int64_t items);
+                           std::int64_t items, const KeyGlyphs& g);
 
 // The equals key's total line: "[n Items]", blanks to make the line 30
 // characters wide, the base mark, the total and " =".  Without the item

@@ -1,8 +1,9 @@
 #pragma once
 
 // The operator engine's view of the main window: its display parts, the AC
-// key, the status fields, the registers and the services of the other roles
-// (formatter, base-conversion bar, tape).  Made for one key press at a time.
+// key, the status fields, the registers, the memory and its preference, and
+// the services of the other roles (formatter, base-conversion bar, tape).
+// Made for one key press at a time.
 
 #include "mainwindow/operators/OperatorEngine.h"
 
@@ -39,7 +40,12 @@ public:
     BigNumber& lastValue() override;
     BigNumber& runningTotal() override;
     std::int64_t& items() override;
+    double& specialDisplayValue() override;
+    bool& taxFlag() override;
     std::int64_t& keyAccepted(Operators::Op key) override;
+    BigNumber& memory() override;
+    void storeMemory(const QString& text) override;
+    void setStatusMem(const QString& text) override;
     Settings settings() const override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "mainwindow/operators/WindowOperatorHost.h"
 
+#include "app/App.h"
 #include "app/Globals.h"
 #include "mainwindow/shell/Window_Main.h"
 
@@ -82,23 +83,34 @@ void WindowOperatorHost::tape(const QString& line, const QString& colour) { Glob
 
 void WindowOperatorHost::pressOperator(Op op)
 {
-    key(w_, op)->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
+    w_.pressInCode(key(w_, op));
 }
 
 BigNumber& WindowOperatorHost::totalValue() { return w_.bgTotalValue; }
 BigNumber& WindowOperatorHost::lastValue() { return w_.bgLastValue; }
 BigNumber& WindowOperatorHost::runningTotal() { return w_.bgRunningTotal; }
 std::int64_t& WindowOperatorHost::items() { return w_.nItems; }
+double& WindowOperatorHost::specialDisplayValue() { return w_.mSpecialDisplayValue; }
+bool& WindowOperatorHost::taxFlag() { return w_.mTaxFlag; }
 std::int64_t& WindowOperatorHost::keyAccepted(Op op) { return w_.mOperatorKeyAccepted[static_cast<int>(op)]; }
+BigNumber& WindowOperatorHost::memory() { return w_.bgMem1; }
+void WindowOperatorHost::storeMemory(const QString& text) { App::instance().SetPrefs(QStringLiteral("Mem1"), text); }
+void WindowOperatorHost::setStatusMem(const QString& text) { w_.Status_Mem->setText(text); }
 
 Operators::OperatorHost::Settings WindowOperatorHost::settings() const
 {
+    const App& app = App::instance();
     Settings s;
     s.pFormat = static_cast<int>(w_.pFormat);
-    s.specialDisplayValue = w_.mSpecialDisplayValue;
     s.taxRate = w_.mTaxRate;
-    s.taxFlag = w_.mTaxFlag;
     s.showItems = w_.mShowItems;
     s.ctrlOrCmd = w_.isCtrl || w_.isCmd;
+    s.number = w_.numberContext();
+    s.resolution = Globals::bgResolution;
+    s.glyphs.multiply = app.aMultiply;
+    s.glyphs.divide = app.aDivide;
+    s.glyphs.squareRoot = app.aSquareRt;
+    s.glyphs.squared = app.aSquared;
+    s.glyphs.xSquared = app.aXSquared;
     return s;
 }

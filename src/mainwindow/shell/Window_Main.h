@@ -26,6 +26,7 @@
 
 #include "app/Globals.h"
 #include "controls/ZQ_CalcButton.h"
+#include "mainwindow/shell/KeyDispatch.h"
 #include "platform/BigNumber.h"
 
 #include <QColor>
@@ -273,8 +274,9 @@ public:
 
     // ---- Handlers and methods defined by the other roles ----
 
-    // Entry: formatter, text helpers, digit entry, decimals menu, memory,
-    // tax, change, %, 1/x, square root and square.
+    // Entry: formatter, text helpers, digit entry, decimals menu; the keys
+    // of memory, tax, change, %, 1/x, square root and square (what they
+    // compute is the operator engine's, mainwindow/operators/OperatorEngine.h).
     QString zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group, bool round);
     QString InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n);
     std::int64_t ZQ_CountOccurances(const QString& text, const QString& find);
@@ -404,6 +406,10 @@ public:
     // a repeat of the same key with nothing in between (a bounce or a double
     // click) is dropped.
     void userPressedKey(const ZQ_CalcButton* key);
+    // Presses a key in code from inside another key's handler (ProcessClick
+    // with the Program origin); a failure that ends that press ends the
+    // calling handler too (see KeyDispatch.h).
+    void pressInCode(ZQ_CalcButton* key);
 
 
     // ---- tape ----
@@ -497,6 +503,9 @@ private:
     int mTickS = 0;
 
     bool mWindowLevelFloating = false;
+
+    // Every key's Click handler runs through it: no exception leaves a key.
+    KeyDispatch mKeyDispatch;
 
     // What showResult remembered: the value, the base it was shown in and
     // the display's text revision right after (0: nothing remembered).

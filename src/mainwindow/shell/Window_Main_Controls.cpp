@@ -417,12 +417,16 @@ void Window_Main::BindHandlers()
         {ZQ_CalcButton_MenuCopy, &W::ZQ_CalcButton_MenuCopy_Click},
         {ZQ_CalcButton_MenuFile, &W::ZQ_CalcButton_MenuFile_Click},
     };
+    // Each press runs as a whole inside the key dispatch, so that a failure
+    // is reported there and never unwinds through Qt's frames.
     for (const auto& [key, handler] : clicks) {
-        connect(key, &K::Click, this, [this, key = key](int, int, K::ClickOrigin origin) {
-            if (origin == K::ClickOrigin::User)
-                userPressedKey(key);
+        connect(key, &K::Click, this, [this, key = key, handler = handler](int x, int y, K::ClickOrigin origin) {
+            mKeyDispatch.run([&] {
+                if (origin == K::ClickOrigin::User)
+                    userPressedKey(key);
+                (this->*handler)(x, y, origin);
+            });
         });
-        connect(key, &K::Click, this, handler);
     }
 
     const std::pair<K*, void (W::*)()> opens[] = {
@@ -454,6 +458,11 @@ void Window_Main::BindHandlers()
     connect(LCD_Main, &K::MouseEnter, this, &W::LCD_Main_MouseEnter);
     connect(LCD_Main, &K::MouseExit, this, &W::LCD_Main_MouseExit);
     connect(Timer_Main, &QTimer::timeout, this, &W::Timer_Main_Action);
+}
+
+void Window_Main::pressInCode(ZQ_CalcButton* key)
+{
+    mKeyDispatch.pressInCode([key] { key->ProcessClick(ZQ_CalcButton::ClickOrigin::Program); });
 }
 
 // What each control does when the window opens, before the window's own

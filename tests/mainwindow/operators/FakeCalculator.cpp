@@ -5,11 +5,6 @@
 
 using Operators::Op;
 
-FakeCalculator::FakeCalculator()
-{
-    formatSettings.base = Globals::CurrentNumberSystem;
-}
-
 void FakeCalculator::setDisplayText(const QString& text)
 {
     display = text;
@@ -24,13 +19,14 @@ void FakeCalculator::showDisplayError(const QString& message)
 
 QString FakeCalculator::cleanedDisplay() const
 {
-    return DisplayText::LCDTextCleaned(display, QStringLiteral("."), QStringLiteral(","), QStringLiteral("$"));
+    const NumberSymbols& symbols = keySettings.number.symbols;
+    return DisplayText::LCDTextCleaned(display, symbols.decimal, symbols.grouping, symbols.currency);
 }
 
 QString FakeCalculator::format(const QString& value, int formatCode, bool grouping, bool rounding)
 {
     formatSettings.pFormat = keySettings.pFormat;
-    formatSettings.base = Globals::CurrentNumberSystem;
+    formatSettings.base = keySettings.number.base;
     return DisplayFormatter::format(value, QString(), formatCode, grouping, rounding, formatSettings);
 }
 
@@ -58,10 +54,31 @@ void FakeCalculator::typeKey(const QString& key)
         ce = true;
         setDisplayText(QString());
     }
-    formatSettings.base = Globals::CurrentNumberSystem;
+    formatSettings.base = keySettings.number.base;
     setDisplayText(DisplayFormatter::format(cleanedDisplay(), key, key == QStringLiteral(".") ? 0 : -1, true, true,
                                             formatSettings));
 }
+
+namespace {
+
+// The engine's keys that take no argument, by their key-script names.
+void (Operators::OperatorEngine::*namedKey(const QString& token))()
+{
+    using E = Operators::OperatorEngine;
+    const std::pair<const char*, void (E::*)()> keys[] = {
+        {"%", &E::percentKey},        {"1/x", &E::reciprocalKey},  {"SqRt", &E::squareRootKey},
+        {"Sq", &E::squareKey},        {"Tax", &E::taxKey},         {"Chg", &E::changeKey},
+        {"MC", &E::memoryClearKey},   {"MR", &E::memoryRecallKey}, {"M+", &E::memoryAddKey},
+        {"M-", &E::memorySubtractKey},
+    };
+    for (const auto& [name, key] : keys) {
+        if (token == QLatin1String(name))
+            return key;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void FakeCalculator::run(const QString& script)
 {
@@ -82,6 +99,8 @@ void FakeCalculator::run(const QString& script)
             engine.clearKey();
         else if (token == QStringLiteral("+/-"))
             engine.signKey();
+        else if (void (Operators::OperatorEngine::*key)() = namedKey(token))
+            (engine.*key)();
         else
             for (QChar c : token)
                 typeKey(QString(c));

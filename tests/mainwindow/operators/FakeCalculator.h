@@ -6,6 +6,9 @@
 //   "12.5"  digits and the point, typed one by one
 //   "+" "-" "*" "/" "="  the operator and equals keys
 //   "AC" "+/-"  the clear and sign keys
+//   "%" "1/x" "SqRt" "Sq" "Tax" "Chg"  the function, tax and change keys
+//   "MC" "MR" "M+" "M-"  the memory keys
+// (the names of tests/support/KeyScript.h).
 
 #include "mainwindow/entry/DisplayFormatter.h"
 #include "mainwindow/operators/OperatorEngine.h"
@@ -14,8 +17,6 @@
 
 class FakeCalculator : public Operators::OperatorHost {
 public:
-    FakeCalculator();
-
     // Runs a script of keys; every key is a user press at `nowMicros`,
     // which advances 1 s per key so the key guard never drops one.
     void run(const QString& script);
@@ -32,20 +33,30 @@ public:
     QString statusAvg = QStringLiteral("Avg: 0");
     QString statusRT = QStringLiteral("RT: 0");
     QStringList rows;
-    BigNumber total, last, running;
+    QString statusMem = QStringLiteral("Mem: 0");
+    BigNumber total, last, running, mem;
+    QString storedMem;                   // the memory's stored text
     std::int64_t nItems = 0;
+    double operand = 0;                  // mSpecialDisplayValue
+    bool taxAlone = false;               // mTaxFlag
     std::int64_t accepted[4] = {Operators::kNeverAccepted, Operators::kNeverAccepted, Operators::kNeverAccepted,
                                 Operators::kNeverAccepted};
     std::int64_t nowMicros = 1'000'000'000;
     Settings keySettings;
     DisplaySettings formatSettings;
     int barCalls = 0;
+    BigNumber shownValue;   // what the last shown result stands for
 
     // OperatorHost
     QString displayText() const override { return display; }
     void setDisplayText(const QString& text) override;
     bool displayError() const override { return !errorMessage.isEmpty() && display == errorMessage; }
     void showDisplayError(const QString& message) override;
+    void showResult(const BigNumber& value, const QString& text) override
+    {
+        setDisplayText(text);
+        shownValue = value;
+    }
     QString cleanedDisplay() const override;
     QString history() const override { return historyText; }
     void setHistory(const QString& text) override { historyText = text; }
@@ -64,6 +75,11 @@ public:
     BigNumber& lastValue() override { return last; }
     BigNumber& runningTotal() override { return running; }
     std::int64_t& items() override { return nItems; }
+    double& specialDisplayValue() override { return operand; }
+    bool& taxFlag() override { return taxAlone; }
     std::int64_t& keyAccepted(Operators::Op key) override { return accepted[static_cast<int>(key)]; }
+    BigNumber& memory() override { return mem; }
+    void storeMemory(const QString& text) override { storedMem = text; }
+    void setStatusMem(const QString& text) override { statusMem = text; }
     Settings settings() const override { return keySettings; }
 };

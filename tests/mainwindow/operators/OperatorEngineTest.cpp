@@ -6,7 +6,6 @@
 #include "TestPrinting.h"
 
 #include "app/App.h"
-#include "app/Globals.h"
 #include "platform/BigNumber.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +41,13 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class OperatorEngineTest : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() { App::instance().setGlyphs(); }
-    void TearDown() override { Globals::CurrentNumberSystem = 10; }
 };
 
 TEST_P(OperatorEngineTest, KeySequence)
 {
     const Case& c = GetParam();
-    Globals::CurrentNumberSystem = c.base;
     FakeCalculator calc;
+    calc.keySettings.number.base = c.base;
     calc.run(c.script);
     if (c.display != kAny) {
         EXPECT_EQ(calc.display, c.display);
@@ -190,7 +188,7 @@ TEST_F(OperatorEngineStateTest, FunctionKeyNotesAndTaxLines)
     // What the tax key leaves: the amount with tax shown, the amount kept.
     calc.display = "106.875";
     calc.lastCommandText = "+Tax";
-    calc.keySettings.specialDisplayValue = 100;
+    calc.operand = 100;
     calc.keySettings.taxRate = 6.875;
     calc.run("+");
     EXPECT_EQ(calc.historyText, "100 + 100 + 6.875 (Tax) + ");

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/AbacorApplication.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -319,6 +323,77 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     EXPECT_EQ(w->Status_Items->Text(), "Items: 1");   // the entry was never taken
     keys("AC AC 5 + 3 +");                            // and the calculator still works
     EXPECT_EQ(display(), "8");
+}
+
+// A number beyond the number type's range, pasted or computed, is caught
+// where the key's handler runs: the notice titled "Error" tells the user,
+// nothing of the failed press is written, and the calculator goes on.  No
+// exception leaves a key, whether the key was clicked, typed or pressed in
+// code.
+TEST_F(OperatorKeysTest, ANumberBeyondTheRangeIsReportedAtTheKey)
+{
+    // The program's own reporter: the notice dialog, through the dialog service.
+    AbacorApplication::setReporter(
+        [](const QString& message) { Window_Acknowledge::Show(QStringLiteral("Error"), message); });
+    auto& dialogs = ScriptedDialogService::installNew();
+    QStringList notices;
+    auto expectNotice = [&] {
+        dialogs.dialogHandlers.push_back([&](QDialog& d) {
+            notices += d.windowTitle() + ": " + static_cast<Window_Acknowledge&>(d).Label_Message->text();
+        });
+    };
+    auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        clock->advanceMs(1000);
+        QTest::mouseClick(w->ZQ_CalcButton_MenuPaste, Qt::LeftButton);
+    };
+
+    // Beyond the range: the paste itself is refused.
+    keys("7");
+    expectNotice();
+    paste(QStringLiteral("1e9000000000000000000"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith("Error: A calculation failed: ")) << notices[0].toStdString();
+    EXPECT_EQ(display(), "7");
+
+    // Within the range, but the sum leaves it: M+ twice, then + and = twice.
+    const QString half = QStringLiteral("3e1388255822130839282");
+    paste(half);
+    keys("M+");
+    const QString memory = w->Status_Mem->Text();
+    const QStringList rowsAfterMemory = rows();
+    paste(half);
+    expectNotice();
+    keys("M+");
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(w->Status_Mem->Text(), memory);
+    EXPECT_EQ(rows(), rowsAfterMemory);
+
+    paste(half);
+    keys("+");
+    paste(half);
+    const QStringList rowsBeforeTotal = rows();
+    const QString rt = w->Status_RT->Text();
+    expectNotice();
+    keys("=");   // presses the plus key in code, whose sum overflows: the total is not printed
+    ASSERT_EQ(notices.size(), 3);
+    EXPECT_EQ(rows(), rowsBeforeTotal);
+    EXPECT_EQ(w->Status_RT->Text(), rt);
+    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+
+    // The same press raised straight from code, outside Qt's event
+    // dispatch: nothing is thrown at the caller.
+    paste(half);
+    expectNotice();
+    EXPECT_NO_THROW(w->ZQ_CalcButton_Plus->ProcessClick(ZQ_CalcButton::ClickOrigin::User));
+    ASSERT_EQ(notices.size(), 4);
+    EXPECT_EQ(dialogs.dialogsShown.filter("Error").size(), 4);
+    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_beyond_range.png");
+
+    // The calculator goes on.
+    keys("AC AC 5 + 3 =");
+    EXPECT_EQ(display(), "8");
+    EXPECT_EQ(notices.size(), 4);
 }
 
 // Rows of the history line that carry ink: how tall its text is painted.

@@ -12,6 +12,9 @@ using namespace Operators;
 
 namespace {
 
+// The program's glyphs (the defaults), which the App glyphs below equal.
+const KeyGlyphs kGlyphs;
+
 class OperatorTextsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { App::instance().setGlyphs(); }
@@ -49,8 +52,8 @@ TEST_F(OperatorTextsTest, ReplayAndSwitchByPendingOperator)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.history.toStdString() + " key " + std::to_string(int(r.key)));
-        EXPECT_EQ(replayTarget(r.key, r.history), r.replay);
-        EXPECT_EQ(switchedHistory(r.key, r.history), r.switched);
+        EXPECT_EQ(replayTarget(r.key, r.history, kGlyphs), r.replay);
+        EXPECT_EQ(switchedHistory(r.key, r.history, kGlyphs), r.switched);
     }
 }
 
@@ -85,8 +88,8 @@ TEST_F(OperatorTextsTest, EntryTests)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.tag.toStdString() + " / " + r.history.toStdString());
-        EXPECT_EQ(operatorKeyHasEntry({r.ce, r.tag, r.history, r.ctrl}), r.operatorKey);
-        EXPECT_EQ(equalsKeyHasEntry(r.ce, r.tag), r.equalsKey);
+        EXPECT_EQ(operatorKeyHasEntry({r.ce, r.tag, r.history, r.ctrl}, kGlyphs), r.operatorKey);
+        EXPECT_EQ(equalsKeyHasEntry(r.ce, r.tag, kGlyphs), r.equalsKey);
     }
 }
 
@@ -115,22 +118,22 @@ TEST_F(OperatorTextsTest, NotesAndTapeLinesPerOperator)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note.toStdString());
-        EXPECT_EQ(historyNote(r.op, r.kind, t), r.note);
-        EXPECT_EQ(entryTapeLines(r.op, r.kind, 10, "1.80", t, 2), r.lines);
+        EXPECT_EQ(historyNote(r.op, r.kind, t, kGlyphs), r.note);
+        EXPECT_EQ(entryTapeLines(r.op, r.kind, 10, "1.80", t, 2, kGlyphs), r.lines);
     }
     // The first item ends with two blanks; other bases carry their prefix
     // and no note.
-    EXPECT_EQ(entryTapeLines(Op::Minus, NoteKind::Plain, 10, "7", t, 1), QStringList{"7  "});
-    EXPECT_EQ(entryTapeLines(Op::Plus, NoteKind::Percent, 16, "1F", t, 2), QStringList{"(&h) 1F +"});
+    EXPECT_EQ(entryTapeLines(Op::Minus, NoteKind::Plain, 10, "7", t, 1, kGlyphs), QStringList{"7  "});
+    EXPECT_EQ(entryTapeLines(Op::Plus, NoteKind::Percent, 16, "1F", t, 2, kGlyphs), QStringList{"(&h) 1F +"});
 }
 
 TEST_F(OperatorTextsTest, NoteKindNeedsTheCeStateOff)
 {
-    EXPECT_EQ(noteKind(false, "%", false), NoteKind::Percent);
-    EXPECT_EQ(noteKind(true, "%", false), NoteKind::Plain);
-    EXPECT_EQ(noteKind(false, "+tax", true), NoteKind::TaxAlone);
-    EXPECT_EQ(noteKind(false, "+Tax", false), NoteKind::TaxAdded);
-    EXPECT_EQ(noteKind(false, "M+", false), NoteKind::Plain);
+    EXPECT_EQ(noteKind(false, "%", false, kGlyphs), NoteKind::Percent);
+    EXPECT_EQ(noteKind(true, "%", false, kGlyphs), NoteKind::Plain);
+    EXPECT_EQ(noteKind(false, "+tax", true, kGlyphs), NoteKind::TaxAlone);
+    EXPECT_EQ(noteKind(false, "+Tax", false, kGlyphs), NoteKind::TaxAdded);
+    EXPECT_EQ(noteKind(false, "M+", false, kGlyphs), NoteKind::Plain);
 }
 
 TEST_F(OperatorTextsTest, TotalLine)
