@@ -13,10 +13,10 @@ constexpr int kDateColumn = 1;
 class ScheduleItem : public QTreeWidgetItem {
 public:
     ScheduleItem(LoanCalc::ScheduleRow&& row, qsizetype sequence)
-        : QTreeWidgetItem(row.cells, QTreeWidgetItem::UserType), m_keys(std::move(row)), m_sequence(sequence)
+        : QTreeWidgetItem(row.cells, QTreeWidgetItem::UserType), mKeys(std::move(row)), mSequence(sequence)
     {
-        m_keys.cells.clear();
-        if (!m_keys.yearRow)
+        mKeys.cells.clear();
+        if (!mKeys.yearRow)
             return;
         QFont bold;
         bold.setBold(true);
@@ -32,9 +32,9 @@ public:
         if (other.type() == QTreeWidgetItem::UserType && treeWidget()) {
             const auto& o = static_cast<const ScheduleItem&>(other);
             const int column = treeWidget()->sortColumn();
-            if (const std::optional<int> order = LoanCalc::compareRows(m_keys, o.m_keys, column)) {
+            if (const std::optional<int> order = LoanCalc::compareRows(mKeys, o.mKeys, column)) {
                 if (*order == 0 && column == kDateColumn)
-                    return m_sequence < o.m_sequence;
+                    return mSequence < o.mSequence;
                 return *order < 0;
             }
         }
@@ -42,30 +42,30 @@ public:
     }
 
 private:
-    LoanCalc::ScheduleRow m_keys;
-    qsizetype m_sequence;
+    LoanCalc::ScheduleRow mKeys;
+    qsizetype mSequence;
 };
 
 // Keeps the column shares as the list's width changes and sorts on heading
 // clicks.
 class ListBehaviour : public QObject {
 public:
-    explicit ListBehaviour(QTreeWidget* list) : QObject(list), m_list(list)
+    explicit ListBehaviour(QTreeWidget* list) : QObject(list), mList(list)
     {
         list->viewport()->installEventFilter(this);
         QHeaderView* header = list->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(true);
-        header->setSortIndicator(m_column, m_order);
+        header->setSortIndicator(mColumn, mOrder);
         connect(header, &QHeaderView::sortIndicatorChanged, this, &ListBehaviour::indicatorChanged);
         applyShares();
     }
 
     void sortBy(int column, Qt::SortOrder order)
     {
-        m_column = column;
-        m_order = order;
-        m_list->sortItems(column, order);
+        mColumn = column;
+        mOrder = order;
+        mList->sortItems(column, order);
     }
 
 protected:
@@ -79,11 +79,11 @@ protected:
 private:
     void indicatorChanged(int column, Qt::SortOrder order)
     {
-        if (column == m_column && order == m_order)
+        if (column == mColumn && order == mOrder)
             return;
         if (column < 1 || column >= LoanCalc::kScheduleColumns) {
             // "#" has no order of its own: the indicator goes back.
-            m_list->header()->setSortIndicator(m_column, m_order);
+            mList->header()->setSortIndicator(mColumn, mOrder);
             return;
         }
         sortBy(column, order);
@@ -91,14 +91,14 @@ private:
 
     void applyShares()
     {
-        const int width = m_list->viewport()->width();
+        const int width = mList->viewport()->width();
         for (int c = 0; c < LoanCalc::kScheduleColumns - 1; ++c)
-            m_list->setColumnWidth(c, width * LoanCalc::kScheduleColumnPercents[size_t(c)] / 100);
+            mList->setColumnWidth(c, width * LoanCalc::kScheduleColumnPercents[size_t(c)] / 100);
     }
 
-    QTreeWidget* m_list;
-    int m_column = kDateColumn;
-    Qt::SortOrder m_order = Qt::AscendingOrder;
+    QTreeWidget* mList;
+    int mColumn = kDateColumn;
+    Qt::SortOrder mOrder = Qt::AscendingOrder;
 };
 
 ListBehaviour* behaviour(QTreeWidget* list)

@@ -49,13 +49,13 @@ QString durationText(double duration)
 // Sets SilentCalculate back when the calculation ends, however it ends.
 class SilentReset {
 public:
-    explicit SilentReset(bool& flag) : flag_(flag) {}
-    ~SilentReset() { flag_ = false; }
+    explicit SilentReset(bool& flag) : mFlag(flag) {}
+    ~SilentReset() { mFlag = false; }
     SilentReset(const SilentReset&) = delete;
     SilentReset& operator=(const SilentReset&) = delete;
 
 private:
-    bool& flag_;
+    bool& mFlag;
 };
 
 }  // namespace

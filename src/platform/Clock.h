@@ -64,7 +64,7 @@ private:
         ClockTimer* timer;
         std::int64_t due;
     };
-    std::vector<Pending> pending_;
+    std::vector<Pending> mPending;
 };
 
 // A single-shot timer on the clock in force when it is started.  Starting it
@@ -85,7 +85,7 @@ private:
     friend class ManualClock;
     void fire();
 
-    std::function<void()> action_;
-    std::unique_ptr<QTimer> qtimer_;    // the shot of the default clock
-    ManualClock* manual_ = nullptr;     // the manual clock holding the shot
+    std::function<void()> mAction;
+    std::unique_ptr<QTimer> mQTimer;    // the shot of the default clock
+    ManualClock* mManual = nullptr;     // the manual clock holding the shot
 };

@@ -91,22 +91,22 @@ TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 // Answers the update check without a network: a fixed reply, counted.
 class FixedFetcher : public HttpFetcher {
 public:
-    FixedFetcher(int status, QByteArray body, int* calls) : m_status(status), m_body(std::move(body)), m_calls(calls) {}
+    FixedFetcher(int status, QByteArray body, int* calls) : mStatus(status), mBody(std::move(body)), mCalls(calls) {}
     Reply get(const QUrl&, int) override
     {
-        ++*m_calls;
+        ++*mCalls;
         Reply r;
-        r.status = m_status;
-        r.body = m_body;
-        if (m_status == 0)
+        r.status = mStatus;
+        r.body = mBody;
+        if (mStatus == 0)
             r.error = QStringLiteral("Host not found");
         return r;
     }
 
 private:
-    int m_status;
-    QByteArray m_body;
-    int* m_calls;
+    int mStatus;
+    QByteArray mBody;
+    int* mCalls;
 };
 
 TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)

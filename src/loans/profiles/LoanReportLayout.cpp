@@ -31,9 +31,9 @@ namespace {
 // current one.
 class Builder {
 public:
-    Builder(const Metrics& m, const QString& printedBy) : m_(m), g_(geometry(m)), printedBy_(printedBy) {}
+    Builder(const Metrics& m, const QString& printedBy) : mMetrics(m), mGeometry(geometry(m)), mPrintedBy(printedBy) {}
 
-    const Geometry& g() const { return g_; }
+    const Geometry& g() const { return mGeometry; }
     QList<Page> pages;
     int row = 1;
 
@@ -43,14 +43,14 @@ public:
         pages.append(Page{});
         row = 1;
     }
-    double lineY() const { return g_.top + double(row) * g_.lineHeight; }
-    double column(int units) const { return g_.left + double(units) * g_.columnUnit; }
+    double lineY() const { return mGeometry.top + double(row) * mGeometry.lineHeight; }
+    double column(int units) const { return mGeometry.left + double(units) * mGeometry.columnUnit; }
     void text(const QString& s, double x, double y, Style style) { page().texts.append(Text{s, x, y, style}); }
 
     // A title centred on the page on the top margin.
     void title(const QString& s)
     {
-        text(s, (m_.pageWidth - m_.width(s, Style::Bold)) / 2, g_.top, Style::Bold);
+        text(s, (mMetrics.pageWidth - mMetrics.width(s, Style::Bold)) / 2, mGeometry.top, Style::Bold);
     }
 
     // The page number, centred in the print width measured from the
@@ -59,14 +59,14 @@ public:
     void footer()
     {
         const QString label = QStringLiteral("Page %1").arg(pages.size());
-        text(label, (g_.printWidth - m_.width(label, Style::Body)) / 2, g_.bottom, Style::Body);
-        text(printedBy_, g_.columnUnit, g_.bottom, Style::Footer);
+        text(label, (mGeometry.printWidth - mMetrics.width(label, Style::Body)) / 2, mGeometry.bottom, Style::Body);
+        text(mPrintedBy, mGeometry.columnUnit, mGeometry.bottom, Style::Footer);
     }
 
 private:
-    const Metrics& m_;
-    Geometry g_;
-    QString printedBy_;
+    const Metrics& mMetrics;
+    Geometry mGeometry;
+    QString mPrintedBy;
 };
 
 struct Line {

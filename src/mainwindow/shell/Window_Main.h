@@ -338,11 +338,11 @@ public:
     void ZQ_CalcButton_MenuPaste_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_MenuOptions_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Help_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
-    bool _AboutItem_Action();
-    bool _HelpTopicsItem_Action();
-    bool _KeyboardEquivItem_Action();
-    bool _PrefsLocationItem_Action();
-    bool _UpdateItem_Action();
+    bool aboutItemAction();
+    bool helpTopicsItemAction();
+    bool keyboardEquivItemAction();
+    bool prefsLocationItemAction();
+    bool updateItemAction();
     // The update check, waiting for the reply (the Help items, the about box).
     void CheckForUpdate(bool showMessages);
     // The silent daily check of start-up: the window does not wait; the
@@ -445,9 +445,9 @@ private:
     // Construction hooks.
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
+    void createFrameAndKeypad();
+    void createFunctionKeys();
+    void createMenuStripAndDisplay();
     void BindHandlers();
     void OpenControls();
 

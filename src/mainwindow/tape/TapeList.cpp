@@ -12,8 +12,8 @@
 
 TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    model_ = new TapeModel(this);
-    delegate_ = new TapeRowDelegate(this);
+    mModel = new TapeModel(this);
+    mDelegate = new TapeRowDelegate(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -26,25 +26,25 @@ TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
     // New rows repaint only where they show; scrolling moves the pixels
     // already painted (scrollContentsBy), so a row added to a long tape
     // paints one row, not the whole list.
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         updateScrollRange();
         viewport()->update(rowRect(first).united(rowRect(last)));
     });
     // Rows that change or go take their kept layouts with them.
-    connect(model_, &QAbstractItemModel::rowsRemoved, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::rowsMoved, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::dataChanged, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::layoutChanged, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        delegate_->forgetLayouts();
-        selected_ = -1;
+    connect(mModel, &QAbstractItemModel::rowsRemoved, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::rowsMoved, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::dataChanged, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::layoutChanged, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::modelReset, this, [this] {
+        mDelegate->forgetLayouts();
+        mSelected = -1;
         updateScrollRange();
         viewport()->update();
     });
     // Any scrolling (the user's or the range's) tells whether the newest row
     // is in view; updateScrollRange keeps it there while it is.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { followNewest_ = value >= verticalScrollBar()->maximum(); });
+            [this](int value) { mFollowNewest = value >= verticalScrollBar()->maximum(); });
 }
 
 QFont TapeList::tapeFont()
@@ -56,50 +56,50 @@ QFont TapeList::tapeFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-int TapeList::RowCount() const { return model_->rowCount(); }
+int TapeList::RowCount() const { return mModel->rowCount(); }
 
-QString TapeList::rowText(int row) const { return model_->rows().value(row); }
+QString TapeList::rowText(int row) const { return mModel->rows().value(row); }
 
-QStringList TapeList::rows() const { return model_->rows(); }
+QStringList TapeList::rows() const { return mModel->rows(); }
 
-void TapeList::AddRow(const QString& text) { model_->appendRows({text}); }
+void TapeList::AddRow(const QString& text) { mModel->appendRows({text}); }
 
-void TapeList::addRows(const QStringList& rows) { model_->appendRows(rows); }
+void TapeList::addRows(const QStringList& rows) { mModel->appendRows(rows); }
 
-void TapeList::RemoveAllRows() { model_->clear(); }
+void TapeList::RemoveAllRows() { mModel->clear(); }
 
-void TapeList::setRows(const QStringList& rows) { model_->setRows(rows); }
+void TapeList::setRows(const QStringList& rows) { mModel->setRows(rows); }
 
 void TapeList::scrollToNewest()
 {
-    if (model_->rowCount() > 0)
+    if (mModel->rowCount() > 0)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TapeList::setSelectedRow(int row)
 {
-    selected_ = (row >= 0 && row < model_->rowCount()) ? row : -1;
+    mSelected = (row >= 0 && row < mModel->rowCount()) ? row : -1;
     viewport()->update();
 }
 
 QRect TapeList::rowRect(int row) const
 {
-    return QRect(0, row * rowHeight_ - verticalScrollBar()->value(), viewport()->width(), rowHeight_);
+    return QRect(0, row * mRowHeight - verticalScrollBar()->value(), viewport()->width(), mRowHeight);
 }
 
 int TapeList::rowAt(int y) const
 {
     if (y < 0)
         return -1;
-    const long long row = (static_cast<long long>(y) + verticalScrollBar()->value()) / rowHeight_;
-    return row < model_->rowCount() ? int(row) : -1;
+    const long long row = (static_cast<long long>(y) + verticalScrollBar()->value()) / mRowHeight;
+    return row < mModel->rowCount() ? int(row) : -1;
 }
 
-int TapeList::TextSize() const { return delegate_->textSize; }
+int TapeList::TextSize() const { return mDelegate->textSize; }
 
 void TapeList::setTextSize(int px)
 {
-    delegate_->textSize = qMax(0, px);
+    mDelegate->textSize = qMax(0, px);
     updateRowHeight();   // row heights follow the text size
 }
 
@@ -107,45 +107,45 @@ void TapeList::updateRowHeight()
 {
     QStyleOptionViewItem option;
     option.font = font();
-    rowHeight_ = qMax(1, delegate_->sizeHint(option, QModelIndex()).height());
+    mRowHeight = qMax(1, mDelegate->sizeHint(option, QModelIndex()).height());
     updateScrollRange();
     viewport()->update();
 }
 
 void TapeList::updateScrollRange()
 {
-    const bool follow = followNewest_;
-    const long long content = static_cast<long long>(model_->rowCount()) * rowHeight_;
+    const bool follow = mFollowNewest;
+    const long long content = static_cast<long long>(mModel->rowCount()) * mRowHeight;
     const int page = viewport()->height();
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, int(qBound<long long>(0LL, content - page, 2147483647LL)));
     bar->setPageStep(qMax(1, page));
-    bar->setSingleStep(rowHeight_);
+    bar->setSingleStep(mRowHeight);
     if (follow)
         bar->setValue(bar->maximum());
-    followNewest_ = follow || bar->value() >= bar->maximum();
+    mFollowNewest = follow || bar->value() >= bar->maximum();
 }
 
 void TapeList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int first = qMax(0, rowAt(dirty.top()) < 0 ? model_->rowCount() : rowAt(dirty.top()));
+    const int first = qMax(0, rowAt(dirty.top()) < 0 ? mModel->rowCount() : rowAt(dirty.top()));
     QStyleOptionViewItem option;
     option.initFrom(this);
     option.widget = this;
     option.font = font();
     option.showDecorationSelected = true;
     option.features = QStyleOptionViewItem::HasDisplay;
-    for (int row = first; row < model_->rowCount(); ++row) {
+    for (int row = first; row < mModel->rowCount(); ++row) {
         const QRect rect = rowRect(row);
         if (rect.top() > dirty.bottom())
             break;
         option.rect = rect;
         option.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
-        if (row == selected_)
+        if (row == mSelected)
             option.state |= QStyle::State_Selected;
-        delegate_->paint(&painter, option, model_->index(row));
+        mDelegate->paint(&painter, option, mModel->index(row));
     }
 }
 

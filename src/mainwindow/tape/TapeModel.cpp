@@ -4,15 +4,15 @@ TapeModel::TapeModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int TapeModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(mRows.size());
 }
 
 QVariant TapeModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= mRows.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return rows_.at(index.row());
+        return mRows.at(index.row());
     return {};
 }
 
@@ -27,16 +27,16 @@ void TapeModel::appendRows(const QStringList& rows)
 {
     if (rows.isEmpty())
         return;
-    const int first = int(rows_.size());
+    const int first = int(mRows.size());
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    rows_ += rows;
+    mRows += rows;
     endInsertRows();
 }
 
 void TapeModel::setRows(const QStringList& rows)
 {
     beginResetModel();
-    rows_ = rows;
+    mRows = rows;
     endResetModel();
 }
 

@@ -15,11 +15,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const QStringList& rows() const { return rows_; }
+    const QStringList& rows() const { return mRows; }
     void appendRows(const QStringList& rows);
     void setRows(const QStringList& rows);
     void clear();
 
 private:
-    QStringList rows_;
+    QStringList mRows;
 };

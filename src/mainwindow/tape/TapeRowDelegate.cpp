@@ -124,13 +124,13 @@ const TapeRowDelegate::Layout& TapeRowDelegate::layoutFor(int row, const QString
                                                           qreal width) const
 {
     const QString fontKey = font.key();
-    auto it = layouts_.find(row);
-    if (it != layouts_.end() && it->text == text.constData() && it->length == text.size() && it->width == width &&
+    auto it = mLayouts.find(row);
+    if (it != mLayouts.end() && it->text == text.constData() && it->length == text.size() && it->width == width &&
         it->textSize == textSize && it->fontKey == fontKey)
         return it->layout;
-    if (it == layouts_.end() && layouts_.size() >= kKeptRows)
-        layouts_.clear();
-    Kept& kept = layouts_[row];
+    if (it == mLayouts.end() && mLayouts.size() >= kKeptRows)
+        mLayouts.clear();
+    Kept& kept = mLayouts[row];
     kept = {text.constData(), text.size(), width, textSize, fontKey, layoutRow(text, font, textSize, width)};
     return kept.layout;
 }

@@ -56,8 +56,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Forgets the layouts kept for painting; called when rows change.
-    void forgetLayouts() { layouts_.clear(); }
-    int keptLayouts() const { return int(layouts_.size()); }
+    void forgetLayouts() { mLayouts.clear(); }
+    int keptLayouts() const { return int(mLayouts.size()); }
 
     // The text size the rows start from (0: the fallback size).
     int textSize = 0;
@@ -73,5 +73,5 @@ private:
     };
     const Layout& layoutFor(int row, const QString& text, const QFont& font, qreal width) const;
 
-    mutable QHash<int, Kept> layouts_;
+    mutable QHash<int, Kept> mLayouts;
 };

@@ -221,7 +221,7 @@ TEST_F(TapeMenus, HelpTopicsAndKeyboardEquivalentsOpenTheHelpWindow)
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(w->_KeyboardEquivItem_Action());
+    EXPECT_TRUE(w->keyboardEquivItemAction());
     help = Window_Help::existing();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
@@ -236,7 +236,7 @@ TEST_F(TapeMenus, AboutIsShownModally)
         if (i == 0)
             choose(w->ZQ_CalcButton_Help, QStringLiteral("About"));
         else
-            EXPECT_TRUE(w->_AboutItem_Action());
+            EXPECT_TRUE(w->aboutItemAction());
         ASSERT_EQ(dialogs->dialogsShown.size(), 1);
     }
 }

@@ -43,17 +43,17 @@ using MainWindowOpen = MainWindowTest;
 // Answers every request with a failure and counts them.
 class CountingFetcher : public HttpFetcher {
 public:
-    explicit CountingFetcher(int& count) : count_(count) {}
+    explicit CountingFetcher(int& count) : mCount(count) {}
     Reply get(const QUrl&, int) override
     {
-        ++count_;
+        ++mCount;
         Reply r;
         r.error = QStringLiteral("no network in tests");
         return r;
     }
 
 private:
-    int& count_;
+    int& mCount;
 };
 
 TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)

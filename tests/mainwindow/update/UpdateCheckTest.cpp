@@ -214,7 +214,7 @@ TEST_F(UpdateCheck, MenuItemRecordsTheDayThenChecks)
         App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
         expectDialog();
         if (pop == QStringLiteral("menu bar"))
-            EXPECT_TRUE(w->_UpdateItem_Action());
+            EXPECT_TRUE(w->updateItemAction());
         else
             choose(w->ZQ_CalcButton_Help, QStringLiteral("Check for Update"));
         EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), QStringLiteral("2026-03-09")) << pop.toStdString();
