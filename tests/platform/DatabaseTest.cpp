@@ -163,7 +163,7 @@ TEST(Database, FailuresTellARefusedWriteFromDamage)
         bool damage;
     } cases[] = {
         {"write to a file opened for reading",
-         [&](Database& db) { return db.openReadOnly(good, false) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
+         [&](Database& db) { return db.openReadOnly(good) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
          false},
         {"create in a folder that is not there",
          [&](Database& db) { return !db.open(folder + QStringLiteral("/missing/new.sqlite"), true); }, true, false},
