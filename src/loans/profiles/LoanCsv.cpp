@@ -45,7 +45,7 @@ QString recordLine(const LoanProfile& p)
         QString::number(p.locked),
         numberText(p.amountFinanced),
         numberText(p.interestRate),
-        QString::number(p.duration, 'f', 0),   // the column holds whole units
+        numberText(p.duration),   // as typed: 360, or 2.5
         QString::number(p.durationType),
         QString::number(p.frequency),
         field(p.firstPaymentDate),

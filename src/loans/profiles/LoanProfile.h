@@ -11,7 +11,7 @@ struct LoanProfile {
     qint64 locked = 0;            // Locked: 0 unlocked, anything else locked
     double amountFinanced = 0;    // AmountFinanced
     double interestRate = 0;      // InterestRate, percent a year
-    double duration = 0;          // Duration, in the unit of durationType (whole when read back)
+    double duration = 0;          // Duration, in the unit of durationType, as typed (2.5)
     qint64 durationType = 0;      // index in the Duration menu
     qint64 frequency = 0;         // index in the Frequency menu
     QString firstPaymentDate;     // FirstPaymentDate: "m/d/yyyy" (LoanDate.h); older profiles "m/d/yy"

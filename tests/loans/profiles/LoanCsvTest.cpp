@@ -57,6 +57,13 @@ TEST(LoanCsv, ARecordLineHoldsStoredValuesWithAPointWhateverTheLocale)
     EXPECT_EQ(empty, QStringLiteral(",0,0,0,0,0,0,,0,0,0,0,0,0,0,0,0,0,0"));
 }
 
+TEST(LoanCsv, ADurationWithAFractionIsWrittenAsStored)
+{
+    LoanProfile p;
+    p.duration = 2.5;
+    EXPECT_EQ(LoanCsv::recordLine(p).split(QLatin1Char(',')).at(4), QStringLiteral("2.5"));
+}
+
 TEST(LoanCsv, NumbersAreWrittenSoTheyReadBackExactly)
 {
     const struct {
