@@ -122,6 +122,8 @@ private:
     Geometry::System system() const;
     NumberSymbols symbols() const;
     void storeInputs();
+    // The numbers shown, written again when the symbols in force change.
+    void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
     const Geometry::Kind& mKind;
     QList<QLineEdit*> mFields;

@@ -271,6 +271,12 @@ private:
     void field_LostFocus(QLineEdit* field);
     void field_KeyDown(QLineEdit* field, int key);
     void reformat(QLineEdit* field);
+    // The fields whose whole text is selected as they gain the focus.
+    bool selectsOnFocus(const QLineEdit* field) const;
+    // Annual Interest and Sales Tax Rate: percent text, never grouped.
+    bool isRateField(const QLineEdit* field) const;
+    // The numbers shown, written again in the symbols now in force.
+    void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
     ZQ_TabButton* ZQ_TabButton6 = nullptr;
     HeaderBand* Canvas_Header = nullptr;
@@ -286,4 +292,5 @@ private:
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
     QList<qint64> mLastSelection;   // IDs of the rows selected at the last change
+    QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
 };
