@@ -16,7 +16,9 @@
 //
 // Amounts and rates live as the texts of their controls, written by
 // ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
-// moment of the call) and read back by ZQ_UnFormat.  AmtFinanced and
+// moment of the call) and read back by ZQ_UnFormat.  When the symbols change
+// (app/SymbolsChange.h) the fields, results and schedule amounts are written
+// again in the new ones, so that they read back as the values shown.  AmtFinanced and
 // AnnualInterestRate follow the texts of their two fields; code that loads
 // a loan sets only the texts.
 //

@@ -17,8 +17,8 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-// A change in the settings counts from the next text on, while texts
-// already shown keep theirs.
+// Read at every call; texts already shown are written again when the
+// symbols change (symbolsChanged below).
 NumberSymbols Window_Loans::symbolsInForce() const
 {
     const App& app = App::instance();
