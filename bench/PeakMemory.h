@@ -20,9 +20,13 @@ public:
         exact_ = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
         reset.close();
         startKb_ = exact_ ? 0 : maxRssKb();
+        residentKb_ = statusKb("VmRSS:");
     }
     // The peak since construction, in MB.
-    double megabytes() const { return double((exact_ ? highWaterKb() : maxRssKb()) - startKb_) / 1024; }
+    double megabytes() const { return double((exact_ ? statusKb("VmHWM:") : maxRssKb()) - startKb_) / 1024; }
+    // The resident memory when it was constructed, in MB: what the peak
+    // grew from.
+    double startMegabytes() const { return double(residentKb_) / 1024; }
     bool exact() const { return exact_; }
 
 private:
@@ -32,16 +36,17 @@ private:
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss;
     }
-    static long highWaterKb()
+    static long statusKb(const char* field)
     {
         QFile status(QStringLiteral("/proc/self/status"));
         if (!status.open(QIODevice::ReadOnly))
             return 0;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith(field))
+                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLong();
         return 0;
     }
     bool exact_ = false;
     long startKb_ = 0;
+    long residentKb_ = 0;
 };

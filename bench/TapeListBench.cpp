@@ -97,6 +97,7 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
     rows.clear();
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     double peak = 0;
+    double before = 0;
     for (auto _ : state) {
         const PeakMemory memory;
         TapeList list;
@@ -113,9 +114,11 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
         benchmark::DoNotOptimize(list.RowCount());
         state.PauseTiming();
         peak = std::max(peak, memory.megabytes());
+        before = memory.startMegabytes();
         loaded.clear();
         state.ResumeTiming();
     }
+    state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_OpenTapeFile3_3MillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -135,6 +138,7 @@ void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
         }
     }
     double peak = 0;
+    double before = 0;
     bool loaded = false;
     for (auto _ : state) {
         const PeakMemory memory;
@@ -149,10 +153,12 @@ void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
         benchmark::DoNotOptimize(list.RowCount());
         state.PauseTiming();
         peak = std::max(peak, memory.megabytes());
+        before = memory.startMegabytes();
         rows.clear();
         state.ResumeTiming();
     }
     state.counters["file_MB"] = 64;
+    state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
     state.counters["loaded"] = loaded ? 1 : 0;
 }
