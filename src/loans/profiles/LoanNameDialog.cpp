@@ -46,7 +46,7 @@ void LoanNameDialog::OKCancelButton1_Action()
                                                 "characters.  Please change the name."));
         TextField_LoanName->setFocus();
         return;
-    case LoanNameCheck::TooLong:   // the field itself stops at the limit; set in code, a text may not
+    case LoanNameCheck::TooLong:   // kept for the rule; the field itself stops at the limit
         Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
                                  QStringLiteral("A loan name can hold at most %1 characters.  Please shorten the name.")
                                      .arg(kMaxLoanNameLength));
