@@ -185,7 +185,7 @@ TEST(LoanProfile, ACodeOutsideItsMenuSelectsTheFirstItem)
     EXPECT_EQ(p.compoundedItem(), 0);
 }
 
-TEST(LoanProfile, NamesRefuseOnlyTheEmptyTextAndControlCharacters)
+TEST(LoanProfile, NamesRefuseTheEmptyTextControlCharactersAndOverlongText)
 {
     const struct {
         QString name;
@@ -200,6 +200,9 @@ TEST(LoanProfile, NamesRefuseOnlyTheEmptyTextAndControlCharacters)
         {QStringLiteral("a\rb"), LoanNameCheck::ControlCharacter},
         {QStringLiteral("a") + QChar(0x7F), LoanNameCheck::ControlCharacter},
         {QStringLiteral("a") + QChar(0x85), LoanNameCheck::ControlCharacter},
+        {QStringLiteral("Nul") + QChar(0) + QStringLiteral("Name"), LoanNameCheck::ControlCharacter},
+        {QString(kMaxLoanNameLength, QLatin1Char('x')), LoanNameCheck::Acceptable},
+        {QString(kMaxLoanNameLength + 1, QLatin1Char('x')), LoanNameCheck::TooLong},
     };
     for (const auto& r : rows)
         EXPECT_EQ(checkLoanName(r.name), r.check) << r.name.toStdString();
