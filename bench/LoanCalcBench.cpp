@@ -33,7 +33,7 @@ void BM_CalculateLoanMaths(benchmark::State& state)
     const LoanCalc::LoanInputs in = homeLoan();
     const NumberSymbols symbols;
     for (auto _ : state) {
-        const LoanCalc::LoanResult r = LoanCalc::calculate(in);
+        const LoanCalc::LoanResult r = *LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));
         benchmark::DoNotOptimize(LoanCalc::scheduleRows(r.schedule, symbols));
     }
@@ -54,10 +54,10 @@ void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInp
 
     const NumberSymbols symbols;
     for (auto _ : state) {
-        const LoanCalc::LoanResult r = LoanCalc::calculate(in);
+        const LoanCalc::LoanResult r = *LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));
         benchmark::DoNotOptimize(LoanCalc::scheduleRows(r.schedule, symbols));
-        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax,
+        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges.nearestDouble(), r.duration, in.propertyTax,
                                             in.homeInsurance, in.pmi),
                      false);
         line->display(r, false);

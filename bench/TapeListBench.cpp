@@ -2,8 +2,12 @@
 // - painting a tape that holds one row of 10 MB: the first paint after
 //   opening, a repaint, and a paint after each resize;
 // - opening a tape file of 3.3 million rows (about 50 MB): reading and
-//   checking the file, and adding the rows to the list.
+//   checking the file, and adding the rows to the list;
+// - opening a file of 64 MB of blank lines, with the peak memory it takes
+//   (the counter "peak_MB": the process's peak resident memory during the
+//   opening, the program and Qt included).
 
+#include "PeakMemory.h"
 #include "PrivateHome.h"
 #include "mainwindow/tape/TapeFile.h"
 #include "mainwindow/tape/TapeList.h"
@@ -11,7 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -89,7 +96,10 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
     }
     rows.clear();
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+    double peak = 0;
+    double before = 0;
     for (auto _ : state) {
+        const PeakMemory memory;
         TapeList list;
         list.resize(260, 240);
         list.AddRow(QString());
@@ -103,11 +113,56 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
         paint(list);
         benchmark::DoNotOptimize(list.RowCount());
         state.PauseTiming();
+        peak = std::max(peak, memory.megabytes());
+        before = memory.startMegabytes();
         loaded.clear();
         state.ResumeTiming();
     }
+    state.counters["start_MB"] = before;
+    state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_OpenTapeFile3_3MillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening a file of 64 MB of blank lines (well within the size limit, but
+// 67 million rows): what the user meets is a refusal, and the counter gives
+// the memory the opening took on its way there.
+void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("blank.txt"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(64 * 1024 * 1024, '\n')) != 64 * 1024 * 1024) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    double peak = 0;
+    double before = 0;
+    bool loaded = false;
+    for (auto _ : state) {
+        const PeakMemory memory;
+        TapeList list;
+        list.resize(260, 240);
+        list.AddRow(QString());
+        QStringList rows;
+        QString error;
+        loaded = TapeFile::load(path, &rows, &error);
+        list.addRows(rows);
+        paint(list);
+        benchmark::DoNotOptimize(list.RowCount());
+        state.PauseTiming();
+        peak = std::max(peak, memory.megabytes());
+        before = memory.startMegabytes();
+        rows.clear();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = 64;
+    state.counters["start_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["loaded"] = loaded ? 1 : 0;
+}
+BENCHMARK(BM_OpenTapeFileOf64MbBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

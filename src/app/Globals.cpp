@@ -54,7 +54,16 @@ QStringList tapeRows(const QString& line, const QString& colourName)
     if (line.isEmpty() || line == kLineEnd)
         return {QString()};
     const QString tag = tapeTag(line, colourName);
-    QStringList rows = line.split(kLineEnd);
+    // A line end of any kind (LF, CR LF, CR) starts a new row, and any other
+    // control character (a Tab, a NUL from a stored name) becomes a blank:
+    // a row never holds one, so a saved tape always reads back.
+    QString text = line;
+    text.replace(QStringLiteral("\r\n"), kLineEnd);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QChar& c : text)
+        if (c != QLatin1Char('\n') && c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    QStringList rows = text.split(kLineEnd);
     for (QString& row : rows)
         row.prepend(tag);
     return rows;

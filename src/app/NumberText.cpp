@@ -90,7 +90,7 @@ QString unformat(const QString& text, const NumberSymbols& symbols)
     return s;
 }
 
-double toDouble(const QString& text, const NumberSymbols& symbols)
+QString leadingNumber(const QString& text, const NumberSymbols& symbols)
 {
     const QString s = unformat(text, symbols);
     qsizetype end = s.startsWith(QLatin1Char('-')) ? 1 : 0;
@@ -105,11 +105,37 @@ double toDouble(const QString& text, const NumberSymbols& symbols)
         else
             break;
     }
-    if (!digits)
+    return digits ? s.left(end) : QString();
+}
+
+double toDouble(const QString& text, const NumberSymbols& symbols)
+{
+    const QString number = leadingNumber(text, symbols);
+    if (number.isEmpty())
         return 0.0;
     bool ok = false;
-    const double value = QLocale::c().toDouble(QStringView(s).left(end), &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     return ok && std::isfinite(value) ? value : 0.0;
+}
+
+bool isTooLarge(const QString& text, const NumberSymbols& symbols)
+{
+    const QString number = leadingNumber(text, symbols);
+    if (number.isEmpty())
+        return false;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(number, &ok);
+    if (ok && std::isfinite(value))
+        return false;
+    // What fails to read is too large or too small; a number too small has
+    // no integer digit but zeros.
+    for (QChar c : number) {
+        if (c == QLatin1Char('.'))
+            break;
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return true;
+    }
+    return false;
 }
 
 QString moneyText(double value, const NumberSymbols& symbols)

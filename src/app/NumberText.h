@@ -49,6 +49,17 @@ QString unformat(const QString& text, const NumberSymbols& symbols);
 // with a number, or is empty, gives 0.
 double toDouble(const QString& text, const NumberSymbols& symbols);
 
+// The number at the start of a text as plain number text ("-" and digits
+// with at most one "." among them), as `toDouble` finds it after
+// `unformat`; the empty text when the text does not begin with a number.
+// "$1,234.5 kg" gives "1234.5".
+QString leadingNumber(const QString& text, const NumberSymbols& symbols);
+
+// Whether the number a text begins with is too large for a double (about
+// 1.8e308), which `toDouble` reads as 0.  A number too close to 0 for a
+// double is not too large.
+bool isTooLarge(const QString& text, const NumberSymbols& symbols);
+
 // Money text: the currency symbol, "-" for a negative amount, the integer
 // digits grouped by threes (none when they are 0), the decimal symbol and
 // two decimals.  1234567.891 gives "$1,234,567.89", 0 gives "$.00", -1234.5

@@ -29,6 +29,24 @@ Outcome calculate(int dimensions, const Calculation& c)
     return out;
 }
 
+QString tooLargeTitle()
+{
+    return QStringLiteral("Number Too Large");
+}
+
+QString tooLargeInputText(int input)
+{
+    return QStringLiteral("The %1 is too large a number to calculate with.  Please enter a smaller number.")
+        .arg(Kind::inputName(input));
+}
+
+QString tooLargeResultText(const Kind& kind)
+{
+    return QStringLiteral("The %1 is too large a number to show.  Please choose a larger unit or enter smaller "
+                          "numbers.")
+        .arg(kind.name.toLower());
+}
+
 QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts,
                           const QList<int>& inputRows, const QString& resultText, int resultRow)
 {

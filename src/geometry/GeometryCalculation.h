@@ -33,6 +33,12 @@ struct Outcome {
 
 Outcome calculate(int dimensions, const Calculation& calculation);
 
+// The notices of a calculation refused for a number a double cannot hold:
+// an input ("Length", "Width", "Depth" as `input` 0 to 2) or the result.
+QString tooLargeTitle();
+QString tooLargeInputText(int input);
+QString tooLargeResultText(const Kind& kind);
+
 // One call of the tape writer: the line and its colour name.
 struct TapeLine {
     QString text;

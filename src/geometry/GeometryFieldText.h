@@ -21,4 +21,11 @@ QString storedText(const QString& fieldText, const NumberSymbols& symbols);
 // text stays empty.
 QString shownText(const QString& stored, const NumberSymbols& symbols);
 
+// A field's or the result's text, written in the symbols `before`, written
+// again in `after` as the same number: in the field's form ("1,234.5" with
+// "$ , ." gives "1.234,5" with "€ . ,"); the empty text and a text of digits
+// alone ("0" after Clear) stay as they are; a number too large for a double
+// keeps all its digits, plain, with the new decimal symbol.
+QString rewritten(const QString& text, const NumberSymbols& before, const NumberSymbols& after);
+
 }  // namespace Geometry

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/MainWindowLink.h"
 #include "app/PrefText.h"
+#include "app/SymbolsChange.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryFieldText.h"
@@ -82,6 +83,7 @@ GeometryWindow::GeometryWindow(const Geometry::Kind& kind)
     CreateControls();
     ZQ_Group1->Event_Open();
     ZQ_Label_Result->Event_Open();
+    connect(&SymbolsChange::instance(), &SymbolsChange::changed, this, &GeometryWindow::symbolsChanged);
 }
 
 GeometryWindow::~GeometryWindow() = default;

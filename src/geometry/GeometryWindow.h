@@ -10,7 +10,10 @@
 // preferences and recalculates silently; nothing is written back until
 // isOpen is set at the end of the opening.  From then on a change of system
 // or unit row is stored at once, the inputs at every Calculate and Clear.
-// Calculate shows the result and writes a block to the main window's tape.
+// Calculate shows the result and writes a block to the main window's tape;
+// a number too large for a double, typed or calculated, is refused with a
+// notice and writes nothing.  A change of the symbols in force writes the
+// fields and the result again in the new ones.
 //
 // Handlers are defined in GeometryWindow_Handlers.cpp.
 
@@ -122,6 +125,8 @@ private:
     Geometry::System system() const;
     NumberSymbols symbols() const;
     void storeInputs();
+    // The numbers shown, written again when the symbols in force change.
+    void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
     const Geometry::Kind& mKind;
     QList<QLineEdit*> mFields;

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/PrefText.h"
+#include "controls/Window_Acknowledge.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/GeometryCalculation.h"
 #include "geometry/GeometryFieldText.h"
@@ -91,9 +92,12 @@ void GeometryWindow::TextField_GotFocus(QLineEdit* field)
     field->selectAll();
 }
 
-// Leaving a field shows its number in the field's form.
+// Leaving a field shows its number in the field's form.  A number too large
+// for a double stays as typed, for Calculate to refuse.
 void GeometryWindow::TextField_LostFocus(QLineEdit* field)
 {
+    if (NumberText::isTooLarge(field->text(), symbols()))
+        return;
     field->setText(ZQ_Format(ZQ_UnFormat(field->text())));
 }
 
@@ -107,6 +111,17 @@ void GeometryWindow::TextField_TextChange(QLineEdit* field)
     field->setCursorPosition(field->text().size());
 }
 
+// The fields and the result, written again in the symbols now in force.
+void GeometryWindow::symbolsChanged(const NumberSymbols& before, const NumberSymbols& after)
+{
+    for (QLineEdit* field : std::as_const(mFields)) {
+        const QString text = Geometry::rewritten(field->text(), before, after);
+        if (text != field->text())
+            field->setText(text);
+    }
+    ZQ_Label_Result->setText(Geometry::rewritten(ZQ_Label_Result->Text(), before, after));
+}
+
 // ---- Buttons ----
 
 void GeometryWindow::PushButton_Calculate_Action()
@@ -118,16 +133,33 @@ void GeometryWindow::PushButton_Calculate_Action()
     } reset{SilentCalculate};
 
     // Every input in the field's form, and the number that form reads back
-    // as (at most four decimals), which is what is calculated with.
+    // as (at most four decimals), which is what is calculated with.  An
+    // input too large for a double keeps its text and is refused.
     Geometry::Calculation calculation;
     calculation.system = system();
     QStringList shown;
+    int tooLarge = -1;
     for (int i = 0; i < mFields.size(); ++i) {
-        shown << ZQ_Format(ZQ_UnFormat(mFields.at(i)->text()));
+        const QString text = mFields.at(i)->text();
+        const bool large = NumberText::isTooLarge(text, symbols());
+        if (large && tooLarge < 0)
+            tooLarge = i;
+        shown << (large ? text : ZQ_Format(ZQ_UnFormat(text)));
         calculation.inputs << ZQ_UnFormat(shown.last());
         calculation.inputRows << mInputMenus.at(i)->currentIndex();
     }
     calculation.resultRow = mResultMenu->currentIndex();
+
+    if (tooLarge >= 0) {
+        for (int i = 0; i < mFields.size(); ++i)
+            mFields.at(i)->setText(shown.at(i));
+        ZQ_Label_Result->setText(QString());
+        storeInputs();
+        mFields.at(tooLarge)->setFocus(Qt::OtherFocusReason);
+        if (!SilentCalculate)
+            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeInputText(tooLarge));
+        return;
+    }
 
     const Geometry::Outcome outcome = Geometry::calculate(mKind.dimensions, calculation);
     // A calculation that overflows leaves the inputs as the user typed them.
@@ -141,6 +173,8 @@ void GeometryWindow::PushButton_Calculate_Action()
         break;
     case Geometry::Outcome::Kind::NotFinite:
         ZQ_Label_Result->setText(QString());
+        if (!SilentCalculate)
+            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeResultText(mKind));
         break;
     case Geometry::Outcome::Kind::Value: {
         ZQ_Label_Result->setText(ZQ_Format(outcome.value));

@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,13 @@ public:
         mList->sortItems(column, order);
     }
 
+    // The longest text of the "#" column, which it is kept wide enough for.
+    void setLongestNumber(const QString& text)
+    {
+        mLongestNumber = text;
+        applyShares();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -89,14 +99,34 @@ private:
         sortBy(column, order);
     }
 
+    // "#" takes its share of the width, or what its longest number needs if
+    // that is more (100 and more no longer fit 8 % at the window's size);
+    // the other columns share the rest in their proportions, the last
+    // taking what is left.
     void applyShares()
     {
         const int width = mList->viewport()->width();
-        for (int c = 0; c < LoanCalc::kScheduleColumns - 1; ++c)
-            mList->setColumnWidth(c, width * LoanCalc::kScheduleColumnPercents[size_t(c)] / 100);
+        const auto& percents = LoanCalc::kScheduleColumnPercents;
+        const int numberWidth = std::max(width * percents[0] / 100, neededNumberWidth());
+        const int rest = std::max(0, width - numberWidth);
+        const int restPercent = 100 - percents[0];
+        mList->setColumnWidth(0, numberWidth);
+        for (int c = 1; c < LoanCalc::kScheduleColumns - 1; ++c)
+            mList->setColumnWidth(c, rest * percents[size_t(c)] / restPercent);
+    }
+
+    // The width a cell needs to show the longest number whole: the text and
+    // the margins the item view draws on either side of it.
+    int neededNumberWidth() const
+    {
+        if (mLongestNumber.isEmpty())
+            return 0;
+        const int margin = mList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
+        return mList->fontMetrics().horizontalAdvance(mLongestNumber) + 2 * margin + 2;
     }
 
     QTreeWidget* mList;
+    QString mLongestNumber;
     int mColumn = kDateColumn;
     Qt::SortOrder mOrder = Qt::AscendingOrder;
 };
@@ -128,10 +158,16 @@ void fill(QTreeWidget* list, std::vector<LoanCalc::ScheduleRow> rows)
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
-    for (LoanCalc::ScheduleRow& row : rows)
+    QString longestNumber;
+    for (LoanCalc::ScheduleRow& row : rows) {
+        if (!row.cells.isEmpty() && row.cells.first().size() > longestNumber.size())
+            longestNumber = row.cells.first();
         items.append(new ScheduleItem(std::move(row), items.size()));
+    }
     list->addTopLevelItems(items);
-    behaviour(list)->sortBy(kDateColumn, Qt::AscendingOrder);
+    ListBehaviour* b = behaviour(list);
+    b->setLongestNumber(longestNumber);
+    b->sortBy(kDateColumn, Qt::AscendingOrder);
     list->setUpdatesEnabled(updates);
 }
 

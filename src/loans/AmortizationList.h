@@ -1,7 +1,9 @@
 #pragma once
 
 // The amortization schedule list of the loan window (a QTreeWidget): five
-// columns sharing the width 8 : 18 : 22 : 22 : 30, year rows bold blue, and
+// columns sharing the width 8 : 18 : 22 : 22 : 30, "#" widened to show its
+// longest payment number whole (the others then share the rest in their
+// proportions), year rows bold blue, and
 // sorting by a click on a heading through the schedule's own order (the
 // date or the amount, never the text); "#" does not sort.  Rows of one
 // date stay in payment order; other rows that compare equal keep the order
@@ -21,7 +23,8 @@ namespace AmortizationList {
 // Columns, headings, their shares of the width and the heading clicks.
 void open(QTreeWidget* list);
 
-// Replaces every row with `rows` and sorts them ascending by date.
+// Replaces every row with `rows`, sizes "#" to its longest number and sorts
+// the rows ascending by date.
 void fill(QTreeWidget* list, std::vector<LoanCalc::ScheduleRow> rows);
 
 }  // namespace AmortizationList

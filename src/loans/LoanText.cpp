@@ -12,12 +12,63 @@ double read(const QString& text, const NumberSymbols& symbols)
     return NumberText::toDouble(text, symbols);
 }
 
-Typed typed(const QString& text, int cursor, const NumberSymbols& symbols)
+namespace {
+
+QString typedText(const QString& text, const NumberSymbols& symbols, bool rate)
+{
+    if (!rate || symbols.decimal.isEmpty())
+        return NumberText::typedText(text, symbols);
+    QString out = text;
+    out.replace(QLatin1Char('.'), symbols.decimal);
+    return out;
+}
+
+QString formText(double value, Form form, const NumberSymbols& symbols)
+{
+    switch (form) {
+    case Form::Money:
+        return NumberText::moneyText(value, symbols);
+    case Form::Percent:
+        return NumberText::percentText(value, symbols);
+    case Form::Plain:
+        break;
+    }
+    const QString text = NumberText::fieldText(value, {symbols.decimal, QString(), symbols.currency});
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+bool digitsOnly(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(i == 0 && c == QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Typed typed(const QString& text, int cursor, const NumberSymbols& symbols, bool rate)
 {
     // The rule maps each character on its own, so the text before the caret
     // becomes the text before the new caret.
     const int before = qBound(0, cursor, int(text.size()));
-    return {NumberText::typedText(text, symbols), int(NumberText::typedText(text.left(before), symbols).size())};
+    return {typedText(text, symbols, rate), int(typedText(text.left(before), symbols, rate).size())};
+}
+
+QString rewritten(const QString& text, Form form, const NumberSymbols& before, const NumberSymbols& after)
+{
+    if (text.isEmpty() || (form == Form::Plain && digitsOnly(text)))
+        return text;
+    return formText(read(text, before), form, after);
+}
+
+bool isWritten(const QString& text, Form form, const NumberSymbols& symbols)
+{
+    return !text.isEmpty() && formText(read(text, symbols), form, symbols) == text;
 }
 
 }  // namespace LoanText

@@ -18,11 +18,30 @@ QString format(double value, bool percent, const NumberSymbols& symbols);
 double read(const QString& text, const NumberSymbols& symbols);
 
 // A field's text after the user typed into it (NumberText::typedText), with
-// the caret kept after the same characters.
+// the caret kept after the same characters.  A rate is never grouped, so in
+// a rate field (`rate`) every "." is the decimal symbol, also where "." is
+// the grouping symbol.
 struct Typed {
     QString text;
     int cursor = 0;
 };
-Typed typed(const QString& text, int cursor, const NumberSymbols& symbols);
+Typed typed(const QString& text, int cursor, const NumberSymbols& symbols, bool rate = false);
+
+// What a text shows, as the loan window writes it.
+enum class Form {
+    Money,     // "$1,234.50"
+    Percent,   // "7.2500%"
+    Plain,     // a count as typed: "360", "2.5"; never grouped
+};
+
+// A field's text read with the symbols it was written in (`before`) and
+// written again in `after`, so that it reads back as the same number.  The
+// empty text stays empty; a plain text of digits alone stays as it is; any
+// other text becomes the text of its form.
+QString rewritten(const QString& text, Form form, const NumberSymbols& before, const NumberSymbols& after);
+
+// Whether `text` is exactly the text of its form in `symbols` (what the
+// program itself wrote), so that a label holding other words is left alone.
+bool isWritten(const QString& text, Form form, const NumberSymbols& symbols);
 
 }  // namespace LoanText

@@ -4,6 +4,7 @@
 #include "loans/Window_Loans.h"
 
 #include "app/MainWindowLink.h"
+#include "app/SymbolsChange.h"
 #include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
@@ -47,6 +48,7 @@ Window_Loans::Window_Loans()
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    connect(&SymbolsChange::instance(), &SymbolsChange::changed, this, &Window_Loans::symbolsChanged);
 }
 
 Window_Loans::~Window_Loans()

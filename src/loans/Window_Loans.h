@@ -16,7 +16,9 @@
 //
 // Amounts and rates live as the texts of their controls, written by
 // ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
-// moment of the call) and read back by ZQ_UnFormat.  AmtFinanced and
+// moment of the call) and read back by ZQ_UnFormat.  When the symbols change
+// (app/SymbolsChange.h) the fields, results and schedule amounts are written
+// again in the new ones, so that they read back as the values shown.  AmtFinanced and
 // AnnualInterestRate follow the texts of their two fields; code that loads
 // a loan sets only the texts.
 //
@@ -271,6 +273,12 @@ private:
     void field_LostFocus(QLineEdit* field);
     void field_KeyDown(QLineEdit* field, int key);
     void reformat(QLineEdit* field);
+    // The fields whose whole text is selected as they gain the focus.
+    bool selectsOnFocus(const QLineEdit* field) const;
+    // Annual Interest and Sales Tax Rate: percent text, never grouped.
+    bool isRateField(const QLineEdit* field) const;
+    // The numbers shown, written again in the symbols now in force.
+    void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
     ZQ_TabButton* ZQ_TabButton6 = nullptr;
     HeaderBand* Canvas_Header = nullptr;
@@ -286,4 +294,5 @@ private:
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
     QList<qint64> mLastSelection;   // IDs of the rows selected at the last change
+    QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
 };

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace {
 
 // True while a calculation runs: a push that arrives while it waits for
@@ -117,15 +119,29 @@ void Window_Loans::PushButton_Calculate_Action()
         return;
     }
 
-    // The profile keeps the inputs as shown.  With no profile or several
-    // selected there is none to keep them in.
+    // A loan whose figures are no numbers, or too large to show, is told
+    // so before anything is kept: no profile save, no tape block, and the
+    // results keep what they showed.
+    const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
+    if (!calculated) {
+        ZQ_TabButton1->ProcessClick();
+        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
+        const bool amountTooLarge =
+            !std::isfinite(AmtFinanced) || !LoanCalc::withinLargestAmount(LoanCalc::decimal(AmtFinanced));
+        (amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const LoanCalc::LoanResult& result = *calculated;
+
+    // The profile keeps the inputs as shown, the duration as typed.  With no
+    // profile or several selected there is none to keep them in.
     if (!silent) {
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
             LoanProfile p;
             p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
             p.amountFinanced = value(TextField_AmtFinanced);
             p.interestRate = value(TextField_AnnInterest);
-            p.duration = double(LoanCalc::durationUnits(in.duration));
+            p.duration = in.duration;
             p.durationType = in.durationIndex;
             p.frequency = in.frequencyIndex;
             // The full year, which the field's "m/d/yy" text drops.
@@ -147,9 +163,8 @@ void Window_Loans::PushButton_Calculate_Action()
     }
 
     const NumberSymbols symbols = symbolsInForce();
-    const LoanCalc::LoanResult result = LoanCalc::calculate(in);
     const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges;
+    AmtInterest = result.financeCharges.nearestDouble();
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
     ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);

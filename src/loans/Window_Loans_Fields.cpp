@@ -1,20 +1,24 @@
 // The thirteen input fields: the money and percent text they show, the
 // decimal symbol while the user types, re-formatting on leaving a field and
 // on Return or Enter, and the amount and rate kept in step with their
-// fields.  No key is refused.
+// fields.  No key is refused.  When the symbols in force change, every
+// number the window shows is written again in the new ones.
 
 #include "loans/Window_Loans.h"
 
 #include "app/App.h"
+#include "controls/ZQ_Label.h"
 #include "loans/LoanText.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
-// A change in the settings counts from the next text on, while texts
-// already shown keep theirs.
+// Read at every call; texts already shown are written again when the
+// symbols change (symbolsChanged below).
 NumberSymbols Window_Loans::symbolsInForce() const
 {
     const App& app = App::instance();
@@ -46,6 +50,20 @@ bool Window_Loans::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         field_GotFocus(field);
+        // The click that brings the focus places the caret as it ends; the
+        // text is selected once it has (see MouseButtonRelease).
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && selectsOnFocus(field))
+            mSelectOnRelease = field;
+        break;
+    case QEvent::MouseButtonRelease:
+        // Only the click that brought the focus selects the whole text, and
+        // only when it did not drag a selection of its own; later clicks,
+        // double clicks and drags select as usual.
+        if (mSelectOnRelease == field) {
+            mSelectOnRelease = nullptr;
+            if (!field->hasSelectedText())
+                field->selectAll();
+        }
         break;
     case QEvent::FocusOut: {
         // A menu over the field or another window in front does not take
@@ -80,21 +98,34 @@ void Window_Loans::field_TextChange(QLineEdit* field)
 void Window_Loans::field_TextEdited(QLineEdit* field)
 {
     const QString text = field->text();
-    const LoanText::Typed typed = LoanText::typed(text, field->cursorPosition(), symbolsInForce());
+    const LoanText::Typed typed =
+        LoanText::typed(text, field->cursorPosition(), symbolsInForce(), isRateField(field));
     if (typed.text == text)
         return;
     field->setText(typed.text);
     field->setCursorPosition(typed.cursor);
 }
 
+bool Window_Loans::selectsOnFocus(const QLineEdit* field) const
+{
+    return field == TextField_AmtFinanced;
+}
+
+bool Window_Loans::isRateField(const QLineEdit* field) const
+{
+    return field == TextField_AnnInterest || field == TextField_SalesTaxRate;
+}
+
 void Window_Loans::field_GotFocus(QLineEdit* field)
 {
-    if (field == TextField_AmtFinanced)
+    if (selectsOnFocus(field))
         field->selectAll();
 }
 
 void Window_Loans::field_LostFocus(QLineEdit* field)
 {
+    if (mSelectOnRelease == field)
+        mSelectOnRelease = nullptr;
     if (field != TextField_Duration && !field->text().isEmpty())
         reformat(field);
 }
@@ -119,4 +150,48 @@ void Window_Loans::reformat(QLineEdit* field)
         field->setText(ZQ_Format(ZQ_UnFormat(field->text()), true));
     else
         field->setText(ZQ_Format(ZQ_UnFormat(field->text()), false));
+}
+
+// ---- A change of the symbols ----
+
+// Every field, result and schedule amount read with the symbols it was
+// written in and written again in the new ones: the same values, so that a
+// Calculate after the change reads what the window showed.  Texts that hold
+// no number of the program's writing (a label's words, an empty field) stay
+// as they are.
+void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbols& after)
+{
+    mSelectOnRelease = nullptr;
+    for (QLineEdit* field : inputFields()) {
+        const LoanText::Form form = field == TextField_Duration ? LoanText::Form::Plain
+                                    : isRateField(field)        ? LoanText::Form::Percent
+                                                                : LoanText::Form::Money;
+        const QString text = LoanText::rewritten(field->text(), form, before, after);
+        if (text != field->text())
+            field->setText(text);
+    }
+
+    auto rewriteMoney = [&](const QString& text) {
+        return LoanText::isWritten(text, LoanText::Form::Money, before)
+                   ? LoanText::rewritten(text, LoanText::Form::Money, before, after)
+                   : text;
+    };
+    for (ZQ_Label* label : resultFields()) {
+        const QString text = rewriteMoney(label->Text());
+        if (text != label->Text())
+            label->setText(text);
+    }
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < Listbox_Amortization->topLevelItemCount(); ++i)
+        rows << Listbox_Amortization->topLevelItem(i);
+    while (!rows.isEmpty()) {
+        QTreeWidgetItem* row = rows.takeFirst();
+        for (int column = 0; column < row->columnCount(); ++column) {
+            const QString text = rewriteMoney(row->text(column));
+            if (text != row->text(column))
+                row->setText(column, text);
+        }
+        for (int i = 0; i < row->childCount(); ++i)
+            rows << row->child(i);
+    }
 }

@@ -13,6 +13,7 @@
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "datefield/DatePicker.h"
+#include "loans/calc/LoanCalculation.h"
 #include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanProfileActions.h"
 #include "loans/profiles/LoanStore.h"
@@ -27,23 +28,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 LoanStore loanStore()
 {
     return LoanStore(App::instance().DB);
-}
-
-// The duration as the field shows it: whole, in plain digits.
-QString durationText(double duration)
-{
-    constexpr double kLimit = 9.0e18;
-    if (!std::isfinite(duration))
-        return QStringLiteral("0");
-    return QString::number(qint64(std::trunc(std::clamp(duration, -kLimit, kLimit))));
 }
 
 // Sets SilentCalculate back when the calculation ends, however it ends.
@@ -171,7 +160,7 @@ void Window_Loans::DisplayLoan(qint64 id)
     CheckBox_Locked->setChecked(p.isLocked());
     TextField_AmtFinanced->setText(ZQ_Format(p.amountFinanced, false));
     TextField_AnnInterest->setText(ZQ_Format(p.interestRate, true));
-    TextField_Duration->setText(durationText(p.duration));
+    TextField_Duration->setText(LoanCalc::durationText(p.duration, symbolsInForce()));
     PopupMenu_Duration->setCurrentIndex(p.durationTypeItem());
     PopupMenu_Frequency->setCurrentIndex(p.frequencyItem());
     const QDate first = LoanDate::parse(p.firstPaymentDate, Date::now().year());

@@ -364,6 +364,19 @@ BigNumber BigNumber::sqrt() const
     return BigNumberOps::checked(std::move(r), "square root", *this, "", nullptr);
 }
 
+BigNumber BigNumber::pow(const BigNumber& exponent) const
+{
+    if (mpfr_zero_p(mp(*this)) && mpfr_sgn(mp(exponent)) < 0)
+        BigNumberOps::fail("power", *this, "^", &exponent, "zero has no negative power");
+    if (mpfr_sgn(mp(*this)) < 0 && !mpfr_integer_p(mp(exponent)))
+        BigNumberOps::fail("power", *this, "^", &exponent, "a negative number has no fractional power");
+    BigNumber r = BigNumberOps::make();
+    mpfr_pow(mp(r), mp(*this), mp(exponent), kRound);
+    if (mpfr_zero_p(mp(r)))
+        mpfr_set_zero(mp(r), 1);   // an underflow is plain zero
+    return BigNumberOps::checked(std::move(r), "power", *this, "^", &exponent);
+}
+
 BigNumber BigNumber::abs() const
 {
     BigNumber r = BigNumberOps::make();

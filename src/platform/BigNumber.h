@@ -68,6 +68,12 @@ public:
 
     BigNumber floor() const;   // largest integer not above the value (-2.5 -> -3)
     BigNumber sqrt() const;    // negative throws
+    // The value raised to `exponent`.  A whole exponent works on any base
+    // and is exact where the result fits (2^10 is 1024, (-2)^3 is -8); a
+    // fractional one needs a base of zero or more.  A negative base with a
+    // fractional exponent, zero to a negative power and a result beyond the
+    // range throw.
+    BigNumber pow(const BigNumber& exponent) const;
     BigNumber abs() const;
 
     // -1, 0 or 1, like the number library's Operator_Compare.

@@ -110,8 +110,9 @@ std::optional<double> readTaxRate(const QString& text, const Symbols& inForce, c
     for (const QString& p : {inForce.decimal, chosen.decimal})
         if (!p.isEmpty())
             points.append(p);
-    if (chosen.thousands != QLatin1String("."))
-        points.append(QStringLiteral("."));
+    // A rate is never grouped, so a "." in it is a point whatever the
+    // grouping symbol is.
+    points.append(QStringLiteral("."));
 
     // Sign, digits, at most one point, digits; nothing else.
     QString sign;

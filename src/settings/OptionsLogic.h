@@ -82,8 +82,8 @@ QString taxRateText(double rate, const QString& decimal);
 // The tax rate typed in its field, or nothing when the text is not a
 // number.  Blanks around it are allowed and an empty field is no rate (0).
 // The point may be the decimal symbol in force, the one chosen in the
-// dialog, or "." where "." is not the chosen grouping symbol; grouping and
-// exponents are not numbers here.
+// dialog, or "." (a rate has no grouping, so "." is a point even where it is
+// the grouping symbol); grouping and exponents are not numbers here.
 std::optional<double> readTaxRate(const QString& text, const Symbols& inForce, const Symbols& chosen);
 // The notice shown for a tax rate that is not a number.
 QString taxRateMessage(const QString& decimal);

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/MainWindowLink.h"
 #include "app/Globals.h"
+#include "app/SymbolsChange.h"
 #include "controls/Window_Acknowledge.h"
 
 #include <QLabel>
@@ -14,6 +15,15 @@
 #include <exception>
 
 using OptionsLogic::Settings;
+
+namespace {
+
+NumberSymbols numberSymbols(const OptionsLogic::Symbols& s)
+{
+    return {s.decimal, s.thousands, s.currency};
+}
+
+}  // namespace
 
 QLineEdit* Window_Options::fieldNamed(const QString& labelText) const
 {
@@ -66,6 +76,7 @@ void Window_Options::OKCancelButton1_Action()
     }
 
     main.applySettings(chosen, OptionsLogic::characterCount(entered.decimal) == 1);
+    const Settings applied = settingsInForce();
 
     if (!displayError) {
         try {
@@ -75,8 +86,12 @@ void Window_Options::OKCancelButton1_Action()
         }
     }
 
-    for (const auto& [key, value] : OptionsLogic::preferenceWrites(settingsInForce()))
+    for (const auto& [key, value] : OptionsLogic::preferenceWrites(applied))
         App::instance().SetPrefs(key, value);
+
+    // The open side windows show their numbers again in the symbols now in
+    // force, before anything can read them with the new ones.
+    SymbolsChange::announce(numberSymbols(inForce.symbols), numberSymbols(applied.symbols));
 
     accept();
     if (displayError)

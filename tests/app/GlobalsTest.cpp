@@ -114,6 +114,10 @@ TEST_F(GlobalsTest, TapeRowsCarryColourTags)
     EXPECT_EQ(tapeRows(QStringLiteral("a\nb\n-c"), QString()), (QStringList{"<RC0>a", "<RC0>b", "<RC0>-c"}));
     EXPECT_EQ(tapeRows(QStringLiteral("-a\nb"), QString()), (QStringList{"<RC1>-a", "<RC1>b"}));
     EXPECT_EQ(tapeRows(QStringLiteral("a\n"), QString()), (QStringList{"<RC0>a", "<RC0>"}));
+    // No row ever holds a control character, so a saved tape reads back.
+    EXPECT_EQ(tapeRows(QStringLiteral("a\r\nb\rc"), QString()), (QStringList{"<RC0>a", "<RC0>b", "<RC0>c"}));
+    EXPECT_EQ(tapeRows(QString::fromUtf8("Nul\0Name\tx\x1b\x7f\xc2\x85", 14), QStringLiteral("Blue")),
+              QStringList{QStringLiteral("<RC2>Nul Name x   ")});
 }
 
 TEST_F(GlobalsTest, TapeAppendsToTheWindow)

@@ -88,6 +88,35 @@ TEST(NumberText, ToDoubleReadsTheNumberAtTheStart)
             << c.text.toStdString() << " with " << show(c.symbols);
 }
 
+// A number beyond a double reads as 0; isTooLarge tells it from a real 0.
+TEST(NumberText, TooLargeForADouble)
+{
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
+    const struct {
+        QString text;
+        NumberSymbols symbols;
+        bool tooLarge;
+    } rows[] = {
+        {huge, kUs, true},
+        {QStringLiteral("-") + huge + QStringLiteral(".5 ft"), kUs, true},
+        {QStringLiteral("$1,") + QString(400, QLatin1Char('9')), kUs, true},
+        {QStringLiteral("1.") + QString(400, QLatin1Char('0')), kEuro, true},   // "." groups here
+        {QStringLiteral("1") + QString(308, QLatin1Char('0')), kUs, false},     // 1e308 still fits
+        {tiny, kUs, false},
+        {QStringLiteral("1234.5"), kUs, false},
+        {QStringLiteral("abc"), kUs, false},
+        {QString(), kUs, false},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(NumberText::isTooLarge(r.text, r.symbols), r.tooLarge) << r.text.left(12).toStdString();
+        if (r.tooLarge)
+            EXPECT_EQ(NumberText::toDouble(r.text, r.symbols), 0.0);
+    }
+    EXPECT_EQ(NumberText::leadingNumber(QStringLiteral("$1,234.5 kg"), kUs), QStringLiteral("1234.5"));
+    EXPECT_EQ(NumberText::leadingNumber(QStringLiteral("kg"), kUs), QString());
+}
+
 TEST(NumberText, MoneyText)
 {
     struct Case { NumberSymbols symbols; double value; QString expected; };

@@ -3,6 +3,10 @@
 
 #include "GeometryWindowTestSupport.h"
 
+#include "controls/Window_Acknowledge.h"
+
+#include <QLabel>
+
 struct Typed {
     const char* typed;
     const char* shown;
@@ -105,7 +109,18 @@ TEST_F(GeometryWindowTest, StoredInputsAreInPlainNumbersAndOpenInTheSymbolsInFor
     EXPECT_EQ(pref("AreaWidth"), "2.5");
 }
 
-TEST_F(GeometryWindowTest, AnOverflowingResultShowsNothingAndKeepsTheInputsAsTyped)
+// The next notice's title and text, "title|text", into `seen`.
+static void recordNotice(ScriptedDialogService* dialogs, QStringList& seen)
+{
+    dialogs->dialogHandlers.push_back([&seen](QDialog& dialog) {
+        auto* notice = qobject_cast<Window_Acknowledge*>(&dialog);
+        seen << (notice ? notice->windowTitle() + '|' + notice->Label_Message->text() : QStringLiteral("?"));
+        if (notice)
+            notice->accept();
+    });
+}
+
+TEST_F(GeometryWindowTest, AnOverflowingResultGetsANoticeAndKeepsTheInputsAsTyped)
 {
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
@@ -116,10 +131,59 @@ TEST_F(GeometryWindowTest, AnOverflowingResultShowsNothingAndKeepsTheInputsAsTyp
     const QString huge = '1' + QString(200, '0');
     w->TextField_Length->setText(huge);
     w->TextField_Width->setText(huge);
+    QStringList notices;
+    recordNotice(dialogs, notices);
     click(w->PushButton_Calculate);
+    EXPECT_EQ(notices, QStringList{"Number Too Large|The area is too large a number to show.  Please choose a "
+                                   "larger unit or enter smaller numbers."});
     EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
     EXPECT_EQ(w->TextField_Length->text(), huge);
     EXPECT_EQ(w->TextField_Width->text(), huge);
     EXPECT_EQ(newTapeRows().size(), rows);
     EXPECT_FALSE(w->SilentCalculate);
+}
+
+// A length of 400 digits is more than a double holds: leaving the field
+// keeps it as typed, Calculate refuses it with a notice, writes no tape and
+// leaves the focus on it; the store keeps it whole for the next opening.
+TEST_F(GeometryWindowTest, AnInputTooLargeForADoubleIsKeptAndRefusedWithANotice)
+{
+    const QString huge = QStringLiteral("9") + QString(399, '0');
+    for (bool volume : {false, true}) {
+        SCOPED_TRACE(volume);
+        GeometryWindow* w = volume ? static_cast<GeometryWindow*>(openVolume()) : openArea();
+        ASSERT_NE(w, nullptr);
+        QLineEdit* field = w->inputFields().last();
+        for (QLineEdit* f : w->inputFields())
+            type(f, "2");
+        click(w->PushButton_Calculate);
+        ASSERT_FALSE(w->ZQ_Label_Result->Text().isEmpty());
+        const int rows = newTapeRows().size();
+
+        type(field, huge);
+        EXPECT_EQ(field->text(), huge);
+        QStringList notices;
+        recordNotice(dialogs, notices);
+        click(w->PushButton_Calculate);
+        const QString name = volume ? "Depth" : "Width";
+        EXPECT_EQ(notices, QStringList{"Number Too Large|The " + name +
+                                       " is too large a number to calculate with.  Please enter a smaller number."});
+        EXPECT_EQ(field->text(), huge);
+        EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+        EXPECT_EQ(newTapeRows().size(), rows);
+        EXPECT_EQ(w->focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), huge);
+        EXPECT_EQ(pref(volume ? "VolumeDepth" : "AreaWidth"), huge);
+        screenshot(w, volume ? "volume_too_large" : "area_too_large");
+
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = volume ? static_cast<GeometryWindow*>(openVolume()) : openArea();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->inputFields().last()->text(), huge);
+        EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+        EXPECT_EQ(newTapeRows().size(), rows);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -171,3 +171,37 @@ TEST(GeometryFieldText, InputsAreStoredAsPlainNumbersAndShownInTheSymbolsInForce
     for (const Case& c : shown)
         EXPECT_EQ(shownText(QString::fromUtf8(c.stored), c.symbols), QString::fromUtf8(c.field)) << c.stored;
 }
+
+TEST(GeometryFieldText, RewrittenInNewSymbolsKeepsTheNumber)
+{
+    const NumberSymbols us{".", ",", "$"};
+    const NumberSymbols de{",", ".", "€"};
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    const struct {
+        QString text;
+        NumberSymbols before, after;
+        QString rewritten;
+    } rows[] = {
+        {"1,234.5", us, de, "1.234,5"},
+        {"1.234,5", de, us, "1,234.5"},
+        {"1.2346", us, de, "1,2346"},
+        {"1234.56789", us, de, "1.234,5679"},   // typed, not yet re-formatted
+        {"", us, de, ""},
+        {"0", us, de, "0"},                     // as Clear left it
+        {"12", us, de, "12"},
+        {huge, us, de, huge},
+        {huge + ".5", us, de, huge + ",5"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(rewritten(r.text, r.before, r.after), r.rewritten) << r.text.left(12).toStdString();
+    // A stored number too large for a double comes back whole.
+    EXPECT_EQ(shownText(huge, de), huge);
+}
+
+TEST(GeometryCalculation, TooLargeNotices)
+{
+    EXPECT_EQ(tooLargeTitle(), "Number Too Large");
+    EXPECT_EQ(tooLargeInputText(2), "The Depth is too large a number to calculate with.  Please enter a smaller number.");
+    EXPECT_EQ(tooLargeResultText(volumeKind()),
+              "The volume is too large a number to show.  Please choose a larger unit or enter smaller numbers.");
+}

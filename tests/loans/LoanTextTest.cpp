@@ -83,4 +83,56 @@ TEST(LoanText, TypedPointKeepsTheCaretAfterIt)
     }
 }
 
+// In a rate field a typed "." is the decimal symbol, also where it groups.
+TEST(LoanText, TypedPointInARateIsAlwaysThePoint)
+{
+    const std::tuple<NumberSymbols, const char*, int, const char*, int> rows[] = {
+        {kEuro, "7.25", 4, "7,25", 4},
+        {kEuro, "12.5", 2, "12,5", 2},
+        {{"::", ".", "$"}, "1.5", 2, "1::5", 3},
+        {kUs, "7.25", 4, "7.25", 4},
+    };
+    for (const auto& [symbols, text, cursor, expected, expectedCursor] : rows) {
+        const LoanText::Typed t = LoanText::typed(QString::fromUtf8(text), cursor, symbols, true);
+        EXPECT_EQ(t.text, QString::fromUtf8(expected)) << text;
+        EXPECT_EQ(t.cursor, expectedCursor) << text;
+    }
+}
+
+// A text read in the symbols it was written in and written in new ones
+// reads back as the same number.
+TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
+{
+    using LoanText::Form;
+    const struct {
+        const char* text;
+        Form form;
+        NumberSymbols before, after;
+        const char* rewritten;
+    } rows[] = {
+        {"$300,000.00", Form::Money, kUs, kEuro, "€300.000,00"},
+        {"$-1,234.50", Form::Money, kUs, kEuro, "€-1.234,50"},
+        {"€16.900,00", Form::Money, kEuro, kUs, "$16,900.00"},
+        {"1234.5", Form::Money, kUs, kEuro, "€1.234,50"},   // typed, not yet re-formatted
+        {"7.2500%", Form::Percent, kUs, kEuro, "7,2500%"},
+        {"80000.0000%", Form::Percent, kUs, kEuro, "80000,0000%"},
+        {"360", Form::Plain, kUs, kEuro, "360"},
+        {"0", Form::Plain, kUs, kEuro, "0"},
+        {"2.5", Form::Plain, kUs, kEuro, "2,5"},
+        {"1,200", Form::Plain, kUs, kEuro, "1200"},
+        {"", Form::Money, kUs, kEuro, ""},
+        {"", Form::Percent, kUs, kEuro, ""},
+    };
+    for (const auto& r : rows) {
+        const QString text = QString::fromUtf8(r.text);
+        const QString after = LoanText::rewritten(text, r.form, r.before, r.after);
+        EXPECT_EQ(after, QString::fromUtf8(r.rewritten)) << r.text;
+        EXPECT_DOUBLE_EQ(LoanText::read(after, r.after), LoanText::read(text, r.before)) << r.text;
+    }
+    EXPECT_TRUE(LoanText::isWritten(QStringLiteral("$1,234.50"), Form::Money, kUs));
+    EXPECT_FALSE(LoanText::isWritten(QStringLiteral("Multiple Loans Selected"), Form::Money, kUs));
+    EXPECT_FALSE(LoanText::isWritten(QStringLiteral("360"), Form::Money, kUs));
+    EXPECT_FALSE(LoanText::isWritten(QString(), Form::Money, kUs));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "datefield/DatePicker.h"
+#include "loans/profiles/LoanCsv.h"
 #include "loans/profiles/LoanStore.h"
 #include "settings/OptionsLogic.h"
 
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +32,13 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -459,6 +467,59 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
         EXPECT_EQ(*back, sent[row]) << row;
     }
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$31,999.99"));
+}
+
+// A named pipe and a file far beyond the size of a loan file, chosen in the
+// real window's open dialog: each is refused at once with the reason, and
+// the window goes on answering keys.  Should the pipe ever be opened
+// waiting for a writer, a writer comes after a few seconds so the test
+// fails instead of hanging.
+TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
+{
+    insert(profile(QStringLiteral("Kept"), 1000, 5, 12));
+    Window_Loans& w = open();
+    const QString pipe = QDir(TestEnv::homeDir()).filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = QDir(TestEnv::homeDir()).filePath(QStringLiteral("huge.csv"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(LoanCsv::header().toUtf8() + '\n');
+        ASSERT_TRUE(f.resize(64LL * 1024 * 1024));
+    }
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{pipe, "it is not a regular file"}, {huge, "it is larger than 16 MB"}};
+    int notice = 0;
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        dialogs->chooseNext({QStringLiteral("Import loans from file")});
+        dialogs->openFileAnswers.push_back(c.path);
+        answerNextDialog(true);
+        click(w.ZQ_CalcButton_BackupRestore);
+        EXPECT_EQ(dialogs->dialogTexts.value(notice++),
+                  QStringLiteral("Import Error|Abacor could not read ") + QDir::toNativeSeparators(c.path) +
+                      QStringLiteral(": ") + QLatin1String(c.reason) + QStringLiteral(".  Nothing was imported."));
+        // The window answers the next key at once.
+        w.TextField_Duration->setFocus();
+        w.TextField_Duration->selectAll();
+        QTest::keyClick(w.TextField_Duration, Qt::Key_7);
+        EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("7"));
+        EXPECT_LT(clock.elapsed(), 1000) << c.path.toStdString();
+    }
+    done = true;
+    rescue.join();
+    EXPECT_EQ(names(w), QStringList{QStringLiteral("Kept")});
 }
 
 // ---- Printing ----

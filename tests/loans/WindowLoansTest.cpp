@@ -5,6 +5,7 @@
 
 #include "loans/Window_Loans.h"
 
+#include "TypeText.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "controls/ZQ_CalcButton.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -373,9 +375,50 @@ TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
     EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$5.00"));
 }
 
+// A click into Amount Financed selects its whole text as Tab does, so the
+// first key typed replaces it; only the click that brings the focus does:
+// a later click places the caret and a double click selects a word.
+TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
+{
+    Window_Loans& w = open();
+    w.TextField_AmtFinanced->setText(QStringLiteral("$25,000.00"));
+    focus(w, w.TextField_AnnInterest);
+
+    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
+    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
+    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
+    typeCharacters(w.TextField_AmtFinanced, QStringLiteral("9"));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("9"));
+    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$9.00"));
+    EXPECT_DOUBLE_EQ(w.AmtFinanced, 9);
+
+    // Focused already: a click puts the caret where it lands.
+    w.TextField_AmtFinanced->setText(QStringLiteral("$25,000.00"));
+    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
+    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    EXPECT_FALSE(w.TextField_AmtFinanced->hasSelectedText());
+    EXPECT_EQ(w.TextField_AmtFinanced->cursorPosition(), 0);
+    QTest::mouseDClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    EXPECT_TRUE(w.TextField_AmtFinanced->hasSelectedText());
+    EXPECT_NE(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
+
+    // A drag with the click that brings the focus keeps what it selected.
+    focus(w, w.TextField_AnnInterest);
+    const QPoint from(4, 10);
+    QTest::mousePress(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), w.TextField_AmtFinanced->mapToGlobal(QPointF(30, 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.TextField_AmtFinanced, &move);
+    QTest::mouseRelease(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    EXPECT_TRUE(w.TextField_AmtFinanced->hasSelectedText());
+    EXPECT_NE(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
+}
+
 // With "," as the decimal symbol a typed "." becomes ","; with "." as the
-// grouping symbol it stays a grouping mark, and text written by code is
-// never changed.
+// grouping symbol it stays a grouping mark in a money field, and text
+// written by code is never changed.
 TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
 {
     setSymbols(",", " ", "€");
@@ -390,10 +433,12 @@ TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
     EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("1,2,5"));
     EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 2);
 
+    // A rate is never grouped: in a rate field "." is the decimal symbol
+    // also where it is the grouping symbol.
     setSymbols(",", ".", "€");
     w.TextField_SalesTaxRate->clear();
     QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
-    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12,5"));
 
     focus(w, w.TextField_AmtFinanced);
     QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1.234,5"));
@@ -404,6 +449,35 @@ TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
     w.TextField_AmtFinanced->setText(w.ZQ_Format(1234567.891, false));
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234.567,89"));
     EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234567.89);
+}
+
+// With "€ . ," a "." typed into a rate is its decimal point (a rate is
+// never grouped), while in a money field it still groups.
+TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
+{
+    setSymbols(",", ".", "€");
+    Window_Loans& w = open();
+    struct Case {
+        QLineEdit* field;
+        const char *typed, *shown;
+    };
+    const Case cases[] = {
+        {w.TextField_AnnInterest, "7.25", "7,2500%"},
+        {w.TextField_SalesTaxRate, "12.5", "12,5000%"},
+        {w.TextField_AnnInterest, "7,25", "7,2500%"},
+        {w.TextField_VehiclePrice, "16.900", "€16.900,00"},
+        {w.TextField_AmtFinanced, "1.234,5", "€1.234,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        focus(w, c.field);
+        c.field->selectAll();
+        typeCharacters(c.field, QString::fromUtf8(c.typed));
+        QTest::keyClick(c.field, Qt::Key_Tab);
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.25);
+    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(w.TextField_SalesTaxRate->text()), 12.5);
 }
 
 // A currency symbol holding a "." or a "$" is removed whole, so the fields

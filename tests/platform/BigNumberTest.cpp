@@ -8,6 +8,7 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -113,6 +114,52 @@ TEST(BigNumber, RoundingToPlacesWorksOnTheDecimalDigits)
     EXPECT_EQ(N("2.5").toString(10, false, 128, 0, true).toStdString(), "3");
     EXPECT_EQ(N("1.5").toString(10, false, 128, 3, false, QStringLiteral(",")).toStdString(), "1,500");
     EXPECT_EQ(N("-0.001").toString(10, false, 128, 2, false).toStdString(), "-0.00");
+}
+
+struct PowerCase {
+    const char* base;
+    const char* exponent;
+    // The result's text, or its first digits (70 of them, from an exact
+    // decimal computation) where 1.005 held in binary shows in the last.
+    const char* expected;
+};
+
+TEST(BigNumber, PowersWholeAndFractional)
+{
+    const PowerCase cases[] = {
+        {"2", "10", "1024"},
+        {"-2", "3", "-8"},
+        {"-2", "-2", "0.25"},
+        {"1.005", "0", "1"},
+        {"1.005", "1", "1.005"},
+        {"0", "2", "0"},
+        {"4", "0.5", "2"},
+        {"10", "-400", "1e-400"},
+        {"1.005", "360", "6.022575212263216184054046808916148587819505467089649936224995578068480"},
+        // A rate compounded monthly and paid every two weeks: 1.005 ^ (12 / 26).
+        {"1.005", "0.4615384615384615384615384615384615384615384615384615384615384615384615384615",
+         "1.002304593739038188592481910883591953531208160852103284131164034920078"},
+    };
+    for (const PowerCase& c : cases) {
+        const std::string result = S(N(c.base).pow(N(c.exponent)));
+        if (std::strlen(c.expected) > 60)
+            EXPECT_EQ(result.substr(0, std::strlen(c.expected)), c.expected) << c.base << " ^ " << c.exponent;
+        else
+            EXPECT_EQ(result, c.expected) << c.base << " ^ " << c.exponent;
+    }
+    EXPECT_EQ(S(N("1.005").pow(N("12") / N("26"))), S(N("1.005").pow(N(cases[9].exponent))));
+}
+
+TEST(BigNumber, PowersThatHaveNoValueThrow)
+{
+    try {
+        (void)N("-8").pow(N("0.5"));
+        FAIL() << "a fractional power of a negative number did not throw";
+    } catch (const BigNumberError& e) {
+        EXPECT_NE(std::string(e.what()).find("power: -8 ^ 0.5"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW((void)N("0").pow(N("-1")), BigNumberError);
+    EXPECT_THROW((void)N("1e99999999999999").pow(N("1e9")), BigNumberError);
 }
 
 TEST(BigNumber, FailuresThrowAndNameTheOperation)

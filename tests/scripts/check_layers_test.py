@@ -71,7 +71,7 @@ FILES = {
     "side/Side.h": '#pragma once\n#include "app/Plain.h"\n',
     "side/Side.cpp": '#include "side/Side.h"\n#include "low/Only.h"\n// #include "app/App.h"\n'
                      '/* #include <top/Top.h>\n#include "app/App.h" */\nconst char* s = "#include <sqlite3.h>";\n',
-    "ops/Ops.cpp": '#include "app/App.h"\n',
+    "ops/Ops.cpp": '#include "ops/Ops.h"\n',
     "mid/Mid.h": "#pragma once\n",
     "mid/Mid.cpp": '#include "mid/Mid.h"\n#include "low/Low.h"\n',
     "user/User.cpp": '#include "mid/Mid.h"\n',
@@ -136,8 +136,6 @@ class CheckLayersTest(unittest.TestCase):
         code, out = run_check({})
         self.assertEqual(code, 0, out)
         self.assertIn("layering holds", out)
-        # The one logic library with an exception is named, not failed.
-        self.assertIn("allowed for now in abacor_operators_logic", out)
 
     def test_each_planted_include_is_found(self):
         cases = [

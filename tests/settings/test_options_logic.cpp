@@ -203,7 +203,8 @@ const Symbols kCommaBlank{",", " ", "$"};
 
 INSTANTIATE_TEST_SUITE_P(Table, TaxRateTest, ::testing::Values(
     TaxRow{"7,5", kComma, kComma, 7.5},
-    TaxRow{"7.5", kComma, kComma, std::nullopt},      // "." groups digits here
+    TaxRow{"7.5", kComma, kComma, 7.5},               // a rate has no grouping: "." is a point
+    TaxRow{"12.5", kComma, kComma, 12.5},
     TaxRow{"7.5", kCommaBlank, kCommaBlank, 7.5},     // "." is no other symbol: a point
     TaxRow{"7.5", kDot, kDot, 7.5},
     TaxRow{"7,5", kDot, kDot, std::nullopt},

@@ -493,8 +493,9 @@ TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
-// With "," as the decimal symbol the rate is typed with ","; a text that is
-// no number is refused with a notice, and the window stays open.
+// With "," as the decimal symbol the rate is shown with ","; a text that is
+// no number is refused with a notice, and the window stays open.  A rate is
+// never grouped, so a typed "." is its point even where "." groups digits.
 TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
 {
     closeMainWindow();
@@ -510,7 +511,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     const int result = openOptions([&](Window_Options& w) {
         shown = w.TextField_TaxRate->text();
         w.grab().save(TestEnv::screenshotDir() + "/settings_comma_tax_rate.png");
-        for (const char* bad : {"abc", "7.5"}) {   // "." is the grouping symbol here
+        for (const char* bad : {"abc", "1.000,5"}) {   // no grouping in a rate
             type(w.TextField_TaxRate, QString::fromLatin1(bad));
             PrefWriteRecorder recorder;
             clickOK(w);
@@ -518,7 +519,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
         }
         stayedOpen = w.isVisible() && w.result() != QDialog::Accepted;
         focused = w.focusWidget() ? w.focusWidget()->objectName() : QString();
-        type(w.TextField_TaxRate, "7,5");
+        type(w.TextField_TaxRate, "7.5");
         clickOK(w);
     });
 

@@ -1,6 +1,6 @@
 #include "loans/calc/AmortizationSchedule.h"
 
-#include "app/NumberText.h"
+#include "loans/calc/LoanMoney.h"
 
 namespace LoanCalc {
 
@@ -23,39 +23,40 @@ QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k)
 namespace {
 
 // True when paying `principal` clears a balance of `balance` or more.
-bool paysOff(double balance, double principal)
+bool paysOff(const BigNumber& balance, const BigNumber& principal)
 {
-    if (balance > 0)
+    const int sign = balance.compare(BigNumber());
+    if (sign > 0)
         return principal >= balance;
-    if (balance < 0)
+    if (sign < 0)
         return principal <= balance;
-    return balance == 0;
+    return true;
 }
 
 }  // namespace
 
-Schedule amortize(double amount, double rate, double payment, qint64 count, const QDate& firstPayment,
-                  int frequencyIndex)
+Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumber& payment, qint64 count,
+                  const QDate& firstPayment, int frequencyIndex)
 {
     Schedule s;
     if (count < 1 || count > kMaxPayments)
         return s;
     s.payments.reserve(static_cast<size_t>(count));
-    double balance = amount;
-    double yearPrincipal = 0;
-    double yearInterest = 0;
-    double paidPrincipal = 0;
-    double paidInterest = 0;
+    BigNumber balance = amount;
+    BigNumber yearPrincipal;
+    BigNumber yearInterest;
+    BigNumber paidPrincipal;
+    BigNumber paidInterest;
     QDate date = paymentDate(firstPayment, frequencyIndex, 0);
     for (qint64 k = 0; k < count; ++k) {
         const bool last = k == count - 1;
-        const double interest = balance * rate;
-        double principal = payment - interest;
-        double paid = payment;
+        const BigNumber interest = balance * rate;
+        BigNumber principal = payment - interest;
+        BigNumber paid = payment;
         if (last || paysOff(balance, principal)) {
             principal = balance;
             paid = balance + interest;
-            balance = 0;
+            balance = BigNumber();
         } else {
             balance -= principal;
         }
@@ -65,14 +66,15 @@ Schedule amortize(double amount, double rate, double payment, qint64 count, cons
         paidInterest += interest;
         s.totalPaid += paid;
         s.totalInterest += interest;
-        s.payments.push_back({k + 1, date, paid, principal, interest, balance, paidPrincipal, paidInterest});
+        s.payments.push_back(
+            {k + 1, date, std::move(paid), std::move(principal), interest, balance, paidPrincipal, paidInterest});
 
         const QDate next = last ? QDate() : paymentDate(firstPayment, frequencyIndex, k + 1);
         if (last || next.year() != date.year()) {
-            s.years.push_back({date.year(), yearPrincipal, yearInterest, balance,
+            s.years.push_back({date.year(), std::move(yearPrincipal), std::move(yearInterest), balance,
                                static_cast<qsizetype>(s.payments.size() - 1)});
-            yearPrincipal = 0;
-            yearInterest = 0;
+            yearPrincipal = BigNumber();
+            yearInterest = BigNumber();
         }
         date = next;
     }
@@ -96,8 +98,8 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymb
         const QString date = p.date.isValid()
                                  ? QStringLiteral("%1/%2").arg(p.date.month(), 2, 10, QLatin1Char('0')).arg(p.date.year())
                                  : QString();
-        row.cells = {QString::number(p.number), date, NumberText::moneyText(p.principal, symbols),
-                     NumberText::moneyText(p.interest, symbols), NumberText::moneyText(p.balance, symbols)};
+        row.cells = {QString::number(p.number), date, moneyText(p.principal, symbols), moneyText(p.interest, symbols),
+                     moneyText(p.balance, symbols)};
         row.dateKey = p.date.isValid() ? qint64(p.date.year()) * 100 + p.date.month() : 0;
         row.principal = p.principal;
         row.interest = p.interest;
@@ -107,8 +109,8 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymb
             ScheduleRow total;
             total.yearRow = true;
             total.cells = {QString(), p.date.isValid() ? QString::number(year->year) : QString(),
-                           NumberText::moneyText(year->principal, symbols), NumberText::moneyText(year->interest, symbols),
-                           NumberText::moneyText(year->balance, symbols)};
+                           moneyText(year->principal, symbols), moneyText(year->interest, symbols),
+                           moneyText(year->balance, symbols)};
             total.dateKey = p.date.isValid() ? qint64(year->year) * 100 + 13 : 0;
             total.principal = year->principal;
             total.interest = year->interest;
@@ -122,12 +124,11 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymb
 
 std::optional<int> compareRows(const ScheduleRow& a, const ScheduleRow& b, int column)
 {
-    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
     switch (column) {
-    case 1: return order(a.dateKey, b.dateKey);
-    case 2: return order(a.principal, b.principal);
-    case 3: return order(a.interest, b.interest);
-    case 4: return order(a.balance, b.balance);
+    case 1: return a.dateKey < b.dateKey ? -1 : (b.dateKey < a.dateKey ? 1 : 0);
+    case 2: return a.principal.compare(b.principal);
+    case 3: return a.interest.compare(b.interest);
+    case 4: return a.balance.compare(b.balance);
     default: return std::nullopt;
     }
 }

@@ -8,6 +8,12 @@
 // and a payment that would pay more than is owed settles it early (later
 // payments are then zero).  Payment dates follow the payment frequency.  A
 // year total follows the last payment dated in each calendar year.
+//
+// Every amount is a BigNumber: the balance is kept unrounded at 256 bits,
+// so a long loan (5,200 payments at 8 %) loses no cent to the error that
+// doubles would let grow with each payment.
+
+#include "platform/BigNumber.h"
 
 #include <QDate>
 #include <QString>
@@ -35,37 +41,38 @@ constexpr qint64 kMaxPayments = 5200;
 QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k);
 
 struct SchedulePayment {
-    qint64 number = 0;          // 1 for the first payment
+    qint64 number = 0;             // 1 for the first payment
     QDate date;
-    double payment = 0;         // principal + interest
-    double principal = 0;
-    double interest = 0;
-    double balance = 0;         // owed after this payment
-    double paidPrincipal = 0;   // principal paid up to and with this payment
-    double paidInterest = 0;    // interest paid up to and with this payment
+    BigNumber payment;             // principal + interest
+    BigNumber principal;
+    BigNumber interest;
+    BigNumber balance;             // owed after this payment
+    BigNumber paidPrincipal;       // principal paid up to and with this payment
+    BigNumber paidInterest;        // interest paid up to and with this payment
 };
 
 struct ScheduleYear {
     int year = 0;
-    double principal = 0;       // paid in the year
-    double interest = 0;
-    double balance = 0;         // owed after the year's last payment
-    qsizetype afterPayment = 0; // index in payments of the year's last payment
+    BigNumber principal;           // paid in the year
+    BigNumber interest;
+    BigNumber balance;             // owed after the year's last payment
+    qsizetype afterPayment = 0;    // index in payments of the year's last payment
 };
 
 struct Schedule {
     std::vector<SchedulePayment> payments;
     std::vector<ScheduleYear> years;
-    double totalPaid = 0;       // every payment, the settling one included
-    double totalInterest = 0;
+    BigNumber totalPaid;           // every payment, the settling one included
+    BigNumber totalInterest;
 };
 
 // The schedule of `count` payments of `payment` on `amount` at `rate` per
 // payment period.  A count outside 1 to kMaxPayments gives an empty
 // schedule.  An invalid first date gives rows without dates and one year
-// total at the end.
-Schedule amortize(double amount, double rate, double payment, qint64 count, const QDate& firstPayment,
-                  int frequencyIndex);
+// total at the end.  Throws BigNumberError when an amount leaves the
+// number type's range.
+Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumber& payment, qint64 count,
+                  const QDate& firstPayment, int frequencyIndex);
 
 // The schedule list: five columns.
 constexpr int kScheduleColumns = 5;
@@ -80,9 +87,9 @@ struct ScheduleRow {
     bool yearRow = false;
     // Sort keys of the Date and the money columns.
     qint64 dateKey = 0;         // year * 100 + month; a year row year * 100 + 13
-    double principal = 0;
-    double interest = 0;
-    double balance = 0;
+    BigNumber principal;
+    BigNumber interest;
+    BigNumber balance;
 };
 
 // The rows in list order: each year row after the year's last payment.

@@ -26,22 +26,27 @@ int paymentsPerYear(int frequencyIndex)
     return frequencyIndex >= 0 && frequencyIndex < 4 ? payments[frequencyIndex] : 0;
 }
 
-qint64 durationUnits(double fieldValue)
+Duration duration(int durationIndex, double d)
 {
-    constexpr double bound = 9007199254740992.0;  // 2^53
-    if (std::isnan(fieldValue))
-        return 0;
-    return static_cast<qint64>(std::trunc(std::clamp(fieldValue, -bound, bound)));
-}
-
-Duration duration(int durationIndex, qint64 units)
-{
-    const double d = static_cast<double>(units);
+    if (std::isnan(d))
+        return {};
     switch (durationIndex) {
     case Months: return {d, d / 12};
     case Years: return {d * 12, d};
     default: return {};
     }
+}
+
+QString durationText(double value, const NumberSymbols& symbols)
+{
+    constexpr double kLimit = 9.0e18;
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == std::trunc(value) || std::fabs(value) >= kLimit)
+        return QString::number(qint64(std::clamp(std::trunc(value), -kLimit, kLimit)));
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    text.replace(QLatin1Char('.'), symbols.decimal);
+    return text;
 }
 
 qint64 paymentCount(int frequencyIndex, const Duration& duration)
@@ -55,6 +60,8 @@ qint64 paymentCount(int frequencyIndex, const Duration& duration)
     default: return 0;
     }
     constexpr double bound = kMaxPayments + 1;
+    if (std::isnan(count))
+        return 0;
     return static_cast<qint64>(std::trunc(std::clamp(count, -bound, bound)));
 }
 
@@ -84,10 +91,11 @@ Refusal refusal(double amountFinanced, const LoanInputs& in)
         return Refusal::Amount;
     if (in.annualRate == 0)
         return Refusal::Rate;
-    const qint64 units = durationUnits(in.duration);
-    if (units == 0)
+    // Only no duration at all is refused without a word: a short one (half
+    // a month, paid monthly) is told why it gives no payment.
+    if (in.duration == 0 || std::isnan(in.duration))
         return Refusal::Duration;
-    const qint64 n = paymentCount(in.frequencyIndex, duration(in.durationIndex, units));
+    const qint64 n = paymentCount(in.frequencyIndex, duration(in.durationIndex, in.duration));
     if (n < 1 || n > kMaxPayments)
         return Refusal::DurationRange;
     return Refusal::None;
@@ -100,48 +108,98 @@ QString durationNoticeText()
     return QStringLiteral("The duration must give from 1 to 5,200 payments.");
 }
 
-double ratePerPeriod(double annualRatePercent, int c, int f)
+BigNumber ratePerPeriod(double annualRatePercent, int c, int f)
 {
-    return std::pow(1 + (annualRatePercent / 100) / double(c), double(c) / double(f)) - 1;
+    const BigNumber periods(c);
+    const BigNumber ratePerCompounding = decimal(annualRatePercent) / BigNumber(100) / periods;
+    // Compounded as often as paid, the power is 1: the rate itself, without
+    // the digits that adding and taking away 1 would cost.
+    if (c == f)
+        return ratePerCompounding;
+    return (BigNumber(1) + ratePerCompounding).pow(periods / BigNumber(f)) - BigNumber(1);
 }
 
-double levelPayment(double r, double amount, qint64 n)
+BigNumber levelPayment(const BigNumber& r, const BigNumber& amount, qint64 n)
 {
-    return (r * amount) / (1 - std::pow(1 + r, -double(n)));
+    return (r * amount) / (BigNumber(1) - (BigNumber(1) + r).pow(BigNumber(std::int64_t(-n))));
 }
 
-LoanResult calculate(const LoanInputs& in)
+namespace {
+
+// True when every figure the loan shows is within the largest amount.
+bool withinRange(const LoanResult& r)
+{
+    for (const BigNumber* v : {&r.rawPayment, &r.payment, &r.yearlyPrincipalInterest, &r.financeCharges,
+                               &r.totalCost, &r.schedule.totalInterest})
+        if (!withinLargestAmount(*v))
+            return false;
+    if (r.grossPayment && !withinLargestAmount(*r.grossPayment))
+        return false;
+    for (const SchedulePayment& p : r.schedule.payments)
+        if (!withinLargestAmount(p.payment) || !withinLargestAmount(p.principal) ||
+            !withinLargestAmount(p.interest) || !withinLargestAmount(p.balance) ||
+            !withinLargestAmount(p.paidPrincipal) || !withinLargestAmount(p.paidInterest))
+            return false;
+    for (const ScheduleYear& y : r.schedule.years)
+        if (!withinLargestAmount(y.principal) || !withinLargestAmount(y.interest))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<LoanResult> calculate(const LoanInputs& in)
 {
     LoanResult r;
     r.financed = amountFinanced(in);
-    const double amount = r.financed.amount;
-    r.duration = duration(in.durationIndex, durationUnits(in.duration));
+    r.duration = duration(in.durationIndex, in.duration);
     r.c = compoundingPeriodsPerYear(in.compoundedIndex);
     r.f = paymentsPerYear(in.frequencyIndex);
     r.n = paymentCount(in.frequencyIndex, r.duration);
-    r.rate = ratePerPeriod(in.annualRate, r.c, r.f);
-    r.rawPayment = levelPayment(r.rate, amount, r.n);
-    r.payment = roundedToCents(r.rawPayment);
-    r.yearlyPrincipalInterest = double(r.n < r.f ? r.n : r.f) * r.payment;
-    if (in.homePrice > 0)
-        r.grossPayment = ((in.propertyTax + in.homeInsurance) + in.pmi) / double(r.f) + r.payment;
-    r.schedule = amortize(amount, r.rate, r.payment, r.n, in.firstPayment, in.frequencyIndex);
-    r.totalCost = r.schedule.totalPaid;
-    r.financeCharges = r.schedule.totalPaid - amount;
+    try {
+        const BigNumber amount = decimal(r.financed.amount);
+        if (!withinLargestAmount(amount))
+            return std::nullopt;
+        r.rate = ratePerPeriod(in.annualRate, r.c, r.f);
+        r.rawPayment = levelPayment(r.rate, amount, r.n);
+        if (!withinLargestAmount(r.rawPayment))
+            return std::nullopt;
+        r.payment = roundedToCents(r.rawPayment);
+        r.yearlyPrincipalInterest = BigNumber(std::int64_t(r.n < r.f ? r.n : r.f)) * r.payment;
+        if (in.homePrice > 0)
+            r.grossPayment =
+                ((decimal(in.propertyTax) + decimal(in.homeInsurance)) + decimal(in.pmi)) / BigNumber(r.f) + r.payment;
+        r.schedule = amortize(amount, r.rate, r.payment, r.n, in.firstPayment, in.frequencyIndex);
+        r.totalCost = r.schedule.totalPaid;
+        r.financeCharges = r.schedule.totalPaid - amount;
+    } catch (const BigNumberError&) {
+        // No value, or beyond even the number type's range.
+        return std::nullopt;
+    }
+    if (!withinRange(r))
+        return std::nullopt;
     return r;
+}
+
+QString resultNoticeTitle() { return QStringLiteral("Loan Calculation"); }
+
+QString resultNoticeText()
+{
+    return QStringLiteral("This loan cannot be calculated: its payment or its totals are not numbers, or too large "
+                          "to show to the cent. Check the amount financed and the annual interest rate.");
 }
 
 LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
 {
     LoanResultTexts t;
-    t.payment = NumberText::moneyText(r.payment, symbols);
+    t.payment = moneyText(r.payment, symbols);
     t.totalPayments = QString::number(r.n);
-    t.yearlyPrincipalInterest = NumberText::moneyText(r.yearlyPrincipalInterest, symbols);
+    t.yearlyPrincipalInterest = moneyText(r.yearlyPrincipalInterest, symbols);
     if (r.grossPayment)
-        t.grossPayment = NumberText::moneyText(*r.grossPayment, symbols);
-    t.principal = NumberText::moneyText(r.financed.amount, symbols);
-    t.financeCharges = NumberText::moneyText(r.financeCharges, symbols);
-    t.totalCost = NumberText::moneyText(r.totalCost, symbols);
+        t.grossPayment = moneyText(*r.grossPayment, symbols);
+    t.principal = moneyText(decimal(r.financed.amount), symbols);
+    t.financeCharges = moneyText(r.financeCharges, symbols);
+    t.totalCost = moneyText(r.totalCost, symbols);
     if (r.financed.source == AmountSource::Vehicle)
         t.salesTax = NumberText::moneyText(r.financed.salesTax, symbols);
     return t;

@@ -5,9 +5,15 @@
 // saved, the rate per payment period, the payment in cents, the schedule
 // and the totals.  Plain values in, plain values out; the loan window reads
 // its fields into LoanInputs and shows LoanResultTexts.
+//
+// The payment, the schedule and the totals are worked out in the
+// calculator's 256-bit numbers from the decimals the fields show; the
+// payment is rounded half up to cents, the balance is kept unrounded and
+// the last payment settles it.
 
 #include "app/NumberText.h"
 #include "loans/calc/AmortizationSchedule.h"
+#include "loans/calc/LoanMoney.h"
 
 #include <QDate>
 #include <QString>
@@ -28,12 +34,6 @@ int compoundingPeriodsPerYear(int compoundedIndex);
 // any other index.
 int paymentsPerYear(int frequencyIndex);
 
-// The duration field's value in whole units: the value read from the field,
-// truncated toward zero.  This is both what is computed and what is stored.
-// Not a number gives 0; a value beyond 2^53 either way is held there (it
-// is out of range for a loan in any case).
-qint64 durationUnits(double fieldValue);
-
 // Indexes of the duration menu.
 enum DurationIndex { Months = 0, Years = 1 };
 
@@ -41,21 +41,30 @@ struct Duration {
     double months = 0;
     double years = 0;
 };
-// The duration in both units: months d and years d / 12, or years d and
-// months d * 12; both 0 for any other index.
-Duration duration(int durationIndex, qint64 units);
+// The duration in both units from the duration field's value as typed
+// (2.5 years is 30 months): months d and years d / 12, or years d and
+// months d * 12; both 0 for any other index or a value that is not a
+// number.
+Duration duration(int durationIndex, double value);
+
+// The duration field's text for a stored duration: as typed, with the
+// decimal symbol and no grouping (360, 2.5 or "2,5" where "," is the
+// decimal symbol).  Not a finite number gives "0"; a whole number beyond
+// 64 bits is held at 9e18.
+QString durationText(double value, const NumberSymbols& symbols);
 
 // The number of payments: 52, 26 or 24 times the years for weekly,
 // bi-weekly and semi-monthly payments, the months for monthly payments,
-// truncated toward zero (1 month weekly gives 4).  0 for any other index.
-// A count beyond kMaxPayments + 1 either way is held there, since it is
+// truncated toward zero after the product (1 month weekly gives 4, 2.5
+// years monthly 30, half a year weekly 26).  0 for any other index.  A
+// count beyond kMaxPayments + 1 either way is held there, since it is
 // refused in any case.
 qint64 paymentCount(int frequencyIndex, const Duration& duration);
 
 struct LoanInputs {
     double amountFinanced = 0;   // the typed amount
     double annualRate = 0;       // percent: 6.5 is 6.5 %
-    double duration = 0;         // the duration field's value (durationUnits is applied)
+    double duration = 0;         // the duration field's value as typed: 2.5 (years)
     int durationIndex = Months;
     int frequencyIndex = Monthly;
     int compoundedIndex = 2;     // monthly (APR)
@@ -91,8 +100,9 @@ struct AmountFinanced {
 AmountFinanced amountFinanced(const LoanInputs& inputs);
 
 // Why a calculation does not go ahead, checked in this order.  The first
-// three are refused silently with the focus in that field; a duration that
-// does not give 1 to kMaxPayments payments gets a notice.
+// three are refused silently with the focus in that field: an amount or a
+// rate of 0, a duration of 0 (or no number).  A duration that does not
+// give 1 to kMaxPayments payments gets a notice.
 enum class Refusal { None, Amount, Rate, Duration, DurationRange };
 Refusal refusal(double amountFinanced, const LoanInputs& inputs);
 
@@ -101,11 +111,14 @@ QString durationNoticeTitle();
 QString durationNoticeText();
 
 // The rate per payment period equivalent to the annual rate compounded c
-// times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1.
-double ratePerPeriod(double annualRatePercent, int c, int f);
+// times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1.  Throws
+// BigNumberError where that has no value (c or f 0, a fractional power of
+// a negative number).
+BigNumber ratePerPeriod(double annualRatePercent, int c, int f);
 // The level payment that repays `amount` in n payments at rate r per
-// period: r * amount / (1 - (1 + r) ^ -n).
-double levelPayment(double r, double amount, qint64 n);
+// period: r * amount / (1 - (1 + r) ^ -n).  Throws BigNumberError where
+// that has no value.
+BigNumber levelPayment(const BigNumber& r, const BigNumber& amount, qint64 n);
 
 struct LoanResult {
     AmountFinanced financed;
@@ -113,19 +126,26 @@ struct LoanResult {
     int f = 0;
     qint64 n = 0;
     Duration duration;
-    double rate = 0;                  // per payment period
-    double rawPayment = 0;
-    double payment = 0;               // in cents, as shown
-    double yearlyPrincipalInterest = 0;
-    std::optional<double> grossPayment;   // with a home price above 0
+    BigNumber rate;                   // per payment period
+    BigNumber rawPayment;
+    BigNumber payment;                // in cents, as shown
+    BigNumber yearlyPrincipalInterest;
+    std::optional<BigNumber> grossPayment;   // with a home price above 0
     Schedule schedule;
-    double financeCharges = 0;        // the payments made less the amount financed
-    double totalCost = 0;             // the payments made
+    BigNumber financeCharges;         // the payments made less the amount financed
+    BigNumber totalCost;              // the payments made
 };
 
 // The whole calculation for inputs that passed refusal().  The amount
-// financed is amountFinanced(inputs).amount.
-LoanResult calculate(const LoanInputs& inputs);
+// financed is amountFinanced(inputs).amount.  Nothing when the loan has no
+// result to show: a figure that is no number (a rate whose power has no
+// value, a division by zero) or one beyond withinLargestAmount(), the
+// payment, a total or any amount of the schedule.
+std::optional<LoanResult> calculate(const LoanInputs& inputs);
+
+// The notice for a loan that calculate() gives no result for.
+QString resultNoticeTitle();
+QString resultNoticeText();
 
 // The texts of the result labels.
 struct LoanResultTexts {

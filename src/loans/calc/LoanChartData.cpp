@@ -72,9 +72,9 @@ LineChartData lineChartData(const Schedule& schedule)
     d.interest.reserve(n);
     d.balance.reserve(n);
     for (const SchedulePayment& p : schedule.payments) {
-        d.principal.push_back(p.paidPrincipal / 1000);
-        d.interest.push_back(p.paidInterest / 1000);
-        d.balance.push_back(p.balance / 1000);
+        d.principal.push_back(p.paidPrincipal.nearestDouble() / 1000);
+        d.interest.push_back(p.paidInterest.nearestDouble() / 1000);
+        d.balance.push_back(p.balance.nearestDouble() / 1000);
     }
     return d;
 }

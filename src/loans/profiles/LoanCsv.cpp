@@ -1,6 +1,5 @@
 #include "loans/profiles/LoanCsv.h"
 
-#include "platform/Utf8Text.h"
 
 #include <QLocale>
 
@@ -45,7 +44,7 @@ QString recordLine(const LoanProfile& p)
         QString::number(p.locked),
         numberText(p.amountFinanced),
         numberText(p.interestRate),
-        QString::number(p.duration, 'f', 0),   // the column holds whole units
+        numberText(p.duration),   // as typed: 360, or 2.5
         QString::number(p.durationType),
         QString::number(p.frequency),
         field(p.firstPaymentDate),
@@ -119,58 +118,55 @@ double numberAtStart(const QString& text, bool* finite)
     return value;
 }
 
-QList<Record> records(const QString& text)
+bool splitLine(QStringView line, QStringList* fields)
 {
-    QList<Record> out;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = 1;
-    // Steps over a line ending at i (CR LF, LF or CR) and counts the line.
-    auto lineEnd = [&]() -> qsizetype {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            return 2;
-        return (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? 1 : 0;
-    };
-    while (i < n) {
-        Record rec;
-        rec.line = line;
-        QString current;
-        bool inQuotes = false;
-        bool quoted = false;
-        while (i < n) {
-            const QChar c = text.at(i);
-            if (const qsizetype end = lineEnd()) {
-                ++line;
-                if (!inQuotes) {
-                    i += end;
-                    break;
-                }
-                current += text.mid(i, end);
-                i += end;
-            } else if (c == QLatin1Char('"')) {
-                if (inQuotes && i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    current += c;
-                    i += 2;
-                    continue;
-                }
-                inQuotes = !inQuotes;
-                quoted = true;
-                ++i;
-            } else if (c == QLatin1Char(',') && !inQuotes) {
-                rec.fields.append(current);
-                current.clear();
-                ++i;
-            } else {
+    fields->clear();
+    QString current;
+    bool inQuotes = false;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"')) {
+            if (inQuotes && i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
                 current += c;
                 ++i;
+            } else {
+                inQuotes = !inQuotes;
             }
+        } else if (c == QLatin1Char(',') && !inQuotes) {
+            fields->append(current);
+            current.clear();
+        } else {
+            current += c;
         }
-        rec.fields.append(current);
-        rec.blank = !quoted && rec.fields.size() == 1 && rec.fields.first().trimmed().isEmpty();
-        out.append(rec);
     }
-    return out;
+    fields->append(current);
+    return !inQuotes;
+}
+
+bool isHeader(QStringView line)
+{
+    QStringList fields;
+    return splitLine(line, &fields) && fields.size() == kFieldCount;
+}
+
+bool LineReader::next(QStringView* line)
+{
+    const qsizetype n = mText.size();
+    if (mPos >= n)
+        return false;
+    qsizetype end = mPos;
+    while (end < n && mText.at(end) != QLatin1Char('\n') && mText.at(end) != QLatin1Char('\r'))
+        ++end;
+    *line = mText.mid(mPos, end - mPos);
+    ++mNumber;
+    mPos = end;
+    if (mPos < n) {
+        if (mText.at(mPos) == QLatin1Char('\r') && mPos + 1 < n && mText.at(mPos + 1) == QLatin1Char('\n'))
+            ++mPos;
+        ++mPos;
+    }
+    return true;
 }
 
 namespace {
@@ -228,27 +224,70 @@ bool readRow(const QStringList& fields, LoanProfile& p, QString* reason)
 
 }  // namespace
 
-ParsedFile parse(const QByteArray& data)
+LineKind readLine(QStringView line, LoanProfile* profile, QString* reason)
 {
-    const QString text = Utf8Text::decodeFile(data);
-    const QList<Record> all = records(text);
+    QStringList fields;
+    if (!splitLine(line, &fields)) {
+        *reason = QStringLiteral("a quoted field does not close on this line");
+        return LineKind::Refused;
+    }
+    if (fields.size() == 1 && !line.contains(QLatin1Char('"')) && fields.first().trimmed().isEmpty())
+        return LineKind::Blank;
+    static const QStringList captions = header().split(QLatin1Char(','));
+    auto controlIn = [](const QString& f) {
+        for (const QChar c : f)
+            if (c.category() == QChar::Other_Control)
+                return c;
+        return QChar();
+    };
+    auto refuse = [&](qsizetype k, const QString& what) {
+        *reason = captions.at(k).trimmed() + what;
+        return LineKind::Refused;
+    };
+    auto holdsControl = [&](qsizetype k) {
+        const QString code = QStringLiteral("%1").arg(controlIn(fields.at(k)).unicode(), 4, 16, QLatin1Char('0'));
+        return refuse(k, QStringLiteral(" holds a control character (U+%1)").arg(code.toUpper()));
+    };
+    auto tooLong = [&](qsizetype k) {
+        return refuse(k, QStringLiteral(" is longer than %1 characters").arg(kMaxFieldLength));
+    };
+    // The name by the rule of the profile dialogs, every other field by the
+    // same bounds.
+    switch (checkLoanName(fields.first())) {
+    case LoanNameCheck::Empty: return refuse(0, QStringLiteral(" is empty"));
+    case LoanNameCheck::ControlCharacter: return holdsControl(0);
+    case LoanNameCheck::TooLong: return tooLong(0);
+    case LoanNameCheck::Acceptable: break;
+    }
+    for (qsizetype k = 1; k < fields.size() && k < kFieldCount; ++k) {
+        if (!controlIn(fields.at(k)).isNull() || fields.at(k).contains(QChar(0)))
+            return holdsControl(k);
+        if (fields.at(k).size() > kMaxFieldLength)
+            return tooLong(k);
+    }
+    // Fields after the nineteenth are ignored whatever they hold.
+    return readRow(fields, *profile, reason) ? LineKind::Profile : LineKind::Refused;
+}
+
+ParsedFile parse(QStringView text)
+{
     ParsedFile out;
-    if (all.isEmpty())
+    LineReader lines(text);
+    QStringView line;
+    if (!lines.next(&line))
         return out;
-    if (all.first().fields.size() != kFieldCount) {
+    if (!isHeader(line)) {
         out.validHeader = false;
         return out;
     }
-    for (qsizetype r = 1; r < all.size(); ++r) {
-        const Record& rec = all.at(r);
-        if (rec.blank)
-            continue;
-        Row row{rec.line, {}};
+    while (lines.next(&line)) {
+        Row row{lines.lineNumber(), {}};
         QString reason;
-        if (readRow(rec.fields, row.profile, &reason))
-            out.rows.append(row);
-        else
-            out.refused.append({rec.line, reason});
+        switch (readLine(line, &row.profile, &reason)) {
+        case LineKind::Blank: break;
+        case LineKind::Profile: out.rows.append(row); break;
+        case LineKind::Refused: out.refused.append({lines.lineNumber(), reason}); break;
+        }
     }
     return out;
 }

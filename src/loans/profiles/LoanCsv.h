@@ -6,18 +6,22 @@
 // numbers with "." as the point whatever the user's symbols.
 //
 // Writing: a field holding a double quote, a comma, a Tab, a CR or an LF
-// is enclosed in double quotes with each inner double quote doubled, so
-// any name survives the round trip.  Lines end with LF.
+// is enclosed in double quotes with each inner double quote doubled.  Lines
+// end with LF.
 //
-// Reading: lines may end with LF, CR LF or CR; a quoted field may hold
-// commas, doubled quotes and line ends; blank lines are skipped; a line
-// ending after the last line starts no further line.  The first line is
-// the header and must hold exactly 19 fields (its captions are not
-// compared).  A record line with fewer fields reads the missing ones as
-// empty, fields after the nineteenth are ignored, and a number field reads
-// the number at its start (0 when there is none).  A line is refused when
-// a number in it is not finite (1e999) or an integer field does not fit a
-// 64-bit integer.
+// Reading: a record is one line; lines may end with LF, CR LF or CR, and a
+// line end after the last line starts no further line.  Within a line a
+// field in double quotes may hold commas and doubled quotes.  The first line
+// is the header and must hold exactly 19 fields (its captions are not
+// compared); it is looked at before any other line.  Blank lines are
+// skipped.  A record line with fewer fields reads the missing ones as empty,
+// fields after the nineteenth are ignored, and a number field reads the
+// number at its start (0 when there is none).  A record line is refused,
+// with the reason, when a quote does not close on it, when a field holds a
+// control character or more than kMaxFieldLength characters, when its name
+// breaks the rule of the profile dialogs (checkLoanName), when a number in
+// it is not finite (1e999) or when an integer field does not fit a 64-bit
+// integer.  A refused line never stops the lines after it.
 
 #include "loans/profiles/LoanProfile.h"
 
@@ -25,6 +29,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace LoanCsv {
 
@@ -53,13 +58,33 @@ QByteArray encode(const QList<LoanProfile>& profiles);
 // gives 0.  `finite` is false when the number overflows a double.
 double numberAtStart(const QString& text, bool* finite = nullptr);
 
-// One record of a CSV text: its fields and the file line it starts on.
-struct Record {
-    int line = 0;
-    QStringList fields;
-    bool blank = false;   // an empty or blank line, nothing quoted on it
+// The longest field read: that of a name in the profile dialogs.
+constexpr int kMaxFieldLength = kMaxLoanNameLength;
+
+// The fields of one line (without its line end); false when a quote does
+// not close on the line.
+bool splitLine(QStringView line, QStringList* fields);
+
+// Whether a first line is a loan file's header: 19 fields.
+bool isHeader(QStringView line);
+
+// The lines of a text, one at a time, with their numbers from 1.
+class LineReader {
+public:
+    explicit LineReader(QStringView text) : mText(text) {}
+    bool next(QStringView* line);
+    int lineNumber() const { return mNumber; }   // of the line `next` gave last
+
+private:
+    QStringView mText;
+    qsizetype mPos = 0;
+    int mNumber = 0;
 };
-QList<Record> records(const QString& text);
+
+enum class LineKind { Blank, Profile, Refused };
+// Reads one record line: Blank for an empty or blank line (nothing quoted
+// on it), Profile with the profile filled in, or Refused with the reason.
+LineKind readLine(QStringView line, LoanProfile* profile, QString* reason);
 
 struct Row {
     int line = 0;
@@ -74,8 +99,8 @@ struct ParsedFile {
     QList<Row> rows;
     QList<Refusal> refused;    // lines that cannot be read as a profile
 };
-// The profiles of a file's bytes (UTF-8; the file's own byte-order mark at
-// its very start is dropped, a U+FEFF that begins a name is kept).  An empty file is a valid file without rows.
-ParsedFile parse(const QByteArray& data);
+// Every line of a file's text at once.  An empty text is a valid file
+// without rows.
+ParsedFile parse(QStringView text);
 
 }  // namespace LoanCsv

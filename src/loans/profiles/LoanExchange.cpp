@@ -93,14 +93,16 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
         return;
     const QString native = remember(path);
 
-    QByteArray bytes;
+    QString text;
     QString error;
-    if (!LoanTransfer::readFile(path, &bytes, &error)) {
-        Window_Acknowledge::Show(QStringLiteral("Import Error"),
-                                 QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error);
+    if (!LoanTransfer::readFile(path, &text, &error)) {
+        Window_Acknowledge::Show(QStringLiteral("Import Error"), QStringLiteral("Abacor could not read ") + native +
+                                                                     QStringLiteral(": ") + error +
+                                                                     QStringLiteral(".  Nothing was imported."));
         return;
     }
-    const LoanTransfer::ImportResult result = LoanTransfer::store(store, bytes);
+    const LoanTransfer::ImportResult result = LoanTransfer::store(store, text);
+    text.clear();
     if (!result.validFile) {
         Window_Acknowledge::Show(QStringLiteral("Import Error"),
                                  native + QStringLiteral(" is not a valid Abacor Loan import file.  Please try again."));

@@ -38,11 +38,13 @@ Command chooseCommand(const QPoint& globalPos);
 void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent);
 
 // Adds the profiles of a file the user chooses.  A file that cannot be
-// read, or whose first line is not a header of 19 fields, stores nothing
-// and is reported.  Otherwise every readable line is stored by itself,
+// read (not a regular file, beyond the size or line limits, not UTF-8 text
+// or holding NUL: see LoanTransfer::readFile), or whose first line is not a
+// header of 19 fields, stores nothing and is reported.  Otherwise every readable line is stored by itself,
 // `refillList` runs, and the closing notice counts the profiles stored:
-// "Success!" when every line was stored, else "Import Error" with the
-// count of lines refused and the first refusal's line and reason.
+// "Success!" only when every line was stored as it stands, else "Import
+// Error" with the count of lines refused and the first refusal's line and
+// reason.
 void importProfiles(LoanStore& store, QWidget* parent, const std::function<void()>& refillList);
 
 }  // namespace LoanExchange

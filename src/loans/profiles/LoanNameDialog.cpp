@@ -23,6 +23,7 @@ LoanNameDialog::LoanNameDialog(const QString& title, QWidget* parent)
     Label1->setGeometry(10, 20, 173, 20);
     TextField_LoanName->setObjectName(QStringLiteral("TextField_LoanName"));
     TextField_LoanName->setGeometry(10, 50, 280, 22);
+    TextField_LoanName->setMaxLength(kMaxLoanNameLength);
     OKCancelButton1->setObjectName(QStringLiteral("OKCancelButton1"));
     OKCancelButton1->setGeometry(110, 76, 190, 42);
     OKCancelButton1->Event_Open();
@@ -43,6 +44,12 @@ void LoanNameDialog::OKCancelButton1_Action()
         Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
                                  QStringLiteral("A loan name cannot hold tabs, line breaks or other control "
                                                 "characters.  Please change the name."));
+        TextField_LoanName->setFocus();
+        return;
+    case LoanNameCheck::TooLong:   // kept for the rule; the field itself stops at the limit
+        Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
+                                 QStringLiteral("A loan name can hold at most %1 characters.  Please shorten the name.")
+                                     .arg(kMaxLoanNameLength));
         TextField_LoanName->setFocus();
         return;
     case LoanNameCheck::Acceptable:

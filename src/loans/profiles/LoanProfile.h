@@ -11,7 +11,7 @@ struct LoanProfile {
     qint64 locked = 0;            // Locked: 0 unlocked, anything else locked
     double amountFinanced = 0;    // AmountFinanced
     double interestRate = 0;      // InterestRate, percent a year
-    double duration = 0;          // Duration, in the unit of durationType (whole when read back)
+    double duration = 0;          // Duration, in the unit of durationType, as typed (2.5)
     qint64 durationType = 0;      // index in the Duration menu
     qint64 frequency = 0;         // index in the Frequency menu
     QString firstPaymentDate;     // FirstPaymentDate: "m/d/yyyy" (LoanDate.h); older profiles "m/d/yy"
@@ -44,8 +44,11 @@ struct LoanProfile {
     bool operator==(const LoanProfile&) const = default;
 };
 
-// Why a name typed for a profile is refused, if it is.  Control characters
-// (Tab, line ends and the rest of Unicode's Cc class) are refused so that a
-// name always stays one field on one line wherever it is written.
-enum class LoanNameCheck { Acceptable, Empty, ControlCharacter };
-LoanNameCheck checkLoanName(const QString& name);
+// Why a name for a profile is refused, if it is: the one rule of the add
+// and rename dialogs and of the CSV import.  Control characters (Tab, line
+// ends, NUL and the rest of Unicode's Cc class) are refused so that a name
+// always stays one field on one line wherever it is written; the length is
+// that of the dialogs' name field.
+constexpr int kMaxLoanNameLength = 32767;
+enum class LoanNameCheck { Acceptable, Empty, ControlCharacter, TooLong };
+LoanNameCheck checkLoanName(QStringView name);

@@ -44,7 +44,9 @@ LoanProfile readProfile(const Statement& row)
     p.locked = integer("Locked");
     p.amountFinanced = real("AmountFinanced");
     p.interestRate = real("InterestRate");
-    p.duration = double(integer("Duration"));
+    // Whole numbers are stored as integers, a typed 2.5 as a real (older
+    // files hold whole numbers only); either reads as it was saved.
+    p.duration = real("Duration");
     p.durationType = integer("DurationType");
     p.frequency = integer("Frequency");
     p.firstPaymentDate = text("FirstPaymentDate");

@@ -1,9 +1,9 @@
 #include "loans/profiles/LoanTransfer.h"
 
-#include <QFile>
+#include "platform/UserTextFile.h"
+
 #include <QSaveFile>
 
-#include <algorithm>
 #include <optional>
 
 namespace LoanTransfer {
@@ -25,22 +25,37 @@ ExportData collect(LoanStore& store, const QList<qint64>& ids)
     return out;
 }
 
-ImportResult store(LoanStore& store, const QByteArray& data)
+ImportResult store(LoanStore& store, QStringView text)
 {
-    const LoanCsv::ParsedFile file = LoanCsv::parse(data);
     ImportResult out;
-    out.validFile = file.validHeader;
-    out.refused = file.refused;
-    for (const LoanCsv::Row& row : file.rows) {
-        qint64 id = 0;
-        const DatabaseOutcome outcome = store.insert(row.profile, id);
-        if (outcome)
-            ++out.stored;
-        else
-            out.refused.append({row.line, outcome.notice});
+    LoanCsv::LineReader lines(text);
+    QStringView line;
+    if (!lines.next(&line))
+        return out;   // an empty file: nothing to store
+    if (!LoanCsv::isHeader(line)) {
+        out.validFile = false;
+        return out;
     }
-    std::sort(out.refused.begin(), out.refused.end(),
-              [](const LoanCsv::Refusal& a, const LoanCsv::Refusal& b) { return a.line < b.line; });
+    while (lines.next(&line)) {
+        LoanProfile profile;
+        QString reason;
+        switch (LoanCsv::readLine(line, &profile, &reason)) {
+        case LoanCsv::LineKind::Blank:
+            break;
+        case LoanCsv::LineKind::Refused:
+            out.refused.append({lines.lineNumber(), reason});
+            break;
+        case LoanCsv::LineKind::Profile: {
+            qint64 id = 0;
+            const DatabaseOutcome outcome = store.insert(profile, id);
+            if (outcome)
+                ++out.stored;
+            else
+                out.refused.append({lines.lineNumber(), outcome.notice});
+            break;
+        }
+        }
+    }
     return out;
 }
 
@@ -53,22 +68,9 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return ok;
 }
 
-bool readFile(const QString& path, QByteArray* bytes, QString* error)
+bool readFile(const QString& path, QString* text, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *bytes = std::move(data);
-    return true;
+    return UserTextFile::read(path, {kMaxFileBytes, kMaxLines}, text, error);
 }
 
 }  // namespace LoanTransfer

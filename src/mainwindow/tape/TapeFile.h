@@ -30,13 +30,17 @@ QStringList decode(const QByteArray& data);
 // whole new one was written.  On failure returns false with the reason.
 bool save(const QString& path, const QString& header, const QStringList& rows, QString* error);
 
-// The largest tape file read (a tape of millions of rows is far smaller).
+// The largest tape file read (a tape of millions of rows is far smaller),
+// and the most lines it may hold: each row costs the tape a few dozen bytes
+// however short its line, so a file of millions of blank lines would take
+// gigabytes.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+constexpr qint64 kMaxRows = 5'000'000;
 
 // Reads the whole file before returning its rows; on failure returns false
-// with the reason and leaves `rows` untouched.  Only a regular file is read
-// (a pipe or a device could block or never end), of at most kMaxFileBytes,
-// holding UTF-8 text (no invalid sequence, no NUL character).
+// with the reason and leaves `rows` untouched.  The file is read by
+// UserTextFile: a regular file only, opened without blocking, of at most
+// kMaxFileBytes and kMaxRows lines, holding UTF-8 text without NUL.
 bool load(const QString& path, QStringList* rows, QString* error);
 
 }  // namespace TapeFile

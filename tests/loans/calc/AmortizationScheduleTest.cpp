@@ -20,7 +20,10 @@ QStringList cells(std::initializer_list<const char*> texts)
     return list;
 }
 
-Schedule referenceSchedule() { return calculate(LoanTest::referenceLoan()).schedule; }
+using LoanTest::D;
+using LoanTest::N;
+
+Schedule referenceSchedule() { return LoanTest::calculated(LoanTest::referenceLoan()).schedule; }
 
 TEST(Schedule, ReferenceLoanRows)
 {
@@ -49,25 +52,25 @@ TEST(Schedule, ReferenceLoanRows)
 TEST(Schedule, TotalsAreThePaymentsMade)
 {
     const Schedule s = referenceSchedule();
-    EXPECT_EQ(NumberText::moneyText(s.totalPaid, kDollar), "$431,677.06");
-    EXPECT_EQ(NumberText::moneyText(s.totalInterest, kDollar), "$231,677.06");
-    EXPECT_EQ(NumberText::moneyText(s.payments.back().payment, kDollar), "$1,200.16");
-    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
+    EXPECT_EQ(moneyText(s.totalPaid, kDollar), "$431,677.06");
+    EXPECT_EQ(moneyText(s.totalInterest, kDollar), "$231,677.06");
+    EXPECT_EQ(moneyText(s.payments.back().payment, kDollar), "$1,200.16");
+    EXPECT_TRUE(s.payments.back().balance.isZero());
 }
 
 TEST(Schedule, YearTotalsSumTheirPayments)
 {
     const Schedule s = referenceSchedule();
-    double principal = 0;
-    double interest = 0;
+    BigNumber principal;
+    BigNumber interest;
     for (qsizetype i = 0; i <= s.years.front().afterPayment; ++i) {
         principal += s.payments[size_t(i)].principal;
         interest += s.payments[size_t(i)].interest;
     }
     EXPECT_EQ(s.years.front().afterPayment, 9);
-    EXPECT_DOUBLE_EQ(s.years.front().principal, principal);
-    EXPECT_DOUBLE_EQ(s.years.front().interest, interest);
-    EXPECT_DOUBLE_EQ(s.years.front().balance, s.payments[9].balance);
+    EXPECT_EQ(s.years.front().principal, principal);
+    EXPECT_EQ(s.years.front().interest, interest);
+    EXPECT_EQ(s.years.front().balance, s.payments[9].balance);
 }
 
 struct DateCase {
@@ -99,7 +102,7 @@ TEST(Schedule, DatesFollowThePaymentFrequency)
 
 TEST(Schedule, BiWeeklyThirtyYearsEndsAfterThirtyYears)
 {
-    const LoanResult r = calculate(LoanTest::loan(200000, 6, 30, Years, BiWeekly));
+    const LoanResult r = LoanTest::calculated(LoanTest::loan(200000, 6, 30, Years, BiWeekly));
     ASSERT_EQ(r.schedule.payments.size(), 780u);
     EXPECT_EQ(r.schedule.payments.back().date, QDate(2024, 3, 1).addDays(14 * 779));
     EXPECT_EQ(r.schedule.payments.back().date.year(), 2054);
@@ -108,7 +111,7 @@ TEST(Schedule, BiWeeklyThirtyYearsEndsAfterThirtyYears)
 
 Schedule monthlyFrom(const QDate& first, qint64 count, int frequency = Monthly)
 {
-    return amortize(1000, 0.01, 100, count, first, frequency);
+    return amortize(1000, N("0.01"), 100, count, first, frequency);
 }
 
 std::vector<bool> yearRowMarks(const Schedule& s)
@@ -145,44 +148,44 @@ TEST(Schedule, BiWeeklyYearRowsFollowTheRealYears)
 
 TEST(Schedule, PaymentThatWouldOverpaySettlesAndLaterOnesAreZero)
 {
-    const Schedule s = amortize(100, 0.01, 60, 4, QDate(2024, 1, 1), Monthly);
+    const Schedule s = amortize(100, N("0.01"), 60, 4, QDate(2024, 1, 1), Monthly);
     ASSERT_EQ(s.payments.size(), 4u);
-    EXPECT_DOUBLE_EQ(s.payments[0].principal, 59);
-    EXPECT_DOUBLE_EQ(s.payments[0].balance, 41);
-    EXPECT_DOUBLE_EQ(s.payments[1].principal, 41);
-    EXPECT_DOUBLE_EQ(s.payments[1].interest, 0.41);
-    EXPECT_DOUBLE_EQ(s.payments[1].payment, 41.41);
-    EXPECT_DOUBLE_EQ(s.payments[1].balance, 0);
+    EXPECT_EQ(s.payments[0].principal, 59);
+    EXPECT_EQ(s.payments[0].balance, 41);
+    EXPECT_EQ(s.payments[1].principal, 41);
+    EXPECT_EQ(s.payments[1].interest.toString(), "0.41");
+    EXPECT_EQ(s.payments[1].payment.toString(), "41.41");
+    EXPECT_TRUE(s.payments[1].balance.isZero());
     for (size_t k = 2; k < 4; ++k) {
-        EXPECT_DOUBLE_EQ(s.payments[k].payment, 0);
-        EXPECT_DOUBLE_EQ(s.payments[k].balance, 0);
+        EXPECT_TRUE(s.payments[k].payment.isZero());
+        EXPECT_TRUE(s.payments[k].balance.isZero());
     }
-    EXPECT_DOUBLE_EQ(s.totalPaid, 101.41);
+    EXPECT_EQ(s.totalPaid.toString(), "101.41");
 }
 
 TEST(Schedule, PaymentRoundedUpEndsAtZeroNeverBelow)
 {
     // 1,000 at 1 % a month over 12 months: 88.8488 is shown as 88.85.
-    const Schedule s = amortize(1000, 0.01, 88.85, 12, QDate(2024, 1, 1), Monthly);
+    const Schedule s = amortize(1000, N("0.01"), N("88.85"), 12, QDate(2024, 1, 1), Monthly);
     for (const SchedulePayment& p : s.payments)
-        EXPECT_GE(p.balance, 0);
-    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
-    EXPECT_LT(s.payments.back().payment, 88.85);
+        EXPECT_FALSE(p.balance.isNegative());
+    EXPECT_TRUE(s.payments.back().balance.isZero());
+    EXPECT_LT(s.payments.back().payment, N("88.85"));
 }
 
 TEST(Schedule, NegativeAmountIsCalculatedLikeAnyOther)
 {
-    const Schedule s = amortize(-1000, 0.01, -88.85, 12, QDate(2024, 1, 1), Monthly);
-    EXPECT_LT(s.payments[5].balance, 0);
-    EXPECT_DOUBLE_EQ(s.payments.back().balance, 0);
-    EXPECT_NEAR(s.totalPaid, -12 * 88.8488, 0.01);
+    const Schedule s = amortize(-1000, N("0.01"), N("-88.85"), 12, QDate(2024, 1, 1), Monthly);
+    EXPECT_TRUE(s.payments[5].balance.isNegative());
+    EXPECT_TRUE(s.payments.back().balance.isZero());
+    EXPECT_NEAR(D(s.totalPaid), -12 * 88.8488, 0.01);
 }
 
 TEST(Schedule, CountOutsideTheLimitsGivesNoRows)
 {
-    EXPECT_TRUE(amortize(1000, 0.01, 100, 0, QDate(2024, 1, 1), Monthly).payments.empty());
-    EXPECT_TRUE(amortize(1000, 0.01, 100, kMaxPayments + 1, QDate(2024, 1, 1), Monthly).payments.empty());
-    EXPECT_EQ(amortize(1000, 0.01, 100, kMaxPayments, QDate(2024, 1, 1), Weekly).payments.size(),
+    EXPECT_TRUE(amortize(1000, N("0.01"), 100, 0, QDate(2024, 1, 1), Monthly).payments.empty());
+    EXPECT_TRUE(amortize(1000, N("0.01"), 100, kMaxPayments + 1, QDate(2024, 1, 1), Monthly).payments.empty());
+    EXPECT_EQ(amortize(1000, N("0.01"), 100, kMaxPayments, QDate(2024, 1, 1), Weekly).payments.size(),
               size_t(kMaxPayments));
 }
 
@@ -209,7 +212,7 @@ TEST(Schedule, SortOrder)
 
 TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
 {
-    std::vector<ScheduleRow> rows = scheduleRows(amortize(1000, 0.001, 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
+    std::vector<ScheduleRow> rows = scheduleRows(amortize(1000, N("0.001"), 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
     const std::vector<ScheduleRow> before = rows;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ScheduleRow& a, const ScheduleRow& b) { return compareRows(a, b, 1) < 0; });

@@ -15,7 +15,10 @@ const NumberSymbols kDollar;
 using LoanTest::Daily;
 using LoanTest::MonthlyApr;
 
+using LoanTest::calculated;
+using LoanTest::D;
 using LoanTest::loan;
+using LoanTest::N;
 
 struct PaymentCase {
     const char* source;
@@ -55,10 +58,172 @@ TEST(LoanPayment, MatchesReferences)
     for (const PaymentCase& c : cases) {
         SCOPED_TRACE(c.source);
         ASSERT_EQ(refusal(amountFinanced(c.in).amount, c.in), Refusal::None);
-        const LoanResult r = calculate(c.in);
-        EXPECT_NEAR(r.rawPayment, c.raw, c.tolerance);
+        const LoanResult r = calculated(c.in);
+        EXPECT_NEAR(D(r.rawPayment), c.raw, c.tolerance);
         EXPECT_EQ(resultTexts(r, kDollar).payment, QString::fromLatin1(c.shown));
     }
+}
+
+struct ExactCase {
+    const char* what;
+    LoanInputs in;
+    const char* payment;
+    const char* financeCharges;
+    const char* totalCost;
+};
+
+// The amount of a money text, exactly ("$1,234.56" gives 1234.56).
+BigNumber amountOf(const QString& money) { return BigNumber::fromString(NumberText::unformat(money, kDollar)); }
+
+// Payment, finance charges and total cost against the same method worked
+// out in exact decimals (payment rounded half up to cents, the balance
+// unrounded, the last payment settling it).  Each loan reconciles to the
+// cent: principal and finance charges make the total cost, and the
+// schedule ends at nothing owed.
+TEST(LoanPayment, LongAndLargeLoansMatchAnExactComputationToTheCent)
+{
+    const ExactCase cases[] = {
+        {"the reference loan", LoanTest::referenceLoan(), "$1,199.10", "$231,677.06", "$431,677.06"},
+        {"15,000 at 8 % over 5,200 months", loan(15000, 8, 5200, Months, Monthly), "$100.00", "$520,000.00",
+         "$535,000.00"},
+        {"10 trillion at 6 % over 30 years", loan(1e13, 6, 30, Years, Monthly), "$59,955,052,515.28",
+         "$11,583,818,905,496.02", "$21,583,818,905,496.02"},
+        {"12,345,678,901,234.56 at 7.25 %", loan(12345678901234.56, 7.25, 360, Months, Monthly),
+         "$84,219,293,076.12", "$17,973,266,606,173.85", "$30,318,945,507,408.41"},
+        {"a quadrillion at 6 % over 30 years", loan(1e15, 6, 360, Months, Monthly), "$5,995,505,251,527.52",
+         "$1,158,381,890,549,911.16", "$2,158,381,890,549,911.16"},
+        {"a quadrillion paid bi-weekly", loan(1e15, 6, 30, Years, BiWeekly), "$2,763,440,773,008.18",
+         "$1,155,483,802,946,385.53", "$2,155,483,802,946,385.53"},
+        {"999,999,999,999,999 at 4.5 % over 5,200 months", loan(999999999999999, 4.5, 5200, Months, Monthly),
+         "$3,750,000,013,216.85", "$18,500,000,284,822,310.03", "$19,500,000,284,822,309.03"},
+    };
+    for (const ExactCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoanResult r = calculated(c.in);
+        const LoanResultTexts t = resultTexts(r, kDollar);
+        EXPECT_EQ(t.payment, QString::fromLatin1(c.payment));
+        EXPECT_EQ(t.financeCharges, QString::fromLatin1(c.financeCharges));
+        EXPECT_EQ(t.totalCost, QString::fromLatin1(c.totalCost));
+        EXPECT_EQ(moneyText(amountOf(t.principal) + amountOf(t.financeCharges), kDollar), t.totalCost);
+        ASSERT_FALSE(r.schedule.payments.empty());
+        EXPECT_EQ(moneyText(r.schedule.payments.back().balance, kDollar), "$.00");
+    }
+}
+
+TEST(LoanPayment, FiveThousandTwoHundredMonthsPayTheInterestToTheLast)
+{
+    // The exact payment is 100.0000000000001: shown as $100.00, it pays the
+    // interest and nothing more, so the balance stays until the last
+    // payment settles it.  In doubles the error grew with every payment and
+    // the last 360 rows read ".00".
+    const LoanResult r = calculated(loan(15000, 8, 5200, Months, Monthly));
+    const std::vector<ScheduleRow> rows = scheduleRows(r.schedule, kDollar);
+    int payments = 0;
+    for (const ScheduleRow& row : rows) {
+        if (row.yearRow)
+            continue;
+        ++payments;
+        SCOPED_TRACE(row.cells.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(row.cells[3], "$100.00");
+        if (payments < 5200) {
+            EXPECT_EQ(row.cells[2], "$.00");
+            EXPECT_EQ(row.cells[4], "$15,000.00");
+        }
+    }
+    EXPECT_EQ(payments, 5200);
+    const SchedulePayment& last = r.schedule.payments.back();
+    EXPECT_EQ(moneyText(last.principal, kDollar), "$15,000.00");
+    EXPECT_EQ(moneyText(last.payment, kDollar), "$15,100.00");
+    EXPECT_EQ(moneyText(r.schedule.totalInterest, kDollar), "$520,000.00");
+}
+
+struct ReconcileCase {
+    double amount;
+    double rate;
+    double duration;
+    int unit;
+    int frequency;
+    int compounded;
+};
+
+// Any loan, the settling payment included, reconciles to the cent: the
+// rows' principal adds up to the amount, the rows' interest to the finance
+// charges, principal and finance charges to the total cost.
+TEST(LoanPayment, EveryLoanReconcilesToTheCent)
+{
+    const ReconcileCase cases[] = {
+        {200000, 6, 30, Years, Monthly, MonthlyApr},
+        {200000, 6, 30, Years, Weekly, Daily},
+        {1e13, 18.5, 100, Years, Weekly, Daily},
+        {98765432109876.54, 3.125, 2.5, Years, SemiMonthly, 3},
+        {1e15, 0.01, 5200, Months, Monthly, 5},
+        {1e15, 99, 433, Months, Monthly, 1},
+        {0.01, 6, 12, Months, Monthly, MonthlyApr},
+        {-250000, 5, 15, Years, BiWeekly, MonthlyApr},
+        {15000, -3, 60, Months, Monthly, MonthlyApr},
+    };
+    for (const ReconcileCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " at " << c.rate << " % for " << c.duration);
+        const LoanResult r = calculated(loan(c.amount, c.rate, c.duration, c.unit, c.frequency, c.compounded));
+        const LoanResultTexts t = resultTexts(r, kDollar);
+        EXPECT_EQ(moneyText(amountOf(t.principal) + amountOf(t.financeCharges), kDollar), t.totalCost);
+        BigNumber principal;
+        BigNumber interest;
+        for (const SchedulePayment& p : r.schedule.payments) {
+            principal += p.principal;
+            interest += p.interest;
+        }
+        EXPECT_EQ(moneyText(principal, kDollar), t.principal);
+        EXPECT_EQ(moneyText(interest, kDollar), t.financeCharges);
+        EXPECT_EQ(moneyText(r.schedule.payments.back().balance, kDollar), "$.00");
+    }
+}
+
+TEST(LoanPayment, ResultsThatAreNoNumbersOrTooLargeAreNotGiven)
+{
+    // "1" and 306 zeros percent: as doubles the totals were infinite and
+    // showed as "$.00".
+    const double absurd = 1e306;
+    EXPECT_FALSE(calculate(loan(200000, absurd, 360, Months, Monthly)).has_value());
+    EXPECT_FALSE(calculate(loan(1, absurd, 1, Months, Monthly)).has_value());
+    // A year's rate below -1,200 % has no real rate per period with
+    // payments twice a month; -2,400 % monthly makes the divisor 0.
+    EXPECT_FALSE(calculate(loan(1000, -2000, 12, Months, BiWeekly)).has_value());
+    EXPECT_FALSE(calculate(loan(1000, -2400, 12, Months, Monthly)).has_value());
+    // No compounding chosen.
+    EXPECT_FALSE(calculate(loan(1000, 6, 12, Months, Monthly, -1)).has_value());
+    // Beyond the largest amount, or close enough that the totals are.
+    EXPECT_FALSE(calculate(loan(1e70, 6, 12, Months, Monthly)).has_value());
+    EXPECT_FALSE(calculate(loan(5e65, 6, 30, Years, Monthly)).has_value());
+    EXPECT_TRUE(calculate(loan(4e65, 6, 30, Years, Monthly)).has_value());
+    // At 10,000 % a year the payment shown is a third of a cent below the
+    // exact one, and the balance grows by 9.3 times a month to beyond every
+    // bound before the last payment.
+    EXPECT_FALSE(calculate(loan(1000, 10000, 360, Months, Monthly)).has_value());
+    EXPECT_TRUE(calculate(loan(1e60, 6, 12, Months, Monthly)).has_value());
+
+    EXPECT_FALSE(resultNoticeTitle().isEmpty());
+    EXPECT_TRUE(resultNoticeText().contains("cannot be calculated"));
+}
+
+TEST(LoanMoney, MoneyTextOfNumbers)
+{
+    const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
+    EXPECT_EQ(moneyText(N("1234567.891"), kDollar), "$1,234,567.89");
+    EXPECT_EQ(moneyText(N("2.675"), kDollar), "$2.68");
+    EXPECT_EQ(moneyText(N("0"), kDollar), "$.00");
+    EXPECT_EQ(moneyText(N("0.5"), kDollar), "$.50");
+    EXPECT_EQ(moneyText(N("-1234.5"), kDollar), "$-1,234.50");
+    EXPECT_EQ(moneyText(N("-0.004"), kDollar), "$.00");
+    EXPECT_EQ(moneyText(N("-0.005"), kDollar), "$-.01");
+    EXPECT_EQ(moneyText(N("1e-300"), kDollar), "$.00");
+    EXPECT_EQ(moneyText(N("999.995"), kDollar), "$1,000.00");
+    EXPECT_EQ(moneyText(N("1234567.891"), euro), "€1.234.567,89");
+    EXPECT_EQ(moneyText(N("123456789012345678901234567890.125"), kDollar),
+              "$123,456,789,012,345,678,901,234,567,890.13");
+    // As the fields' money text writes a value read from a field.
+    for (double v : {0.0, 0.005, 1.005, 1199.1, 431677.06, -16.665, 123456789.125})
+        EXPECT_EQ(moneyText(decimal(v), kDollar), NumberText::moneyText(v, kDollar)) << v;
 }
 
 TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
@@ -71,18 +236,22 @@ TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
 
 TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)
 {
-    EXPECT_NEAR(ratePerPeriod(6, 12, 12), 0.005, 1e-15);
-    EXPECT_DOUBLE_EQ(ratePerPeriod(6, 12, 26), std::pow(1.005, 12.0 / 26.0) - 1);
-    EXPECT_DOUBLE_EQ(ratePerPeriod(6, 365, 12), std::pow(1 + 0.06 / 365, 365.0 / 12.0) - 1);
+    // Monthly compounding paid monthly is the rate over 12, to the last digit.
+    EXPECT_EQ(ratePerPeriod(6, 12, 12).toString(), "0.005");
+    EXPECT_EQ(ratePerPeriod(6, 365, 365).toString(), (N("0.06") / 365).toString());
+    // 1.005 ^ (12 / 26) - 1 and (1 + 0.06 / 365) ^ (365 / 12) - 1, worked out
+    // to 40 digits elsewhere.
+    EXPECT_EQ(ratePerPeriod(6, 12, 26).toString().left(42), "0.0023045937390381885924819108835919535312");
+    EXPECT_EQ(ratePerPeriod(6, 365, 12).toString().left(42), "0.0050121078858984823996775850159013626101");
 }
 
 TEST(LoanPayment, ReferenceLoanResults)
 {
-    const LoanResult r = calculate(LoanTest::referenceLoan());
+    const LoanResult r = calculated(LoanTest::referenceLoan());
     EXPECT_EQ(r.c, 12);
     EXPECT_EQ(r.f, 12);
     EXPECT_EQ(r.n, 360);
-    EXPECT_NEAR(r.rate, 0.005, 1e-15);
+    EXPECT_EQ(r.rate.toString(), "0.005");   // no digit lost to the power
     const LoanResultTexts t = resultTexts(r, kDollar);
     EXPECT_EQ(t.payment, "$1,199.10");
     EXPECT_EQ(t.totalPayments, "360");
@@ -97,14 +266,14 @@ TEST(LoanPayment, ReferenceLoanResults)
 
 TEST(LoanPayment, YearlyPrincipalAndInterestOfALoanShorterThanAYear)
 {
-    const LoanResult r = calculate(loan(10000, 5, 6, Months, Monthly, MonthlyApr));
+    const LoanResult r = calculated(loan(10000, 5, 6, Months, Monthly, MonthlyApr));
     EXPECT_EQ(resultTexts(r, kDollar).yearlyPrincipalInterest, "$10,146.36");
 }
 
 TEST(LoanPayment, ResultTextsInOtherSymbols)
 {
     const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
-    const LoanResultTexts t = resultTexts(calculate(LoanTest::referenceLoan()), euro);
+    const LoanResultTexts t = resultTexts(calculated(LoanTest::referenceLoan()), euro);
     EXPECT_EQ(t.payment, QString::fromUtf8("€1.199,10"));
     EXPECT_EQ(t.totalCost, QString::fromUtf8("€431.677,06"));
     EXPECT_EQ(t.totalPayments, "360");
@@ -118,20 +287,20 @@ TEST(LoanPayment, GrossPaymentAddsTheYearlyHomeCostsPerPayment)
     in.propertyTax = 3000;
     in.homeInsurance = 1200;
     in.pmi = 600;
-    const LoanResult monthly = calculate(in);
+    const LoanResult monthly = calculated(in);
     ASSERT_TRUE(monthly.grossPayment.has_value());
-    EXPECT_DOUBLE_EQ(*monthly.grossPayment, monthly.payment + 400);
+    EXPECT_EQ(*monthly.grossPayment, monthly.payment + 400);
 
     in.duration = 30;
     in.durationIndex = Years;
     in.frequencyIndex = Weekly;
-    const LoanResult weekly = calculate(in);
+    const LoanResult weekly = calculated(in);
     ASSERT_TRUE(weekly.grossPayment.has_value());
-    EXPECT_DOUBLE_EQ(*weekly.grossPayment, 4800.0 / 52 + weekly.payment);
+    EXPECT_EQ(*weekly.grossPayment, BigNumber(4800) / 52 + weekly.payment);
 
     in.homePrice = 0;
     in.amountFinanced = 200000;
-    EXPECT_FALSE(calculate(in).grossPayment.has_value());
+    EXPECT_FALSE(calculated(in).grossPayment.has_value());
 }
 
 TEST(AmountFinanced, HomePriceWinsOverTheVehicle)
@@ -164,7 +333,7 @@ TEST(AmountFinanced, VehicleTaxIsOnThePriceLessTheTradeIn)
     in.amountFinanced = 1;
     in.annualRate = 6;
     in.duration = 12;
-    EXPECT_EQ(resultTexts(calculate(in), kDollar).salesTax, "$900.00");
+    EXPECT_EQ(resultTexts(calculated(in), kDollar).salesTax, "$900.00");
 }
 
 TEST(AmountFinanced, WorkedOutAmountIsInCentsAsItsFieldShowsIt)
@@ -203,7 +372,9 @@ TEST(LoanRefusal, AmountThenRateThenDuration)
         {"all zero: amount first", 0, 0, 0, Months, Monthly, Refusal::Amount},
         {"rate zero", 1000, 0, 12, Months, Monthly, Refusal::Rate},
         {"duration empty", 1000, 6, 0, Months, Monthly, Refusal::Duration},
-        {"duration under one whole unit", 1000, 6, 0.5, Years, Weekly, Refusal::Duration},
+        {"half a year weekly is 26 payments", 1000, 6, 0.5, Years, Weekly, Refusal::None},
+        {"half a month monthly gives no payment", 1000, 6, 0.5, Months, Monthly, Refusal::DurationRange},
+        {"a week's worth of a year weekly is 1 payment", 1000, 6, 1.0 / 52, Years, Weekly, Refusal::None},
         {"duration not a number", 1000, 6, nan, Months, Monthly, Refusal::Duration},
         {"negative duration", 1000, 6, -12, Months, Monthly, Refusal::DurationRange},
         {"one month weekly is 4 payments", 1000, 6, 1, Months, Weekly, Refusal::None},
@@ -237,7 +408,7 @@ struct CountCase {
     qint64 n;
 };
 
-TEST(LoanDuration, PaymentCountIsTruncated)
+TEST(LoanDuration, PaymentCountIsTruncatedAfterTheProduct)
 {
     const CountCase cases[] = {
         {1, Months, Weekly, 4},          // 52 / 12 = 4.33
@@ -245,31 +416,52 @@ TEST(LoanDuration, PaymentCountIsTruncated)
         {23, Months, Weekly, 99},        // 99.67
         {1, Months, BiWeekly, 2},
         {1, Months, SemiMonthly, 2},
+        {5, Months, SemiMonthly, 10},
         {30, Years, BiWeekly, 780},
-        {2.5, Years, Monthly, 24},       // whole units: 2 years
+        {2.5, Years, Monthly, 30},
+        {0.5, Years, Weekly, 26},
+        {0.75, Years, BiWeekly, 19},     // 19.5
+        {1.5, Months, Monthly, 1},
+        {2.5, Months, SemiMonthly, 5},
+        {0.3, Years, Monthly, 3},        // 3.6
         {1000, Months, Monthly, 1000},
+        {-2.5, Years, Monthly, -30},
+        {1e300, Years, Weekly, kMaxPayments + 1},
+        {std::numeric_limits<double>::quiet_NaN(), Years, Weekly, 0},
     };
-    for (const CountCase& c : cases) {
-        const qint64 units = durationUnits(c.duration);
-        EXPECT_EQ(paymentCount(c.frequency, duration(c.unit, units)), c.n) << c.duration;
-    }
-}
-
-TEST(LoanDuration, WholeUnitsAreWhatIsComputedAndStored)
-{
-    EXPECT_EQ(durationUnits(1000), 1000);
-    EXPECT_EQ(durationUnits(1.9), 1);
-    EXPECT_EQ(durationUnits(-2.5), -2);
-    EXPECT_EQ(durationUnits(std::numeric_limits<double>::quiet_NaN()), 0);
-    EXPECT_EQ(durationUnits(1e300), qint64(1) << 53);
+    for (const CountCase& c : cases)
+        EXPECT_EQ(paymentCount(c.frequency, duration(c.unit, c.duration)), c.n) << c.duration;
 }
 
 TEST(LoanDuration, MonthsAndYears)
 {
     EXPECT_DOUBLE_EQ(duration(Months, 18).years, 1.5);
     EXPECT_DOUBLE_EQ(duration(Years, 2).months, 24);
+    EXPECT_DOUBLE_EQ(duration(Years, 2.5).months, 30);
     EXPECT_DOUBLE_EQ(duration(-1, 5).months, 0);
     EXPECT_DOUBLE_EQ(duration(-1, 5).years, 0);
+}
+
+TEST(LoanDuration, FieldTextOfAStoredDurationIsAsTyped)
+{
+    const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
+    EXPECT_EQ(durationText(360, kDollar), "360");
+    EXPECT_EQ(durationText(12000, kDollar), "12000");   // no grouping
+    EXPECT_EQ(durationText(2.5, kDollar), "2.5");
+    EXPECT_EQ(durationText(2.5, euro), "2,5");
+    EXPECT_EQ(durationText(-0.75, kDollar), "-0.75");
+    EXPECT_EQ(durationText(1e300, kDollar), "9000000000000000000");
+    EXPECT_EQ(durationText(std::numeric_limits<double>::infinity(), kDollar), "0");
+}
+
+TEST(LoanDuration, FractionalDurationCalculatesItsPayments)
+{
+    const LoanResult r = calculated(loan(10000, 6, 2.5, Years, Monthly));
+    EXPECT_EQ(r.n, 30);
+    EXPECT_EQ(r.schedule.payments.size(), 30u);
+    EXPECT_DOUBLE_EQ(r.duration.years, 2.5);
+    EXPECT_EQ(resultTexts(r, kDollar).totalPayments, "30");
+    EXPECT_EQ(calculated(loan(10000, 6, 0.5, Years, Weekly)).n, 26);
 }
 
 TEST(LoanMenus, PeriodsPerYear)

@@ -110,7 +110,7 @@ TEST(LineAxis, MajorUnitAndLabelInterval)
 
 TEST(LineChartData, ThousandsPerPayment)
 {
-    const LineChartData d = lineChartData(calculate(LoanTest::referenceLoan()).schedule);
+    const LineChartData d = lineChartData(LoanTest::calculated(LoanTest::referenceLoan()).schedule);
     ASSERT_EQ(d.balance.size(), 360u);
     EXPECT_NEAR(d.principal.front(), 0.1991, 1e-12);
     EXPECT_NEAR(d.interest.front(), 1.0, 1e-12);

@@ -46,8 +46,8 @@ protected:
 
     void showLoan(const LoanInputs& in, bool dark = false)
     {
-        const LoanResult r = calculate(in);
-        pie->display(pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax,
+        const LoanResult r = LoanTest::calculated(in);
+        pie->display(pieBreakdown(r.financed.amount, r.financeCharges.nearestDouble(), r.duration, in.propertyTax,
                                   in.homeInsurance, in.pmi),
                      dark);
         line->display(r, dark);
@@ -150,7 +150,7 @@ TEST_F(LoanCharts, HoverWritesThePointAndLeavingSidewaysTheHint)
     QTest::mouseMove(v, v->pointPosition(2, 5));
     ASSERT_EQ(status.count(), 1);
     const QString expected =
-        lineStatusText(5, "Balance", float(calculate(loan(24000, 6, 24, Months, Monthly)).schedule.payments[5].balance / 1000));
+        lineStatusText(5, "Balance", float(LoanTest::calculated(loan(24000, 6, 24, Months, Monthly)).schedule.payments[5].balance.nearestDouble() / 1000));
     EXPECT_EQ(status.takeFirst().at(0).toString(), expected);
     EXPECT_TRUE(expected.startsWith("Payment #6 - Balance: $"));
 
@@ -164,19 +164,19 @@ TEST_F(LoanCharts, HoverWritesThePointAndLeavingSidewaysTheHint)
 
 TEST_F(LoanCharts, ValuesThatAreNotNumbersNeverReachTheCharts)
 {
-    // A rate below -1,200 % a year gives no real rate per period.
+    // A rate below -1,200 % a year gives no real rate per period: the loan
+    // has no result, so there is nothing to give the charts, and what they
+    // show stays as it was.
+    showLoan(loan(24000, 6, 24, Months, Monthly));
     const LoanInputs in = loan(1000, -2000, 12, Months, BiWeekly);
     ASSERT_EQ(refusal(1000, in), Refusal::None);
-    ASSERT_TRUE(std::isnan(calculate(in).payment));
-    showLoan(in);
+    EXPECT_FALSE(calculate(in).has_value());
     LineChartView* v = line->view();
     for (int s = 0; s < 3; ++s) {
         const std::vector<double>& values = v->series(s).values;
-        const auto finite = std::count_if(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
-        EXPECT_LT(finite, 26);
-        EXPECT_EQ(v->drawnPointCount(s), finite);
+        EXPECT_EQ(values.size(), 24u);
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); }));
     }
-    EXPECT_TRUE(std::isfinite(v->categoryAxis().majorUnit) && v->categoryAxis().majorUnit > 0);
     for (int i = 0; i < pie->view()->sliceCount(); ++i)
         EXPECT_TRUE(std::isfinite(pie->view()->slice(i).value));
 }

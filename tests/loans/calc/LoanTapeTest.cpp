@@ -42,7 +42,7 @@ LoanShownTexts shownFor(const LoanInputs& in, const QString& name)
 
 QVector<TapeLine> blockFor(const LoanInputs& in, const QString& name = QStringLiteral("Reference"))
 {
-    const LoanResult r = calculate(in);
+    const LoanResult r = LoanTest::calculated(in);
     return loanTapeBlock(shownFor(in, name), in, resultTexts(r, kDollar), r.financed.salesTax);
 }
 

@@ -5,6 +5,14 @@
 #include "loans/calc/LoanCalculation.h"
 #include "loans/calc/LoanTape.h"
 
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const BigNumber& n, std::ostream* os) { *os << n.toString().toStdString(); }
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace LoanTest {
 
 // Indexes of the compounding menu.
@@ -24,6 +32,16 @@ inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, in
     in.firstPayment = QDate(2024, 3, 1);
     return in;
 }
+
+// The result of a loan that calculate() gives one for (throws otherwise).
+inline LoanCalc::LoanResult calculated(const LoanCalc::LoanInputs& in)
+{
+    return LoanCalc::calculate(in).value();
+}
+
+// A number from its decimal text, and a number as the nearest double.
+inline BigNumber N(const char* text) { return BigNumber::fromString(QString::fromLatin1(text)); }
+inline double D(const BigNumber& n) { return n.nearestDouble(); }
 
 // $200,000 at 6 % compounded and paid monthly over 360 months.
 inline LoanCalc::LoanInputs referenceLoan()

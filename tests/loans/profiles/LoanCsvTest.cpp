@@ -57,6 +57,13 @@ TEST(LoanCsv, ARecordLineHoldsStoredValuesWithAPointWhateverTheLocale)
     EXPECT_EQ(empty, QStringLiteral(",0,0,0,0,0,0,,0,0,0,0,0,0,0,0,0,0,0"));
 }
 
+TEST(LoanCsv, ADurationWithAFractionIsWrittenAsStored)
+{
+    LoanProfile p;
+    p.duration = 2.5;
+    EXPECT_EQ(LoanCsv::recordLine(p).split(QLatin1Char(',')).at(4), QStringLiteral("2.5"));
+}
+
 TEST(LoanCsv, NumbersAreWrittenSoTheyReadBackExactly)
 {
     const struct {
@@ -96,32 +103,35 @@ TEST(LoanCsv, TheNumberAtTheStartOfAField)
     }
 }
 
-TEST(LoanCsv, RecordsSplitAtLineEndsOutsideQuotes)
+TEST(LoanCsv, ARecordIsOneLineAndAQuoteMustCloseOnIt)
 {
-    const QString text = QStringLiteral("a,b\r\n\r\n\"x\r\ny\",\"q\"\"q\",\"c,d\"\rlast,\n  \n\"\"\n");
-    const QList<LoanCsv::Record> records = LoanCsv::records(text);
-    ASSERT_EQ(records.size(), 6);
-    EXPECT_EQ(records.at(0).fields, QStringList({"a", "b"}));
-    EXPECT_EQ(records.at(0).line, 1);
-    EXPECT_TRUE(records.at(1).blank);
-    EXPECT_EQ(records.at(1).line, 2);
-    EXPECT_EQ(records.at(2).fields, QStringList({"x\r\ny", "q\"q", "c,d"}));
-    EXPECT_EQ(records.at(2).line, 3);
-    EXPECT_FALSE(records.at(2).blank);
-    EXPECT_EQ(records.at(3).fields, QStringList({"last", ""}));
-    EXPECT_EQ(records.at(3).line, 5);
-    EXPECT_TRUE(records.at(4).blank);   // blanks only
-    EXPECT_FALSE(records.at(5).blank);  // a quoted empty name is a record
-    EXPECT_EQ(records.at(5).fields, QStringList({""}));
+    const QString text = QStringLiteral("a,b\r\n\r\n\"x,y\",\"q\"\"q\",\"c,d\"\rlast,\n  \n\"open\nnext\n");
+    LoanCsv::LineReader lines(text);
+    QStringView line;
+    QStringList seen;
+    while (lines.next(&line))
+        seen << QString::number(lines.lineNumber()) + QLatin1Char('|') + line.toString();
+    EXPECT_EQ(seen, (QStringList{"1|a,b", "2|", "3|\"x,y\",\"q\"\"q\",\"c,d\"", "4|last,", "5|  ", "6|\"open",
+                                 "7|next"}));
 
-    EXPECT_TRUE(LoanCsv::records(QString()).isEmpty());
-    EXPECT_EQ(LoanCsv::records(QStringLiteral("one\n")).size(), 1);   // no line after the last line end
-    EXPECT_EQ(LoanCsv::records(QStringLiteral("one")).size(), 1);
+    QStringList fields;
+    EXPECT_TRUE(LoanCsv::splitLine(u"\"x,y\",\"q\"\"q\",\"c,d\"", &fields));
+    EXPECT_EQ(fields, QStringList({"x,y", "q\"q", "c,d"}));
+    EXPECT_TRUE(LoanCsv::splitLine(u"last,", &fields));
+    EXPECT_EQ(fields, QStringList({"last", ""}));
+    EXPECT_FALSE(LoanCsv::splitLine(u"\"open", &fields));
+    EXPECT_FALSE(LoanCsv::splitLine(u"a,\"b\"\",c", &fields));
+
+    LoanCsv::LineReader none(QString{});
+    EXPECT_FALSE(none.next(&line));
+    LoanCsv::LineReader one(u"one\n");
+    EXPECT_TRUE(one.next(&line));
+    EXPECT_FALSE(one.next(&line));   // no line after the last line end
 }
 
-QByteArray file(const QStringList& lines, const char* ending = "\n")
+QString file(const QStringList& lines, const char* ending = "\n")
 {
-    return (lines.join(QString::fromLatin1(ending)) + QString::fromLatin1(ending)).toUtf8();
+    return lines.join(QString::fromLatin1(ending)) + QString::fromLatin1(ending);
 }
 
 TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
@@ -130,18 +140,18 @@ TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
     const QString twenty = QStringList(20, QStringLiteral("x")).join(QLatin1Char(','));
     const struct {
         const char* what;
-        QByteArray data;
+        QString data;
         bool valid;
         int rows;
     } cases[] = {
-        {"empty file", QByteArray(), true, 0},
+        {"empty file", QString(), true, 0},
         {"header only", file({LoanCsv::header()}), true, 0},
         {"18 fields", file({eighteen, LoanCsv::recordLine(quotedSample())}), false, 0},
         {"20 fields", file({twenty, LoanCsv::recordLine(quotedSample())}), false, 0},
         {"blank first line", file({QString(), LoanCsv::header(), LoanCsv::recordLine(quotedSample())}), false, 0},
         {"a record as header", file({LoanCsv::recordLine(quotedSample())}), true, 0},
-        {"byte-order mark", QByteArray("\xEF\xBB\xBF") + file({LoanCsv::header(), LoanCsv::recordLine(quotedSample())}),
-         true, 1},
+        {"quote open on the header", file({QStringLiteral("\"") + LoanCsv::header(), LoanCsv::recordLine(quotedSample())}),
+         false, 0},
     };
     for (const auto& c : cases) {
         const LoanCsv::ParsedFile parsed = LoanCsv::parse(c.data);
@@ -154,8 +164,8 @@ TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
 TEST(LoanCsv, RecordLinesReadBackByPosition)
 {
     LoanProfile odd = quotedSample();
-    odd.name = QStringLiteral("Tab\there, \"quoted\"\r\nand on");
-    const QByteArray data = file({LoanCsv::header(), LoanCsv::recordLine(quotedSample()), QString(),
+    odd.name = QStringLiteral("There, \"quoted\" and on");
+    const QString data = file({LoanCsv::header(), LoanCsv::recordLine(quotedSample()), QString(),
                                   QStringLiteral("Short,1.7,100,5,12.5"), QStringLiteral("  "),
                                   QStringLiteral("Signs,-0.5,,,12,1,9,x,-1,,,,,,,,,,,extra,fields"),
                                   QStringLiteral("Words,yes,1e999,5"), LoanCsv::recordLine(odd),
@@ -191,7 +201,7 @@ TEST(LoanCsv, RecordLinesReadBackByPosition)
     ASSERT_EQ(parsed.refused.size(), 2);
     EXPECT_EQ(parsed.refused.at(0).line, 7);
     EXPECT_TRUE(parsed.refused.at(0).reason.contains(QStringLiteral("Amount Financed \"1e999\""))) << parsed.refused.at(0).reason.toStdString();
-    EXPECT_EQ(parsed.refused.at(1).line, 10);
+    EXPECT_EQ(parsed.refused.at(1).line, 9);
     EXPECT_TRUE(parsed.refused.at(1).reason.contains(QStringLiteral("Locked \"1e19\"")));
 }
 

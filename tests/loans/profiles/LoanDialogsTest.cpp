@@ -113,6 +113,23 @@ TEST_F(LoanDialogsTest, ControlCharactersAreRefusedWithANotice)
     EXPECT_EQ(count(), QStringLiteral("0"));
 }
 
+// The name field stops at the length the CSV import also allows.
+TEST_F(LoanDialogsTest, TheNameFieldHoldsAtMostTheLengthTheImportAllows)
+{
+    int maxLength = 0;
+    QString kept;
+    drive([&](LoanNameDialog& d) {
+        maxLength = d.TextField_LoanName->maxLength();
+        d.TextField_LoanName->setText(QString(kMaxLoanNameLength + 10, QLatin1Char('n')));
+        kept = d.TextField_LoanName->text();
+        clickOK(d);
+    });
+    EXPECT_TRUE(Window_AddLoanProfile::Ask(store));
+    EXPECT_EQ(maxLength, kMaxLoanNameLength);
+    EXPECT_EQ(kept.size(), kMaxLoanNameLength);
+    EXPECT_EQ(sql("SELECT length(LoanName) FROM Loans"), QString::number(kMaxLoanNameLength));
+}
+
 TEST_F(LoanDialogsTest, ARefusedAddIsReportedAndClosesTheDialog)
 {
     ASSERT_TRUE(db().exec(QStringLiteral(

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 class LoanExchangeTest : public LoanWidgetTest {
@@ -212,6 +214,73 @@ TEST_F(LoanExchangeTest, AnEmptyFileImportsNoneAndSaysSo)
     EXPECT_EQ(importFrom(file), 1);
     EXPECT_EQ(notices, QStringList{QStringLiteral("Success!|0 loans have been imported successfully from ") +
                                    QDir::toNativeSeparators(file)});
+}
+
+// Damaged and hostile files: what is stored and what the closing notice
+// says.  "Success!" comes only when every line went in as it stands.
+TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
+{
+    const QByteArray header = LoanCsv::header().toUtf8() + '\n';
+    const QByteArray good = "Good one,0,100\nGood two,0,200\n";
+    const QString longName(kMaxLoanNameLength + 1, QLatin1Char('n'));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.csv")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.csv")));
+    QByteArray manyLines = header;
+    for (int i = 0; i < 100'000; ++i)
+        manyLines += "x\n";
+    const struct {
+        const char* file;
+        QByteArray bytes;   // nothing written when null: a pipe or a link
+        QStringList stored;
+        QString notice;     // %1: the file
+    } rows[] = {
+        {"quote.csv", header + "\"Open quote,0,1\n" + good, {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  1 line(s) could not be imported; line 2: "
+         "a quoted field does not close on this line"},
+        {"nul.csv", header + QByteArray("Nul\0Name,0,10\0 00\n", 18) + good, {},
+         "Import Error|Abacor could not read %1: it is not UTF-8 text.  Nothing was imported."},
+        {"linefeed.csv", header + "\"Two\nLines\",0,5\n" + good, {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  2 line(s) could not be imported; line 2: "
+         "a quoted field does not close on this line"},
+        {"control.csv", header + "Esc\x1bName,0,1\n" + good + "Tab,0,1\t2\n", {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  2 line(s) could not be imported; line 2: "
+         "Loan Name holds a control character (U+001B)"},
+        {"tab.csv", header + good + "Tab,0,1\t2\n", {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  1 line(s) could not be imported; line 4: "
+         "Amount Financed holds a control character (U+0009)"},
+        {"noname.csv", header + ",0,1\n" + good, {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  1 line(s) could not be imported; line 2: "
+         "Loan Name is empty"},
+        {"latin1.csv", header + "Z\xFCrich,0,1\n" + good, {},
+         "Import Error|Abacor could not read %1: it is not UTF-8 text.  Nothing was imported."},
+        {"longname.csv", header + longName.toUtf8() + ",0,1\n" + good, {"Good one", "Good two"},
+         "Import Error|2 loans have been imported from %1.  1 line(s) could not be imported; line 2: "
+         "Loan Name is longer than 32767 characters"},
+        {"bigname.csv", header + QByteArray(50 * 1024 * 1024, 'n') + ",0,1\n", {},
+         "Import Error|Abacor could not read %1: it is larger than 16 MB.  Nothing was imported."},
+        {"short-lines.csv", header + QByteArray(64 * 1024 * 1024, '\n'), {},
+         "Import Error|Abacor could not read %1: it is larger than 16 MB.  Nothing was imported."},
+        {"many-lines.csv", manyLines, {},
+         "Import Error|Abacor could not read %1: it holds more than 100000 lines.  Nothing was imported."},
+        {"zero.csv", QByteArray(), {},
+         "Import Error|Abacor could not read %1: it is not a regular file.  Nothing was imported."},
+        {"pipe.csv", QByteArray(), {},
+         "Import Error|Abacor could not read %1: it is not a regular file.  Nothing was imported."},
+        {"marks.csv", "\xEF\xBB\xBF" + header + "Mid\xEF\xBB\xBFmark,0,1\n" + good,
+         {"Good one", "Good two", QStringLiteral("Mid") + QChar(0xFEFF) + QStringLiteral("mark")},
+         "Success!|3 loans have been imported successfully from %1"},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Loans")));
+        if (!r.bytes.isNull())
+            write(path(r.file), r.bytes);
+        notices.clear();
+        importFrom(path(r.file));
+        EXPECT_EQ(notices, QStringList{QString(r.notice).arg(QDir::toNativeSeparators(path(r.file)))}) << r.file;
+        EXPECT_EQ(names(), r.stored) << r.file;
+        if (!r.bytes.isNull())
+            QFile::remove(path(r.file));
+    }
 }
 
 }  // namespace

@@ -75,6 +75,27 @@ TEST_F(LoanStoreTest, TheSaveWritesEveryValueButTheNameAndLoadReadsThemBack)
     EXPECT_EQ(sql("SELECT count(*) FROM Loans WHERE ID = %1 AND AmountFinanced IS NULL", other), QStringLiteral("1"));
 }
 
+TEST_F(LoanStoreTest, ADurationIsStoredAndReadBackAsTyped)
+{
+    // The column is INTEGER: a whole duration is stored as an integer, one
+    // with a fraction as a real, and each reads back as it was saved.
+    const qint64 id = addNamed("Half years");
+    LoanProfile values;
+    values.duration = 2.5;
+    values.durationType = 1;
+    ASSERT_TRUE(store.saveCalculated(id, values));
+    EXPECT_EQ(sql("SELECT typeof(Duration) || ' ' || Duration FROM Loans WHERE ID = %1", id), QStringLiteral("real 2.5"));
+    std::optional<LoanProfile> loaded;
+    ASSERT_TRUE(store.load(id, loaded));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->duration, 2.5);
+
+    // A file of an older version holds whole numbers only, as integers.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Loans SET Duration = 360 WHERE ID = %1").arg(id)));
+    ASSERT_TRUE(store.load(id, loaded));
+    EXPECT_EQ(loaded->duration, 360);
+}
+
 TEST_F(LoanStoreTest, RenameLockAndRemoveTouchOnlyTheirProfile)
 {
     const qint64 a = addNamed("A");
@@ -164,7 +185,7 @@ TEST(LoanProfile, ACodeOutsideItsMenuSelectsTheFirstItem)
     EXPECT_EQ(p.compoundedItem(), 0);
 }
 
-TEST(LoanProfile, NamesRefuseOnlyTheEmptyTextAndControlCharacters)
+TEST(LoanProfile, NamesRefuseTheEmptyTextControlCharactersAndOverlongText)
 {
     const struct {
         QString name;
@@ -179,6 +200,9 @@ TEST(LoanProfile, NamesRefuseOnlyTheEmptyTextAndControlCharacters)
         {QStringLiteral("a\rb"), LoanNameCheck::ControlCharacter},
         {QStringLiteral("a") + QChar(0x7F), LoanNameCheck::ControlCharacter},
         {QStringLiteral("a") + QChar(0x85), LoanNameCheck::ControlCharacter},
+        {QStringLiteral("Nul") + QChar(0) + QStringLiteral("Name"), LoanNameCheck::ControlCharacter},
+        {QString(kMaxLoanNameLength, QLatin1Char('x')), LoanNameCheck::Acceptable},
+        {QString(kMaxLoanNameLength + 1, QLatin1Char('x')), LoanNameCheck::TooLong},
     };
     for (const auto& r : rows)
         EXPECT_EQ(checkLoanName(r.name), r.check) << r.name.toStdString();

@@ -4,12 +4,22 @@
 
 #include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanTransfer.h"
+#include "platform/UserTextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 namespace {
+
+// A file's bytes as the import reads them from the disk.
+QString fileText(const QByteArray& bytes)
+{
+    QString text;
+    QString error;
+    EXPECT_TRUE(UserTextFile::decode(bytes, {}, &text, &error)) << error.toStdString();
+    return text;
+}
 
 class LoanTransferTest : public LoanTestTable {
 protected:
@@ -49,7 +59,7 @@ TEST_F(LoanTransferTest, ThreeCalculatedProfilesComeBackWithNewIds)
     EXPECT_EQ(out.count, 3);
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans WHERE ID <> %1").arg(kept)));
 
-    const LoanTransfer::ImportResult in = LoanTransfer::store(store, out.bytes);
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, QString::fromUtf8(out.bytes));
     EXPECT_TRUE(in.validFile);
     EXPECT_EQ(in.stored, 3);
     EXPECT_TRUE(in.refused.isEmpty());
@@ -85,7 +95,7 @@ TEST_F(LoanTransferTest, ANameBeginningWithAByteOrderMarkKeepsItThroughStoreExpo
         QByteArray file = LoanTransfer::collect(store, {id}).bytes;
         for (const QByteArray& lead : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
             ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
-            const LoanTransfer::ImportResult in = LoanTransfer::store(store, lead + file);
+            const LoanTransfer::ImportResult in = LoanTransfer::store(store, fileText(lead + file));
             ASSERT_EQ(in.stored, 1) << name.toStdString();
             const QList<LoanStore::Entry> back = entries();
             ASSERT_EQ(back.size(), 1);
@@ -123,9 +133,8 @@ TEST_F(LoanTransferTest, CrlfBlankLinesAndRefusedRowsCountOnlyWhatWasStored)
 {
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Loans WHEN NEW.LoanName = 'Refused' "
                                        "BEGIN SELECT RAISE(ABORT, 'row refused'); END;")));
-    const QByteArray data = (LoanCsv::header() + QStringLiteral("\r\nFirst,0,1000,5,12,0,3,3/1/24,2\r\n\r\n"
-                                                                "Refused,0,1,1,1\r\nLast,1,2000\r\nBad,0,1e999\r\n"))
-                                .toUtf8();
+    const QString data = LoanCsv::header() + QStringLiteral("\r\nFirst,0,1000,5,12,0,3,3/1/24,2\r\n\r\n"
+                                                            "Refused,0,1,1,1\r\nLast,1,2000\r\nBad,0,1e999\r\n");
     const LoanTransfer::ImportResult in = LoanTransfer::store(store, data);
     EXPECT_EQ(in.stored, 2);
     ASSERT_EQ(in.refused.size(), 2);
@@ -142,7 +151,7 @@ TEST_F(LoanTransferTest, CrlfBlankLinesAndRefusedRowsCountOnlyWhatWasStored)
 
 TEST_F(LoanTransferTest, AFileThatIsNotALoanFileStoresNothing)
 {
-    const LoanTransfer::ImportResult in = LoanTransfer::store(store, QByteArray("Name,Value\nA,1\n"));
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, u"Name,Value\nA,1\n");
     EXPECT_FALSE(in.validFile);
     EXPECT_EQ(in.stored, 0);
     EXPECT_TRUE(entries().isEmpty());
@@ -155,9 +164,9 @@ TEST(LoanFiles, WritesReplaceTheFileAndFailuresSayWhy)
     QString error;
     ASSERT_TRUE(LoanTransfer::writeFile(path, "old\n", &error)) << error.toStdString();
     ASSERT_TRUE(LoanTransfer::writeFile(path, "new\n", &error));
-    QByteArray bytes;
-    ASSERT_TRUE(LoanTransfer::readFile(path, &bytes, &error));
-    EXPECT_EQ(bytes, QByteArray("new\n"));
+    QString text;
+    ASSERT_TRUE(LoanTransfer::readFile(path, &text, &error));
+    EXPECT_EQ(text, QStringLiteral("new\n"));
 
     // A path that names a folder, and one under a missing folder: no file
     // can be made, and the reason is given.
@@ -167,7 +176,7 @@ TEST(LoanFiles, WritesReplaceTheFileAndFailuresSayWhy)
     EXPECT_FALSE(LoanTransfer::writeFile(dir.filePath(QStringLiteral("missing/loans.csv")), "x", &error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(LoanTransfer::readFile(dir.filePath(QStringLiteral("missing.csv")), &bytes, &error));
+    EXPECT_FALSE(LoanTransfer::readFile(dir.filePath(QStringLiteral("missing.csv")), &text, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -194,7 +203,7 @@ TEST_F(LoanTransferTest, FirstPaymentDatesKeepTheirFullYearThroughTheFile)
 
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
     const QByteArray older("Old 2050,0,1000,5,12,0,3,12/14/50,2\nOld 1990,0,1000,5,12,0,3,6/1/90,2\n");
-    const LoanTransfer::ImportResult in = LoanTransfer::store(store, out.bytes + older);
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, fileText(out.bytes + older));
     EXPECT_EQ(in.stored, 4);
     const QList<LoanStore::Entry> back = entries();
     ASSERT_EQ(back.size(), 4);

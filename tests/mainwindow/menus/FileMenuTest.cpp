@@ -183,6 +183,8 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
     writeFile(QStringLiteral("binary.txt"), binary);
     writeFile(QStringLiteral("latin1.txt"), "<RC0>caf\xE9 5\n");
     writeFile(QStringLiteral("nul.txt"), QByteArray("<RC0>5\n\0\0\0\n", 11));
+    // Each row costs the tape far more than its blank line costs the file.
+    writeFile(QStringLiteral("blank.txt"), QByteArray(TapeFile::kMaxRows + 1, '\n'));
     {
         QFile big(file(QStringLiteral("big.txt")));   // sparse: no disk space taken
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -199,6 +201,7 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
         {file(QStringLiteral("binary.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("latin1.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("nul.txt")), "it is not UTF-8 text"},
+        {file(QStringLiteral("blank.txt")), "it holds more than 5000000 lines"},
     };
     Globals::Tape(QStringLiteral("1 +"), QString());
     const QStringList before = rows();

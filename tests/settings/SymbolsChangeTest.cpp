@@ -1,0 +1,218 @@
+// A change of the number symbols in the settings window while the loan,
+// area and volume windows are open: each shows the same values in the new
+// symbols, so that Calculate afterwards stores and writes what was shown.
+
+#include "TypeText.h"
+#include "WindowTestKit.h"
+#include "app/App.h"
+#include "controls/OKCancelButton.h"
+#include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "geometry/Window_Area.h"
+#include "geometry/Window_Volume.h"
+#include "loans/Window_Loans.h"
+#include "loans/profiles/LoanStore.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
+#include "settings/Window_Options.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class SymbolsChange : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        main = &Window_Main::instance();
+        tape = main->Listbox_Tape;
+    }
+
+    void TearDown() override
+    {
+        if (Window_Loans* loans = Window_Loans::existing())
+            loans->close();
+        for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()),
+                           static_cast<QWidget*>(Window_Volume::existing())})
+            if (w)
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+
+    // The tape rows that the action adds.
+    template <class F> QStringList tapeRowsOf(F action)
+    {
+        const int from = tape->RowCount();
+        action();
+        return tape->rows().mid(from);
+    }
+
+    // Types over a field's text, as the user does, and leaves it with Tab.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        typeCharacters(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    // The settings window, opened as the options pop-up opens it, with the
+    // grouping, decimal and currency symbols typed and OK clicked.
+    void changeSymbols(const QString& grouping, const QString& decimal, const QString& currency)
+    {
+        dialogs->dialogHandlers.push_back([=](QDialog& dialog) {
+            auto* options = qobject_cast<Window_Options*>(&dialog);
+            ASSERT_NE(options, nullptr);
+            QApplication::setActiveWindow(options);
+            for (auto [field, text] : {std::pair{options->TextField_ThousSep, grouping},
+                                       std::pair{options->TextField_DecSep, decimal},
+                                       std::pair{options->TextField_Currency, currency}}) {
+                field->setFocus(Qt::TabFocusReason);
+                field->selectAll();
+                QTest::keyClick(field, Qt::Key_Backspace);
+                typeCharacters(field, text);
+            }
+            QTest::mouseClick(options->OKCancelButton1->RightButton, Qt::LeftButton);
+        });
+        EXPECT_EQ(Window_Options::ShowModal(Window_Options::Focus::Default), QDialog::Accepted);
+    }
+
+    // The rows as they read with "." for "," and "," for "." in numbers and
+    // "€" for "$".
+    static QStringList inEuro(QStringList rows)
+    {
+        for (QString& row : rows) {
+            const QString was = row;
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                const bool inNumber = (i > 0 && was.at(i - 1).isDigit()) || (i + 1 < was.size() && was.at(i + 1).isDigit());
+                if (inNumber && was.at(i) == QLatin1Char(','))
+                    row[i] = QLatin1Char('.');
+                else if (inNumber && was.at(i) == QLatin1Char('.'))
+                    row[i] = QLatin1Char(',');
+            }
+            row.replace(QLatin1Char('$'), QStringLiteral("€"));
+        }
+        return rows;
+    }
+
+    static std::vector<double> values(const LoanProfile& p)
+    {
+        return {p.amountFinanced, p.interestRate, p.duration,    p.vehiclePrice,  p.tradeInAmt,
+                p.carDownPayment, p.owedOnTrade,  p.salesTaxRate, p.homePrice,     p.homeDownPayment,
+                p.propertyTax,    p.homeInsurance, p.pmi};
+    }
+
+    LoanProfile stored(qint64 id)
+    {
+        std::optional<LoanProfile> profile;
+        EXPECT_TRUE(store.load(id, profile));
+        return profile.value_or(LoanProfile{});
+    }
+
+    Window_Main* main = nullptr;
+    TapeList* tape = nullptr;
+    LoanStore store{App::instance().DB};
+};
+
+TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
+{
+    // A vehicle loan in a profile of its own, calculated once.
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("Car"), id));
+    Window_Loans& loans = Window_Loans::instance();
+    loans.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    ASSERT_EQ(loans.selectedProfileIds(), QList<qint64>{id});
+    click(loans.tabButton(2));
+    type(loans.TextField_VehiclePrice, "16900");
+    type(loans.TextField_TradeInAmount, "2000");
+    type(loans.TextField_DownPayment, "500");
+    type(loans.TextField_SalesTaxRate, "7.25");
+    click(loans.tabButton(1));
+    type(loans.TextField_AnnInterest, "6.5");
+    type(loans.TextField_Duration, "60");
+    const QStringList loanBlock = tapeRowsOf([&] { click(loans.PushButton_Calculate); });
+    ASSERT_FALSE(loanBlock.isEmpty());
+    ASSERT_TRUE(loanBlock.join('\n').contains("$16,900.00")) << loanBlock.join('\n').toStdString();
+    const std::vector<double> profile = values(stored(id));
+    ASSERT_EQ(profile.at(3), 16900);
+    const QString payment = loans.ZQ_Label_MonthlyPayment->Text();
+    const QString amount = loans.TextField_AmtFinanced->text();
+    auto scheduleRow = [&](int index) {
+        QStringList cells;
+        for (int c = 0; c < loans.Listbox_Amortization->columnCount(); ++c)
+            cells << loans.Listbox_Amortization->topLevelItem(index)->text(c);
+        return cells.join('|');
+    };
+    ASSERT_GT(loans.Listbox_Amortization->topLevelItemCount(), 2);
+    const QString secondRow = scheduleRow(1);
+
+    // An area and a volume, calculated once.
+    click(main->ZQ_CalcButton_Area);
+    Window_Area* area = Window_Area::existing();
+    ASSERT_NE(area, nullptr);
+    type(area->TextField_Length, "1234.5");
+    type(area->TextField_Width, "12.25");
+    const QStringList areaBlock = tapeRowsOf([&] { click(area->PushButton_Calculate); });
+    click(main->ZQ_CalcButton_Vol);
+    Window_Volume* volume = Window_Volume::existing();
+    ASSERT_NE(volume, nullptr);
+    type(volume->TextField_Length, "1500");
+    type(volume->TextField_Width, "2.5");
+    type(volume->TextField_Depth, "0.75");
+    const QStringList volumeBlock = tapeRowsOf([&] { click(volume->PushButton_Calculate); });
+    ASSERT_EQ(areaBlock.size(), 5);
+    ASSERT_EQ(volumeBlock.size(), 6);
+    const QString areaResult = area->ZQ_Label_Result->Text();
+    const QString volumeResult = volume->ZQ_Label_Result->Text();
+
+    changeSymbols(".", ",", "€");
+    ASSERT_EQ(App::instance().aDecimal, ",");
+
+    // Every window shows what it showed, in the new symbols.
+    EXPECT_EQ(loans.TextField_VehiclePrice->text(), "€16.900,00");
+    EXPECT_EQ(loans.TextField_AmtFinanced->text(), inEuro({amount}).first());
+    EXPECT_EQ(loans.TextField_SalesTaxRate->text(), "7,2500%");
+    EXPECT_EQ(loans.TextField_AnnInterest->text(), "6,5000%");
+    EXPECT_EQ(loans.TextField_Duration->text(), "60");
+    EXPECT_EQ(loans.ZQ_Label_MonthlyPayment->Text(), inEuro({payment}).first());
+    EXPECT_EQ(scheduleRow(1), inEuro({secondRow}).first());
+    EXPECT_EQ(area->TextField_Length->text(), "1.234,5");
+    EXPECT_EQ(area->TextField_Width->text(), "12,25");
+    EXPECT_EQ(area->ZQ_Label_Result->Text(), inEuro({areaResult}).first());
+    EXPECT_EQ(volume->TextField_Length->text(), "1.500");
+    EXPECT_EQ(volume->ZQ_Label_Result->Text(), inEuro({volumeResult}).first());
+    screenshot(&loans, "symbols_changed_loan");
+    screenshot(area, "symbols_changed_area");
+    screenshot(volume, "symbols_changed_volume");
+
+    // Calculate reads what the windows show: the same profile and the same
+    // blocks, written in the new symbols.
+    const QStringList loanAgain = tapeRowsOf([&] { click(loans.PushButton_Calculate); });
+    EXPECT_EQ(loanAgain, inEuro(loanBlock));
+    EXPECT_EQ(values(stored(id)), profile);
+    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), inEuro(areaBlock));
+    EXPECT_EQ(tapeRowsOf([&] { click(volume->PushButton_Calculate); }), inEuro(volumeBlock));
+    EXPECT_EQ(pref("AreaLength"), "1234.5");
+    EXPECT_EQ(pref("VolumeDepth"), ".75");
+
+    // And back again.
+    changeSymbols(",", ".", "$");
+    EXPECT_EQ(tapeRowsOf([&] { click(loans.PushButton_Calculate); }), loanBlock);
+    EXPECT_EQ(values(stored(id)), profile);
+    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), areaBlock);
+}
+
+}  // namespace
