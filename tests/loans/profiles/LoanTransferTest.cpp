@@ -4,12 +4,23 @@
 
 #include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanTransfer.h"
+#include "platform/UserTextFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 namespace {
+
+// A file's bytes as the import reads them (a byte-order mark at the start
+// of the file dropped).
+QString fileText(const QByteArray& bytes)
+{
+    QString text;
+    QString error;
+    EXPECT_TRUE(UserTextFile::decode(bytes, {}, &text, &error)) << error.toStdString();
+    return text;
+}
 
 class LoanTransferTest : public LoanTestTable {
 protected:
@@ -85,7 +96,7 @@ TEST_F(LoanTransferTest, ANameBeginningWithAByteOrderMarkKeepsItThroughStoreExpo
         QByteArray file = LoanTransfer::collect(store, {id}).bytes;
         for (const QByteArray& lead : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
             ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
-            const LoanTransfer::ImportResult in = LoanTransfer::store(store, lead + file);
+            const LoanTransfer::ImportResult in = LoanTransfer::store(store, fileText(lead + file));
             ASSERT_EQ(in.stored, 1) << name.toStdString();
             const QList<LoanStore::Entry> back = entries();
             ASSERT_EQ(back.size(), 1);
@@ -193,7 +204,7 @@ TEST_F(LoanTransferTest, FirstPaymentDatesKeepTheirFullYearThroughTheFile)
 
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM Loans")));
     const QByteArray older("Old 2050,0,1000,5,12,0,3,12/14/50,2\nOld 1990,0,1000,5,12,0,3,6/1/90,2\n");
-    const LoanTransfer::ImportResult in = LoanTransfer::store(store, out.bytes + older);
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, fileText(out.bytes + older));
     EXPECT_EQ(in.stored, 4);
     const QList<LoanStore::Entry> back = entries();
     ASSERT_EQ(back.size(), 4);
