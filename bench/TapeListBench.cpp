@@ -84,17 +84,25 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tape.txt"));
-    QStringList rows;
-    rows.reserve(3'300'000);
-    for (int i = 0; i < 3'300'000; ++i)
-        rows << (i % 10 == 9 ? QString() : QStringLiteral("<RC0>%1.5 +").arg(1'000'000 + i));
-
-    QString error;
-    if (!TapeFile::save(path, QStringLiteral("Tape Report (now)"), rows, &error)) {
-        state.SkipWithError(error.toStdString().c_str());
-        return;
+    {
+        // Written as saving a tape of these rows writes it.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        QByteArray bytes("Tape Report (now)\n");
+        for (int i = 0; i < 3'300'000; ++i) {
+            if (i % 10 != 9)
+                bytes += "<RC0>" + QByteArray::number(1'000'000 + i) + ".5 +";
+            bytes += '\n';
+            if (bytes.size() > (1 << 20) || i + 1 == 3'300'000) {
+                f.write(bytes);
+                bytes.clear();
+            }
+        }
     }
-    rows.clear();
+    QString error;
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     double peak = 0;
     double before = 0;
@@ -120,6 +128,7 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
     }
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
+    state.counters["grew_MB"] = peak - before;
 }
 BENCHMARK(BM_OpenTapeFile3_3MillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,6 +169,7 @@ void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
     state.counters["file_MB"] = 64;
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
+    state.counters["grew_MB"] = peak - before;
     state.counters["loaded"] = loaded ? 1 : 0;
 }
 BENCHMARK(BM_OpenTapeFileOf64MbBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
