@@ -53,7 +53,7 @@ ReportLayout layoutFor(QPrinter& printer)
                                  metrics.height(), metrics.horizontalAdvance(QStringLiteral("000")));
 }
 
-int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale)
+int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -83,7 +83,7 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
         painter.drawText(QPointF(layout.footerIndent, layout.bottom), printedBy);
     };
 
-    for (int r = 0; r < rows.size(); ++r) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         const ReportLayout::Placement place = places.at(r);
         if (r > 0 && place.page != places.at(r - 1).page) {
             drawFooter(places.at(r - 1).page);
