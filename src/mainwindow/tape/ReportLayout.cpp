@@ -28,8 +28,13 @@ QList<ReportLayout::Placement> ReportLayout::place(int rowCount) const
 {
     QList<Placement> out;
     out.reserve(rowCount);
-    const int perPage = rowsPerPage();
     for (int i = 0; i < rowCount; ++i)
-        out.append({i / perPage + 1, 3 + i % perPage});
+        out.append(placeOf(i));
     return out;
+}
+
+ReportLayout::Placement ReportLayout::placeOf(qsizetype row) const
+{
+    const int perPage = rowsPerPage();
+    return {int(row / perPage + 1), int(3 + row % perPage)};
 }

@@ -35,6 +35,8 @@ struct ReportLayout {
         int line = 3;   // line position on its page (baseline T + line x H)
     };
     QList<Placement> place(int rowCount) const;
+    // Where row `row` goes (what place() gives for it), without the list.
+    Placement placeOf(qsizetype row) const;
     // How many rows one page holds (at least one).
     int rowsPerPage() const;
 };

@@ -8,7 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionViewItem>
+
+#include <limits>
 
 TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -58,13 +61,17 @@ QFont TapeList::tapeFont()
 
 int TapeList::RowCount() const { return model_->rowCount(); }
 
-QString TapeList::rowText(int row) const { return model_->rows().value(row); }
+QString TapeList::rowText(int row) const { return model_->rowText(row); }
 
-QStringList TapeList::rows() const { return model_->rows(); }
+const TapeRows& TapeList::tapeRows() const { return model_->rows(); }
+
+QStringList TapeList::rows() const { return model_->rows().toList(); }
 
 void TapeList::AddRow(const QString& text) { model_->appendRows({text}); }
 
 void TapeList::addRows(const QStringList& rows) { model_->appendRows(rows); }
+
+bool TapeList::appendWith(const std::function<bool(TapeRows&)>& fill) { return model_->appendWith(fill); }
 
 void TapeList::RemoveAllRows() { model_->clear(); }
 
@@ -84,15 +91,37 @@ void TapeList::setSelectedRow(int row)
 
 QRect TapeList::rowRect(int row) const
 {
-    return QRect(0, row * rowHeight_ - verticalScrollBar()->value(), viewport()->width(), rowHeight_);
+    // Far from the viewport a row's place is only "far above" or "far
+    // below", which keeps it in an int.
+    constexpr qint64 kFar = 1 << 28;
+    const qint64 y = qint64(row) * rowHeight_ - offset();
+    return QRect(0, int(qBound(-kFar, y, kFar)), viewport()->width(), rowHeight_);
 }
 
 int TapeList::rowAt(int y) const
 {
     if (y < 0)
         return -1;
-    const long long row = (static_cast<long long>(y) + verticalScrollBar()->value()) / rowHeight_;
+    const qint64 row = (qint64(y) + offset()) / rowHeight_;
     return row < model_->rowCount() ? int(row) : -1;
+}
+
+qint64 TapeList::offset() const
+{
+    return qMin(qint64(verticalScrollBar()->value()) * scale_, maxOffset_);
+}
+
+void TapeList::followOffset()
+{
+    const qint64 now = offset();
+    const qint64 dy = shownOffset_ - now;
+    shownOffset_ = now;
+    if (dy == 0)
+        return;
+    if (qAbs(dy) < viewport()->height())
+        viewport()->scroll(0, int(dy));
+    else
+        viewport()->update();
 }
 
 int TapeList::TextSize() const { return delegate_->textSize; }
@@ -115,15 +144,26 @@ void TapeList::updateRowHeight()
 void TapeList::updateScrollRange()
 {
     const bool follow = followNewest_;
-    const long long content = static_cast<long long>(model_->rowCount()) * rowHeight_;
+    const qint64 kept = offset();
+    const qint64 content = qint64(model_->rowCount()) * rowHeight_;
     const int page = viewport()->height();
+    maxOffset_ = qMax<qint64>(0, content - page);
+    // A scroll bar counts in an int: a taller tape is scrolled in steps of
+    // a few pixels.
+    constexpr qint64 kMaxRange = std::numeric_limits<int>::max();
+    const qint64 scale = maxOffset_ / kMaxRange + 1;
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, int(qBound<long long>(0LL, content - page, 2147483647LL)));
-    bar->setPageStep(qMax(1, page));
-    bar->setSingleStep(rowHeight_);
+    const QSignalBlocker quiet(bar);   // the offset is followed below, once
+    bar->setRange(0, int((maxOffset_ + scale - 1) / scale));
+    bar->setPageStep(int(qMax<qint64>(1, page / scale)));
+    bar->setSingleStep(int(qMax<qint64>(1, rowHeight_ / scale)));
     if (follow)
         bar->setValue(bar->maximum());
+    else if (scale != scale_)
+        bar->setValue(int(qMin(kept, maxOffset_) / scale));
+    scale_ = scale;
     followNewest_ = follow || bar->value() >= bar->maximum();
+    followOffset();
 }
 
 void TapeList::paintEvent(QPaintEvent* event)
@@ -169,4 +209,8 @@ void TapeList::changeEvent(QEvent* event)
         updateRowHeight();
 }
 
-void TapeList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void TapeList::scrollContentsBy(int, int)
+{
+    // The steps of the scroll bar may be more than a pixel each.
+    followOffset();
+}

@@ -53,7 +53,7 @@ ReportLayout layoutFor(QPrinter& printer)
                                  metrics.height(), metrics.horizontalAdvance(QStringLiteral("000")));
 }
 
-int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale)
+int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -70,7 +70,6 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
     const QFont& footer = fonts.footer;
     const QFontMetricsF bodyMetrics(body, &printer);
     const QFontMetricsF boldMetrics(bold, &printer);
-    const QList<ReportLayout::Placement> places = layout.place(int(rows.size()));
     const QString title = QStringLiteral("Tape Report...");
     const QString printedBy = printedByLine(when, locale);
 
@@ -83,16 +82,19 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
         painter.drawText(QPointF(layout.footerIndent, layout.bottom), printedBy);
     };
 
-    for (int r = 0; r < rows.size(); ++r) {
-        const ReportLayout::Placement place = places.at(r);
-        if (r > 0 && place.page != places.at(r - 1).page) {
-            drawFooter(places.at(r - 1).page);
+    // Rows are placed one at a time, as they are read.
+    int page = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const ReportLayout::Placement place = layout.placeOf(r);
+        if (r > 0 && place.page != page) {
+            drawFooter(page);
             printer.newPage();
         }
-        if (r == 0 || place.page != places.at(r - 1).page) {
+        if (place.page != page) {
             painter.setPen(Qt::black);
             painter.setFont(bold);
             painter.drawText(QPointF((printer.width() - boldMetrics.horizontalAdvance(title)) / 2, layout.top), title);
+            page = place.page;
         }
         const TapeMarkup::Row row = TapeMarkup::parse(rows.at(r));
         painter.setPen(QColor::fromRgb(TapeMarkup::rgb(row.colour, 0x000000)));
@@ -107,9 +109,9 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
             x = int(x + (isBold ? boldMetrics : bodyMetrics).horizontalAdvance(piece));
         }
     }
-    drawFooter(places.constLast().page);
+    drawFooter(page);
     painter.end();
-    return places.constLast().page;
+    return page;
 }
 
 }  // namespace TapeReport

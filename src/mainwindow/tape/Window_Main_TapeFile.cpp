@@ -30,15 +30,15 @@ void openTapeFile(Window_Main& w)
         return;
     const QString native = QDir::toNativeSeparators(path);
 
-    // The whole file is read before any row is added.
-    QStringList rows;
+    // The file is read line by line into the tape's own store; its rows
+    // show only once the whole file was read, and a file refused half-way
+    // leaves the tape as it was.
     QString error;
-    if (!TapeFile::load(path, &rows, &error)) {
+    if (!w.Listbox_Tape->appendWith([&](TapeRows& rows) { return TapeFile::load(path, rows, &error); })) {
         Window_Acknowledge::Show(QStringLiteral("Tape not loaded"),
                                  QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error);
         return;
     }
-    w.Listbox_Tape->addRows(rows);
     Window_Acknowledge::Show(QStringLiteral("Success!"),
                              QStringLiteral("Tape has been imported successfully from ") + native);
 }
@@ -51,7 +51,7 @@ void saveTapeFile(Window_Main& w)
     }
     const QDateTime when = Clock::instance().now();
     FileFlow::save(&w, QStringLiteral("Save File As"), QStringLiteral("Abacor_Tape.txt"), kTapeFile,
-                   [&] { return TapeFile::encode(TapeFile::header(when), w.Listbox_Tape->rows().mid(1)); },
+                   [&] { return TapeFile::encode(TapeFile::header(when), w.Listbox_Tape->tapeRows().from(1)); },
                    {QStringLiteral("Tape has been exported successfully to "), QStringLiteral("Tape not saved"),
                     QStringLiteral("Abacor could not save the tape to ")});
 }
@@ -61,7 +61,7 @@ void printTape(Window_Main& w)
     PrintJob job(TapeReport::kDotsPerInch);
     if (!job.choose())
         return;
-    TapeReport::print(job.printer(), w.Listbox_Tape->rows().mid(1), job.when());
+    TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ TEST(ReportLayout, RowsFillPositionsThreeToNMinusOne)
         EXPECT_EQ(places.constLast().page, c.lastPage) << c.rows;
         EXPECT_EQ(places.constLast().line, c.lastLine) << c.rows;
         EXPECT_EQ(places.constFirst().line, 3);
+        for (int i = 0; i < c.rows; ++i) {   // one row's place is the list's
+            EXPECT_EQ(l.placeOf(i).page, places.at(i).page) << i;
+            EXPECT_EQ(l.placeOf(i).line, places.at(i).line) << i;
+        }
     }
 }
 

@@ -183,8 +183,9 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
     writeFile(QStringLiteral("binary.txt"), binary);
     writeFile(QStringLiteral("latin1.txt"), "<RC0>caf\xE9 5\n");
     writeFile(QStringLiteral("nul.txt"), QByteArray("<RC0>5\n\0\0\0\n", 11));
-    // Each row costs the tape far more than its blank line costs the file.
-    writeFile(QStringLiteral("blank.txt"), QByteArray(TapeFile::kMaxRows + 1, '\n'));
+    // Not UTF-8 only after a few megabytes of good lines: nothing of it is
+    // added either.
+    writeFile(QStringLiteral("late.txt"), QByteArray(3 * 1024 * 1024, '\n') + "<RC0>caf\xE9 5\n");
     {
         QFile big(file(QStringLiteral("big.txt")));   // sparse: no disk space taken
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -201,7 +202,7 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
         {file(QStringLiteral("binary.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("latin1.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("nul.txt")), "it is not UTF-8 text"},
-        {file(QStringLiteral("blank.txt")), "it holds more than 5000000 lines"},
+        {file(QStringLiteral("late.txt")), "it is not UTF-8 text"},
     };
     Globals::Tape(QStringLiteral("1 +"), QString());
     const QStringList before = rows();
@@ -222,6 +223,29 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
     messages.clear();
     open(QStringLiteral("link.txt"));
     EXPECT_EQ(rows(), before + QStringList{QStringLiteral("<RC0>7 +")});
+}
+
+// A file of millions of blank lines is a tape like any other: it opens, its
+// newest row shows, and saving it gives the same lines back.
+TEST_F(TapeFileMenu, MillionsOfBlankLinesOpenAndSaveAgain)
+{
+    constexpr int kLines = 5'000'001;
+    writeFile(QStringLiteral("blank.txt"), "Tape Report (x)\n" + QByteArray(kLines - 1, '\n') + "<RC1>-7\n");
+    open(QStringLiteral("blank.txt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been imported successfully from ") +
+                                    QDir::toNativeSeparators(file(QStringLiteral("blank.txt")))});
+    ASSERT_EQ(w->Listbox_Tape->RowCount(), 1 + kLines);   // the blank first row and the file's
+    EXPECT_EQ(w->Listbox_Tape->rowText(kLines - 1), QString());
+    EXPECT_EQ(w->Listbox_Tape->rowText(kLines), QStringLiteral("<RC1>-7"));
+    EXPECT_TRUE(w->Listbox_Tape->viewport()->rect().intersects(w->Listbox_Tape->rowRect(kLines)));
+    screenshot(QStringLiteral("file_blank_lines_loaded"));
+
+    messages.clear();
+    save(QStringLiteral("again.txt"));
+    const QByteArray again = readFile(QStringLiteral("again.txt"));
+    EXPECT_TRUE(again.startsWith("Tape Report ("));
+    EXPECT_TRUE(again.endsWith(QByteArray(kLines - 1, '\n') + "<RC1>-7\n"));
+    EXPECT_EQ(again.count('\n'), 1 + kLines);
 }
 
 TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)

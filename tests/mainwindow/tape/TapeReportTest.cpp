@@ -29,7 +29,7 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::Letter));
         layout = TapeReport::layoutFor(printer);
         linesPerPage = layout.linesPerPage;
-        return TapeReport::print(printer, rows, when, locale);
+        return TapeReport::print(printer, TapeRows(rows), when, locale);
     }
 
     QTemporaryDir dir;
