@@ -215,4 +215,44 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), areaBlock);
 }
 
+// Totals with more digits than a double holds are written again digit for
+// digit: no label or schedule row keeps the old symbols.
+TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
+{
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("Large"), id));
+    Window_Loans& loans = Window_Loans::instance();
+    loans.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    type(loans.TextField_AmtFinanced, "1000000000000000");
+    type(loans.TextField_AnnInterest, "6.5");
+    type(loans.TextField_Duration, "360");
+    click(loans.PushButton_Calculate);
+    QStringList shown;
+    for (ZQ_Label* label : loans.resultFields())
+        shown << label->Text();
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < loans.Listbox_Amortization->topLevelItemCount(); ++i)
+        rows << loans.Listbox_Amortization->topLevelItem(i);
+    QStringList cells;
+    for (QTreeWidgetItem* row : rows)
+        for (int c = 0; c < row->columnCount(); ++c)
+            cells << row->text(c);
+    // Amounts near 10^15: a double holds no cents there.
+    ASSERT_EQ(loans.ZQ_Label_TotalCost->Text(), "$2,274,737,836,272,841.00");
+
+    changeSymbols(".", ",", "€");
+
+    QStringList after;
+    for (ZQ_Label* label : loans.resultFields())
+        after << label->Text();
+    EXPECT_EQ(after, inEuro(shown));
+    QStringList cellsAfter;
+    for (QTreeWidgetItem* row : rows)
+        for (int c = 0; c < row->columnCount(); ++c)
+            cellsAfter << row->text(c);
+    EXPECT_EQ(cellsAfter, inEuro(cells));
+    EXPECT_FALSE(cellsAfter.join('|').contains('$'));
+}
+
 }  // namespace
