@@ -18,9 +18,9 @@ QString format(double value, bool percent, const NumberSymbols& symbols);
 double read(const QString& text, const NumberSymbols& symbols);
 
 // A field's text after the user typed into it (NumberText::typedText), with
-// the caret kept after the same characters.  A rate is never grouped, so in
-// a rate field (`rate`) every "." is the decimal symbol, also where "." is
-// the grouping symbol.
+// the caret kept after the same characters.  A rate or a duration is never
+// grouped, so in such a field (`rate`) every "." is the decimal symbol,
+// also where "." is the grouping symbol.
 struct Typed {
     QString text;
     int cursor = 0;
