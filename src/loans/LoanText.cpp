@@ -102,6 +102,18 @@ QString rewritten(const QString& text, Form form, const NumberSymbols& before, c
         if (!plain.isNull())
             return moneyFromDigits(plain, after);
     }
+    if (form == Form::Plain) {
+        // A count keeps every decimal it was typed with (the loan counts its
+        // payments from them); only the decimal symbol changes.
+        QString plain = NumberText::leadingNumber(text, before);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+        if (plain.isEmpty() || plain == QLatin1String("-"))
+            return QStringLiteral("0");
+        if (!after.decimal.isEmpty())
+            plain.replace(QLatin1Char('.'), after.decimal);
+        return plain;
+    }
     return formText(read(text, before), form, after);
 }
 

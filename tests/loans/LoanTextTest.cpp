@@ -125,6 +125,9 @@ TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
         {"0", Form::Plain, kUs, kEuro, "0"},
         {"2.5", Form::Plain, kUs, kEuro, "2,5"},
         {"1,200", Form::Plain, kUs, kEuro, "1200"},
+        // A duration keeps every decimal it was typed with.
+        {"1.99999", Form::Plain, kUs, kEuro, "1,99999"},
+        {"2,33333", Form::Plain, kEuro, kUs, "2.33333"},
         {"", Form::Money, kUs, kEuro, ""},
         {"", Form::Percent, kUs, kEuro, ""},
     };

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -253,6 +254,30 @@ TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
             cellsAfter << row->text(c);
     EXPECT_EQ(cellsAfter, inEuro(cells));
     EXPECT_FALSE(cellsAfter.join('|').contains('$'));
+}
+
+// A duration with more decimals than a field shows keeps them all, so the
+// loan counts the same payments after the change.
+TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
+{
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("Almost two years"), id));
+    Window_Loans& loans = Window_Loans::instance();
+    loans.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    type(loans.TextField_AmtFinanced, "10000");
+    type(loans.TextField_AnnInterest, "6");
+    type(loans.TextField_Duration, "1.99999");
+    loans.PopupMenu_Duration->setCurrentIndex(1);    // Years
+    loans.PopupMenu_Frequency->setCurrentIndex(3);   // Monthly
+    click(loans.PushButton_Calculate);
+    ASSERT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+
+    changeSymbols(".", ",", "€");
+    EXPECT_EQ(loans.TextField_Duration->text(), "1,99999");
+    click(loans.PushButton_Calculate);
+    EXPECT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+    EXPECT_EQ(stored(id).duration, 1.99999);
 }
 
 }  // namespace
