@@ -5,6 +5,7 @@
 // helpers that drive a geometry window as a user does.
 
 #include "TypeText.h"
+#include "Screenshot.h"
 #include "app/App.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/Window_Area.h"
@@ -15,7 +16,7 @@
 #include "platform/Database.h"
 #include "platform/ScriptedDialogService.h"
 
-#include "../mainwindow/entry/QStringPrinter.h"
+#include "TestPrinting.h"
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 
@@ -145,7 +146,7 @@ protected:
 
     static void screenshot(QWidget* w, const QString& name)
     {
-        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/geometry_") + name + QStringLiteral(".png"));
+        WindowTestKit::screenshot(w, QStringLiteral("geometry_") + name);
     }
 
     ManualClock* clock = nullptr;

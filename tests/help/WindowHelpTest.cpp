@@ -2,6 +2,7 @@
 // the keyboard-equivalents action, odd folder names and resizing.
 
 #include "controls/HeaderBand.h"
+#include "Screenshot.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
@@ -127,8 +128,7 @@ TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
     EXPECT_EQ(loaded.toLocalFile(), w->helpFolder() + QStringLiteral("/index.html"));
     EXPECT_GT(w->HTMLViewer1->verticalScrollBar()->value(), 0) << "the view scrolled to the anchor";
 
-    const QString shot = TestEnv::screenshotDir() + QStringLiteral("/help_keyboard_equivalents.png");
-    EXPECT_TRUE(w->grab().save(shot));
+    EXPECT_FALSE(WindowTestKit::screenshot(w, QStringLiteral("help_keyboard_equivalents")).isEmpty());
 
     // Again, with the window open and another book opened meanwhile.
     tree->ExpandNode(QStringLiteral("Tape"));

@@ -2,10 +2,12 @@
 // main window, with a fresh database for every test.
 
 #include "TypeText.h"
+#include "Screenshot.h"
 #include "settings/Window_Options.h"
 
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
+#include "TestPrinting.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "controls/OKCancelButton.h"
@@ -29,9 +31,6 @@
 #include <sqlite3.h>
 
 #include <functional>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using OptionsLogic::Settings;
 using Writes = QList<QPair<QString, QString>>;
@@ -509,7 +508,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     QString focused;
     const int result = openOptions([&](Window_Options& w) {
         shown = w.TextField_TaxRate->text();
-        w.grab().save(TestEnv::screenshotDir() + "/settings_comma_tax_rate.png");
+        WindowTestKit::screenshot(&w, QStringLiteral("settings_comma_tax_rate"));
         for (const char* bad : {"abc", "7.5"}) {   // "." is the grouping symbol here
             type(w.TextField_TaxRate, QString::fromLatin1(bad));
             PrefWriteRecorder recorder;
@@ -574,10 +573,9 @@ TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
 
 TEST_F(WindowOptionsTest, Screenshots)
 {
-    const QDir shots(TestEnv::screenshotDir());
     enter("1234.5");
-    openOptions([&shots](Window_Options& w) {
-        EXPECT_TRUE(w.grab().save(shots.filePath("settings_window.png")));
+    openOptions([](Window_Options& w) {
+        EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("settings_window")).isEmpty());
         type(w.TextField_ButtonArc, "0");
         type(w.TextField_DecSep, ",");
         type(w.TextField_ThousSep, " ");
@@ -587,7 +585,7 @@ TEST_F(WindowOptionsTest, Screenshots)
     QCoreApplication::processEvents();
     // Square keys, bold captions, "1 234,5" on the display and "," on the point key.
     EXPECT_EQ(main->LCD_Main->Text(), "1 234,5");
-    EXPECT_TRUE(main->grab().save(shots.filePath("settings_applied_main_window.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(main, QStringLiteral("settings_applied_main_window")).isEmpty());
 }
 
 }  // namespace

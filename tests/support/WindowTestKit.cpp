@@ -27,13 +27,6 @@ QString pref(const QString& key)
     return App::instance().GetPrefs(key, QStringLiteral("<missing>"));
 }
 
-QString screenshot(QWidget* widget, const QString& name)
-{
-    const QString path = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
-    return path;
-}
-
 }  // namespace WindowTestKit
 
 void WindowTest::SetUp()

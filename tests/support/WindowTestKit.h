@@ -22,6 +22,8 @@
 
 #include "MainWindowTestEnv.h"
 #include "RecordingDialogService.h"
+#include "Screenshot.h"
+#include "TestPrinting.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
 
@@ -48,8 +50,8 @@ void click(QWidget* control, ManualClock& clock, int advanceMs = 200);
 void setPref(const QString& key, const QString& value);
 QString pref(const QString& key);
 
-// Renders `widget` to <screenshot folder>/<name>.png; returns the file's path.
-QString screenshot(QWidget* widget, const QString& name);
+// screenshot(widget, name) renders a window into the screenshot folder
+// (Screenshot.h).
 
 }  // namespace WindowTestKit
 

@@ -2,6 +2,7 @@
 // unit converter, driven on the real main window.
 
 #include "../shell/WindowMainTestSupport.h"
+#include "Screenshot.h"
 
 #include "KeyScript.h"
 
@@ -38,7 +39,7 @@ protected:
 
     void screenshot(const QString& name)
     {
-        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/bases_") + name + QStringLiteral(".png"));
+        WindowTestKit::screenshot(w, QStringLiteral("bases_") + name);
     }
 
     Window_Main* w = nullptr;
@@ -343,7 +344,7 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
     type("1 +/-");
     w->LCD_Main_MouseEnter();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
-    w->LCD_Main->cursor().pixmap().scaled(96, 96).save(TestEnv::screenshotDir() + "/bases_magnifier.png");
+    WindowTestKit::screenshot(w->LCD_Main->cursor().pixmap().scaled(96, 96).toImage(), QStringLiteral("bases_magnifier"));
     w->LCD_Main_MouseExit();
     EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
 }
@@ -412,7 +413,7 @@ TEST_F(WindowMainConverter, MenuListsTheNineCategories)
                                        "Data Transfer (10)"}));
     EXPECT_EQ(menu.lengthUnits.first(), "Inches/Length");
     EXPECT_EQ(menu.lengthUnits.last(), "Light Years/Length");
-    menu.picture.save(TestEnv::screenshotDir() + "/bases_converter_menu.png");
+    WindowTestKit::screenshot(menu.picture, QStringLiteral("bases_converter_menu"));
 }
 
 TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)

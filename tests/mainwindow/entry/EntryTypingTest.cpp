@@ -2,6 +2,7 @@
 // delete, the entry limits, and the decimal-places pop-up.
 
 #include "EntryWindowFixture.h"
+#include "Screenshot.h"
 
 #include "TestEnv.h"
 #include "app/App.h"
@@ -157,7 +158,7 @@ public:
         menus.append(items);
         lastPosition = globalPos;
         menu.adjustSize();
-        menu.grab().save(TestEnv::screenshotDir() + QStringLiteral("/entry_decimals_menu.png"));
+        WindowTestKit::screenshot(&menu, QStringLiteral("entry_decimals_menu"));
         return ScriptedDialogService::popupMenu(menu, globalPos);
     }
 };

@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/ScriptedDialogService.h"
 
-#include "QStringPrinter.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 

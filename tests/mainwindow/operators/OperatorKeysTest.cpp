@@ -2,6 +2,7 @@
 // or typed on the keyboard, the clock set by hand.
 
 #include "KeyScript.h"
+#include "Screenshot.h"
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
@@ -111,7 +112,7 @@ TEST_F(OperatorKeysTest, AddThenTotal)
     EXPECT_EQ(w->LCD_LastCommand->Text(), "EQ");
     EXPECT_EQ(history(), "5 + 3 = ");
 
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_total.png");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_total"));
 }
 
 TEST_F(OperatorKeysTest, Sequences)
@@ -269,7 +270,7 @@ TEST_F(OperatorKeysTest, MessageInDisplayReadsAsZero)
 {
     keys("8 / 0 /");
     ASSERT_TRUE(w->isDisplayError());
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_divide_by_zero.png");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_divide_by_zero"));
     keys("+/- DEL");
     EXPECT_EQ(display(), "Divide by zero error");   // sign and delete leave the message
     keys("+");
@@ -289,7 +290,7 @@ TEST_F(OperatorKeysTest, HexTapeAndTotal)
                                    "<RC0>[2 Items]" + blanks(10) + "(Hex) 100 =", ""}));
     EXPECT_EQ(w->Status_Avg->Text(), "Avg: 80 (Hex)");
     EXPECT_EQ(w->Status_RT->Text(), "RT: 100 (Hex)");
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_hex_total.png");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_hex_total"));
 
     // The message's leading D is no hexadecimal digit to the next key.
     keys("8 / 0 / +");
@@ -348,7 +349,7 @@ TEST_F(OperatorKeysTest, ALongHistoryShowsItsEndAtItsSize)
         keys("7 +");
     EXPECT_EQ(w->Status_Items->Text(), "Items: 301");
     EXPECT_GE(inkRows(w->LCD_History), shortRows);
-    w->LCD_History->grab().save(TestEnv::screenshotDir() + "/operators_long_history.png");
+    WindowTestKit::screenshot(w->LCD_History, QStringLiteral("operators_long_history"));
 }
 
 // An operation the number type refuses (the product overflows) counts no

@@ -2,6 +2,7 @@
 // level, Ctrl/Cmd indicator and "=" alignment; screenshots.
 
 #include "WindowMainTestSupport.h"
+#include "Screenshot.h"
 #include "app/MainWindowLink.h"
 
 #include "help/Window_Help.h"
@@ -365,7 +366,7 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     QTest::keyClick(&w, Qt::Key_Return);
     expectNoOverlap(w);
     const QImage one = w.grab().toImage();
-    EXPECT_TRUE(one.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_1x.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(one, QStringLiteral("main_window_1x")).isEmpty());
 
     w.setContentSize(1098, 712);
     QCoreApplication::processEvents();
@@ -374,11 +375,11 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     EXPECT_EQ(w.Listbox_Tape->TextSize(), 24);
     expectNoOverlap(w);
     const QImage two = w.grab().toImage();
-    EXPECT_TRUE(two.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_2x.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(two, QStringLiteral("main_window_2x")).isEmpty());
 
     w.ChangeDisplay(true);
     QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    EXPECT_TRUE(w.grab().toImage().save(TestEnv::screenshotDir() + QStringLiteral("/main_window_no_tape.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("main_window_no_tape")).isEmpty());
 }
 
 }  // namespace
