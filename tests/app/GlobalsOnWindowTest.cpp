@@ -1,28 +1,24 @@
 // The program-wide helpers against the real main window: the display they
 // read, the tape they write and the display formatter they borrow.
 
-#include "MainWindowTestEnv.h"
+#include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
-#include "platform/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GlobalsOnWindow : public ::testing::Test {
+class GlobalsOnWindow : public WindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTestEnv::reset();
-        ScriptedDialogService::installNew();
-        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+        WindowTest::SetUp();
         w = &Window_Main::instance();
         startRows = w->Listbox_Tape->RowCount();
     }
-    void TearDown() override { MainWindowTestEnv::tearDown(); }
 
     QStringList newRows() const { return w->Listbox_Tape->rows().mid(startRows); }
 

@@ -407,7 +407,7 @@ TEST_F(GeometryWindowTest, ACalculationThatThrowsStillEndsItsSilentRun)
     EXPECT_FALSE(w->SilentCalculate);
 
     ASSERT_TRUE(App::instance().DB.exec(QString::fromLatin1(App::kPrefsTableSql)));
-    dialogs = &ScriptedDialogService::installNew();
+    dialogs = &RecordingDialogService::installNew();
     click(w->PushButton_Calculate);
     EXPECT_EQ(newTapeRows().size(), 5);
 }

@@ -14,11 +14,10 @@
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "platform/ScriptedDialogService.h"
 
 #include "TestPrinting.h"
-#include "MainWindowTestEnv.h"
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +30,15 @@
 
 using Prefs = QList<QPair<QString, QString>>;
 
-class GeometryWindowTest : public ::testing::Test {
+class GeometryWindowTest : public WindowTest {
 protected:
+    // Today's update check counts as done (no CheckForUpdates row among the
+    // stored settings).
+    GeometryWindowTest() : WindowTest(QuietStart::CheckedToday) {}
+
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        // No update check at start: today's counts as done.
-        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-        dialogs = &ScriptedDialogService::installNew();
+        WindowTest::SetUp();
         main = &Window_Main::instance();
         // The main timer's first tick sets the main window's floating key
         // and stores it; let it pass before a test looks at the store.
@@ -51,7 +51,7 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             delete w;
         setSymbols(".", ",");
-        MainWindowTestEnv::tearDown();
+        WindowTest::TearDown();
     }
 
     static void setSymbols(const char* decimal, const char* grouping)
@@ -68,11 +68,6 @@ protected:
         while (select.next())
             rows.append({select.text(0), select.text(1)});
         return rows;
-    }
-    static QString pref(const char* key) { return App::instance().GetPrefs(QString::fromLatin1(key), "<none>"); }
-    static void setPref(const char* key, const char* value)
-    {
-        App::instance().SetPrefs(QString::fromLatin1(key), QString::fromUtf8(value));
     }
 
     // The rows the tape got since the test began.
@@ -149,8 +144,6 @@ protected:
         WindowTestKit::screenshot(w, QStringLiteral("geometry_") + name);
     }
 
-    ManualClock* clock = nullptr;
-    ScriptedDialogService* dialogs = nullptr;
     Window_Main* main = nullptr;
     int tapeStart = 0;
 };

@@ -2,10 +2,10 @@
 // main window, with a fresh database for every test.
 
 #include "TypeText.h"
-#include "Screenshot.h"
 #include "settings/Window_Options.h"
 
 #include "MainWindowTestEnv.h"
+#include "WindowTestKit.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
 #include "app/App.h"
@@ -90,16 +90,16 @@ Writes upperKeys(Writes writes)
     return writes;
 }
 
-class WindowOptionsTest : public ::testing::Test {
+class WindowOptionsTest : public WindowTest {
 protected:
+    // Today's update check counts as done (no CheckForUpdates row among the
+    // stored settings).
+    WindowOptionsTest() : WindowTest(QuietStart::CheckedToday) {}
+
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        App& app = App::instance();
-        app.aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
-        // No update check at start: today's counts as done.
-        app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-        dialogs = &ScriptedDialogService::installNew();
+        WindowTest::SetUp();
+        App::instance().aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
         main = &Window_Main::instance();
         // The main timer's first tick (which floats the window and stores
         // "TopMost") done now, so that it cannot fall among the writes a
@@ -107,8 +107,6 @@ protected:
         main->Timer_Main_Action();
         QCoreApplication::processEvents();
     }
-
-    void TearDown() override { MainWindowTestEnv::tearDown(); }
 
     static void closeMainWindow() { MainWindowTestEnv::closeMainWindow(); }
 
@@ -150,8 +148,6 @@ protected:
         }
     }
 
-    ScriptedDialogService* dialogs = nullptr;
-    ManualClock* clock = nullptr;
     Window_Main* main = nullptr;
 };
 

@@ -29,14 +29,20 @@ QString pref(const QString& key)
 
 }  // namespace WindowTestKit
 
+// The dialog service is there from the fixture's construction on, so that a
+// fixture can keep references into it.
+WindowTest::WindowTest(QuietStart quiet) : dialogs(&RecordingDialogService::installNew()), mQuiet(quiet) {}
+
 void WindowTest::SetUp()
 {
     const MainWindowTestEnv::Seams seams = MainWindowTestEnv::reset();
     clock = seams.clock;
     keys = seams.keys;
-    dialogs = &RecordingDialogService::installNew();
     // No update check at start unless a test asks for one.
-    setPref(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+    if (mQuiet == QuietStart::ChecksOff)
+        setPref(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+    else
+        setPref(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
 }
 
 void WindowTest::TearDown()

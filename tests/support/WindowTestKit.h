@@ -60,6 +60,12 @@ QString pref(const QString& key);
 // MainWindowTestEnv::tearDown after.
 class WindowTest : public ::testing::Test {
 protected:
+    // How the update check of start-up is kept from running: with the
+    // setting CheckForUpdates off, or with today's check counted as done
+    // (for tests of the update check itself, or of every stored setting).
+    enum class QuietStart { ChecksOff, CheckedToday };
+    explicit WindowTest(QuietStart quiet = QuietStart::ChecksOff);
+
     void SetUp() override;
     void TearDown() override;
 
@@ -81,4 +87,7 @@ protected:
     ManualClock* clock = nullptr;
     ManualKeyboardState* keys = nullptr;
     RecordingDialogService* dialogs = nullptr;
+
+private:
+    QuietStart mQuiet;
 };

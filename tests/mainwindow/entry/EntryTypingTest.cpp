@@ -143,37 +143,13 @@ TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
 }
 
-// Keeps what each pop-up menu held when it was shown, and a picture of it.
-class MenuRecorder : public ScriptedDialogService {
-public:
-    struct Item { QString caption, name; bool checked; };
-    QList<QList<Item>> menus;
-    QPoint lastPosition;
-
-    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override
-    {
-        QList<Item> items;
-        for (const QAction* a : menu.actions())
-            items.append({a->isSeparator() ? QStringLiteral("-") : a->text(), a->objectName(), a->isChecked()});
-        menus.append(items);
-        lastPosition = globalPos;
-        menu.adjustSize();
-        WindowTestKit::screenshot(&menu, QStringLiteral("entry_decimals_menu"));
-        return ScriptedDialogService::popupMenu(menu, globalPos);
-    }
-};
-
 TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
 {
-    auto recorder = std::make_unique<MenuRecorder>();
-    MenuRecorder& menus = *recorder;
-    DialogService::install(std::move(recorder));
-    dialogs = &menus;
-
+    dialogs->menuPicturePrefix = QStringLiteral("entry_decimals_menu_");
     chooseDecimals("3 (0.000)");
     press(w->ZQ_CalcButton_Floats);   // nothing chosen this time
-    ASSERT_EQ(menus.menus.size(), 2);
-    const QList<MenuRecorder::Item> items = menus.menus.last();
+    ASSERT_EQ(dialogs->menus.size(), 2);
+    const QList<RecordingDialogService::Item> items = dialogs->menus.last();
     const QStringList captions = {"Floating", "0 (0)", "1 (0.0)", "2 (0.00)", "3 (0.000)", "4 (0.0000)",
                                   "5 (0.00000)", "6 (0.000000)", "7 (0.0000000)", "8 (0.00000000)", "-",
                                   "Round Decimal", "Auto Decimal", "Digit Grouping (,)"};
@@ -182,13 +158,13 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
     ASSERT_EQ(items.size(), 14);
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items[i].caption, captions[i]);
+        EXPECT_EQ(items[i].separator ? QStringLiteral("-") : items[i].text, captions[i]);
         EXPECT_EQ(items[i].name, names[i]);
         // The fourth fixed setting, rounding and grouping are on.
         EXPECT_EQ(items[i].checked, i == 4 || i == 11 || i == 13);
     }
     // The menu opens below the key's lower-left corner.
-    EXPECT_EQ(menus.lastPosition,
+    EXPECT_EQ(dialogs->lastMenuPosition,
               w->ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, w->ZQ_CalcButton_Floats->height())));
     EXPECT_EQ(w->pFormat, 4);   // closing without a choice changes nothing
 }

@@ -4,27 +4,21 @@
 // real keys with QTest mouse clicks.
 
 #include "mainwindow/shell/Window_Main.h"
-#include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
 
-#include "TestPrinting.h"
-
-#include <gtest/gtest.h>
+#include "WindowTestKit.h"
 
 #include <QStringList>
 
-class EntryWindow : public ::testing::Test {
+class EntryWindow : public WindowTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // Clicks the key with the mouse, a little later than the last click so
-    // that the operator keys' guard against double presses never bites.
-    void press(ZQ_CalcButton* key);
+    // Clicks the key (the kit's click, past the keys' double-press guard).
+    void press(ZQ_CalcButton* key) { click(key); }
     // Presses the keys of a script in the tests' key-script language
     // (KeyScript.h): "AC 12.5 + 3 =", "5 +/- DEL", "16E" (E is the square
     // root key in base 10).
-    void type(const QString& keys);
+    void type(const QString& script) { pressKeys(*w, script); }
     // Chooses the path of captions from the decimal-places pop-up.
     void chooseDecimals(const QString& caption);
     // Closes the window and opens a new one that starts with these symbols.
@@ -37,12 +31,10 @@ protected:
     bool typing() const { return w->ZQ_CalcButton_AC->Second(); }
     // Tape rows written since the test began (colour tags kept).
     QStringList newTapeRows() const;
-    // Renders the window into the screenshot folder.
+    // Renders the window into the screenshot folder as entry_<name>.
     void screenshot(const QString& name) const;
 
     Window_Main* w = nullptr;
-    ManualClock* clock = nullptr;
-    ScriptedDialogService* dialogs = nullptr;
 
 private:
     int mTapeStart = 0;

@@ -2,7 +2,7 @@
 // or typed on the keyboard, the clock set by hand.
 
 #include "KeyScript.h"
-#include "Screenshot.h"
+#include "WindowTestKit.h"
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
@@ -33,19 +33,17 @@ const QString kTimes = QStringLiteral(u"\u00D7");
 const QString kDivide = QStringLiteral(u"\u00F7");
 const QString kSeparator = QStringLiteral("<RC0>------------------------------");
 
-class OperatorKeysTest : public ::testing::Test {
+class OperatorKeysTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
-        ScriptedDialogService::installNew();
+        WindowTest::SetUp();
         w = &Window_Main::instance();
     }
 
     void TearDown() override
     {
-        MainWindowTestEnv::tearDown();
+        WindowTest::TearDown();
         AbacorApplication::setReporter(nullptr);
     }
 
@@ -80,7 +78,6 @@ protected:
     QString display() const { return w->LCD_Main->Text(); }
     QString history() const { return w->LCD_History->Text(); }
 
-    ManualClock* clock = nullptr;
     Window_Main* w = nullptr;
 };
 

@@ -187,8 +187,8 @@ TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
 
 TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
 {
-    pref("Laptop10Key", "True");
-    pref("LaptopEqualKeyAPlus", "False");
+    setPref("Laptop10Key", "True");
+    setPref("LaptopEqualKeyAPlus", "False");
     Window_Main& w = open();
     watch(w);
     QTest::keyClicks(&w, QStringLiteral("mj7p0=/"));
@@ -203,7 +203,7 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     Window_Main& w = open();
     EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("True"));
+    EXPECT_EQ(pref("TopMost"), QStringLiteral("True"));
     EXPECT_EQ(w.Status_Date->Text(), QString());
     w.Timer_Main_Action();
     EXPECT_EQ(w.Status_Date->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
@@ -215,7 +215,7 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     // Two more clicks on the key: normal level, then floating again.
     QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("False"));
+    EXPECT_EQ(pref("TopMost"), QStringLiteral("False"));
     EXPECT_FALSE(MainWindowLink::floating());
     QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -269,7 +269,7 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
 {
     for (const char* topMost : {"True", "False"}) {
         closeMain();
-        pref("TopMost", topMost);
+        setPref("TopMost", topMost);
         Window_Main& w = open();
         const RemakeWatcher watcher(w);
         for (int i = 0; i < 3; ++i)
@@ -282,7 +282,7 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
 
 TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
 {
-    pref("TopMost", "False");
+    setPref("TopMost", "False");
     Window_Main& w = open();
     w.Timer_Main_Action();
     EXPECT_FALSE(w.ZQ_CalcButton_TopMost->Pressed());

@@ -65,10 +65,10 @@ TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)
     HttpFetcher::install(nullptr);
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty()) << "the silent check shows nothing on failure";
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
-    EXPECT_EQ(prefValue("MEM1"), QStringLiteral("0"));
-    EXPECT_EQ(prefValue("NUMBERSYSTEM"), QStringLiteral("10"));
-    EXPECT_EQ(prefValue("NUMDECIMALS"), QStringLiteral("0"));
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(pref("MEM1"), QStringLiteral("0"));
+    EXPECT_EQ(pref("NUMBERSYSTEM"), QStringLiteral("10"));
+    EXPECT_EQ(pref("NUMDECIMALS"), QStringLiteral("0"));
     EXPECT_EQ(w.Status_Items->Text(), QStringLiteral("Items: 0"));
     ASSERT_EQ(w.Listbox_Tape->RowCount(), 1);
     EXPECT_EQ(w.Listbox_Tape->rowText(0), QString());
@@ -153,20 +153,20 @@ TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
 // Stored settings and how damaged ones are read.
 TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
 {
-    pref("NumberSystem", "7");
-    pref("NumDecimals", "15");
-    pref("FlDecimalPlaces", "-3");
-    pref("TaxRate", "8.25");
-    pref("ArcCorners", "4.9");
-    pref("DecimalSymbol", ",");
-    pref("ThousandSymbol", ".");
-    pref("ShowHistoryBar", "False");
-    pref("Laptop10Key", "True");
-    pref("BoldButtonText", "True");
+    setPref("NumberSystem", "7");
+    setPref("NumDecimals", "15");
+    setPref("FlDecimalPlaces", "-3");
+    setPref("TaxRate", "8.25");
+    setPref("ArcCorners", "4.9");
+    setPref("DecimalSymbol", ",");
+    setPref("ThousandSymbol", ".");
+    setPref("ShowHistoryBar", "False");
+    setPref("Laptop10Key", "True");
+    setPref("BoldButtonText", "True");
     Window_Main& w = open();
     EXPECT_EQ(Globals::CurrentNumberSystem, 8);
     EXPECT_TRUE(w.ZQ_CalcButton_Oct->Pressed());
-    EXPECT_EQ(prefValue("NumberSystem"), QStringLiteral("8"));
+    EXPECT_EQ(pref("NumberSystem"), QStringLiteral("8"));
     EXPECT_EQ(w.pFormat, 9);
     EXPECT_EQ(w.FlDecimalPlaces, 0);
     EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
@@ -188,19 +188,19 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
 // A stored memory too large for the number type must not stop every start.
 TEST_F(MainWindowOpen, AnUnreadableMemoryStartsAtZero)
 {
-    pref("Mem1", "1e99999999999999999999");
+    setPref("Mem1", "1e99999999999999999999");
     Window_Main* w = nullptr;
     EXPECT_NO_THROW(w = &open());
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->bgMem1.isZero());
     EXPECT_EQ(w->Status_Mem->Text(), QStringLiteral("Mem: 0"));
-    EXPECT_EQ(prefValue("Mem1"), QStringLiteral("0"));
+    EXPECT_EQ(pref("Mem1"), QStringLiteral("0"));
 }
 
 TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
 {
-    pref("DecimalSymbol", "'");
-    pref("ThousandSymbol", "'");
+    setPref("DecimalSymbol", "'");
+    setPref("ThousandSymbol", "'");
     Window_Main& w = open();
     const QLocale locale;
     EXPECT_EQ(App::instance().aDecimal, locale.decimalPoint());
@@ -210,9 +210,9 @@ TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
 
 TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
 {
-    pref("DecimalSymbol", ".");
-    pref("ThousandSymbol", ",");
-    pref("CurrencySymbol", ".");
+    setPref("DecimalSymbol", ".");
+    setPref("ThousandSymbol", ",");
+    setPref("CurrencySymbol", ".");
     open();
     EXPECT_NE(App::instance().aCurrency, QStringLiteral("."));
     EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QStringLiteral("2.5"), 10), 10), QStringLiteral("2.5"));
@@ -220,18 +220,18 @@ TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
 
 TEST_F(MainWindowOpen, TheDailyUpdateCheckStoresTodayFirst)
 {
-    pref("CheckForUpdates", "True");
-    pref("UpdateLastChecked", "2025-01-01");
+    setPref("CheckForUpdates", "True");
+    setPref("UpdateLastChecked", "2025-01-01");
     open();
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("2026-01-15"));
 }
 
 TEST_F(MainWindowOpen, NoUpdateCheckWhenTheOlderSwitchIsOff)
 {
-    pref("CheckForUpdates", "True");
-    pref("CheckForUpdate", "False");
+    setPref("CheckForUpdates", "True");
+    setPref("CheckForUpdate", "False");
     open();
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("<none>"));
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("<missing>"));
 }
 
 TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
@@ -251,8 +251,8 @@ using MainWindowPanes = MainWindowTest;
 
 TEST_F(MainWindowPanes, FixedSizeArrangements)
 {
-    pref("RubberViews", "False");
-    pref("WindowWidth", "800");   // not read in this mode
+    setPref("RubberViews", "False");
+    setPref("WindowWidth", "800");   // not read in this mode
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
@@ -265,7 +265,7 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
     EXPECT_FALSE(w.Status_Date->isVisible());
     EXPECT_EQ(bounds(w, w.Status_Items).x(), 203);
     EXPECT_EQ(bounds(w, w.Status_Avg), QRect(103, 335, 100, 20));
-    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("False"));
+    EXPECT_EQ(pref("ShowTape"), QStringLiteral("False"));
 
     QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
@@ -274,8 +274,8 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
 
     w.ChangeDisplay(true);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("True"));
-    EXPECT_EQ(prefValue("ShowStopWatch"), QStringLiteral("True"));
+    EXPECT_EQ(pref("ShowTape"), QStringLiteral("True"));
+    EXPECT_EQ(pref("ShowStopWatch"), QStringLiteral("True"));
     EXPECT_TRUE(w.Status_RT->isVisible());
     EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
     EXPECT_EQ(bounds(w, w.Status_Items), QRect(271, 335, 90, 20));
@@ -287,8 +287,8 @@ TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
 {
     for (const char* stretch : {"True", "False"}) {
         SCOPED_TRACE(stretch);
-        pref("RubberViews", stretch);
-        pref("ShowStopWatch", "True");
+        setPref("RubberViews", stretch);
+        setPref("ShowStopWatch", "True");
         Window_Main& w = open();
         QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
         EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
@@ -303,7 +303,7 @@ TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
 
 TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
 {
-    pref("RubberViews", "False");
+    setPref("RubberViews", "False");
     Window_Main& w = open();
     w.setContentWidth(649);
     QCoreApplication::processEvents();
@@ -389,8 +389,8 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 
 TEST_F(MainWindowPanes, AStoredSizeReopensExactly)
 {
-    pref("WindowWidth", "732");
-    pref("WindowHeight", "500");
+    setPref("WindowWidth", "732");
+    setPref("WindowHeight", "500");
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(732, 500));
     // Keys rescaled for the stored size: 45 * 732 / 549 by 28 * 500 / 356.
@@ -412,8 +412,8 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
     };
     for (const auto& size : stored) {
         closeMain();
-        pref("WindowWidth", size.width);
-        pref("WindowHeight", size.height);
+        setPref("WindowWidth", size.width);
+        setPref("WindowHeight", size.height);
         Window_Main& w = open();
         const std::string name = std::string(size.width) + " x " + size.height;
         EXPECT_TRUE(room.contains(w.frameGeometry())) << name << ": " << w.frameGeometry().width() << " x "
@@ -425,8 +425,8 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
 
     // One that fits opens at its size, centred.
     closeMain();
-    pref("WindowWidth", "600");
-    pref("WindowHeight", "400");
+    setPref("WindowWidth", "600");
+    setPref("WindowHeight", "400");
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(600, 400));
     EXPECT_TRUE(room.contains(w.frameGeometry()));
@@ -437,12 +437,12 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 {
     Window_Main& w = open();
     w.setContentSize(700, 450);
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>")) << "stored before the drag ended";
-    QTRY_COMPARE(prefValue("WindowWidth"), QStringLiteral("700"));
-    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("450"));
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>")) << "stored before the drag ended";
+    QTRY_COMPARE(pref("WindowWidth"), QStringLiteral("700"));
+    EXPECT_EQ(pref("WindowHeight"), QStringLiteral("450"));
     w.move(120, 45);
-    QTRY_COMPARE(prefValue("WindowLeft"), QString::number(w.x()));
-    EXPECT_EQ(prefValue("WindowTop"), QString::number(w.y()));
+    QTRY_COMPARE(pref("WindowLeft"), QString::number(w.x()));
+    EXPECT_EQ(pref("WindowTop"), QString::number(w.y()));
     closeMain();
     Window_Main& again = open();
     EXPECT_EQ(again.centralWidget()->size(), QSize(700, 450));
@@ -453,17 +453,17 @@ TEST_F(MainWindowPanes, ClosingStoresASizeNotYetStored)
     Window_Main& w = open();
     w.setContentSize(640, 420);
     closeMain();
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("640"));
-    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("420"));
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("640"));
+    EXPECT_EQ(pref("WindowHeight"), QStringLiteral("420"));
 }
 
 TEST_F(MainWindowPanes, SizeChangesDuringStartUpAreNotStored)
 {
-    pref("RubberViews", "False");
-    pref("ShowTape", "False");
+    setPref("RubberViews", "False");
+    setPref("ShowTape", "False");
     open();
     QTest::qWait(400);
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>"));
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>"));
 }
 
 TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)

@@ -11,13 +11,6 @@ namespace {
 
 using MainWindowPrefs = MainWindowTest;
 
-void click(Window_Main& w, ZQ_CalcButton* key, ManualClock* clock)
-{
-    clock->advanceMs(500);
-    QTest::mouseClick(key, Qt::LeftButton);
-    Q_UNUSED(w);
-}
-
 TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
 {
     const struct {
@@ -36,9 +29,9 @@ TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
         {"", "", "", 6, 16, 0},
     };
     for (const auto& r : rows) {
-        pref("ArcCorners", r.arc);
-        pref("FlDecimalPlaces", r.places);
-        pref("TaxRate", r.tax);
+        setPref("ArcCorners", r.arc);
+        setPref("FlDecimalPlaces", r.places);
+        setPref("TaxRate", r.tax);
         Window_Main& w = open();
         EXPECT_EQ(w.mArc, r.wantArc) << r.arc;
         EXPECT_EQ(w.FlDecimalPlaces, r.wantPlaces) << r.places;
@@ -65,10 +58,10 @@ TEST_F(MainWindowPrefs, ANullReadsAsTheDefault)
 TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
 {
     const QLocale locale;
-    pref("DecimalSymbol", "+");
+    setPref("DecimalSymbol", "+");
     App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QString(1'000'000, QLatin1Char('#')));
-    pref("CurrencySymbol", "e+");
-    pref("Mem1", "1.5e+200");
+    setPref("CurrencySymbol", "e+");
+    setPref("Mem1", "1.5e+200");
     Window_Main& w = open();
     const App& app = App::instance();
     EXPECT_EQ(app.aDecimal, locale.decimalPoint());
@@ -77,17 +70,17 @@ TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
     EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
 
     // The memory recalled reads back as itself, and M+ adds all of it.
-    click(w, w.ZQ_CalcButton_MRecall, clock);
+    click(w.ZQ_CalcButton_MRecall, 500);
     EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("1.5e200"), 10))
         << w.LCD_Main->Text().toStdString();
-    click(w, w.ZQ_CalcButton_MPlus, clock);
+    click(w.ZQ_CalcButton_MPlus, 500);
     EXPECT_EQ(w.bgMem1, BigNumber::fromString(QStringLiteral("3e200"), 10));
 }
 
 TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
 {
     // A real file: the one the program leaves after a session.
-    pref("ShowTape", "False");
+    setPref("ShowTape", "False");
     open();
     closeMain();
     App& app = App::instance();
@@ -113,7 +106,7 @@ TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
     const QString moved = path + QStringLiteral(".damaged-20260115-103000");
     EXPECT_TRUE(dialogs->messageBoxes[0].contains(path));
     EXPECT_TRUE(dialogs->messageBoxes[0].contains(moved)) << dialogs->messageBoxes[0].toStdString();
-    pref("CheckForUpdates", "False");
+    setPref("CheckForUpdates", "False");
     Window_Main& w = open();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.mShowTape) << "new settings";
