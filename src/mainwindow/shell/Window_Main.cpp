@@ -12,6 +12,7 @@
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
+#include "platform/Clock.h"
 #include "platform/RubberViews.h"
 
 #include <QAction>

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 
+class ClockTicker;
 class MainMenuBar;
 class QImage;
 class QKeyEvent;
@@ -76,7 +77,7 @@ public:
     ZQ_CalcButton* Status_Mem = nullptr;
     ZQ_CalcButton* Status_Date = nullptr;
     ZQ_CalcButton* Status_RT = nullptr;
-    QTimer* Timer_StopWatch = nullptr;
+    ClockTicker* Timer_StopWatch = nullptr;
     RubberViews* RubberViews_Full = nullptr;
     Rectangle* Rectangle_Buttons = nullptr;
     ZQ_Group* ZQ_Group1 = nullptr;

@@ -70,12 +70,8 @@ TEST_F(TapeKeys, FeedAddsOneBlankRowPerPress)
 class Stopwatch : public TapeWindow {
 protected:
     QString shown() const { return w->ZQ_CalcButton_SWTime->Text(); }
-    // Lets the clock run `ms` and the timer tick once.
-    void run(std::int64_t ms)
-    {
-        clock->advanceMs(ms);
-        w->Timer_StopWatch_Action();
-    }
+    // Lets the clock run `ms`; the running stopwatch ticks on it.
+    void run(std::int64_t ms) { clock->advanceMs(ms); }
     void pressKey(ZQ_CalcButton* key)
     {
         // Key presses must not move the stopwatch's clock.
@@ -123,13 +119,22 @@ TEST_F(Stopwatch, StartLapStopResumeReset)
     EXPECT_EQ(shown(), QStringLiteral("01:00:00:00"));
 }
 
-TEST_F(Stopwatch, RealTimerTicksWhileRunning)
+// The time shown moves on every 10 ms of the clock while the stopwatch
+// runs, and stands still once it is stopped.
+TEST_F(Stopwatch, TicksEveryTenMillisecondsWhileRunning)
 {
     pressKey(w->ZQ_CalcButton_SWStartStop);
-    clock->advanceMs(59'996);
-    QTest::qWait(50);   // the 10 ms timer runs on its own
-    EXPECT_EQ(shown(), QStringLiteral("00:00:59:00"));
+    run(59'996);
+    EXPECT_EQ(shown(), QStringLiteral("00:00:59:99"));   // the tick at 59.990 s
+    run(4);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:00"));
+    run(9);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:00"));
+    run(1);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:01"));
     pressKey(w->ZQ_CalcButton_SWStartStop);
+    run(5'000);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:01"));
 }
 
 // ---- Copy and paste ----
