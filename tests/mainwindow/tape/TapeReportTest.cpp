@@ -58,7 +58,7 @@ TEST_F(TapeReportPdf, OnePageWithTitleRowsAndFooter)
     EXPECT_FALSE(text.contains(QStringLiteral("<RC")));
     EXPECT_FALSE(text.contains(QStringLiteral("<B>")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
-    EXPECT_TRUE(text.contains(TapeReport::printedByLine(when, locale))) << text.toStdString();
+    EXPECT_TRUE(text.contains(PageLayout::printedByLine(when, locale))) << text.toStdString();
     EXPECT_EQ(PdfText::pageCount(path), 1);
 
     const QImage page = PdfText::page(path, 1);
