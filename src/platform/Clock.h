@@ -95,6 +95,8 @@ private:
 // until stopped; a QObject so that a window can keep it among its named
 // controls.  Each shot is a ClockTimer, so a ManualClock runs its ticks.
 class ClockTicker : public QObject {
+    Q_OBJECT
+
 public:
     ClockTicker(std::function<void()> action, QObject* parent = nullptr);
 

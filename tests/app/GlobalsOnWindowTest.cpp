@@ -6,8 +6,11 @@
 #include "app/Globals.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
+#include "settings/OptionsLogic.h"
 
 #include <gtest/gtest.h>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -17,10 +20,10 @@ protected:
     {
         WindowTest::SetUp();
         w = &Window_Main::instance();
-        startRows = w->Listbox_Tape->RowCount();
+        startRows = control<TapeList>(w, "Listbox_Tape")->RowCount();
     }
 
-    QStringList newRows() const { return w->Listbox_Tape->rows().mid(startRows); }
+    QStringList newRows() const { return control<TapeList>(w, "Listbox_Tape")->rows().mid(startRows); }
 
     Window_Main* w = nullptr;
     int startRows = 0;
@@ -30,7 +33,7 @@ protected:
 
 TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 {
-    w->LCD_Main->setText(QStringLiteral("1,234.50"));
+    control(w, "LCD_Main")->setText(QStringLiteral("1,234.50"));
     EXPECT_EQ(Globals::bgVAL(QString(), -1).toString(), QStringLiteral("1234.5"));
 
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
@@ -41,10 +44,10 @@ TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 
 TEST_F(GlobalsOnWindow, CTapeUsesTheDisplayFormatterAtFourPlaces)
 {
-    w->LCD_Main->setText(QStringLiteral("2"));
-    const int places = w->FlDecimalPlaces;
+    control(w, "LCD_Main")->setText(QStringLiteral("2"));
+    const int places = w->settingsInForce().flDecimalPlaces;
     Globals::cTape(QStringLiteral("Feet"), BigNumber::fromString(QStringLiteral("1234.56789")));
     Globals::cTape(QStringLiteral("Same"), BigNumber(2));
     EXPECT_EQ(newRows(), QStringList{"<RC0><B>Feet: </B>1,234.5679"});
-    EXPECT_EQ(w->FlDecimalPlaces, places);
+    EXPECT_EQ(w->settingsInForce().flDecimalPlaces, places);
 }

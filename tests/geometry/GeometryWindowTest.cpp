@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+using WindowTestKit::control;
+
 TEST_F(GeometryWindowTest, FirstAreaOpeningOnAnEmptyStoreShowsStandardInchesAndWritesNothing)
 {
     const Prefs before = allPrefs();
@@ -357,9 +359,9 @@ TEST_F(GeometryWindowTest, ASecondPressShowsTheSameWindowAsItIs)
 TEST_F(GeometryWindowTest, AWindowFloatsWhenItOpensWhileTheMainWindowFloats)
 {
     auto setPin = [this](bool pressed) {
-        if (main->ZQ_CalcButton_TopMost->Pressed() != pressed)
-            main->ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::User);
-        ASSERT_EQ(main->ZQ_CalcButton_TopMost->Pressed(), pressed);
+        if (control(main, "ZQ_CalcButton_TopMost")->Pressed() != pressed)
+            control(main, "ZQ_CalcButton_TopMost")->ProcessClick(ZQ_CalcButton::ClickOrigin::User);
+        ASSERT_EQ(control(main, "ZQ_CalcButton_TopMost")->Pressed(), pressed);
     };
     auto floats = [](QWidget* w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); };
 

@@ -28,6 +28,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using WindowTestKit::control;
+
 using Prefs = QList<QPair<QString, QString>>;
 
 class GeometryWindowTest : public WindowTest {
@@ -42,8 +44,8 @@ protected:
         main = &Window_Main::instance();
         // The main timer's first tick sets the main window's floating key
         // and stores it; let it pass before a test looks at the store.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->Status_Date->Text().isEmpty(); }));
-        tapeStart = main->Listbox_Tape->RowCount();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !control(main, "Status_Date")->Text().isEmpty(); }));
+        tapeStart = control<TapeList>(main, "Listbox_Tape")->RowCount();
     }
 
     void TearDown() override
@@ -71,7 +73,7 @@ protected:
     }
 
     // The rows the tape got since the test began.
-    QStringList newTapeRows() const { return main->Listbox_Tape->rows().mid(tapeStart); }
+    QStringList newTapeRows() const { return control<TapeList>(main, "Listbox_Tape")->rows().mid(tapeStart); }
 
     // Presses the main window's key and waits for the window it opens.
     template <class W> W* openWith(ZQ_CalcButton* key)
@@ -86,8 +88,8 @@ protected:
         }
         return w;
     }
-    Window_Area* openArea() { return openWith<Window_Area>(main->ZQ_CalcButton_Area); }
-    Window_Volume* openVolume() { return openWith<Window_Volume>(main->ZQ_CalcButton_Vol); }
+    Window_Area* openArea() { return openWith<Window_Area>(control(main, "ZQ_CalcButton_Area")); }
+    Window_Volume* openVolume() { return openWith<Window_Volume>(control(main, "ZQ_CalcButton_Vol")); }
 
     // Clicks into the field, types `text` over what it held (one key press
     // per character), and leaves the field with Tab.

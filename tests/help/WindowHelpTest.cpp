@@ -17,6 +17,7 @@
 #include "settings/Window_Options.h"
 
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -386,7 +389,7 @@ TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
     QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
     TestEnv::freshDatabase();
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-    ZQ_CalcButton* pin = Window_Main::instance().ZQ_CalcButton_TopMost;
+    ZQ_CalcButton* pin = control(&Window_Main::instance(), "ZQ_CalcButton_TopMost");
 
     for (bool floating : {true, false}) {
         pin->setPressed(floating);
@@ -413,7 +416,7 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     const qsizetype bar = page.indexOf(QStringLiteral("The Status Bar"));
     ASSERT_GE(bar, 0);
     const QString barTopic = page.mid(bar, page.indexOf(QStringLiteral("Two's Complement"), bar) - bar);
-    for (ZQ_CalcButton* field : {main.Status_Mem, main.Status_Avg, main.Status_Items, main.Status_RT}) {
+    for (ZQ_CalcButton* field : {control(&main, "Status_Mem"), control(&main, "Status_Avg"), control(&main, "Status_Items"), control(&main, "Status_RT")}) {
         const QString name = field->Text().section(QLatin1Char(':'), 0, 0) + QLatin1Char(':');
         EXPECT_TRUE(barTopic.contains(name)) << name.toStdString();
     }

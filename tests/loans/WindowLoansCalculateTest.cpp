@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 class LoanCalculate : public WindowTest {
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tape = Window_Main::instance().Listbox_Tape;
+        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
         w = &Window_Loans::instance();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));

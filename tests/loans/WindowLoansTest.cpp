@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 class WindowLoans : public WindowTest {
@@ -581,15 +583,15 @@ TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
 {
     Window_Main& main = Window_Main::instance();
     for (bool pinned : {true, false}) {
-        main.ZQ_CalcButton_TopMost->setPressed(pinned);
-        main.ZQ_CalcButton_Loan->ProcessClick();
+        control(&main, "ZQ_CalcButton_TopMost")->setPressed(pinned);
+        control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
         Window_Loans* w = Window_Loans::existing();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
         // The level is decided once, as the window opens.
-        main.ZQ_CalcButton_TopMost->setPressed(!pinned);
-        main.ZQ_CalcButton_Loan->ProcessClick();
+        control(&main, "ZQ_CalcButton_TopMost")->setPressed(!pinned);
+        control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
         EXPECT_EQ(Window_Loans::existing(), w);
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
         closeLoans();
@@ -599,13 +601,13 @@ TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
 TEST_F(WindowLoans, MinimisedWithTheMainWindow)
 {
     Window_Main& main = Window_Main::instance();
-    main.ZQ_CalcButton_Loan->ProcessClick();
+    control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
     Window_Loans* w = Window_Loans::existing();
     ASSERT_NE(w, nullptr);
-    main.Event_Minimize();
+    main.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(w->isMinimized());
     // The key brings it back.
-    main.ZQ_CalcButton_Loan->ProcessClick();
+    control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
     EXPECT_FALSE(w->isMinimized());
 }
 

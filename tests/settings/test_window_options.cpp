@@ -32,6 +32,8 @@
 
 #include <functional>
 
+using WindowTestKit::control;
+
 using OptionsLogic::Settings;
 using Writes = QList<QPair<QString, QString>>;
 
@@ -137,12 +139,12 @@ protected:
     // Clicks the main window's keys for `keys` ("2.5" clicks 2, the point key, 5).
     void enter(const QString& keys)
     {
-        const QList<ZQ_CalcButton*> digits = {main->ZQ_CalcButton_0, main->ZQ_CalcButton_1, main->ZQ_CalcButton_2,
-                                              main->ZQ_CalcButton_3, main->ZQ_CalcButton_4, main->ZQ_CalcButton_5,
-                                              main->ZQ_CalcButton_6, main->ZQ_CalcButton_7, main->ZQ_CalcButton_8,
-                                              main->ZQ_CalcButton_9};
+        const QList<ZQ_CalcButton*> digits = {control(main, "ZQ_CalcButton_0"), control(main, "ZQ_CalcButton_1"), control(main, "ZQ_CalcButton_2"),
+                                              control(main, "ZQ_CalcButton_3"), control(main, "ZQ_CalcButton_4"), control(main, "ZQ_CalcButton_5"),
+                                              control(main, "ZQ_CalcButton_6"), control(main, "ZQ_CalcButton_7"), control(main, "ZQ_CalcButton_8"),
+                                              control(main, "ZQ_CalcButton_9")};
         for (QChar c : keys) {
-            ZQ_CalcButton* key = c.isDigit() ? digits[c.digitValue()] : main->ZQ_CalcButton_Dot;
+            ZQ_CalcButton* key = c.isDigit() ? digits[c.digitValue()] : control(main, "ZQ_CalcButton_Dot");
             clock->advanceMs(200);   // past the keys' double-press guard
             QTest::mouseClick(key, Qt::LeftButton);
         }
@@ -199,7 +201,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     const QSize sizeBefore(main->contentWidth(), main->contentHeight());
     ASSERT_EQ(sizeBefore.width(), 700);
     const Settings before = Window_Options::settingsInForce();
-    const QString displayBefore = main->LCD_Main->Text();
+    const QString displayBefore = control(main, "LCD_Main")->Text();
 
     PrefWriteRecorder recorder;
     const int result = openOptions([](Window_Options& w) { clickOK(w); });
@@ -217,7 +219,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
     EXPECT_EQ(Window_Options::settingsInForce(), before);
     EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
-    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
 }
 
 struct SymbolChange {
@@ -241,11 +243,11 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
     });
     EXPECT_EQ(App::instance().aDecimal, QString::fromUtf8(row.decimal));
     EXPECT_EQ(App::instance().aThousands, QString::fromUtf8(row.thousands));
-    EXPECT_EQ(main->LCD_Main->Text(), QString::fromUtf8(row.shown));
-    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), QString::fromUtf8(row.decimal));
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), QString::fromUtf8(row.shown));
+    EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), QString::fromUtf8(row.decimal));
 
     clock->advanceMs(200);
-    QTest::mouseClick(main->ZQ_CalcButton_Plus, Qt::LeftButton);
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Plus"), Qt::LeftButton);
     EXPECT_EQ(Globals::bgSTR(main->bgTotalValue, 10), QString::fromUtf8(row.value));
 }
 
@@ -283,7 +285,7 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
 {
     const RefusedSymbols& row = GetParam();
     enter("1.5");
-    const QString displayBefore = main->LCD_Main->Text();
+    const QString displayBefore = control(main, "LCD_Main")->Text();
     const Writes prefsBefore = allPrefs();
 
     bool stayedOpen = false;
@@ -314,7 +316,7 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(App::instance().aDecimal, ".");
     EXPECT_EQ(App::instance().aThousands, ",");
-    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
     Q_UNUSED(prefsBefore);
 }
 
@@ -359,7 +361,7 @@ TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
     expected.showItems = false;   // Default leaves the item count alone
     expected.printSchedule = expected.printCharts = expected.checkForUpdates = true;
     EXPECT_EQ(Window_Options::settingsInForce(), expected);
-    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ",");
+    EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ",");
     for (const auto& [key, value] : OptionsLogic::preferenceWrites(expected))
         EXPECT_EQ(App::instance().GetPrefs(key, "missing"), value) << key.toStdString();
 }
@@ -375,7 +377,7 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
     for (const auto& close : closings) {
         const Writes prefsBefore = allPrefs();
         const Settings settingsBefore = Window_Options::settingsInForce();
-        const QString displayBefore = main->LCD_Main->Text();
+        const QString displayBefore = control(main, "LCD_Main")->Text();
         const QSize sizeBefore(main->contentWidth(), main->contentHeight());
 
         const int result = openOptions([&close](Window_Options& w) {
@@ -389,8 +391,8 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(allPrefs(), prefsBefore);
         EXPECT_EQ(Window_Options::settingsInForce(), settingsBefore);
-        EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
-        EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ".");
+        EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
+        EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ".");
         EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
     }
     // The next opening shows the settings in force, not the abandoned edits.
@@ -528,8 +530,8 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
 
     // The tax key uses the rate: 7.5 % on 100.
     enter("100");
-    QTest::mouseClick(main->ZQ_CalcButton_Tax_D, Qt::LeftButton);
-    EXPECT_EQ(main->LCD_Main->Text(), "107,5");
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Tax_D"), Qt::LeftButton);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "107,5");
 }
 
 TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
@@ -541,7 +543,7 @@ TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
         clickOK(w);
     });
     EXPECT_EQ(main->FlDecimalPlaces, 2);
-    EXPECT_EQ(main->LCD_Main->Text(), "1.23");
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "1.23");
     EXPECT_EQ(App::instance().GetPrefs("FlDecimalPlaces", ""), "2");
 }
 
@@ -560,7 +562,7 @@ TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
             EXPECT_EQ(w->focusWidget(), w->TextField_TaxRate);
         });
         clock->advanceMs(200);
-        QTest::mouseClick(main->ZQ_CalcButton_MenuOptions, Qt::LeftButton);
+        QTest::mouseClick(control(main, "ZQ_CalcButton_MenuOptions"), Qt::LeftButton);
         EXPECT_TRUE(opened) << item.toStdString();
         EXPECT_EQ(selected, "6.875") << item.toStdString();
         EXPECT_EQ(Window_Options::existing(), nullptr);
@@ -580,7 +582,7 @@ TEST_F(WindowOptionsTest, Screenshots)
     });
     QCoreApplication::processEvents();
     // Square keys, bold captions, "1 234,5" on the display and "," on the point key.
-    EXPECT_EQ(main->LCD_Main->Text(), "1 234,5");
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "1 234,5");
     EXPECT_FALSE(WindowTestKit::screenshot(main, QStringLiteral("settings_applied_main_window")).isEmpty());
 }
 

@@ -7,8 +7,15 @@
 #include "platform/Clock.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace WindowTestKit {
+
+void tick(const QObject* window, const char* timerName)
+{
+    if (QTimer* timer = control<QTimer>(window, timerName))
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
 
 void click(QWidget* control, ManualClock& clock, int advanceMs)
 {

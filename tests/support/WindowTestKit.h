@@ -24,6 +24,7 @@
 #include "RecordingDialogService.h"
 #include "Screenshot.h"
 #include "TestPrinting.h"
+#include "controls/ZQ_CalcButton.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
 
@@ -34,13 +35,31 @@
 
 class QWidget;
 class Window_Main;
-class ZQ_CalcButton;
 
 namespace WindowTestKit {
 
 // The reset of everything program-wide between tests is
 // MainWindowTestEnv::reset (shared with the benchmarks); the fixture below
 // runs it before each test.
+
+// The control of `window` whose object name is `name` (every control of a
+// window carries its member's name: "ZQ_CalcButton_Plus", "LCD_Main",
+// "Listbox_Tape"), found among its children; a missing one fails the test
+// and gives nullptr.
+//   ZQ_CalcButton* plus = control(w, "ZQ_CalcButton_Plus");
+//   TapeList* tape = control<TapeList>(w, "Listbox_Tape");
+template <class T = ZQ_CalcButton>
+T* control(const QObject* window, const char* name)
+{
+    T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        ADD_FAILURE() << "no control named " << name;
+    return found;
+}
+
+// Lets a window's timer (a QTimer control such as "Timer_Main") run its
+// handler once, as its next tick would.
+void tick(const QObject* window, const char* timerName);
 
 // Clicks `control` in its middle with the left button, after moving the
 // clock on by `advanceMs` (past the keys' guard against double presses).

@@ -65,7 +65,7 @@ void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, ZQ_CalcButton::ClickOrig
 
 // M+ and M-: the entry from the display added to or taken from the memory,
 // stored, shown in the status bar and logged in blue.
-static void changeMemory(Window_Main& w, bool add)
+void Window_Main::changeMemory(Window_Main& w, bool add)
 {
     const BigNumber entry = Globals::bgVAL(QString(), -1);
     w.bgMem1 = add ? w.bgMem1 + entry : w.bgMem1 - entry;
@@ -162,18 +162,14 @@ void Window_Main::ZQ_CalcButton_Chg_C_Click(int, int, ZQ_CalcButton::ClickOrigin
 
 // ---- Percentage, reciprocal, square root and square ----
 
-namespace {
-
-enum class Function { Percent, Reciprocal, SquareRoot, Square };
-
-}  // namespace
+enum class Window_Main::Function { Percent, Reciprocal, SquareRoot, Square };
 
 // The frame the four function keys share: the letter in base 16; otherwise
 // the function of the entry, shown as a fresh result with its tag, the
 // entry kept as the operand for the next operator key's note.  An entry the
 // function cannot take (a zero under 1/x, a negative under the root, a value
 // outside the range of a double) leaves everything as it was.
-static void runFunctionKey(Window_Main& w, ZQ_CalcButton* key, Function f, const QString& tag)
+void Window_Main::runFunctionKey(Window_Main& w, ZQ_CalcButton* key, Function f, const QString& tag)
 {
     if (key->Second()) {
         w.HandleDigits(key->Text2());

@@ -101,6 +101,7 @@ Window_Main::~Window_Main()
 void Window_Main::Layout()
 {
     MenuBar = new MainMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
     setMenuBar(MenuBar);
     QPalette pal = mContent->palette();
     pal.setColor(QPalette::Window, QColor(0x96, 0x96, 0x96));

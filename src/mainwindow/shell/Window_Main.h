@@ -6,7 +6,8 @@
 // start-up) when none exists; closing the window destroys it.
 //
 // The central widget is the 549 x 356 content area; every bound below is
-// measured on it.  Each control is a public member named after the control.
+// measured on it.  Each control is a private member named after the control,
+// and carries that name as its object name.
 // Handlers and methods are declared here and defined by role:
 //   shell      src/mainwindow/shell/Window_Main*.cpp
 //   entry      src/mainwindow/entry/Window_Main_Entry*.cpp
@@ -49,6 +50,10 @@ class ControlMaker;
 class EdgeLocks;
 class TapeList;
 class ZQ_Group;
+struct DisplaySettings;
+namespace KeyRoute {
+struct State;
+}
 
 class Window_Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
@@ -59,6 +64,29 @@ public:
     static Window_Main* existing();
 
     ~Window_Main() override;
+
+    // ---- MainWindowLink ----
+    QString displayText() override;
+    void appendTapeRows(const QStringList& rows) override;
+    NumberContext numberContext() override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                     const NumberContext& context) override;
+    // In Window_Main_Link.cpp:
+    BigNumber shownNumber() override;
+    void showNumber(const BigNumber& value) override;
+    bool floats() override;
+    bool printsSchedule() override;
+    bool printsCharts() override;
+    OptionsLogic::Settings settingsInForce() override;
+    void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption) override;
+    void checkForUpdate(bool showMessages) override;
+    QWidget* widget() override;
+
+private:
+    // Everything below is the window's own: its controls, its state and
+    // the handlers of its roles.  Other code reaches the window through the
+    // link above; tests find the controls by their object names.
+    friend class WindowOperatorHost;
 
     // A saved rectangle: the window's (screen position, content size) or a
     // control's (content-area coordinates).
@@ -149,6 +177,10 @@ public:
 
     // The menu bar (File, Help) above the content area.
     MainMenuBar* MenuBar = nullptr;
+
+public:
+    // ---- Still public: state and shell methods that tests read ----
+    // (to go private as the tests move to reading the controls)
 
     // All 76 controls in creation order (objectName = the control's name).
     const QList<QObject*>& controls() const { return mControls; }
@@ -251,23 +283,7 @@ public:
     void ZQ_CalcButton_MenuOptions_Paint(QPainter& g);
     void ZQ_CalcButton_Help_Paint(QPainter& g);
 
-    // ---- MainWindowLink ----
-    QString displayText() override;
-    void appendTapeRows(const QStringList& rows) override;
-    NumberContext numberContext() override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                     const NumberContext& context) override;
-    // In Window_Main_Link.cpp:
-    BigNumber shownNumber() override;
-    void showNumber(const BigNumber& value) override;
-    bool floats() override;
-    bool printsSchedule() override;
-    bool printsCharts() override;
-    OptionsLogic::Settings settingsInForce() override;
-    void applySettings(const OptionsLogic::Settings& settings, bool takeDecimalCaption) override;
-    void checkForUpdate(bool showMessages) override;
-    QWidget* widget() override;
-
+private:
     // ---- Handlers and methods defined by the other roles ----
 
     // Entry: formatter, text helpers, digit entry, decimals menu, memory,
@@ -494,6 +510,16 @@ private:
     int mTickS = 0;
 
     bool mWindowLevelFloating = false;
+
+    // Helpers of the role files (each defined in its file).
+    static DisplaySettings displaySettings(const Window_Main& w);
+    static KeyRoute::State routeState(const Window_Main& w, Qt::KeyboardModifiers m);
+    static void openTapeFile(Window_Main& w);
+    static void saveTapeFile(Window_Main& w);
+    static void printTape(Window_Main& w);
+    static void changeMemory(Window_Main& w, bool add);
+    enum class Function;
+    static void runFunctionKey(Window_Main& w, ZQ_CalcButton* key, Function f, const QString& tag);
 
     // What showResult remembered: the value, the base it was shown in and
     // the display's text revision right after (0: nothing remembered).

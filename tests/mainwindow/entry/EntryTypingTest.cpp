@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+using WindowTestKit::control;
+
 using TypingTest = EntryWindow;
 
 TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
@@ -21,7 +23,7 @@ TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
     type("12345");
     EXPECT_EQ(display(), "12,345");
     EXPECT_TRUE(typing());
-    EXPECT_EQ(w->ZQ_CalcButton_AC->shownText(), "CE");
+    EXPECT_EQ(control(w, "ZQ_CalcButton_AC")->shownText(), "CE");
     screenshot("typed_12345");
 }
 
@@ -47,8 +49,8 @@ TEST_F(TypingTest, EntryRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        press(w->ZQ_CalcButton_AC);   // the entry flag goes off with a clear
-        press(w->ZQ_CalcButton_AC);
+        press(control(w, "ZQ_CalcButton_AC"));   // the entry flag goes off with a clear
+        press(control(w, "ZQ_CalcButton_AC"));
         type(c.keys);
         EXPECT_EQ(display(), c.shown);
         EXPECT_TRUE(typing());
@@ -58,7 +60,7 @@ TEST_F(TypingTest, EntryRules)
 TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
 {
     reopenWithSymbols(",", ".");
-    ASSERT_EQ(w->ZQ_CalcButton_Dot->Text(), ",");
+    ASSERT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), ",");
     type("1234.5.6");   // "." is the point key, whose caption is ","
     EXPECT_EQ(display(), "1.234,56");
     type("DEL DEL");
@@ -68,11 +70,11 @@ TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
 
     // The limit counts the point the same way: 32 digits and a comma.
     type("AC " + QString(32, '9') + ".99");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
 
     type("AC 12.5");
-    press(w->ZQ_CalcButton_MPlus);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12,5");
+    press(control(w, "ZQ_CalcButton_MPlus"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 12,5");
     screenshot("comma_decimal");
 }
 
@@ -89,57 +91,57 @@ TEST_F(TypingTest, DeleteLeavesAResultAlone)
 TEST_F(TypingTest, AnEntryHoldsThirtyTwoCharactersOrThirtyThreeWithThePoint)
 {
     type(QString(32, '9'));
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    EXPECT_EQ(cleaned(), QString(32, '9'));
     type("9");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    EXPECT_EQ(cleaned(), QString(32, '9'));
     type(".");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
     type("9");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
     screenshot("entry_limit");
 
     // The sign counts as a character.
-    press(w->ZQ_CalcButton_AC);
+    press(control(w, "ZQ_CalcButton_AC"));
     type("1 +/-");
     type(QString(40, '2'));
-    EXPECT_EQ(w->LCDTextCleaned(), "-1" + QString(30, '2'));
+    EXPECT_EQ(cleaned(), "-1" + QString(30, '2'));
 }
 
 TEST_F(TypingTest, ADigitAfterATotalBeginsANewCalculation)
 {
     type("20+30=");
-    ASSERT_TRUE(w->LCD_History->Text().endsWith("= "));
-    const QString items = w->Status_Items->Text();
+    ASSERT_TRUE(control(w, "LCD_History")->Text().endsWith("= "));
+    const QString items = control(w, "Status_Items")->Text();
 
     type("DEL");   // DEL after a total changes nothing
-    EXPECT_TRUE(w->LCD_History->Text().endsWith("= "));
+    EXPECT_TRUE(control(w, "LCD_History")->Text().endsWith("= "));
     EXPECT_EQ(display(), "50");
 
     type("7");
     EXPECT_EQ(display(), "7");
-    EXPECT_TRUE(w->LCD_History->Text().isEmpty());
+    EXPECT_TRUE(control(w, "LCD_History")->Text().isEmpty());
     EXPECT_TRUE(w->bgTotalValue.isZero());
     EXPECT_EQ(w->nItems, 0);
-    EXPECT_EQ(w->Status_Items->Text(), items);
+    EXPECT_EQ(control(w, "Status_Items")->Text(), items);
     EXPECT_EQ(tag(), "EQ");   // typing never changes the tag
 }
 
 TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
 {
-    press(w->ZQ_CalcButton_Floats);   // no answer queued: nothing chosen
+    press(control(w, "ZQ_CalcButton_Floats"));   // no answer queued: nothing chosen
     ASSERT_EQ(dialogs->menusShown.size(), 1);
     EXPECT_EQ(w->pFormat, 0);
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", "unset"), "0");   // written by start-up
 
     chooseDecimals("2 (0.00)");
     EXPECT_EQ(w->pFormat, 3);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "2");
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "2");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "3");
     EXPECT_EQ(display(), "0.00");
 
     chooseDecimals("Floating");
     EXPECT_EQ(w->pFormat, 0);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "F");
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "F");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
 }
 
@@ -147,7 +149,7 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
 {
     dialogs->menuPicturePrefix = QStringLiteral("entry_decimals_menu_");
     chooseDecimals("3 (0.000)");
-    press(w->ZQ_CalcButton_Floats);   // nothing chosen this time
+    press(control(w, "ZQ_CalcButton_Floats"));   // nothing chosen this time
     ASSERT_EQ(dialogs->menus.size(), 2);
     const QList<RecordingDialogService::Item> items = dialogs->menus.last();
     const QStringList captions = {"Floating", "0 (0)", "1 (0.0)", "2 (0.00)", "3 (0.000)", "4 (0.0000)",
@@ -165,7 +167,7 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
     }
     // The menu opens below the key's lower-left corner.
     EXPECT_EQ(dialogs->lastMenuPosition,
-              w->ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, w->ZQ_CalcButton_Floats->height())));
+              control(w, "ZQ_CalcButton_Floats")->mapToGlobal(QPoint(0, control(w, "ZQ_CalcButton_Floats")->height())));
     EXPECT_EQ(w->pFormat, 4);   // closing without a choice changes nothing
 }
 
@@ -231,7 +233,7 @@ TEST_F(TypingTest, APastedNumberInScientificFormIsNotExtended)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         QGuiApplication::clipboard()->setText(QStringLiteral("1e200"));
-        press(w->ZQ_CalcButton_MenuPaste);
+        press(control(w, "ZQ_CalcButton_MenuPaste"));
         ASSERT_EQ(display(), "1e+200");
         ASSERT_TRUE(typing());
         type(c.keys);
@@ -263,20 +265,20 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     // A recalled memory too, and the memory field follows the setting.
     chooseDecimals("Floating");
     type("AC AC 2.5");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     type("7+");
-    press(w->ZQ_CalcButton_MRecall);
+    press(control(w, "ZQ_CalcButton_MRecall"));
     ASSERT_EQ(display(), "2.5");
     chooseDecimals("2 (0.00)");
     EXPECT_EQ(display(), "2.50");
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 2.50");
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 2.50");
 
     // A total is shown again at its full precision.
     type("AC 1/3=");
     ASSERT_EQ(display(), "0.33");
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0.33333");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0.33333");
 }
 
 TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
@@ -299,7 +301,7 @@ TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
     const int rows = int(newTapeRows().size());
     type("=");
     EXPECT_EQ(newTapeRows().size(), rows);
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0");
 }
 
 TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
@@ -316,7 +318,7 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
         SCOPED_TRACE(c.keys);
         type("AC AC 12");
         ASSERT_TRUE(typing());
-        w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
+        control<MainMenuBar>(w, "MenuBar")->item(QStringLiteral("PrefsLocationItem"))->trigger();
         const QString path = display();
         ASSERT_TRUE(path.endsWith(QStringLiteral("Abacor.prefs")));
         type(c.keys);
@@ -327,14 +329,14 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
 TEST_F(TypingTest, InHexadecimalTheMenuLeavesMemoryAndGrandTotalAlone)
 {
     type("5+5=");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     switchBase(16);
-    const QString mem = w->Status_Mem->Text();
-    const QString rt = w->Status_RT->Text();
+    const QString mem = control(w, "Status_Mem")->Text();
+    const QString rt = control(w, "Status_RT")->Text();
     ASSERT_EQ(display(), "A");
     chooseDecimals("3 (0.000)");
     EXPECT_EQ(display(), "A");
-    EXPECT_EQ(w->Status_Mem->Text(), mem);
-    EXPECT_EQ(w->Status_RT->Text(), rt);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "3");
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), mem);
+    EXPECT_EQ(control(w, "Status_RT")->Text(), rt);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "3");
 }

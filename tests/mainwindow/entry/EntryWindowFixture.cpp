@@ -1,18 +1,23 @@
 #include "EntryWindowFixture.h"
 
 #include "MainWindowTestEnv.h"
+#include "app/App.h"
+#include "app/Globals.h"
+#include "mainwindow/entry/DisplayText.h"
 #include "mainwindow/tape/TapeList.h"
+
+using WindowTestKit::control;
 
 void EntryWindow::SetUp()
 {
     WindowTest::SetUp();
     w = &Window_Main::instance();
-    mTapeStart = w->Listbox_Tape->RowCount();
+    mTapeStart = control<TapeList>(w, "Listbox_Tape")->RowCount();
 }
 
 void EntryWindow::chooseDecimals(const QString& caption)
 {
-    choose(w->ZQ_CalcButton_Floats, {caption});
+    choose(control(w, "ZQ_CalcButton_Floats"), {caption});
 }
 
 void EntryWindow::reopenWithSymbols(const QString& decimal, const QString& thousands)
@@ -21,22 +26,33 @@ void EntryWindow::reopenWithSymbols(const QString& decimal, const QString& thous
     setPref(QStringLiteral("DecimalSymbol"), decimal);
     setPref(QStringLiteral("ThousandSymbol"), thousands);
     w = &Window_Main::instance();
-    mTapeStart = w->Listbox_Tape->RowCount();
+    mTapeStart = control<TapeList>(w, "Listbox_Tape")->RowCount();
 }
 
 void EntryWindow::switchBase(int base)
 {
     switch (base) {
-    case 16: press(w->ZQ_CalcButton_Hex); break;
-    case 2: press(w->ZQ_CalcButton_Bin); break;
-    case 8: press(w->ZQ_CalcButton_Oct); break;
-    default: press(w->ZQ_CalcButton_Dec); break;
+    case 16: press(control(w, "ZQ_CalcButton_Hex")); break;
+    case 2: press(control(w, "ZQ_CalcButton_Bin")); break;
+    case 8: press(control(w, "ZQ_CalcButton_Oct")); break;
+    default: press(control(w, "ZQ_CalcButton_Dec")); break;
     }
+}
+
+QString EntryWindow::cleaned() const
+{
+    const App& app = App::instance();
+    return DisplayText::LCDTextCleaned(display(), app.aDecimal, app.aThousands, app.aCurrency);
+}
+
+QString EntryWindow::displayFormOf(const BigNumber& value) const
+{
+    return w->zqFormat(Globals::bgSTR(value, -1), QString(), int(w->pFormat), true, true, w->numberContext());
 }
 
 QStringList EntryWindow::newTapeRows() const
 {
-    return w->Listbox_Tape->rows().mid(mTapeStart);
+    return control<TapeList>(w, "Listbox_Tape")->rows().mid(mTapeStart);
 }
 
 void EntryWindow::screenshot(const QString& name) const

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+using WindowTestKit::control;
+
 class EntryWindow : public WindowTest {
 protected:
     void SetUp() override;
@@ -26,9 +28,14 @@ protected:
     // Switches the base with the real base key (10, 16, 2, 8).
     void switchBase(int base);
 
-    QString display() const { return w->LCD_Main->Text(); }
-    QString tag() const { return w->LCD_LastCommand->Text(); }
-    bool typing() const { return w->ZQ_CalcButton_AC->Second(); }
+    QString display() const { return control(w, "LCD_Main")->Text(); }
+    QString tag() const { return control(w, "LCD_LastCommand")->Text(); }
+    bool typing() const { return control(w, "ZQ_CalcButton_AC")->Second(); }
+    // The display read back as a number text (symbols taken out).
+    QString cleaned() const;
+    // A value as the display shows a result, in the current base and
+    // decimals setting.
+    QString displayFormOf(const BigNumber& value) const;
     // Tape rows written since the test began (colour tags kept).
     QStringList newTapeRows() const;
     // Renders the window into the screenshot folder as entry_<name>.

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QWindow>
 
+using WindowTestKit::control;
+
 namespace {
 
 class MainWindowKeys : public MainWindowTest {
@@ -42,7 +44,7 @@ TEST_F(MainWindowKeys, TypedKeysClickTheirKeysInOrder)
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_1", "ZQ_CalcButton_2", "ZQ_CalcButton_Plus", "ZQ_CalcButton_3",
                                     "ZQ_CalcButton_Equals"}));
-    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
 }
 
 TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
@@ -65,10 +67,10 @@ TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
     };
     for (const auto& r : rows) {
         clicked.clear();
-        QTest::keyClick(w.TextField_KeyboardInput, r.key, r.mods);
+        QTest::keyClick(control<QLineEdit>(&w, "TextField_KeyboardInput"), r.key, r.mods);
         const QStringList want = r.pressed ? QStringList{QString::fromLatin1(r.pressed)} : QStringList{};
         EXPECT_EQ(clicked, want) << QKeySequence(r.key).toString().toStdString();
-        EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+        EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
     }
 }
 
@@ -76,15 +78,15 @@ TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
 {
     Window_Main& w = open();
     QTest::keyPress(&w, Qt::Key_5);
-    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_5")->Pressed());
     QTest::keyRelease(&w, Qt::Key_5);
-    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 
     QTest::keyPress(&w, Qt::Key_Escape, Qt::ShiftModifier);
-    EXPECT_TRUE(w.ZQ_CalcButton_CT->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_CT")->Pressed());
     QTest::keyRelease(&w, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(w.ZQ_CalcButton_CT->Pressed());
-    EXPECT_FALSE(w.ZQ_CalcButton_AC->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_CT")->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_AC")->Pressed());
 }
 
 // Shift is often let go before the key itself: the release then carries the
@@ -93,20 +95,20 @@ TEST_F(MainWindowKeys, TheLookGoesOffWhenShiftIsLetGoFirst)
 {
     Window_Main& w = open();
     const struct { Qt::Key pressKey; const char* pressText; Qt::Key releaseKey; const char* releaseText;
-                   quint32 scanCode; ZQ_CalcButton* Window_Main::*key; } rows[] = {
-        {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, &Window_Main::ZQ_CalcButton_Multiply},
-        {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, &Window_Main::ZQ_CalcButton_Per_B},
-        {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, &Window_Main::ZQ_CalcButton_Plus},
+                   quint32 scanCode; const char* key; } rows[] = {
+        {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, "ZQ_CalcButton_Multiply"},
+        {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, "ZQ_CalcButton_Per_B"},
+        {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, "ZQ_CalcButton_Plus"},
     };
     for (const auto& r : rows) {
         QKeyEvent press(QEvent::KeyPress, r.pressKey, Qt::ShiftModifier, r.scanCode, 0, 0,
                         QString::fromLatin1(r.pressText));
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
-        EXPECT_TRUE((w.*r.key)->Pressed()) << r.pressText;
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &press);
+        EXPECT_TRUE(control(&w, r.key)->Pressed()) << r.pressText;
         QKeyEvent release(QEvent::KeyRelease, r.releaseKey, Qt::NoModifier, r.scanCode, 0, 0,
                           QString::fromLatin1(r.releaseText));
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &release);
-        EXPECT_FALSE((w.*r.key)->Pressed()) << r.pressText;
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &release);
+        EXPECT_FALSE(control(&w, r.key)->Pressed()) << r.pressText;
     }
 }
 
@@ -118,8 +120,8 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, 0, 0, QStringLiteral("5"));
-    QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
-    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+    QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &press);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_5")->Pressed());
 
     QWidget other;
     other.show();
@@ -127,7 +129,7 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QTRY_VERIFY(!w.isActive);
     QApplication::setActiveWindow(&w);
     QTRY_VERIFY(w.isActive);
-    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 }
 
 TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
@@ -142,7 +144,7 @@ TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
     for (const auto& r : rows) {
         QKeyEvent e(QEvent::ShortcutOverride, r.key, r.mods);
         e.ignore();
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &e);
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &e);
         EXPECT_EQ(e.isAccepted(), r.calculator) << QKeySequence(r.key | r.mods).toString().toStdString();
     }
 }
@@ -177,7 +179,7 @@ TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
     clicked.clear();
     w.isCtrl = true;
     QTest::keyPress(&w, Qt::Key_Plus);
-    EXPECT_FALSE(w.ZQ_CalcButton_Plus->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_Plus")->Pressed());
     QTest::keyRelease(&w, Qt::Key_Plus);
     EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_Plus"});
     clicked.clear();
@@ -201,23 +203,23 @@ TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
 TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
 {
     Window_Main& w = open();
-    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(pref("TopMost"), QStringLiteral("True"));
-    EXPECT_EQ(w.Status_Date->Text(), QString());
+    EXPECT_EQ(control(&w, "Status_Date")->Text(), QString());
     w.Timer_Main_Action();
-    EXPECT_EQ(w.Status_Date->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
-    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_EQ(control(&w, "Status_Date")->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(MainWindowLink::floating());   // what the windows that float with it read
 
     // Two more clicks on the key: normal level, then floating again.
-    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_TopMost"), Qt::LeftButton);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(pref("TopMost"), QStringLiteral("False"));
     EXPECT_FALSE(MainWindowLink::floating());
-    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_TopMost"), Qt::LeftButton);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
 
@@ -225,8 +227,8 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     closeMain();
     Window_Main& again = open();
     again.Timer_Main_Action();
-    EXPECT_FALSE(again.Status_Date->Text().isEmpty());
-    EXPECT_TRUE(again.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_FALSE(control(&again, "Status_Date")->Text().isEmpty());
+    EXPECT_TRUE(control(&again, "ZQ_CalcButton_TopMost")->Pressed());
 }
 
 // Counts what making a window anew shows: the widget hidden and shown
@@ -285,7 +287,7 @@ TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
     setPref("TopMost", "False");
     Window_Main& w = open();
     w.Timer_Main_Action();
-    EXPECT_FALSE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -304,10 +306,10 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
     for (const auto& r : rows) {
         keys->held = r.held;
         w.Timer_Main_Action();
-        EXPECT_EQ(w.LCD_Keyboard->isVisible(), r.shown);
-        EXPECT_EQ(w.LCD_LastCommand->isVisible(), !r.shown);
+        EXPECT_EQ(control(&w, "LCD_Keyboard")->isVisible(), r.shown);
+        EXPECT_EQ(control(&w, "LCD_LastCommand")->isVisible(), !r.shown);
         if (r.text) {
-            EXPECT_EQ(w.LCD_Keyboard->Text(), QString::fromLatin1(r.text));
+            EXPECT_EQ(control(&w, "LCD_Keyboard")->Text(), QString::fromLatin1(r.text));
         }
     }
     keys->held = Qt::ShiftModifier;
@@ -327,11 +329,11 @@ TEST_F(MainWindowKeys, TheEqualsKeyIsKeptLevelWithThePoint)
     Window_Main& w = open();
     w.Timer_Main_Action();
     w.Event_Activate();
-    w.ZQ_CalcButton_Equals->resize(w.ZQ_CalcButton_Equals->width(), 50);
+    control(&w, "ZQ_CalcButton_Equals")->resize(control(&w, "ZQ_CalcButton_Equals")->width(), 50);
     w.Timer_Main_Action();
-    EXPECT_EQ(w.ZQ_CalcButton_Equals->y() + w.ZQ_CalcButton_Equals->height(),
-              w.ZQ_CalcButton_Dot->y() + w.ZQ_CalcButton_Dot->height());
-    EXPECT_EQ(w.ZQ_CalcButton_Equals->height(), 58);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->y() + control(&w, "ZQ_CalcButton_Equals")->height(),
+              control(&w, "ZQ_CalcButton_Dot")->y() + control(&w, "ZQ_CalcButton_Dot")->height());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->height(), 58);
 }
 
 TEST_F(MainWindowKeys, TheHelpKeyOpensTheHelpWindow)
@@ -370,15 +372,15 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
 
     w.setContentSize(1098, 712);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.ZQ_CalcButton_7->size(), QSize(90, 56));
-    EXPECT_DOUBLE_EQ(w.ZQ_CalcButton_7->TextSize, 32);
-    EXPECT_EQ(w.Listbox_Tape->TextSize(), 24);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_7")->size(), QSize(90, 56));
+    EXPECT_DOUBLE_EQ(control(&w, "ZQ_CalcButton_7")->TextSize, 32);
+    EXPECT_EQ(control<TapeList>(&w, "Listbox_Tape")->TextSize(), 24);
     expectNoOverlap(w);
     const QImage two = w.grab().toImage();
     EXPECT_FALSE(WindowTestKit::screenshot(two, QStringLiteral("main_window_2x")).isEmpty());
 
     w.ChangeDisplay(true);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("main_window_no_tape")).isEmpty());
 }
 

@@ -69,10 +69,10 @@ TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)
     EXPECT_EQ(pref("MEM1"), QStringLiteral("0"));
     EXPECT_EQ(pref("NUMBERSYSTEM"), QStringLiteral("10"));
     EXPECT_EQ(pref("NUMDECIMALS"), QStringLiteral("0"));
-    EXPECT_EQ(w.Status_Items->Text(), QStringLiteral("Items: 0"));
-    ASSERT_EQ(w.Listbox_Tape->RowCount(), 1);
-    EXPECT_EQ(w.Listbox_Tape->rowText(0), QString());
-    EXPECT_EQ(w.LCD_LastCommand->Text(), QString());
+    EXPECT_EQ(control(&w, "Status_Items")->Text(), QStringLiteral("Items: 0"));
+    ASSERT_EQ(control<TapeList>(&w, "Listbox_Tape")->RowCount(), 1);
+    EXPECT_EQ(control<TapeList>(&w, "Listbox_Tape")->rowText(0), QString());
+    EXPECT_EQ(control(&w, "LCD_LastCommand")->Text(), QString());
 }
 
 TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreationOrder)
@@ -97,19 +97,19 @@ TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreation
     EXPECT_EQ(w.keyAreaKeys().size(), 47);
     EXPECT_TRUE(qobject_cast<TapeList*>(w.findChild<QWidget*>(QStringLiteral("Listbox_Tape"))));
 
-    EXPECT_EQ(w.LCD_Main->Text(), QStringLiteral("0"));
-    EXPECT_EQ(w.LCD_Mode->Text(), QStringLiteral("Dec"));
-    EXPECT_TRUE(w.ZQ_CalcButton_Dec->Pressed());
+    EXPECT_EQ(control(&w, "LCD_Main")->Text(), QStringLiteral("0"));
+    EXPECT_EQ(control(&w, "LCD_Mode")->Text(), QStringLiteral("Dec"));
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_Dec")->Pressed());
     EXPECT_EQ(Globals::CurrentNumberSystem, 10);
-    EXPECT_TRUE(w.LCD_LastCommand->isVisible());
-    EXPECT_FALSE(w.LCD_Keyboard->isVisible());
-    EXPECT_FALSE(w.Rectangle_Divider_Main->isVisible());
-    EXPECT_TRUE(w.ZQ_CalcButton_ShowTape->isEnabled());
-    EXPECT_TRUE(w.ZQ_CalcButton_SWStartStop->isEnabled());
-    EXPECT_FALSE(w.ZQ_CalcButton_SWLap->isEnabled());
-    EXPECT_TRUE(w.Timer_Main->isActive());
-    EXPECT_FALSE(w.Timer_StopWatch->isActive());
-    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+    EXPECT_TRUE(control(&w, "LCD_LastCommand")->isVisible());
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
+    EXPECT_FALSE(control<Rectangle>(&w, "Rectangle_Divider_Main")->isVisible());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_ShowTape")->isEnabled());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_SWStartStop")->isEnabled());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_SWLap")->isEnabled());
+    EXPECT_TRUE(control<QTimer>(&w, "Timer_Main")->isActive());
+    EXPECT_FALSE(control<ClockTicker>(&w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
     EXPECT_EQ(w.FlDecimalPlaces, 16);
     EXPECT_EQ(w.mTaxRate, 0.0);
 }
@@ -118,35 +118,35 @@ TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
 {
     Window_Main& w = open();
     const struct { QWidget* control; QRect rect; } rows[] = {
-        {w.Rectangle_Menu, {0, 0, 549, 27}},
-        {w.ZQ_CalcButton_MenuFile, {3, 1, 45, 25}},
-        {w.ZQ_CalcButton_Help, {496, 1, 50, 25}},
-        {w.RoundRectangle_LCD, {2, 27, 545, 56}},
-        {w.LCD_Main, {44, 48, 499, 32}},
-        {w.LCD_History, {53, 32, 490, 16}},
-        {w.LCD_Keyboard, {8, 32, 38, 16}},
-        {w.Rectangle_Buttons, {2, 85, 545, 247}},
-        {w.ZQ_Group1, {287, 87, 260, 243}},
-        {w.Listbox_Tape, {288, 88, 258, 241}},
-        {w.ZQ_CalcButton_Dec, {3, 87, 33, 24}},
-        {w.ZQ_CalcButton_Equals, {239, 239, 45, 58}},
-        {w.ZQ_CalcButton_Dot, {192, 269, 45, 28}},
-        {w.ZQ_CalcButton_SWTime, {97, 305, 139, 24}},
-        {w.Rectangle_StatusBar, {0, 334, 549, 22}},
-        {w.Status_Mem, {3, 335, 130, 20}},
-        {w.Status_Date, {476, 335, 70, 20}},
-        {w.TextField_KeyboardInput, {-41, 117, 27, 22}},
+        {control<Rectangle>(&w, "Rectangle_Menu"), {0, 0, 549, 27}},
+        {control(&w, "ZQ_CalcButton_MenuFile"), {3, 1, 45, 25}},
+        {control(&w, "ZQ_CalcButton_Help"), {496, 1, 50, 25}},
+        {control<RoundRectangle>(&w, "RoundRectangle_LCD"), {2, 27, 545, 56}},
+        {control(&w, "LCD_Main"), {44, 48, 499, 32}},
+        {control(&w, "LCD_History"), {53, 32, 490, 16}},
+        {control(&w, "LCD_Keyboard"), {8, 32, 38, 16}},
+        {control<Rectangle>(&w, "Rectangle_Buttons"), {2, 85, 545, 247}},
+        {control<ZQ_Group>(&w, "ZQ_Group1"), {287, 87, 260, 243}},
+        {control<TapeList>(&w, "Listbox_Tape"), {288, 88, 258, 241}},
+        {control(&w, "ZQ_CalcButton_Dec"), {3, 87, 33, 24}},
+        {control(&w, "ZQ_CalcButton_Equals"), {239, 239, 45, 58}},
+        {control(&w, "ZQ_CalcButton_Dot"), {192, 269, 45, 28}},
+        {control(&w, "ZQ_CalcButton_SWTime"), {97, 305, 139, 24}},
+        {control<Rectangle>(&w, "Rectangle_StatusBar"), {0, 334, 549, 22}},
+        {control(&w, "Status_Mem"), {3, 335, 130, 20}},
+        {control(&w, "Status_Date"), {476, 335, 70, 20}},
+        {control<QLineEdit>(&w, "TextField_KeyboardInput"), {-41, 117, 27, 22}},
     };
     for (const auto& r : rows)
         EXPECT_EQ(bounds(w, r.control), r.rect) << r.control->objectName().toStdString();
 
     EXPECT_EQ(w.mDefaultWindow.Width, 549);
     EXPECT_EQ(w.mDefaultWindow.Height, 356);
-    const Window_Main::ControlCoordinates tape = w.mDefaultTape;
+    const auto tape = w.mDefaultTape;
     EXPECT_EQ(QRect(tape.Left, tape.Top, tape.Width, tape.Height), QRect(288, 88, 260, 241));
-    const Window_Main::ControlCoordinates sw = w.mDefaultStopWatch;
+    const auto sw = w.mDefaultStopWatch;
     EXPECT_EQ(QRect(sw.Left, sw.Top, sw.Width, sw.Height), QRect(97, 305, 139, 32));
-    const Window_Main::ControlCoordinates key = w.mDefaultButtonSize;
+    const auto key = w.mDefaultButtonSize;
     EXPECT_EQ(QRect(key.Left, key.Top, key.Width, key.Height), QRect(0, 0, 45, 28));
 }
 
@@ -165,21 +165,21 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
     setPref("BoldButtonText", "True");
     Window_Main& w = open();
     EXPECT_EQ(Globals::CurrentNumberSystem, 8);
-    EXPECT_TRUE(w.ZQ_CalcButton_Oct->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_Oct")->Pressed());
     EXPECT_EQ(pref("NumberSystem"), QStringLiteral("8"));
     EXPECT_EQ(w.pFormat, 9);
     EXPECT_EQ(w.FlDecimalPlaces, 0);
     EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
     EXPECT_EQ(w.mArc, 4);
-    EXPECT_EQ(w.ZQ_CalcButton_AC->Arc, 4);
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), QStringLiteral(","));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->Arc, 4);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), QStringLiteral(","));
     EXPECT_TRUE(w.mShowConvBar);
     EXPECT_FALSE(w.mShowHistoryBar);
-    EXPECT_TRUE(w.LCD_History->Second());
+    EXPECT_TRUE(control(&w, "LCD_History")->Second());
     EXPECT_TRUE(w.mLaptop10Key);
-    EXPECT_TRUE(w.ZQ_CalcButton_7->Bold);
-    EXPECT_TRUE(w.ZQ_CalcButton_MenuCopy->Bold);
-    EXPECT_FALSE(w.LCD_Mode->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_7")->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuCopy")->Bold);
+    EXPECT_FALSE(control(&w, "LCD_Mode")->Bold);
     Globals::CurrentNumberSystem = 10;
     App::instance().aDecimal = QStringLiteral(".");
     App::instance().aThousands = QStringLiteral(",");
@@ -193,7 +193,7 @@ TEST_F(MainWindowOpen, AnUnreadableMemoryStartsAtZero)
     EXPECT_NO_THROW(w = &open());
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->bgMem1.isZero());
-    EXPECT_EQ(w->Status_Mem->Text(), QStringLiteral("Mem: 0"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), QStringLiteral("Mem: 0"));
     EXPECT_EQ(pref("Mem1"), QStringLiteral("0"));
 }
 
@@ -205,7 +205,7 @@ TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
     const QLocale locale;
     EXPECT_EQ(App::instance().aDecimal, locale.decimalPoint());
     EXPECT_NE(App::instance().aThousands, App::instance().aDecimal);
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 }
 
 TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
@@ -242,7 +242,7 @@ TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
     EXPECT_EQ(Window_Main::existing(), nullptr);
     Window_Main& second = open();
     EXPECT_TRUE(second.IsOpen);
-    EXPECT_EQ(second.LCD_Main->Text(), QStringLiteral("0"));
+    EXPECT_EQ(control(&second, "LCD_Main")->Text(), QStringLiteral("0"));
 }
 
 // ---- Panes ----
@@ -258,27 +258,27 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
     EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
     EXPECT_EQ(w.contentMaximum(), QSize(32000, 356));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
     EXPECT_EQ(w.contentMinimum(), QSize(289, 356));
-    EXPECT_FALSE(w.Status_RT->isVisible());
-    EXPECT_FALSE(w.Status_Date->isVisible());
-    EXPECT_EQ(bounds(w, w.Status_Items).x(), 203);
-    EXPECT_EQ(bounds(w, w.Status_Avg), QRect(103, 335, 100, 20));
+    EXPECT_FALSE(control(&w, "Status_RT")->isVisible());
+    EXPECT_FALSE(control(&w, "Status_Date")->isVisible());
+    EXPECT_EQ(bounds(w, control(&w, "Status_Items")).x(), 203);
+    EXPECT_EQ(bounds(w, control(&w, "Status_Avg")), QRect(103, 335, 100, 20));
     EXPECT_EQ(pref("ShowTape"), QStringLiteral("False"));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
     EXPECT_EQ(w.contentMaximum().height(), 324);
-    EXPECT_EQ(bounds(w, w.Rectangle_StatusBar), QRect(0, 302, 289, 22));
+    EXPECT_EQ(bounds(w, control<Rectangle>(&w, "Rectangle_StatusBar")), QRect(0, 302, 289, 22));
 
     w.ChangeDisplay(true);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(pref("ShowTape"), QStringLiteral("True"));
     EXPECT_EQ(pref("ShowStopWatch"), QStringLiteral("True"));
-    EXPECT_TRUE(w.Status_RT->isVisible());
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
-    EXPECT_EQ(bounds(w, w.Status_Items), QRect(271, 335, 90, 20));
+    EXPECT_TRUE(control(&w, "Status_RT")->isVisible());
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, control(&w, "Status_Items")), QRect(271, 335, 90, 20));
 }
 
 // Without the stopwatch row the tape ends above the key area's lower edge in
@@ -290,13 +290,13 @@ TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
         setPref("RubberViews", stretch);
         setPref("ShowStopWatch", "True");
         Window_Main& w = open();
-        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+        QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
         EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
-        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 209));
-        EXPECT_LE(bounds(w, w.Listbox_Tape).bottom(), bounds(w, w.Rectangle_Buttons).bottom());
+        EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 209));
+        EXPECT_LE(bounds(w, control<TapeList>(&w, "Listbox_Tape")).bottom(), bounds(w, control<Rectangle>(&w, "Rectangle_Buttons")).bottom());
 
-        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
-        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+        QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
+        EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
         closeMain();
     }
 }
@@ -307,11 +307,11 @@ TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
     Window_Main& w = open();
     w.setContentWidth(649);
     QCoreApplication::processEvents();
-    EXPECT_EQ(bounds(w, w.Status_Date), QRect(476, 335, 170, 20));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_Help), QRect(596, 1, 50, 25));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_MenuFile), QRect(3, 1, 45, 25));
-    EXPECT_EQ(bounds(w, w.LCD_Main).width(), 599);
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_7), QRect(97, 179, 45, 28));
+    EXPECT_EQ(bounds(w, control(&w, "Status_Date")), QRect(476, 335, 170, 20));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_Help")), QRect(596, 1, 50, 25));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_MenuFile")), QRect(3, 1, 45, 25));
+    EXPECT_EQ(bounds(w, control(&w, "LCD_Main")).width(), 599);
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_7")), QRect(97, 179, 45, 28));
 }
 
 TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
@@ -320,18 +320,18 @@ TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
     EXPECT_EQ(w.contentMinimum(), QSize(183, 118));
     EXPECT_EQ(w.contentMaximum(), QSize(32000, 32000));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_AC")), QRect(97, 149, 45, 28));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
-    EXPECT_EQ(bounds(w, w.Listbox_Tape).height(), 209);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")).height(), 209);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_SWTime), QRect(97, 305, 139, 24));
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_SWTime")), QRect(97, 305, 139, 24));
 }
 
 TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
@@ -339,14 +339,14 @@ TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
     Window_Main& w = open();
     w.setContentSize(1098, 712);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(90, 56));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(90, 56));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.contentWidth(), 1098 - 520);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.contentHeight(), 712 - 64);
     w.ChangeDisplay(true);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(45, 28));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
 
 // A tape that shows its newest row keeps showing it through every resize
@@ -355,12 +355,12 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 {
     Window_Main& w = open();
     for (int i = 0; i < 24; ++i) {
-        for (ZQ_CalcButton* k : {w.ZQ_CalcButton_5, w.ZQ_CalcButton_Plus}) {
+        for (ZQ_CalcButton* k : {control(&w, "ZQ_CalcButton_5"), control(&w, "ZQ_CalcButton_Plus")}) {
             clock->advanceMs(200);
             QTest::mouseClick(k, Qt::LeftButton);
         }
     }
-    TapeList* tape = w.Listbox_Tape;
+    TapeList* tape = control<TapeList>(&w, "Listbox_Tape");
     const auto newestInView = [tape] {
         QCoreApplication::processEvents();
         return tape->viewport()->rect().contains(tape->rowRect(tape->RowCount() - 1));
@@ -374,8 +374,8 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
         QTest::qWait(300);   // the finished resize rescales once more
         EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
     }
-    for (ZQ_CalcButton* pane : {w.ZQ_CalcButton_ShowStopWatch, w.ZQ_CalcButton_ShowTape, w.ZQ_CalcButton_ShowTape,
-                                w.ZQ_CalcButton_ShowStopWatch}) {
+    for (ZQ_CalcButton* pane : {control(&w, "ZQ_CalcButton_ShowStopWatch"), control(&w, "ZQ_CalcButton_ShowTape"), control(&w, "ZQ_CalcButton_ShowTape"),
+                                control(&w, "ZQ_CalcButton_ShowStopWatch")}) {
         QTest::mouseClick(pane, Qt::LeftButton);
         EXPECT_TRUE(newestInView()) << pane->objectName().toStdString();
     }
@@ -394,8 +394,8 @@ TEST_F(MainWindowPanes, AStoredSizeReopensExactly)
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(732, 500));
     // Keys rescaled for the stored size: 45 * 732 / 549 by 28 * 500 / 356.
-    EXPECT_NEAR(w.ZQ_CalcButton_AC->width(), 60.0, 1.0);
-    EXPECT_NEAR(w.ZQ_CalcButton_AC->height(), 39.3, 1.0);
+    EXPECT_NEAR(control(&w, "ZQ_CalcButton_AC")->width(), 60.0, 1.0);
+    EXPECT_NEAR(control(&w, "ZQ_CalcButton_AC")->height(), 39.3, 1.0);
 }
 
 // A stored size larger than the screen, or a damaged one, opens inside the
@@ -470,13 +470,13 @@ TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)
 {
     Window_Main& w = open();
     w.grab();
-    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Hide Tape"));
-    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Hide StopWatch"));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowTape")->toolTip(), QStringLiteral("Hide Tape"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowStopWatch")->toolTip(), QStringLiteral("Hide StopWatch"));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     w.grab();
-    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Show Tape"));
-    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Show StopWatch"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowTape")->toolTip(), QStringLiteral("Show Tape"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowStopWatch")->toolTip(), QStringLiteral("Show StopWatch"));
 }
 
 // ---- Key appearance ----
@@ -489,8 +489,8 @@ TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
         if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
             EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
         }
-    EXPECT_EQ(w.RoundRectangle_LCD->CornerWidth, 0);
-    EXPECT_EQ(w.RoundRectangle_LCD->CornerHeight, 0);
+    EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerWidth, 0);
+    EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerHeight, 0);
 }
 
 TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
@@ -498,14 +498,14 @@ TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
     Window_Main& w = open();
     w.setContentSize(183, 118);
     QCoreApplication::processEvents();
-    ASSERT_LE(w.ZQ_CalcButton_Dec->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
+    ASSERT_LE(control(&w, "ZQ_CalcButton_Dec")->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
     w.SetBold(true);
     for (ZQ_CalcButton* k : w.keyAreaKeys())
         EXPECT_TRUE(k->Bold) << k->objectName().toStdString();
     w.SetBold(false);
-    EXPECT_FALSE(w.ZQ_CalcButton_Dec->Bold);
-    EXPECT_TRUE(w.ZQ_CalcButton_MenuFile->Bold);
-    EXPECT_TRUE(w.LCD_Main->Bold);
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_Dec")->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuFile")->Bold);
+    EXPECT_TRUE(control(&w, "LCD_Main")->Bold);
 }
 
 TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
@@ -546,7 +546,7 @@ TEST_F(MainWindowEvents, MinimisingTakesTheCalculatorWindowsAlong)
 TEST_F(MainWindowEvents, SwitchingTheResizingModeGoesThroughTheDesignedSize)
 {
     Window_Main& w = open();
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     w.setContentSize(400, 500);
     // What the settings window does when proportional resizing is switched off.
     w.ChangeDisplay(true);
@@ -554,14 +554,14 @@ TEST_F(MainWindowEvents, SwitchingTheResizingModeGoesThroughTheDesignedSize)
     w.ChangeDisplay(false);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(w.contentMaximum().height(), 356);
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_AC")), QRect(97, 149, 45, 28));
     // And on again.
     w.ChangeDisplay(true);
     w.mRubberViews = true;
     w.ChangeDisplay(false);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(w.contentMaximum().height(), 32000);
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
 }
 
 TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
@@ -580,3 +580,5 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
 }  // namespace
 
 #include "WindowMainLayoutTest.moc"
+
+using WindowTestKit::control;

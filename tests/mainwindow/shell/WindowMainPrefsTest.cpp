@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using WindowTestKit::control;
+
 namespace {
 
 using MainWindowPrefs = MainWindowTest;
@@ -67,13 +69,13 @@ TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
     EXPECT_EQ(app.aDecimal, locale.decimalPoint());
     EXPECT_EQ(app.aThousands.size(), 1);
     EXPECT_NE(app.aCurrency, QStringLiteral("e+"));
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 
     // The memory recalled reads back as itself, and M+ adds all of it.
-    click(w.ZQ_CalcButton_MRecall, 500);
+    click(control(&w, "ZQ_CalcButton_MRecall"), 500);
     EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("1.5e200"), 10))
-        << w.LCD_Main->Text().toStdString();
-    click(w.ZQ_CalcButton_MPlus, 500);
+        << control(&w, "LCD_Main")->Text().toStdString();
+    click(control(&w, "ZQ_CalcButton_MPlus"), 500);
     EXPECT_EQ(w.bgMem1, BigNumber::fromString(QStringLiteral("3e200"), 10));
 }
 

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+using WindowTestKit::control;
+
 class MainWindowTest : public WindowTest {
 protected:
     static void closeMain() { MainWindowTestEnv::closeMainWindow(); }

@@ -2,6 +2,8 @@
 
 #include "mainwindow/tape/TapeList.h"
 
+using WindowTestKit::control;
+
 void TapeWindow::SetUp()
 {
     WindowTest::SetUp();
@@ -10,7 +12,7 @@ void TapeWindow::SetUp()
 
 QStringList TapeWindow::rows() const
 {
-    return w->Listbox_Tape->rows();
+    return control<TapeList>(w, "Listbox_Tape")->rows();
 }
 
 void TapeWindow::screenshot(const QString& name) const

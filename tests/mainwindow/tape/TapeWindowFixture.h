@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+using WindowTestKit::control;
+
 // Remembers every pop-up menu's items before the scripted answer is taken.
 using MenuRecordingDialogService = RecordingDialogService;
 
@@ -28,7 +30,7 @@ protected:
     void recordNextDialog() { answerNextDialog(true); }
 
     QStringList rows() const;
-    QString display() const { return w->LCD_Main->Text(); }
+    QString display() const { return control(w, "LCD_Main")->Text(); }
     // Renders the window into the screenshot folder as tape_<name>.
     void screenshot(const QString& name) const;
 
