@@ -95,7 +95,7 @@ void BM_PlusPress(benchmark::State& state)
         state.ResumeTiming();
         click(control(w, "ZQ_CalcButton_Plus"), true);
     }
-    state.counters["items"] = double(w.nItems);
+    state.counters["items"] = control(w, "Status_Items")->Text().section(QLatin1Char(' '), 1).toDouble();
     state.counters["rows"] = double(control<TapeList>(w, "Listbox_Tape")->RowCount());
 }
 // A fixed number of presses, so that the fresh window stays near fresh.

@@ -104,7 +104,7 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
 {
     Window_Loans& w = Window_Loans::instance();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.IsOpen);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.SilentCalculate);
     EXPECT_EQ(w.AmtFinanced, 0);
     EXPECT_EQ(w.windowTitle(), QString());
@@ -575,7 +575,7 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
     Window_Loans& second = Window_Loans::instance();
     EXPECT_EQ(second.AmtFinanced, 0);
     EXPECT_TRUE(second.SilentCalculate);
-    EXPECT_TRUE(second.IsOpen);
+    EXPECT_TRUE(second.isVisible());
     EXPECT_EQ(second.TextField_AmtFinanced->text(), QString());
 }
 

@@ -12,6 +12,7 @@
 #include "app/Globals.h"
 #include "controls/OKCancelButton.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
 #include "platform/ScriptedDialogService.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,8 +108,26 @@ protected:
         // The main timer's first tick (which floats the window and stores
         // "TopMost") done now, so that it cannot fall among the writes a
         // test records.
-        main->Timer_Main_Action();
+        WindowTestKit::tick(main, "Timer_Main");
         QCoreApplication::processEvents();
+    }
+
+    // Puts other settings in force in the main window, as an earlier OK in
+    // the settings window did.
+    template <class Change>
+    void inForce(Change change)
+    {
+        Settings s = main->settingsInForce();
+        change(s);
+        main->applySettings(s, false);
+    }
+    // Gives the main window's content area this width, as a drag of its
+    // edge does.
+    void setContentWidth(int width)
+    {
+        main->resize(width, main->height());
+        if (main->layout())
+            main->layout()->activate();
     }
 
     static void closeMainWindow() { MainWindowTestEnv::closeMainWindow(); }
@@ -173,12 +193,14 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
     });
 
     // Other values in force, a currency symbol of several characters among them.
-    main->mTaxRate = 8.25;
-    main->mArc = 11;
-    main->FlDecimalPlaces = 4;
-    main->pNumberBarOct = true;
-    main->mBold = true;
-    main->mShowItems = false;
+    inForce([](Settings& s) {
+        s.taxRate = 8.25;
+        s.arc = 11;
+        s.flDecimalPlaces = 4;
+        s.barOct = true;
+        s.bold = true;
+        s.showItems = false;
+    });
     App::instance().aCurrency = QStringLiteral("kr");
     openOptions([](Window_Options& w) {
         EXPECT_EQ(w.TextField_TaxRate->text(), "8.25");
@@ -196,9 +218,9 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
 
 TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
 {
-    main->setContentWidth(700);
+    setContentWidth(700);
     QCoreApplication::processEvents();
-    const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+    const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
     ASSERT_EQ(sizeBefore.width(), 700);
     const Settings before = Window_Options::settingsInForce();
     const QString displayBefore = control(main, "LCD_Main")->Text();
@@ -218,7 +240,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     };
     EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
     EXPECT_EQ(Window_Options::settingsInForce(), before);
-    EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
+    EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
     EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
 }
 
@@ -248,7 +270,8 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
 
     clock->advanceMs(200);
     QTest::mouseClick(control(main, "ZQ_CalcButton_Plus"), Qt::LeftButton);
-    EXPECT_EQ(Globals::bgSTR(main->bgTotalValue, 10), QString::fromUtf8(row.value));
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Equals"), Qt::LeftButton);   // the total as a number
+    EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QString(), -1), 10), QString::fromUtf8(row.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest, ::testing::Values(
@@ -266,7 +289,7 @@ TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
 
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(recorder.writes().size(), 16);
-    EXPECT_EQ(main->mArc, 9);
+    EXPECT_EQ(main->settingsInForce().arc, 9);
     EXPECT_EQ(App::instance().GetPrefs("ArcCorners", ""), "9");
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);   // the error is reported, not swallowed
     EXPECT_TRUE(dialogs->messageBoxes.first().contains("display gone"));
@@ -334,13 +357,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
 TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
 {
     App::instance().aCurrentLocale = QLocale(QLocale::German, QLocale::Germany);
-    main->mTaxRate = 7.5;
-    main->mArc = 2;
-    main->FlDecimalPlaces = 3;
-    main->pNumberBarDec = main->pNumberBarHex = main->pNumberBarBin = false;
-    main->mBold = true;
-    main->mShowItems = false;
-    main->mPrintSchedule = main->mPrintCharts = main->mCheckForUpdates = false;
+    inForce([](Settings& s) {
+        s.taxRate = 7.5;
+        s.arc = 2;
+        s.flDecimalPlaces = 3;
+        s.barDec = s.barHex = s.barBin = false;
+        s.bold = true;
+        s.showItems = false;
+        s.printSchedule = s.printCharts = s.checkForUpdates = false;
+    });
 
     openOptions([](Window_Options& w) {
         QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
@@ -378,7 +403,7 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
         const Writes prefsBefore = allPrefs();
         const Settings settingsBefore = Window_Options::settingsInForce();
         const QString displayBefore = control(main, "LCD_Main")->Text();
-        const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+        const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
 
         const int result = openOptions([&close](Window_Options& w) {
             type(w.TextField_TaxRate, "9");
@@ -393,7 +418,7 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
         EXPECT_EQ(Window_Options::settingsInForce(), settingsBefore);
         EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
         EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ".");
-        EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
+        EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
     }
     // The next opening shows the settings in force, not the abandoned edits.
     openOptions([](Window_Options& w) { EXPECT_EQ(w.TextField_TaxRate->text(), "0"); });
@@ -403,11 +428,11 @@ TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
 {
     for (bool stretch : {false, true}) {
         // A wider window with the tape hidden.
-        main->mShowTape = false;
-        main->ChangeDisplay(false);
-        main->setContentWidth(640);
+        if (control<TapeList>(main, "Listbox_Tape")->isVisible())
+            QTest::mouseClick(control(main, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+        setContentWidth(640);
         QCoreApplication::processEvents();
-        ASSERT_NE(main->contentWidth(), 549);
+        ASSERT_NE(main->centralWidget()->width(), 549);
 
         openOptions([stretch](Window_Options& w) {
             EXPECT_NE(w.CheckBox_RubberView->isChecked(), stretch);
@@ -416,11 +441,11 @@ TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
         });
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(main->mRubberViews, stretch);
-        EXPECT_EQ(main->contentWidth(), 549);
-        EXPECT_EQ(main->contentHeight(), 356);
-        EXPECT_TRUE(main->mShowTape);
-        EXPECT_TRUE(main->mShowStopWatch);
+        EXPECT_EQ(main->settingsInForce().rubberViews, stretch);
+        EXPECT_EQ(main->centralWidget()->width(), 549);
+        EXPECT_EQ(main->centralWidget()->height(), 356);
+        EXPECT_TRUE(control<TapeList>(main, "Listbox_Tape")->isVisible());
+        EXPECT_TRUE(control(main, "ZQ_CalcButton_SWTime")->isVisible());
         EXPECT_EQ(App::instance().GetPrefs("ShowTape", ""), "True");
         EXPECT_EQ(App::instance().GetPrefs("ShowStopWatch", ""), "True");
         EXPECT_EQ(App::instance().GetPrefs("RubberViews", ""), stretch ? "True" : "False");
@@ -479,14 +504,14 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
 
 TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
 {
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
     openOptions([](Window_Options& w) {
         EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
         EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
         QTest::keyClicks(w.TextField_TaxRate, "5");
         QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
     }, Window_Options::Focus::TaxRate);
-    EXPECT_EQ(main->mTaxRate, 5.0);
+    EXPECT_EQ(main->settingsInForce().taxRate, 5.0);
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
@@ -498,7 +523,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     App::instance().SetPrefs(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
     App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QStringLiteral("."));
     main = &Window_Main::instance();
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
 
     QString shown;
     QStringList refusedWrites;
@@ -525,7 +550,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     EXPECT_TRUE(refusedWrites.isEmpty()) << refusedWrites.join(" ").toStdString();
     EXPECT_EQ(dialogs->dialogsShown.count("Abacor Settings"), 2);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(main->mTaxRate, 7.5);
+    EXPECT_EQ(main->settingsInForce().taxRate, 7.5);
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "7.5");
 
     // The tax key uses the rate: 7.5 % on 100.
@@ -537,19 +562,19 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
 TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
 {
     enter("1.23456");
-    ASSERT_EQ(main->pFormat, 0);   // floating
+    ASSERT_EQ(control(main, "LCD_Main")->Text(), "1.23456");   // floating
     openOptions([](Window_Options& w) {
         type(w.TextField_FlDecimalPlaces, "2");
         clickOK(w);
     });
-    EXPECT_EQ(main->FlDecimalPlaces, 2);
+    EXPECT_EQ(main->settingsInForce().flDecimalPlaces, 2);
     EXPECT_EQ(control(main, "LCD_Main")->Text(), "1.23");
     EXPECT_EQ(App::instance().GetPrefs("FlDecimalPlaces", ""), "2");
 }
 
 TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
 {
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
     for (const QString& item : {QStringLiteral("Other Options"), QStringLiteral("Tax Rate = 6.875")}) {
         bool opened = false;
         QString selected;

@@ -63,6 +63,17 @@ void WindowTest::choose(QWidget* control, const QStringList& path)
     click(control);
 }
 
+QList<RecordingDialogService::Item> WindowTest::menuItems(QWidget* control)
+{
+    const qsizetype before = dialogs->menus.size();
+    choose(control, {});
+    if (dialogs->menus.size() == before) {
+        ADD_FAILURE() << "no pop-up menu";
+        return {};
+    }
+    return dialogs->menus.constLast();
+}
+
 void WindowTest::pressKeys(Window_Main& w, const QString& script)
 {
     KeyScript::run(w, script, [this](ZQ_CalcButton* key) { click(key); });

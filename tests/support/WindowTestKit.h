@@ -92,6 +92,9 @@ protected:
     // Clicks `control` and chooses the path of item texts from the pop-up
     // menu it shows.
     void choose(QWidget* control, const QStringList& path);
+    // Shows the pop-up menu of `control` and dismisses it; its items as the
+    // user saw them (texts, names, check marks).
+    QList<RecordingDialogService::Item> menuItems(QWidget* control);
     // The next modal dialog is recorded in dialogs->dialogTexts and answered
     // with Return (ok) or Escape.
     void answerNextDialog(bool ok) { dialogs->answerNext(ok); }

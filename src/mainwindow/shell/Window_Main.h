@@ -178,10 +178,6 @@ private:
     // The menu bar (File, Help) above the content area.
     MainMenuBar* MenuBar = nullptr;
 
-public:
-    // ---- Still public: state and shell methods that tests read ----
-    // (to go private as the tests move to reading the controls)
-
     // All 76 controls in creation order (objectName = the control's name).
     const QList<QObject*>& controls() const { return mControls; }
     // The 47 keys of the key area (SetBold works on these).
@@ -264,7 +260,6 @@ public:
     void ChangeDisplay(bool reset);
     void SetArcs(int arc);
     void SetBold(bool bold);
-    static QColor DarkerColor(const QColor& c, int n);
     void Rectangle_Buttons_Open();
     void Timer_Main_Action();
     bool TextField_KeyboardInput_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -283,7 +278,6 @@ public:
     void ZQ_CalcButton_MenuOptions_Paint(QPainter& g);
     void ZQ_CalcButton_Help_Paint(QPainter& g);
 
-private:
     // ---- Handlers and methods defined by the other roles ----
 
     // Entry: formatter, text helpers, digit entry, decimals menu, memory,

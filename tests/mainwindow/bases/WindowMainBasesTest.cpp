@@ -114,9 +114,10 @@ TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
     // In base 2 the total shown is taken again as the first item of a new sum.
     click(control(w, "ZQ_CalcButton_Bin"));
     type("+");
-    EXPECT_TRUE(w->bgTotalValue == exact);
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     screenshot("binary_large_total");
+    type("=");                   // the sum of that one item
+    EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
 }
 
 // 2^k by squaring, then multiplying by 2: exact for any k in range.
@@ -258,7 +259,8 @@ TEST_F(WindowMainBases, StatusFieldsFollowTheBaseWithoutLosingTheRegisters)
     EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 3 (Hex)");
     click(control(w, "ZQ_CalcButton_Dec"));
     EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 3.3333");
-    EXPECT_EQ(w->bgTotalValue, BigNumber(10));
+    type("=");
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "10");
 }
 
 TEST_F(WindowMainBases, MemoryFieldShowsTheBaseAndItsSuffix)
@@ -269,7 +271,9 @@ TEST_F(WindowMainBases, MemoryFieldShowsTheBaseAndItsSuffix)
     EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: FF (Hex)");
     click(control(w, "ZQ_CalcButton_Bin"));
     EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 1111 1111 (Bin)");
-    EXPECT_EQ(w->bgMem1, BigNumber(255));
+    click(control(w, "ZQ_CalcButton_Dec"));
+    click(control(w, "ZQ_CalcButton_MRecall"));
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "255");
 }
 
 TEST_F(WindowMainBases, ConversionBar)
@@ -519,7 +523,7 @@ TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
 {
     dialogs->menuAnswers.push_back({"Round Decimal"});
     click(control(w, "ZQ_CalcButton_Floats"));
-    ASSERT_FALSE(w->pRoundDecimal);
+    ASSERT_FALSE(menuItems(control(w, "ZQ_CalcButton_Floats")).at(11).checked);   // "Round Decimal"
     const struct {
         const char* display;
         QStringList path;
@@ -541,13 +545,13 @@ TEST_F(WindowMainConverter, HexDisplayConvertsItsOwnValue)
 {
     click(control(w, "ZQ_CalcButton_Hex"));
     type("FF");
-    const std::int64_t places = w->FlDecimalPlaces;
+    const std::int64_t places = w->settingsInForce().flDecimalPlaces;
     const QStringList rows = convert({"Length", "Meters"});
     EXPECT_EQ(rows.first(), "<RC2>(Length) Meters: FF");
     EXPECT_TRUE(rows.contains("<RC0><B>Kilometers: </B>0.255"));
     EXPECT_TRUE(rows.contains("<RC0><B>Millimeters: </B>255,000"));
     EXPECT_TRUE(rows.filter("<B>Meters: ").isEmpty());
-    EXPECT_EQ(w->FlDecimalPlaces, places);
+    EXPECT_EQ(w->settingsInForce().flDecimalPlaces, places);
     EXPECT_EQ(Globals::CurrentNumberSystem, 16);
 }
 

@@ -82,39 +82,38 @@ TEST_F(KeysTest, MemoryRecallInOtherBasesKeepsEveryDigit)
 
 TEST_F(KeysTest, TaxOnAKeyedAmountAndOnATotal)
 {
-    w->mTaxRate = 8;
+    setTaxRate(8);
     type("100D");
     EXPECT_EQ(display(), "108");
-    EXPECT_FALSE(w->mTaxFlag);
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100);
     EXPECT_EQ(tag(), "+Tax");
     EXPECT_FALSE(typing());
     EXPECT_TRUE(newTapeRows().isEmpty());   // the tax key writes no row
+    EXPECT_TRUE(historyAfterPlus().endsWith("100 + 8 (Tax) + "));   // the amount and its tax
 
     press(control(w, "ZQ_CalcButton_AC"));
     type("60+40=D");   // tax on the total: the total is entered again first
     EXPECT_EQ(display(), "8");
-    EXPECT_TRUE(w->mTaxFlag);
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 8);
-    EXPECT_EQ(w->nItems, 1);
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
+    // The total as the one item, then the tax alone.
+    EXPECT_EQ(historyAfterPlus(), "100 + 8 (Tax) + ");
 }
 
 TEST_F(KeysTest, TaxWithACommaAsTheDecimalSymbol)
 {
     reopenWithSymbols(",", ".");
-    w->mTaxRate = 10;
+    setTaxRate(10);
     type("100.5D");   // "." is the point key, whose caption is ","
     EXPECT_EQ(display(), "110,55");
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100.5);
+    EXPECT_TRUE(historyAfterPlus().contains("100,5 + 10,05 (Tax)"));
 
     type("AC AC 1234.5=D");   // the tax alone on a total
     EXPECT_EQ(display(), "123,45");
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 123.45);
+    EXPECT_TRUE(historyAfterPlus().endsWith("123,45 (Tax) + "));
 }
 
 TEST_F(KeysTest, TaxOnZeroShowsTheRate)
 {
-    w->mTaxRate = 6.875;
+    setTaxRate(6.875);
     const QString before = tag();
     type("D");
     EXPECT_EQ(display(), "0.06875");
@@ -195,8 +194,14 @@ TEST_F(KeysTest, FunctionKeys)
         const QString expectedTag = QString(c.tag) == "sqrt" ? root : QString(c.tag) == "square" ? square : c.tag;
         EXPECT_EQ(display(), c.shown);
         EXPECT_EQ(tag(), expectedTag);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, c.operand);
         EXPECT_FALSE(typing());
+        // The next operator notes the key's operand.
+        const QString number = QString::number(c.operand, 'g', QLocale::FloatingPointShortest);
+        const QString note = expectedTag == root ? "(" + root + number + ")"
+                             : expectedTag == square ? "(" + number + App::instance().aSquared + ")"
+                             : expectedTag == "1/x" ? "(1/" + number + ")"
+                                                    : "(" + number + "%)";
+        EXPECT_TRUE(historyAfterPlus().contains(note)) << note.toStdString();
     }
 }
 
@@ -215,7 +220,6 @@ TEST_F(KeysTest, RefusedInputsChangeNothing)
         type(c.key);
         EXPECT_EQ(display(), shown);
         EXPECT_EQ(tag(), before);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 9);
         EXPECT_TRUE(typing());
     }
     screenshot("sqrt_negative");
@@ -233,8 +237,9 @@ TEST_F(KeysTest, ValuesBeyondADoubleChangeNothing)
         press(key);
         EXPECT_EQ(display(), "1e+496");
         EXPECT_EQ(tag(), before);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 1e248);
     }
+    // The operand noted is still the last one squared.
+    EXPECT_TRUE(historyAfterPlus().contains("(1e+248" + App::instance().aSquared + ")"));
     screenshot("beyond_double");
 }
 
@@ -293,7 +298,7 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
         BigNumber value;                     // what the display stands for
     };
     const BigNumber fourSevenths = BigNumber(4) / BigNumber(7);
-    w->mTaxRate = 6.875;
+    setTaxRate(6.875);
     const QList<Case> cases = {
         {"copy", "4/7=", [&] { press(control(w, "ZQ_CalcButton_MenuCopy")); }, fourSevenths},
         {"memory plus", "4/7=", [&] { press(control(w, "ZQ_CalcButton_MPlus")); }, fourSevenths},
@@ -312,14 +317,13 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
         const QString rounded = display();
         chooseDecimals("Floating");
         EXPECT_NE(display(), rounded);
-        EXPECT_EQ(display(), displayFormOf(c.value));
         EXPECT_EQ(w->shownNumber(), c.value);
+        EXPECT_EQ(display(), displayFormOf(c.value));
     }
 
     // The next operator takes the value as now shown.
     type("+");
-    EXPECT_EQ(w->bgLastValue, BigNumber::fromString(cleaned()));
-    EXPECT_EQ(displayFormOf(w->bgLastValue), displayFormOf(BigNumber::fromString("1.06875")));
+    EXPECT_EQ(display(), displayFormOf(BigNumber::fromString("1.06875")));
 }
 
 // A typed entry stands for what it reads, even when it reads like an

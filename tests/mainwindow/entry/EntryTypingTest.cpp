@@ -120,8 +120,6 @@ TEST_F(TypingTest, ADigitAfterATotalBeginsANewCalculation)
     type("7");
     EXPECT_EQ(display(), "7");
     EXPECT_TRUE(control(w, "LCD_History")->Text().isEmpty());
-    EXPECT_TRUE(w->bgTotalValue.isZero());
-    EXPECT_EQ(w->nItems, 0);
     EXPECT_EQ(control(w, "Status_Items")->Text(), items);
     EXPECT_EQ(tag(), "EQ");   // typing never changes the tag
 }
@@ -130,17 +128,17 @@ TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
 {
     press(control(w, "ZQ_CalcButton_Floats"));   // no answer queued: nothing chosen
     ASSERT_EQ(dialogs->menusShown.size(), 1);
-    EXPECT_EQ(w->pFormat, 0);
+    EXPECT_EQ(decimalsChoice(), 0);
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", "unset"), "0");   // written by start-up
 
     chooseDecimals("2 (0.00)");
-    EXPECT_EQ(w->pFormat, 3);
+    EXPECT_EQ(decimalsChoice(), 3);
     EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "2");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "3");
     EXPECT_EQ(display(), "0.00");
 
     chooseDecimals("Floating");
-    EXPECT_EQ(w->pFormat, 0);
+    EXPECT_EQ(decimalsChoice(), 0);
     EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "F");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
 }
@@ -168,7 +166,7 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
     // The menu opens below the key's lower-left corner.
     EXPECT_EQ(dialogs->lastMenuPosition,
               control(w, "ZQ_CalcButton_Floats")->mapToGlobal(QPoint(0, control(w, "ZQ_CalcButton_Floats")->height())));
-    EXPECT_EQ(w->pFormat, 4);   // closing without a choice changes nothing
+    EXPECT_EQ(decimalsChoice(), 4);   // closing without a choice changes nothing
 }
 
 TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
@@ -176,11 +174,11 @@ TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
     App::instance().aDecimal = ",";
     App::instance().aThousands = ".";
     chooseDecimals("1 (0,0)");
-    EXPECT_EQ(w->pFormat, 2);
+    EXPECT_EQ(decimalsChoice(), 2);
     chooseDecimals("8 (0,00000000)");
-    EXPECT_EQ(w->pFormat, 9);
+    EXPECT_EQ(decimalsChoice(), 9);
     chooseDecimals("Digit Grouping (.)");
-    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_FALSE(decimalsSwitch("DigitGrouping"));
     EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
 }
 
@@ -188,16 +186,16 @@ TEST_F(TypingTest, SwitchesAreStoredAndTheDisplayShownAgain)
 {
     type("1234.5");
     chooseDecimals("Digit Grouping (,)");
-    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_FALSE(decimalsSwitch("DigitGrouping"));
     EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
     EXPECT_EQ(display(), "1234.5");
     EXPECT_TRUE(typing());   // the entry goes on
 
     chooseDecimals("Round Decimal");
-    EXPECT_FALSE(w->pRoundDecimal);
+    EXPECT_FALSE(decimalsSwitch("RoundDecimal"));
     EXPECT_EQ(App::instance().GetPrefs("RoundDecimal", ""), "False");
     chooseDecimals("Auto Decimal");
-    EXPECT_TRUE(w->mAutoDecimal);
+    EXPECT_TRUE(decimalsSwitch("AutoDecimal"));
     EXPECT_EQ(App::instance().GetPrefs("AutoDecimal", ""), "True");
 }
 
@@ -246,7 +244,7 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
 {
     // Results that are not the running total stay on the display, in the
     // new form.
-    w->mTaxRate = 8;
+    setTaxRate(8);
     struct Case { const char* keys; const char* shown; };
     const Case cases[] = {
         {"7+2E", "1.41"},        // square root

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "mainwindow/entry/DisplayText.h"
+#include "settings/OptionsLogic.h"
 #include "mainwindow/tape/TapeList.h"
 
 using WindowTestKit::control;
@@ -45,9 +46,34 @@ QString EntryWindow::cleaned() const
     return DisplayText::LCDTextCleaned(display(), app.aDecimal, app.aThousands, app.aCurrency);
 }
 
-QString EntryWindow::displayFormOf(const BigNumber& value) const
+QString EntryWindow::displayFormOf(const BigNumber& value)
 {
-    return w->zqFormat(Globals::bgSTR(value, -1), QString(), int(w->pFormat), true, true, w->numberContext());
+    return w->zqFormat(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
+}
+
+int EntryWindow::decimalsChoice()
+{
+    const QList<RecordingDialogService::Item> items = menuItems(control(w, "ZQ_CalcButton_Floats"));
+    for (int i = 0; i < 10 && i < items.size(); ++i)
+        if (items.at(i).checked)
+            return i;
+    return -1;
+}
+
+bool EntryWindow::decimalsSwitch(const char* name)
+{
+    for (const RecordingDialogService::Item& i : menuItems(control(w, "ZQ_CalcButton_Floats")))
+        if (i.name == QString::fromLatin1(name))
+            return i.checked;
+    ADD_FAILURE() << "no switch " << name;
+    return false;
+}
+
+void EntryWindow::setTaxRate(double rate)
+{
+    OptionsLogic::Settings s = w->settingsInForce();
+    s.taxRate = rate;
+    w->applySettings(s, false);
 }
 
 QStringList EntryWindow::newTapeRows() const

@@ -31,11 +31,26 @@ protected:
     QString display() const { return control(w, "LCD_Main")->Text(); }
     QString tag() const { return control(w, "LCD_LastCommand")->Text(); }
     bool typing() const { return control(w, "ZQ_CalcButton_AC")->Second(); }
+    // The decimals setting as the decimals pop-up checks it: 0 for floating,
+    // n + 1 for n fixed places (the pop-up is shown and dismissed).
+    int decimalsChoice();
+    // Whether the decimals pop-up checks the switch of this name
+    // ("RoundDecimal", "AutoDecimal", "DigitGrouping").
+    bool decimalsSwitch(const char* name);
+    // Puts a tax rate in force, as the settings window does.
+    void setTaxRate(double rate);
+    // The history line after one more press of "+": it notes the operand of
+    // the function or tax key just used ("(4²)", "100 + 8 (Tax)").
+    QString historyAfterPlus()
+    {
+        type("+");
+        return w->findChild<ZQ_CalcButton*>(QStringLiteral("LCD_History"))->Text();
+    }
     // The display read back as a number text (symbols taken out).
     QString cleaned() const;
     // A value as the display shows a result, in the current base and
     // decimals setting.
-    QString displayFormOf(const BigNumber& value) const;
+    QString displayFormOf(const BigNumber& value);
     // Tape rows written since the test began (colour tags kept).
     QStringList newTapeRows() const;
     // Renders the window into the screenshot folder as entry_<name>.

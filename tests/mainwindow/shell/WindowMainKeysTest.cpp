@@ -23,14 +23,11 @@ protected:
     // Records every key click of the window, in order, with its origin.
     void watch(Window_Main& w)
     {
-        for (QObject* c : w.controls()) {
-            if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
-                QObject::connect(k, &ZQ_CalcButton::Click, &w,
-                                 [this, k](int, int, ZQ_CalcButton::ClickOrigin origin) {
-                                     if (origin == ZQ_CalcButton::ClickOrigin::User)
-                                         clicked << k->objectName();
-                                 });
-            }
+        for (ZQ_CalcButton* k : w.findChildren<ZQ_CalcButton*>()) {
+            QObject::connect(k, &ZQ_CalcButton::Click, &w, [this, k](int, int, ZQ_CalcButton::ClickOrigin origin) {
+                if (origin == ZQ_CalcButton::ClickOrigin::User)
+                    clicked << k->objectName();
+            });
         }
     }
     QStringList clicked;
@@ -126,9 +123,9 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActive);
+    QTRY_VERIFY(!w.isActiveWindow());
     QApplication::setActiveWindow(&w);
-    QTRY_VERIFY(w.isActive);
+    QTRY_VERIFY(w.isActiveWindow());
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 }
 
@@ -177,7 +174,10 @@ TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
 
     // Held Ctrl as the timer last saw it: the operator has no look and one click.
     clicked.clear();
-    w.isCtrl = true;
+    keys->held = Qt::ControlModifier;
+    QApplication::setActiveWindow(&w);
+    WindowTestKit::tick(&w, "Timer_Main");
+    keys->held = Qt::NoModifier;
     QTest::keyPress(&w, Qt::Key_Plus);
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_Plus")->Pressed());
     QTest::keyRelease(&w, Qt::Key_Plus);
@@ -207,7 +207,7 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(pref("TopMost"), QStringLiteral("True"));
     EXPECT_EQ(control(&w, "Status_Date")->Text(), QString());
-    w.Timer_Main_Action();
+    WindowTestKit::tick(&w, "Timer_Main");
     EXPECT_EQ(control(&w, "Status_Date")->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -226,7 +226,7 @@ TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
     // A window made again floats from its start too.
     closeMain();
     Window_Main& again = open();
-    again.Timer_Main_Action();
+    WindowTestKit::tick(&again, "Timer_Main");
     EXPECT_FALSE(control(&again, "Status_Date")->Text().isEmpty());
     EXPECT_TRUE(control(&again, "ZQ_CalcButton_TopMost")->Pressed());
 }
@@ -275,7 +275,7 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
         Window_Main& w = open();
         const RemakeWatcher watcher(w);
         for (int i = 0; i < 3; ++i)
-            w.Timer_Main_Action();
+            WindowTestKit::tick(&w, "Timer_Main");
         QTest::qWait(350);   // the real timer's first ticks as well
         EXPECT_FALSE(watcher.remade()) << topMost;
         EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(topMost) == "True");
@@ -286,7 +286,7 @@ TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
 {
     setPref("TopMost", "False");
     Window_Main& w = open();
-    w.Timer_Main_Action();
+    WindowTestKit::tick(&w, "Timer_Main");
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 }
@@ -294,8 +294,8 @@ TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
 TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();   // the first tick's work out of the way
-    w.Event_Activate();
+    WindowTestKit::tick(&w, "Timer_Main");   // the first tick's work out of the way
+    QApplication::setActiveWindow(&w);
     const struct { Qt::KeyboardModifiers held; bool shown; const char* text; } rows[] = {
         {Qt::ControlModifier, true, "Ctrl"},
         {Qt::MetaModifier, true, "Cmd"},
@@ -305,7 +305,7 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
     };
     for (const auto& r : rows) {
         keys->held = r.held;
-        w.Timer_Main_Action();
+        WindowTestKit::tick(&w, "Timer_Main");
         EXPECT_EQ(control(&w, "LCD_Keyboard")->isVisible(), r.shown);
         EXPECT_EQ(control(&w, "LCD_LastCommand")->isVisible(), !r.shown);
         if (r.text) {
@@ -313,24 +313,25 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
         }
     }
     keys->held = Qt::ShiftModifier;
-    w.Timer_Main_Action();
-    EXPECT_TRUE(w.isShift);
-    EXPECT_FALSE(w.isCtrl);
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
 
     // While inactive the flags stay as they were.
     keys->held = Qt::ControlModifier;
-    w.Event_Deactivate();
-    w.Timer_Main_Action();
-    EXPECT_FALSE(w.isCtrl);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
 }
 
 TEST_F(MainWindowKeys, TheEqualsKeyIsKeptLevelWithThePoint)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();
-    w.Event_Activate();
+    WindowTestKit::tick(&w, "Timer_Main");
+    QApplication::setActiveWindow(&w);
     control(&w, "ZQ_CalcButton_Equals")->resize(control(&w, "ZQ_CalcButton_Equals")->width(), 50);
-    w.Timer_Main_Action();
+    WindowTestKit::tick(&w, "Timer_Main");
     EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->y() + control(&w, "ZQ_CalcButton_Equals")->height(),
               control(&w, "ZQ_CalcButton_Dot")->y() + control(&w, "ZQ_CalcButton_Dot")->height());
     EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->height(), 58);
@@ -350,7 +351,7 @@ TEST_F(MainWindowKeys, TheHelpKeyOpensTheHelpWindow)
 // Keys of the key area never overlap one another, at any size.
 void expectNoOverlap(const Window_Main& w)
 {
-    const auto& keys = w.keyAreaKeys();
+    const QList<ZQ_CalcButton*> keys = keyAreaKeys(w);
     for (int i = 0; i < keys.size(); ++i)
         for (int j = i + 1; j < keys.size(); ++j)
             EXPECT_FALSE(keys[i]->geometry().intersects(keys[j]->geometry()))
@@ -360,7 +361,7 @@ void expectNoOverlap(const Window_Main& w)
 TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();
+    WindowTestKit::tick(&w, "Timer_Main");
     for (const char* entry : {"1234.5+", "678+", "9*"}) {
         clock->advanceMs(200);
         QTest::keyClicks(&w, QString::fromLatin1(entry));
@@ -370,7 +371,7 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     const QImage one = w.grab().toImage();
     EXPECT_FALSE(WindowTestKit::screenshot(one, QStringLiteral("main_window_1x")).isEmpty());
 
-    w.setContentSize(1098, 712);
+    resizeContent(w, 1098, 712);
     QCoreApplication::processEvents();
     EXPECT_EQ(control(&w, "ZQ_CalcButton_7")->size(), QSize(90, 56));
     EXPECT_DOUBLE_EQ(control(&w, "ZQ_CalcButton_7")->TextSize, 32);
@@ -379,7 +380,7 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     const QImage two = w.grab().toImage();
     EXPECT_FALSE(WindowTestKit::screenshot(two, QStringLiteral("main_window_2x")).isEmpty());
 
-    w.ChangeDisplay(true);
+    resetDisplay(w);
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("main_window_no_tape")).isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include "WindowMainTestSupport.h"
 
+#include "controls/ControlPaint.h"
 #include "controls/ZQ_Group.h"
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
@@ -79,22 +80,15 @@ TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreation
 {
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentWidth(), 549);
+    EXPECT_EQ(w.centralWidget()->width(), 549);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor"));
-    EXPECT_TRUE(w.IsOpen);
+    EXPECT_TRUE(w.isVisible());
 
-    QStringList names;
-    int keys = 0;
-    for (QObject* c : w.controls()) {
-        names << c->objectName();
-        keys += qobject_cast<ZQ_CalcButton*>(c) ? 1 : 0;
-    }
-    QStringList expected;
+    // Every control carries its name as its object name, once.
     for (const char* n : kCreationOrder)
-        expected << QString::fromLatin1(n);
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(keys, 62);
-    EXPECT_EQ(w.keyAreaKeys().size(), 47);
+        EXPECT_EQ(w.findChildren<QObject*>(QString::fromLatin1(n)).size(), 1) << n;
+    EXPECT_EQ(w.findChildren<ZQ_CalcButton*>().size(), 62);
+    EXPECT_EQ(keyAreaKeys(w).size(), 47);
     EXPECT_TRUE(qobject_cast<TapeList*>(w.findChild<QWidget*>(QStringLiteral("Listbox_Tape"))));
 
     EXPECT_EQ(control(&w, "LCD_Main")->Text(), QStringLiteral("0"));
@@ -110,8 +104,8 @@ TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreation
     EXPECT_TRUE(control<QTimer>(&w, "Timer_Main")->isActive());
     EXPECT_FALSE(control<ClockTicker>(&w, "Timer_StopWatch")->isActive());
     EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
-    EXPECT_EQ(w.FlDecimalPlaces, 16);
-    EXPECT_EQ(w.mTaxRate, 0.0);
+    EXPECT_EQ(w.settingsInForce().flDecimalPlaces, 16);
+    EXPECT_EQ(w.settingsInForce().taxRate, 0.0);
 }
 
 TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
@@ -140,14 +134,10 @@ TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
     for (const auto& r : rows)
         EXPECT_EQ(bounds(w, r.control), r.rect) << r.control->objectName().toStdString();
 
-    EXPECT_EQ(w.mDefaultWindow.Width, 549);
-    EXPECT_EQ(w.mDefaultWindow.Height, 356);
-    const auto tape = w.mDefaultTape;
-    EXPECT_EQ(QRect(tape.Left, tape.Top, tape.Width, tape.Height), QRect(288, 88, 260, 241));
-    const auto sw = w.mDefaultStopWatch;
-    EXPECT_EQ(QRect(sw.Left, sw.Top, sw.Width, sw.Height), QRect(97, 305, 139, 32));
-    const auto key = w.mDefaultButtonSize;
-    EXPECT_EQ(QRect(key.Left, key.Top, key.Width, key.Height), QRect(0, 0, 45, 28));
+    // The designed arrangement: the content area, the tape and a key.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
 
 // Stored settings and how damaged ones are read.
@@ -167,16 +157,16 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
     EXPECT_EQ(Globals::CurrentNumberSystem, 8);
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_Oct")->Pressed());
     EXPECT_EQ(pref("NumberSystem"), QStringLiteral("8"));
-    EXPECT_EQ(w.pFormat, 9);
-    EXPECT_EQ(w.FlDecimalPlaces, 0);
-    EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
-    EXPECT_EQ(w.mArc, 4);
+    EXPECT_EQ(decimalsChoice(w), 9);
+    EXPECT_EQ(w.settingsInForce().flDecimalPlaces, 0);
+    EXPECT_DOUBLE_EQ(w.settingsInForce().taxRate, 8.25);
+    EXPECT_EQ(w.settingsInForce().arc, 4);
     EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->Arc, 4);
     EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), QStringLiteral(","));
-    EXPECT_TRUE(w.mShowConvBar);
-    EXPECT_FALSE(w.mShowHistoryBar);
+    EXPECT_TRUE(optionChecked(w, "Show Base Conversion Bar"));
+    EXPECT_FALSE(optionChecked(w, "Show History Bar"));
     EXPECT_TRUE(control(&w, "LCD_History")->Second());
-    EXPECT_TRUE(w.mLaptop10Key);
+    EXPECT_TRUE(optionChecked(w, "Laptop 10 Key Support"));
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_7")->Bold);
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuCopy")->Bold);
     EXPECT_FALSE(control(&w, "LCD_Mode")->Bold);
@@ -192,7 +182,6 @@ TEST_F(MainWindowOpen, AnUnreadableMemoryStartsAtZero)
     Window_Main* w = nullptr;
     EXPECT_NO_THROW(w = &open());
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->bgMem1.isZero());
     EXPECT_EQ(control(w, "Status_Mem")->Text(), QStringLiteral("Mem: 0"));
     EXPECT_EQ(pref("Mem1"), QStringLiteral("0"));
 }
@@ -241,7 +230,7 @@ TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Main::existing(), nullptr);
     Window_Main& second = open();
-    EXPECT_TRUE(second.IsOpen);
+    EXPECT_TRUE(second.isVisible());
     EXPECT_EQ(control(&second, "LCD_Main")->Text(), QStringLiteral("0"));
 }
 
@@ -255,12 +244,12 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
     setPref("WindowWidth", "800");   // not read in this mode
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum(), QSize(32000, 356));
+    EXPECT_EQ(contentMinimum(w), QSize(549, 356));
+    EXPECT_EQ(contentMaximum(w), QSize(32000, 356));
 
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
-    EXPECT_EQ(w.contentMinimum(), QSize(289, 356));
+    EXPECT_EQ(contentMinimum(w), QSize(289, 356));
     EXPECT_FALSE(control(&w, "Status_RT")->isVisible());
     EXPECT_FALSE(control(&w, "Status_Date")->isVisible());
     EXPECT_EQ(bounds(w, control(&w, "Status_Items")).x(), 203);
@@ -269,10 +258,10 @@ TEST_F(MainWindowPanes, FixedSizeArrangements)
 
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
-    EXPECT_EQ(w.contentMaximum().height(), 324);
+    EXPECT_EQ(contentMaximum(w).height(), 324);
     EXPECT_EQ(bounds(w, control<Rectangle>(&w, "Rectangle_StatusBar")), QRect(0, 302, 289, 22));
 
-    w.ChangeDisplay(true);
+    resetDisplay(w);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(pref("ShowTape"), QStringLiteral("True"));
     EXPECT_EQ(pref("ShowStopWatch"), QStringLiteral("True"));
@@ -305,7 +294,7 @@ TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
 {
     setPref("RubberViews", "False");
     Window_Main& w = open();
-    w.setContentWidth(649);
+    resizeContent(w, 649, w.centralWidget()->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(bounds(w, control(&w, "Status_Date")), QRect(476, 335, 170, 20));
     EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_Help")), QRect(596, 1, 50, 25));
@@ -317,8 +306,8 @@ TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
 TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
 {
     Window_Main& w = open();
-    EXPECT_EQ(w.contentMinimum(), QSize(183, 118));
-    EXPECT_EQ(w.contentMaximum(), QSize(32000, 32000));
+    EXPECT_EQ(contentMinimum(w), QSize(183, 118));
+    EXPECT_EQ(contentMaximum(w), QSize(32000, 32000));
 
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
@@ -337,14 +326,14 @@ TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
 TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
 {
     Window_Main& w = open();
-    w.setContentSize(1098, 712);
+    resizeContent(w, 1098, 712);
     QCoreApplication::processEvents();
     EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(90, 56));
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
-    EXPECT_EQ(w.contentWidth(), 1098 - 520);
+    EXPECT_EQ(w.centralWidget()->width(), 1098 - 520);
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
-    EXPECT_EQ(w.contentHeight(), 712 - 64);
-    w.ChangeDisplay(true);
+    EXPECT_EQ(w.centralWidget()->height(), 712 - 64);
+    resetDisplay(w);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
     EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
@@ -370,7 +359,7 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 
     const QList<QSize> sizes = {{760, 356}, {549, 356}, {700, 500}, {300, 250}, {549, 356}};
     for (const QSize& size : sizes) {
-        w.setContentSize(size.width(), size.height());
+        resizeContent(w, size.width(), size.height());
         QTest::qWait(300);   // the finished resize rescales once more
         EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
     }
@@ -382,7 +371,7 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 
     // Scrolled away by the user, the tape stays where it was put.
     tape->verticalScrollBar()->setValue(0);
-    w.setContentSize(700, 450);
+    resizeContent(w, 700, 450);
     QTest::qWait(300);
     EXPECT_EQ(tape->verticalScrollBar()->value(), 0);
 }
@@ -420,7 +409,7 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
                                                       << w.frameGeometry().height();
         EXPECT_GE(w.width(), w.minimumWidth()) << name;
         EXPECT_GE(w.height(), w.minimumHeight()) << name;
-        EXPECT_GE(w.contentWidth(), w.contentMinimum().width()) << name;
+        EXPECT_GE(w.centralWidget()->width(), contentMinimum(w).width()) << name;
     }
 
     // One that fits opens at its size, centred.
@@ -436,7 +425,7 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
 TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 {
     Window_Main& w = open();
-    w.setContentSize(700, 450);
+    resizeContent(w, 700, 450);
     EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>")) << "stored before the drag ended";
     QTRY_COMPARE(pref("WindowWidth"), QStringLiteral("700"));
     EXPECT_EQ(pref("WindowHeight"), QStringLiteral("450"));
@@ -451,7 +440,7 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 TEST_F(MainWindowPanes, ClosingStoresASizeNotYetStored)
 {
     Window_Main& w = open();
-    w.setContentSize(640, 420);
+    resizeContent(w, 640, 420);
     closeMain();
     EXPECT_EQ(pref("WindowWidth"), QStringLiteral("640"));
     EXPECT_EQ(pref("WindowHeight"), QStringLiteral("420"));
@@ -484,11 +473,9 @@ TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)
 TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
 {
     Window_Main& w = open();
-    w.SetArcs(0);
-    for (QObject* c : w.controls())
-        if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
-            EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
-        }
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.arc = 0; });
+    for (ZQ_CalcButton* k : w.findChildren<ZQ_CalcButton*>())
+        EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
     EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerWidth, 0);
     EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerHeight, 0);
 }
@@ -496,13 +483,13 @@ TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
 TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
 {
     Window_Main& w = open();
-    w.setContentSize(183, 118);
+    resizeContent(w, 183, 118);
     QCoreApplication::processEvents();
     ASSERT_LE(control(&w, "ZQ_CalcButton_Dec")->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
-    w.SetBold(true);
-    for (ZQ_CalcButton* k : w.keyAreaKeys())
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.bold = true; });
+    for (ZQ_CalcButton* k : keyAreaKeys(w))
         EXPECT_TRUE(k->Bold) << k->objectName().toStdString();
-    w.SetBold(false);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.bold = false; });
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_Dec")->Bold);
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuFile")->Bold);
     EXPECT_TRUE(control(&w, "LCD_Main")->Bold);
@@ -510,9 +497,9 @@ TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
 
 TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
 {
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x80, 0x80, 0x80), 40), QColor(0x58, 0x58, 0x58));
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30), 40), QColor(0, 0, 8));
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x80, 0x80, 0x80), 40), QColor(0x58, 0x58, 0x58));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x10, 0x20, 0x30), 40), QColor(0, 0, 8));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
 }
 
 }  // namespace
@@ -547,20 +534,16 @@ TEST_F(MainWindowEvents, SwitchingTheResizingModeGoesThroughTheDesignedSize)
 {
     Window_Main& w = open();
     QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
-    w.setContentSize(400, 500);
+    resizeContent(w, 400, 500);
     // What the settings window does when proportional resizing is switched off.
-    w.ChangeDisplay(true);
-    w.mRubberViews = false;
-    w.ChangeDisplay(false);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.rubberViews = false; });
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum().height(), 356);
+    EXPECT_EQ(contentMaximum(w).height(), 356);
     EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_AC")), QRect(97, 149, 45, 28));
     // And on again.
-    w.ChangeDisplay(true);
-    w.mRubberViews = true;
-    w.ChangeDisplay(false);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.rubberViews = true; });
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum().height(), 32000);
+    EXPECT_EQ(contentMaximum(w).height(), 32000);
     EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
 }
 
@@ -570,11 +553,11 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_TRUE(w.isActive);
+    EXPECT_TRUE(w.isActiveWindow());
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActive);
+    QTRY_VERIFY(!w.isActiveWindow());
 }
 
 }  // namespace

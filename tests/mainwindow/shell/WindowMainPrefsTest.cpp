@@ -35,9 +35,9 @@ TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
         setPref("FlDecimalPlaces", r.places);
         setPref("TaxRate", r.tax);
         Window_Main& w = open();
-        EXPECT_EQ(w.mArc, r.wantArc) << r.arc;
-        EXPECT_EQ(w.FlDecimalPlaces, r.wantPlaces) << r.places;
-        EXPECT_EQ(w.mTaxRate, r.wantTax) << r.tax;
+        EXPECT_EQ(w.settingsInForce().arc, r.wantArc) << r.arc;
+        EXPECT_EQ(w.settingsInForce().flDecimalPlaces, r.wantPlaces) << r.places;
+        EXPECT_EQ(w.settingsInForce().taxRate, r.wantTax) << r.tax;
         closeMain();
     }
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
@@ -49,12 +49,12 @@ TEST_F(MainWindowPrefs, ANullReadsAsTheDefault)
         ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('%1', NULL)")
                                                 .arg(QLatin1String(key))));
     Window_Main& w = open();
-    EXPECT_TRUE(w.mRubberViews);
-    EXPECT_TRUE(w.mShowItems);
-    EXPECT_TRUE(w.mPrintCharts);
-    EXPECT_TRUE(w.mShowTape);
-    EXPECT_EQ(w.contentWidth(), 549);
-    EXPECT_EQ(w.mTaxRate, 0);
+    EXPECT_TRUE(w.settingsInForce().rubberViews);
+    EXPECT_TRUE(w.settingsInForce().showItems);
+    EXPECT_TRUE(w.settingsInForce().printCharts);
+    EXPECT_TRUE(control<TapeList>(&w, "Listbox_Tape")->isVisible());
+    EXPECT_EQ(w.centralWidget()->width(), 549);
+    EXPECT_EQ(w.settingsInForce().taxRate, 0);
 }
 
 TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
@@ -76,7 +76,8 @@ TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
     EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("1.5e200"), 10))
         << control(&w, "LCD_Main")->Text().toStdString();
     click(control(&w, "ZQ_CalcButton_MPlus"), 500);
-    EXPECT_EQ(w.bgMem1, BigNumber::fromString(QStringLiteral("3e200"), 10));
+    click(control(&w, "ZQ_CalcButton_MRecall"), 500);
+    EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("3e200"), 10));
 }
 
 TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
@@ -111,7 +112,7 @@ TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
     setPref("CheckForUpdates", "False");
     Window_Main& w = open();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.mShowTape) << "new settings";
+    EXPECT_TRUE(control<TapeList>(&w, "Listbox_Tape")->isVisible()) << "new settings";
     EXPECT_EQ(dialogs->messageBoxes.size(), 1);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
     QFile movedFile(moved);
