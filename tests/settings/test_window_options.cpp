@@ -157,18 +157,7 @@ protected:
     static void clickCancel(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->LeftButton, Qt::LeftButton); }
 
     // Clicks the main window's keys for `keys` ("2.5" clicks 2, the point key, 5).
-    void enter(const QString& keys)
-    {
-        const QList<ZQ_CalcButton*> digits = {control(main, "ZQ_CalcButton_0"), control(main, "ZQ_CalcButton_1"), control(main, "ZQ_CalcButton_2"),
-                                              control(main, "ZQ_CalcButton_3"), control(main, "ZQ_CalcButton_4"), control(main, "ZQ_CalcButton_5"),
-                                              control(main, "ZQ_CalcButton_6"), control(main, "ZQ_CalcButton_7"), control(main, "ZQ_CalcButton_8"),
-                                              control(main, "ZQ_CalcButton_9")};
-        for (QChar c : keys) {
-            ZQ_CalcButton* key = c.isDigit() ? digits[c.digitValue()] : control(main, "ZQ_CalcButton_Dot");
-            clock->advanceMs(200);   // past the keys' double-press guard
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
+    void enter(const QString& keys) { pressKeys(*main, keys); }
 
     Window_Main* main = nullptr;
 };
