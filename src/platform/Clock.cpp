@@ -124,3 +124,28 @@ void ClockTimer::fire()
     if (action)
         action();
 }
+
+ClockTicker::ClockTicker(std::function<void()> action, QObject* parent)
+    : QObject(parent), action_(std::move(action)), shot_([this] { tick(); })
+{
+}
+
+void ClockTicker::start()
+{
+    active_ = true;
+    shot_.start(interval_);
+}
+
+void ClockTicker::stop()
+{
+    active_ = false;
+    shot_.stop();
+}
+
+void ClockTicker::tick()
+{
+    // The next shot first, so that an action that stops the ticker ends it.
+    shot_.start(interval_);
+    if (action_)
+        action_();
+}

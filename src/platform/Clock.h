@@ -5,6 +5,7 @@
 // Clock::instance() is the system clock until a test installs a ManualClock.
 
 #include <QDateTime>
+#include <QObject>
 
 #include <cstdint>
 #include <functional>
@@ -88,4 +89,28 @@ private:
     std::function<void()> action_;
     std::unique_ptr<QTimer> qtimer_;    // the shot of the default clock
     ManualClock* manual_ = nullptr;     // the manual clock holding the shot
+};
+
+// A timer that fires every `interval` ms on the clock in force while it runs,
+// until stopped; a QObject so that a window can keep it among its named
+// controls.  Each shot is a ClockTimer, so a ManualClock runs its ticks.
+class ClockTicker : public QObject {
+    Q_OBJECT
+
+public:
+    ClockTicker(std::function<void()> action, QObject* parent = nullptr);
+
+    void setInterval(int ms) { interval_ = ms; }
+    int interval() const { return interval_; }
+    void start();
+    void stop();
+    bool isActive() const { return active_; }
+
+private:
+    void tick();
+
+    std::function<void()> action_;
+    ClockTimer shot_;
+    int interval_ = 0;
+    bool active_ = false;
 };

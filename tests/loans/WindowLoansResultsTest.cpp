@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 // Menu items the tests choose.
@@ -44,7 +46,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tape = Window_Main::instance().Listbox_Tape;
+        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
         openWindow();
         // With no profile stored the window opens by asking for one.
         ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});

@@ -2,6 +2,7 @@
 // area and volume windows are open: each shows the same values in the new
 // symbols, so that Calculate afterwards stores and writes what was shown.
 
+#include "TestPrinting.h"
 #include "TypeText.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
@@ -26,7 +27,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using WindowTestKit::control;
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
     {
         WindowTest::SetUp();
         main = &Window_Main::instance();
-        tape = main->Listbox_Tape;
+        tape = control<TapeList>(main, "Listbox_Tape");
     }
 
     void TearDown() override
@@ -161,13 +162,13 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     const QString secondRow = scheduleRow(1);
 
     // An area and a volume, calculated once.
-    click(main->ZQ_CalcButton_Area);
+    click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Area"));
     Window_Area* area = Window_Area::existing();
     ASSERT_NE(area, nullptr);
     type(area->TextField_Length, "1234.5");
     type(area->TextField_Width, "12.25");
     const QStringList areaBlock = tapeRowsOf([&] { click(area->PushButton_Calculate); });
-    click(main->ZQ_CalcButton_Vol);
+    click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Vol"));
     Window_Volume* volume = Window_Volume::existing();
     ASSERT_NE(volume, nullptr);
     type(volume->TextField_Length, "1500");

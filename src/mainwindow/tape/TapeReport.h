@@ -24,9 +24,6 @@ constexpr int kDotsPerInch = 72;
 // PrintJob of kDotsPerInch does).
 void preparePrinter(QPrinter& printer);
 
-// "Printed by Abacor on " + short date + " at " + short time.
-QString printedByLine(const QDateTime& when, const QLocale& locale = QLocale());
-
 // The report's body font: "Consolas" or "Menlo" when installed, else the
 // system's fixed-width font.
 QFont bodyFont();

@@ -66,7 +66,6 @@ void Window_Main::ZQ_CalcButton_SWStartStop_Click(int, int, ZQ_CalcButton::Click
         ZQ_CalcButton_SWReset->setEnabled(false);
         mTimer = double(Clock::instance().microseconds()) - mTimer;
         Timer_StopWatch->setInterval(10);
-        Timer_StopWatch->setSingleShot(false);
         Timer_StopWatch->start();
     } else {
         mTimer = double(Clock::instance().microseconds()) - mTimer;

@@ -23,7 +23,9 @@ namespace {
 const FileKind kTapeFile{QStringLiteral("TapeExportFolder"), QStringLiteral("Text File (*.txt)"),
                          QStringLiteral("txt")};
 
-void openTapeFile(Window_Main& w)
+}  // namespace
+
+void Window_Main::openTapeFile(Window_Main& w)
 {
     const QString path = FileFlow::askOpenPath(&w, QStringLiteral("Select Abacor Tape file to load"), kTapeFile);
     if (path.isEmpty())
@@ -43,7 +45,7 @@ void openTapeFile(Window_Main& w)
                              QStringLiteral("Tape has been imported successfully from ") + native);
 }
 
-void saveTapeFile(Window_Main& w)
+void Window_Main::saveTapeFile(Window_Main& w)
 {
     if (w.Listbox_Tape->RowCount() < 2) {
         Window_Acknowledge::Show(QStringLiteral("Tape is blank"), QStringLiteral("Sorry - There is nothing to save."));
@@ -56,15 +58,13 @@ void saveTapeFile(Window_Main& w)
                     QStringLiteral("Abacor could not save the tape to ")});
 }
 
-void printTape(Window_Main& w)
+void Window_Main::printTape(Window_Main& w)
 {
     PrintJob job(TapeReport::kDotsPerInch);
     if (!job.choose())
         return;
     TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
 }
-
-}  // namespace
 
 QPoint Window_Main::tapeMenuPoint(const ZQ_CalcButton* key) const
 {

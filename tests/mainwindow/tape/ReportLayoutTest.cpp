@@ -13,8 +13,8 @@ TEST(ReportLayout, LetterPageAt72Dpi)
     EXPECT_EQ(l.right, 576);
     EXPECT_EQ(l.lineHeight, 14);
     EXPECT_EQ(l.linesPerPage, (756 - 36) / 14);
-    EXPECT_EQ(l.printableWidth, 540);
-    EXPECT_EQ(l.footerIndent, 18);
+    EXPECT_EQ(l.printWidth, 540);
+    EXPECT_EQ(l.columnUnit, 18);
 }
 
 TEST(ReportLayout, ScalesWithGrantedResolution)

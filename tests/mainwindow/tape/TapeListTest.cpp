@@ -1,4 +1,5 @@
 #include "mainwindow/tape/TapeList.h"
+#include "Screenshot.h"
 #include "mainwindow/tape/TapeModel.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 
@@ -196,7 +197,7 @@ protected:
 TEST_F(TapeListPaint, RowsTakeTheirTagColours)
 {
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_rows.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_rows"));
     EXPECT_GT(countPixels(image, rowRect(1), isRed), 0);
     EXPECT_GT(countPixels(image, rowRect(2), isBlue), 0);
     EXPECT_GT(countPixels(image, rowRect(3), isGreen), 0);
@@ -214,7 +215,7 @@ TEST_F(TapeListPaint, SelectedRowUsesTheSelectionTextColour)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowRect(1).center());
     EXPECT_TRUE(list.isRowSelected(1));
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_selected.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_selected"));
     EXPECT_EQ(countPixels(image, rowRect(1), isRed), 0);
     const QColor text = list.palette().color(QPalette::HighlightedText);
     EXPECT_GT(countPixels(image, rowRect(1), [&](QColor c) { return c == text; }), 0);
@@ -237,7 +238,7 @@ TEST_F(TapeListPaint, AHugeRowPaintsItsEndInItsColour)
 {
     list.setRows({QStringLiteral("<RC1>") + QString(10'000'000, QLatin1Char('7')) + QStringLiteral(" -")});
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_huge_row.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_huge_row"));
     // At half a pixel the line is a faint red streak.
     auto reddish = [](QColor c) { return c.red() > c.green() + 30 && c.red() > c.blue() + 30; };
     const QRect r = rowRect(0);
