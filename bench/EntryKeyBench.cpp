@@ -24,6 +24,13 @@ namespace {
 
 ManualClock& clock() { return static_cast<ManualClock&>(Clock::instance()); }
 
+// A control of the window by its object name, as the tests find them.
+template <class T = ZQ_CalcButton>
+T* control(Window_Main& w, const char* name)
+{
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
 Window_Main& windowWithTape(int rows)
 {
     Window_Main& w = Window_Main::instance();
@@ -31,7 +38,7 @@ Window_Main& windowWithTape(int rows)
     tape.reserve(rows);
     for (int i = 0; i < rows; ++i)
         tape.append(QStringLiteral("<RC0>%1.25 +").arg(i));
-    w.Listbox_Tape->setRows(tape);
+    control<TapeList>(w, "Listbox_Tape")->setRows(tape);
     QCoreApplication::processEvents();
     return w;
 }
@@ -48,9 +55,9 @@ void BM_DigitPress(benchmark::State& state)
 {
     Window_Main& w = windowWithTape(int(state.range(0)));
     for (auto _ : state) {
-        click(w.ZQ_CalcButton_7, state.range(1) != 0);
-        if (w.LCDTextCleaned().size() >= 30)
-            w.LCD_Main->setText(QStringLiteral("0"));   // keep the entry below its limit
+        click(control(w, "ZQ_CalcButton_7"), state.range(1) != 0);
+        if (control(w, "LCD_Main")->Text().size() >= 30)
+            control(w, "LCD_Main")->setText(QStringLiteral("0"));   // keep the entry below its limit
     }
 }
 BENCHMARK(BM_DigitPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
@@ -58,9 +65,9 @@ BENCHMARK(BM_DigitPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kM
 void BM_MemoryPlusPress(benchmark::State& state)
 {
     Window_Main& w = windowWithTape(int(state.range(0)));
-    click(w.ZQ_CalcButton_3, true);
+    click(control(w, "ZQ_CalcButton_3"), true);
     for (auto _ : state)
-        click(w.ZQ_CalcButton_MPlus, state.range(1) != 0);
+        click(control(w, "ZQ_CalcButton_MPlus"), state.range(1) != 0);
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_MemoryPlusPress)->ArgsProduct({{0, 100000}, {0, 1}})->Unit(benchmark::kMicrosecond);
@@ -72,8 +79,8 @@ Window_Main& windowWithCalculation(int items, int rows)
     MainWindowTestEnv::reset();
     Window_Main& w = windowWithTape(rows);
     for (int i = 0; i < items; ++i) {
-        click(w.ZQ_CalcButton_7, false);
-        click(w.ZQ_CalcButton_Plus, false);
+        click(control(w, "ZQ_CalcButton_7"), false);
+        click(control(w, "ZQ_CalcButton_Plus"), false);
     }
     QCoreApplication::processEvents();
     return w;
@@ -84,12 +91,12 @@ void BM_PlusPress(benchmark::State& state)
     Window_Main& w = windowWithCalculation(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        click(w.ZQ_CalcButton_7, true);
+        click(control(w, "ZQ_CalcButton_7"), true);
         state.ResumeTiming();
-        click(w.ZQ_CalcButton_Plus, true);
+        click(control(w, "ZQ_CalcButton_Plus"), true);
     }
-    state.counters["items"] = double(w.nItems);
-    state.counters["rows"] = double(w.Listbox_Tape->RowCount());
+    state.counters["items"] = control(w, "Status_Items")->Text().section(QLatin1Char(' '), 1).toDouble();
+    state.counters["rows"] = double(control<TapeList>(w, "Listbox_Tape")->RowCount());
 }
 // A fixed number of presses, so that the fresh window stays near fresh.
 BENCHMARK(BM_PlusPress)

@@ -5,17 +5,26 @@
 // writing "5" to /proc/self/clear_refs resets the peak (VmHWM), which is
 // then read back from /proc/self/status; where the reset is not allowed the
 // growth of getrusage's ru_maxrss is given instead (0 when the work stayed
-// below an earlier peak).
+// below an earlier peak).  Memory freed before the work is handed back to
+// the system first (glibc keeps freed heap resident), so the start is what
+// is live.
 
 #include <QByteArray>
 #include <QFile>
 
 #include <sys/resource.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 class PeakMemory {
 public:
     PeakMemory()
     {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         mExact = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
         reset.close();

@@ -32,7 +32,7 @@ void BM_SaveTape100k(benchmark::State& state)
     tape.appendRows(QStringList{QString()} + bigTape());
     for (auto _ : state) {
         QString error;
-        const bool ok = TapeFile::save(path, QStringLiteral("Tape Report (now)"), tape.rows().mid(1), &error);
+        const bool ok = TapeFile::save(path, QStringLiteral("Tape Report (now)"), tape.rows().from(1), &error);
         benchmark::DoNotOptimize(ok);
     }
 }
@@ -43,13 +43,11 @@ void BM_LoadTape100k(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tape.txt"));
     QString error;
-    TapeFile::save(path, QStringLiteral("Tape Report (now)"), bigTape(), &error);
+    TapeFile::save(path, QStringLiteral("Tape Report (now)"), TapeRows(bigTape()), &error);
     for (auto _ : state) {
         TapeModel tape;
         tape.appendRows({QString()});
-        QStringList rows;
-        TapeFile::load(path, &rows, &error);
-        tape.appendRows(rows);
+        tape.appendWith([&](TapeRows& rows) { return TapeFile::load(path, rows, &error); });
         benchmark::DoNotOptimize(tape.rowCount());
     }
 }

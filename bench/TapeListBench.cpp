@@ -5,7 +5,8 @@
 //   checking the file, and adding the rows to the list;
 // - opening a file of 64 MB of blank lines, with the peak memory it takes
 //   (the counter "peak_MB": the process's peak resident memory during the
-//   opening, the program and Qt included).
+//   opening, the program and Qt included; "grew_MB": how much of it the
+//   opening added).
 
 #include "PeakMemory.h"
 #include "PrivateHome.h"
@@ -84,17 +85,25 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tape.txt"));
-    QStringList rows;
-    rows.reserve(3'300'000);
-    for (int i = 0; i < 3'300'000; ++i)
-        rows << (i % 10 == 9 ? QString() : QStringLiteral("<RC0>%1.5 +").arg(1'000'000 + i));
-
-    QString error;
-    if (!TapeFile::save(path, QStringLiteral("Tape Report (now)"), rows, &error)) {
-        state.SkipWithError(error.toStdString().c_str());
-        return;
+    {
+        // Written as saving a tape of these rows writes it.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        QByteArray bytes("Tape Report (now)\n");
+        for (int i = 0; i < 3'300'000; ++i) {
+            if (i % 10 != 9)
+                bytes += "<RC0>" + QByteArray::number(1'000'000 + i) + ".5 +";
+            bytes += '\n';
+            if (bytes.size() > (1 << 20) || i + 1 == 3'300'000) {
+                f.write(bytes);
+                bytes.clear();
+            }
+        }
     }
-    rows.clear();
+    QString error;
     state.counters["MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
     double peak = 0;
     double before = 0;
@@ -103,29 +112,26 @@ void BM_OpenTapeFile3_3MillionRows(benchmark::State& state)
         TapeList list;
         list.resize(260, 240);
         list.AddRow(QString());
-        QStringList loaded;
-        if (!TapeFile::load(path, &loaded, &error)) {
+        if (!list.appendWith([&](TapeRows& rows) { return TapeFile::load(path, rows, &error); })) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        list.addRows(loaded);
         list.scrollToNewest();
         paint(list);
         benchmark::DoNotOptimize(list.RowCount());
         state.PauseTiming();
         peak = std::max(peak, memory.megabytes());
         before = memory.startMegabytes();
-        loaded.clear();
         state.ResumeTiming();
     }
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
+    state.counters["grew_MB"] = peak - before;
 }
 BENCHMARK(BM_OpenTapeFile3_3MillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opening a file of 64 MB of blank lines (well within the size limit, but
-// 67 million rows): what the user meets is a refusal, and the counter gives
-// the memory the opening took on its way there.
+// 67 million rows), with the memory the opening takes.
 void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -139,28 +145,30 @@ void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
     }
     double peak = 0;
     double before = 0;
-    bool loaded = false;
+    int rows = 0;
     for (auto _ : state) {
         const PeakMemory memory;
         TapeList list;
         list.resize(260, 240);
         list.AddRow(QString());
-        QStringList rows;
         QString error;
-        loaded = TapeFile::load(path, &rows, &error);
-        list.addRows(rows);
+        if (!list.appendWith([&](TapeRows& store) { return TapeFile::load(path, store, &error); })) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        list.scrollToNewest();
         paint(list);
-        benchmark::DoNotOptimize(list.RowCount());
+        rows = list.RowCount();
         state.PauseTiming();
         peak = std::max(peak, memory.megabytes());
         before = memory.startMegabytes();
-        rows.clear();
         state.ResumeTiming();
     }
     state.counters["file_MB"] = 64;
+    state.counters["rows"] = rows;
     state.counters["start_MB"] = before;
     state.counters["peak_MB"] = peak;
-    state.counters["loaded"] = loaded ? 1 : 0;
+    state.counters["grew_MB"] = peak - before;
 }
 BENCHMARK(BM_OpenTapeFileOf64MbBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 

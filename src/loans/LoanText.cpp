@@ -37,6 +37,40 @@ QString formText(double value, Form form, const NumberSymbols& symbols)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
+// Money text from plain digits ("-1234.50", ".05"), grouped and in
+// `symbols` the way NumberText::moneyText writes it.
+QString moneyFromDigits(const QString& plain, const NumberSymbols& symbols)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? plain.mid(1) : plain;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString integer = digits.left(point);
+    QString grouped;
+    for (qsizetype i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0)
+            grouped += symbols.grouping;
+        grouped += integer.at(i);
+    }
+    return symbols.currency + (negative ? QStringLiteral("-") : QString()) + grouped + symbols.decimal +
+           digits.mid(point + 1);
+}
+
+// The plain digits of a money text exactly as the program writes it in
+// `symbols`, or the null text.  Text is compared, not a double, so that an
+// amount with more digits than a double holds keeps its cents.
+QString moneyDigits(const QString& text, const NumberSymbols& symbols)
+{
+    const QString plain = NumberText::unformat(text, symbols);
+    const qsizetype start = plain.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    if (point < start || plain.size() - point != 3)
+        return QString();
+    for (qsizetype i = start; i < plain.size(); ++i)
+        if (i != point && !(plain.at(i) >= QLatin1Char('0') && plain.at(i) <= QLatin1Char('9')))
+            return QString();
+    return moneyFromDigits(plain, symbols) == text ? plain : QString();
+}
+
 bool digitsOnly(const QString& text)
 {
     if (text.isEmpty())
@@ -63,12 +97,32 @@ QString rewritten(const QString& text, Form form, const NumberSymbols& before, c
 {
     if (text.isEmpty() || (form == Form::Plain && digitsOnly(text)))
         return text;
+    if (form == Form::Money) {
+        const QString plain = moneyDigits(text, before);
+        if (!plain.isNull())
+            return moneyFromDigits(plain, after);
+    }
+    if (form == Form::Plain) {
+        // A count keeps every decimal it was typed with (the loan counts its
+        // payments from them); only the decimal symbol changes.
+        QString plain = NumberText::leadingNumber(text, before);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+        if (plain.isEmpty() || plain == QLatin1String("-"))
+            return QStringLiteral("0");
+        if (!after.decimal.isEmpty())
+            plain.replace(QLatin1Char('.'), after.decimal);
+        return plain;
+    }
     return formText(read(text, before), form, after);
 }
 
 bool isWritten(const QString& text, Form form, const NumberSymbols& symbols)
 {
-    return !text.isEmpty() && formText(read(text, symbols), form, symbols) == text;
+    if (text.isEmpty())
+        return false;
+    return (form == Form::Money && !moneyDigits(text, symbols).isNull()) ||
+           formText(read(text, symbols), form, symbols) == text;
 }
 
 }  // namespace LoanText

@@ -18,9 +18,9 @@ QString format(double value, bool percent, const NumberSymbols& symbols);
 double read(const QString& text, const NumberSymbols& symbols);
 
 // A field's text after the user typed into it (NumberText::typedText), with
-// the caret kept after the same characters.  A rate is never grouped, so in
-// a rate field (`rate`) every "." is the decimal symbol, also where "." is
-// the grouping symbol.
+// the caret kept after the same characters.  A rate or a duration is never
+// grouped, so in such a field (`rate`) every "." is the decimal symbol,
+// also where "." is the grouping symbol.
 struct Typed {
     QString text;
     int cursor = 0;
@@ -36,8 +36,9 @@ enum class Form {
 
 // A field's text read with the symbols it was written in (`before`) and
 // written again in `after`, so that it reads back as the same number.  The
-// empty text stays empty; a plain text of digits alone stays as it is; any
-// other text becomes the text of its form.
+// empty text stays empty; a plain count keeps all its digits and decimals
+// ("1.99999" becomes "1,99999"); money and percent text becomes the text of
+// its form, a money text the program wrote digit for digit.
 QString rewritten(const QString& text, Form form, const NumberSymbols& before, const NumberSymbols& after);
 
 // Whether `text` is exactly the text of its form in `symbols` (what the

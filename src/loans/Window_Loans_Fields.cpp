@@ -98,8 +98,10 @@ void Window_Loans::field_TextChange(QLineEdit* field)
 void Window_Loans::field_TextEdited(QLineEdit* field)
 {
     const QString text = field->text();
-    const LoanText::Typed typed =
-        LoanText::typed(text, field->cursorPosition(), symbolsInForce(), isRateField(field));
+    // A rate and the duration are never grouped: a "." typed there is the
+    // decimal symbol whatever groups the money fields.
+    const bool ungrouped = isRateField(field) || field == TextField_Duration;
+    const LoanText::Typed typed = LoanText::typed(text, field->cursorPosition(), symbolsInForce(), ungrouped);
     if (typed.text == text)
         return;
     field->setText(typed.text);

@@ -124,3 +124,28 @@ void ClockTimer::fire()
     if (action)
         action();
 }
+
+ClockTicker::ClockTicker(std::function<void()> action, QObject* parent)
+    : QObject(parent), mAction(std::move(action)), mShot([this] { tick(); })
+{
+}
+
+void ClockTicker::start()
+{
+    mActive = true;
+    mShot.start(mInterval);
+}
+
+void ClockTicker::stop()
+{
+    mActive = false;
+    mShot.stop();
+}
+
+void ClockTicker::tick()
+{
+    // The next shot first, so that an action that stops the ticker ends it.
+    mShot.start(mInterval);
+    if (mAction)
+        mAction();
+}

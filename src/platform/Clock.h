@@ -5,6 +5,7 @@
 // Clock::instance() is the system clock until a test installs a ManualClock.
 
 #include <QDateTime>
+#include <QObject>
 
 #include <cstdint>
 #include <functional>
@@ -88,4 +89,28 @@ private:
     std::function<void()> mAction;
     std::unique_ptr<QTimer> mQTimer;    // the shot of the default clock
     ManualClock* mManual = nullptr;     // the manual clock holding the shot
+};
+
+// A timer that fires every `interval` ms on the clock in force while it runs,
+// until stopped; a QObject so that a window can keep it among its named
+// controls.  Each shot is a ClockTimer, so a ManualClock runs its ticks.
+class ClockTicker : public QObject {
+    Q_OBJECT
+
+public:
+    ClockTicker(std::function<void()> action, QObject* parent = nullptr);
+
+    void setInterval(int ms) { mInterval = ms; }
+    int interval() const { return mInterval; }
+    void start();
+    void stop();
+    bool isActive() const { return mActive; }
+
+private:
+    void tick();
+
+    std::function<void()> mAction;
+    ClockTimer mShot;
+    int mInterval = 0;
+    bool mActive = false;
 };

@@ -1,7 +1,8 @@
 #include "platform/UserTextFile.h"
 
+#include "platform/Utf8Text.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -25,9 +26,9 @@ QString notRegularReason() { return QStringLiteral("it is not a regular file"); 
 
 QString notTextReason() { return QStringLiteral("it is not UTF-8 text"); }
 
-qint64 lineCount(const QByteArray& bytes)
+qint64 lineCount(QByteArrayView bytes)
 {
-    const char* p = bytes.constData();
+    const char* p = bytes.data();
     const qsizetype n = bytes.size();
     qint64 lines = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -42,6 +43,8 @@ qint64 lineCount(const QByteArray& bytes)
 }
 
 namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // Opens `path` for reading only when it is a regular file.  O_NONBLOCK
 // makes opening a pipe return at once instead of waiting for a writer; the
@@ -77,23 +80,60 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+// Text as the readers take it: UTF-8 without NUL.
+bool isText(QByteArrayView bytes)
+{
+    return std::memchr(bytes.data(), '\0', size_t(bytes.size())) == nullptr && Utf8Text::isValid(bytes);
+}
+
+// Hands each line of p[0..n) to `take` until it returns false; returns
+// whether every line was taken.  The last line needs no line end.
+template <class Take>
+bool eachLine(const char* p, qsizetype n, Take&& take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (!take(QByteArrayView(p + start, i - start)))
+            return false;
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    return start == n || take(QByteArrayView(p + start, n - start));
+}
+
+// Where the lines of p[0..n) that are surely whole end: just after the last
+// line end at or after `from`, or 0.  A CR as the last byte does not count
+// until the next byte is known (it may begin a CR LF).
+qsizetype wholeLinesEnd(const char* p, qsizetype n, qsizetype from)
+{
+    for (qsizetype j = n - 1; j >= from; --j) {
+        if (p[j] == '\n' || (p[j] == '\r' && j + 1 < n))
+            return j + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
-bool decode(const QByteArray& bytes, const Limits& limits, QString* text, QString* error)
+void splitLines(QByteArrayView bytes, const LineSink& take)
+{
+    eachLine(bytes.data(), bytes.size(), [&](QByteArrayView line) {
+        take(line);
+        return true;
+    });
+}
+
+bool decode(QByteArrayView bytes, const Limits& limits, QString* text, QString* error)
 {
     if (limits.maxLines > 0 && lineCount(bytes) > limits.maxLines)
         return fail(error, tooManyLinesReason(limits.maxLines));
-    if (bytes.contains('\0'))
+    if (!isText(bytes))
         return fail(error, notTextReason());
-    // Decoded without the decoder's own byte-order mark handling, so that a
-    // mark is dropped only at the very start of the file.
-    const qsizetype skip = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    QStringDecoder utf8(QStringConverter::Utf8,
-                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString decoded = utf8.decode(QByteArrayView(bytes.constData() + skip, bytes.size() - skip));
-    if (utf8.hasError())
-        return fail(error, notTextReason());
-    *text = std::move(decoded);
+    *text = Utf8Text::decodeFile(bytes);
     return true;
 }
 
@@ -121,6 +161,70 @@ bool read(const QString& path, const Limits& limits, QString* text, QString* err
     if (bytes.size() > limits.maxBytes)
         return fail(error, tooLargeReason(limits.maxBytes));
     return decode(bytes, limits, text, error);
+}
+
+bool readLines(const QString& path, const Limits& limits, const LineSink& take, QString* error,
+               const std::function<void(qint64 bytes)>& sized)
+{
+    constexpr qsizetype kPiece = 1024 * 1024;
+    QString why;
+    QFile file;
+    qint64 size = 0;
+    if (!openRegularFile(path, file, &size, &why))
+        return fail(error, why);
+    if (size > limits.maxBytes)
+        return fail(error, tooLargeReason(limits.maxBytes));
+    if (sized)
+        sized(size);
+
+    // `pending` holds what is read and not yet handed over: the start of a
+    // line whose end is not read yet.
+    QByteArray pending;
+    qsizetype scanFrom = 0;   // where pending may hold a line end not yet seen
+    qint64 total = 0;
+    qint64 lines = 0;
+    bool atStart = true;
+    bool atEnd = false;
+    while (!atEnd) {
+        // Up to one byte past the limit, which tells a file that grew
+        // meanwhile.
+        const qsizetype kept = pending.size();
+        const qint64 want = qMin<qint64>(kPiece, limits.maxBytes + 1 - total);
+        pending.resize(kept + qsizetype(want));
+        const qint64 got = file.read(pending.data() + kept, want);
+        if (got < 0)
+            return fail(error, file.errorString());
+        pending.resize(kept + qsizetype(got));
+        total += got;
+        if (total > limits.maxBytes)
+            return fail(error, tooLargeReason(limits.maxBytes));
+        atEnd = got == 0;
+        if (atStart) {
+            if (pending.size() < 3 && !atEnd)
+                continue;
+            if (pending.startsWith(kBom))
+                pending.remove(0, 3);
+            atStart = false;
+        }
+
+        const qsizetype whole = atEnd ? pending.size() : wholeLinesEnd(pending.constData(), pending.size(), scanFrom);
+        scanFrom = qMax<qsizetype>(0, pending.size() - whole - 1);   // a CR at the end is looked at again
+        if (whole == 0)
+            continue;
+        const QByteArrayView block(pending.constData(), whole);
+        if (!isText(block))
+            return fail(error, notTextReason());
+        const bool taken = eachLine(block.data(), block.size(), [&](QByteArrayView line) {
+            if (limits.maxLines > 0 && ++lines > limits.maxLines)
+                return false;
+            take(line);
+            return true;
+        });
+        if (!taken)
+            return fail(error, tooManyLinesReason(limits.maxLines));
+        pending.remove(0, whole);
+    }
+    return true;
 }
 
 }  // namespace UserTextFile

@@ -16,11 +16,16 @@
 //  * a byte-order mark at the very start of the file is dropped (one
 //    anywhere else is part of the text).
 //
+// The text is decoded by Utf8Text, whose rules for UTF-8 it follows.
+//
 // Every refusal gives one short reason that completes the sentence
 // "Abacor could not read <file>: ...".
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 namespace UserTextFile {
 
@@ -33,7 +38,25 @@ struct Limits {
 bool read(const QString& path, const Limits& limits, QString* text, QString* error);
 
 // The same rules on bytes already in memory (no file, no size check).
-bool decode(const QByteArray& bytes, const Limits& limits, QString* text, QString* error);
+bool decode(QByteArrayView bytes, const Limits& limits, QString* text, QString* error);
+
+// Receives one line: its UTF-8 bytes without the line end.
+using LineSink = std::function<void(QByteArrayView line)>;
+
+// The file line by line, without holding more of it than the line being
+// read and a piece of about 1 MB: `take` gets each line in order as soon as
+// the piece that ends it is read and checked.  The same rules as `read`
+// (the lines are UTF-8 without NUL, a byte-order mark at the very start of
+// the file is dropped); a refusal can come after some lines were handed
+// over, so a reader that takes all or nothing undoes what it took when
+// this returns false.  `sized`, when given, is told the file's size once
+// the file is open and within the limit, before the first line.
+bool readLines(const QString& path, const Limits& limits, const LineSink& take, QString* error,
+               const std::function<void(qint64 bytes)>& sized = {});
+
+// Hands each line of `bytes` to `take` as `readLines` splits them (no
+// checks, no byte-order mark dropped).
+void splitLines(QByteArrayView bytes, const LineSink& take);
 
 // The reasons, as `read` gives them.
 QString tooLargeReason(qint64 maxBytes);       // "it is larger than 16 MB"
@@ -42,6 +65,6 @@ QString notRegularReason();                    // "it is not a regular file"
 QString notTextReason();                       // "it is not UTF-8 text"
 
 // The number of lines of `bytes` as `read` counts them.
-qint64 lineCount(const QByteArray& bytes);
+qint64 lineCount(QByteArrayView bytes);
 
 }  // namespace UserTextFile

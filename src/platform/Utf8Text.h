@@ -18,4 +18,10 @@ QString decode(QByteArrayView bytes);
 // included.
 QString decodeFile(QByteArrayView bytes);
 
+// Whether `bytes` are UTF-8 throughout, as the decoder reads it: no
+// overlong form, no surrogate, nothing above U+10FFFF, no sequence cut
+// short (at the end included).  Text of ASCII is checked eight bytes at a
+// time.
+bool isValid(QByteArrayView bytes);
+
 }  // namespace Utf8Text

@@ -1,30 +1,29 @@
 // The program-wide helpers against the real main window: the display they
 // read, the tape they write and the display formatter they borrow.
 
-#include "MainWindowTestEnv.h"
+#include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
-#include "ScriptedDialogService.h"
+#include "settings/OptionsLogic.h"
 
 #include <gtest/gtest.h>
 
+using WindowTestKit::control;
+
 namespace {
 
-class GlobalsOnWindow : public ::testing::Test {
+class GlobalsOnWindow : public WindowTest {
 protected:
     void SetUp() override
     {
-        MainWindowTestEnv::reset();
-        ScriptedDialogService::installNew();
-        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+        WindowTest::SetUp();
         w = &Window_Main::instance();
-        startRows = w->Listbox_Tape->RowCount();
+        startRows = control<TapeList>(w, "Listbox_Tape")->RowCount();
     }
-    void TearDown() override { MainWindowTestEnv::tearDown(); }
 
-    QStringList newRows() const { return w->Listbox_Tape->rows().mid(startRows); }
+    QStringList newRows() const { return control<TapeList>(w, "Listbox_Tape")->rows().mid(startRows); }
 
     Window_Main* w = nullptr;
     int startRows = 0;
@@ -34,7 +33,7 @@ protected:
 
 TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 {
-    w->LCD_Main->setText(QStringLiteral("1,234.50"));
+    control(w, "LCD_Main")->setText(QStringLiteral("1,234.50"));
     EXPECT_EQ(Globals::bgVAL(QString(), -1).toString(), QStringLiteral("1234.5"));
 
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
@@ -45,10 +44,10 @@ TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 
 TEST_F(GlobalsOnWindow, CTapeUsesTheDisplayFormatterAtFourPlaces)
 {
-    w->LCD_Main->setText(QStringLiteral("2"));
-    const int places = w->FlDecimalPlaces;
+    control(w, "LCD_Main")->setText(QStringLiteral("2"));
+    const int places = w->settingsInForce().flDecimalPlaces;
     Globals::cTape(QStringLiteral("Feet"), BigNumber::fromString(QStringLiteral("1234.56789")));
     Globals::cTape(QStringLiteral("Same"), BigNumber(2));
     EXPECT_EQ(newRows(), QStringList{"<RC0><B>Feet: </B>1,234.5679"});
-    EXPECT_EQ(w->FlDecimalPlaces, places);
+    EXPECT_EQ(w->settingsInForce().flDecimalPlaces, places);
 }

@@ -2,6 +2,7 @@
 // controls_sheet.png in the screenshot folder, for a person to look at.
 
 #include "ControlsTestUtil.h"
+#include "Screenshot.h"
 #include "TestEnv.h"
 
 #include "controls/ImagesX.h"
@@ -290,8 +291,8 @@ TEST(ControlSheet, RendersEveryControlInItsLooks)
                                                         << keys[j].caption.toStdString();
             }
 
-    const QString path = QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("controls_sheet.png"));
-    ASSERT_TRUE(sheet(sections).save(path));
+    const QString path = WindowTestKit::screenshot(sheet(sections), QStringLiteral("controls_sheet"));
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_FALSE(QImage(path).isNull());
 }
 

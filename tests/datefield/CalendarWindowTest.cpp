@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class Calendar : public DatePickerFixture {
@@ -252,12 +254,52 @@ TEST_F(Calendar, ClosingWithNothingOpenStillTellsTheOwner)
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(Calendar, Screenshots)
+// The picture a user sees: the field in its long format, and the calendar
+// at its size with the chosen day's grey oval, today's red ring and the grey
+// mark under the pointer, each in its own cell only.
+TEST_F(Calendar, ThePictureShowsTheChosenDayTodayAndTheHoverMark)
 {
     field->setFormat(QStringLiteral("mmmm d, yyyy"));
-    showHost();
-    screenshot(QStringLiteral("datefield_field"));
-    key(Qt::Key_Return);
-    moveOver(field->Calendar()->CList, field->Calendar()->CList->cellRect(3, 2).center());
+    CalendarWindow* calendar = open(Date(2021, 9, 15));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(field->Text(), QStringLiteral("September 15, 2021"));
+    screenshot(QStringLiteral("datefield_calendar_chosen"));
+
+    auto cellOf = [&](const Date& d) {
+        for (int r = 0; r < MonthGrid::kRows; ++r)
+            for (int c = 0; c < MonthGrid::kColumns; ++c)
+                if (const Date cell = calendar->CList->cellDate(r, c);
+                    cell.year() == d.year() && cell.month() == d.month() && cell.day() == d.day())
+                    return QPoint(c, r);
+        ADD_FAILURE() << "no cell holds the day";
+        return QPoint(0, 0);
+    };
+    // How many pixels of the picture inside the cell are of a colour.
+    auto count = [&](const QImage& picture, QPoint cell, const std::function<bool(QColor)>& of) {
+        const QRect r = calendar->CList->cellRect(cell.y(), cell.x())
+                            .translated(calendar->CList->mapTo(calendar, QPoint(0, 0)));
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += of(picture.pixelColor(x, y));
+        return n;
+    };
+    const QPoint chosen = cellOf(Date(2021, 9, 15));
+    const QPoint today = cellOf(Date(2021, 9, 30));
+    const QPoint plain = cellOf(Date(2021, 9, 16));
+    auto grey = [](QColor c) { return c.rgb() == qRgb(0xBF, 0xBF, 0xBF); };
+    // The ring is drawn smooth: red, blended with what lies under it.
+    auto red = [](QColor c) { return c.red() > 200 && c.green() < 140 && c.blue() < 140; };
+
+    const QImage picture = calendar->grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(182, 156));
+    EXPECT_GT(count(picture, chosen, grey), 100) << "the chosen day's oval";
+    EXPECT_EQ(count(picture, chosen, red), 0);
+    EXPECT_GT(count(picture, today, red), 20) << "today's ring";
+    EXPECT_EQ(count(picture, plain, grey) + count(picture, plain, red), 0);
+
+    moveOver(calendar->CList, calendar->CList->cellRect(plain.y(), plain.x()).center());
+    const QImage hovered = calendar->grab().toImage();
+    EXPECT_GT(count(hovered, plain, grey), 100) << "the mark under the pointer";
     screenshot(QStringLiteral("datefield_calendar_hover"));
 }

@@ -1,4 +1,5 @@
 #include "DatePickerFixture.h"
+#include "Screenshot.h"
 
 #include "TestEnv.h"
 #include "app/MainWindowLink.h"
@@ -103,5 +104,5 @@ void DatePickerFixture::screenshot(const QString& name)
     if (calendar)
         g.drawPixmap(calendar->pos() - area.topLeft(), calendar->grab());
     g.end();
-    picture.save(TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    WindowTestKit::screenshot(picture, name);
 }

@@ -6,7 +6,7 @@
 #include "geometry/GeometryKind.h"
 #include "geometry/GeometryUnits.h"
 
-#include "../mainwindow/entry/QStringPrinter.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+using WindowTestKit::control;
+
 TEST_F(GeometryWindowTest, FirstAreaOpeningOnAnEmptyStoreShowsStandardInchesAndWritesNothing)
 {
     const Prefs before = allPrefs();
@@ -357,9 +359,9 @@ TEST_F(GeometryWindowTest, ASecondPressShowsTheSameWindowAsItIs)
 TEST_F(GeometryWindowTest, AWindowFloatsWhenItOpensWhileTheMainWindowFloats)
 {
     auto setPin = [this](bool pressed) {
-        if (main->ZQ_CalcButton_TopMost->Pressed() != pressed)
-            main->ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::User);
-        ASSERT_EQ(main->ZQ_CalcButton_TopMost->Pressed(), pressed);
+        if (control(main, "ZQ_CalcButton_TopMost")->Pressed() != pressed)
+            control(main, "ZQ_CalcButton_TopMost")->ProcessClick(ZQ_CalcButton::ClickOrigin::User);
+        ASSERT_EQ(control(main, "ZQ_CalcButton_TopMost")->Pressed(), pressed);
     };
     auto floats = [](QWidget* w) { return bool(w->windowFlags() & Qt::WindowStaysOnTopHint); };
 
@@ -407,7 +409,7 @@ TEST_F(GeometryWindowTest, ACalculationThatThrowsStillEndsItsSilentRun)
     EXPECT_FALSE(w->SilentCalculate);
 
     ASSERT_TRUE(App::instance().DB.exec(QString::fromLatin1(App::kPrefsTableSql)));
-    dialogs = &ScriptedDialogService::installNew();
+    dialogs = &RecordingDialogService::installNew();
     click(w->PushButton_Calculate);
     EXPECT_EQ(newTapeRows().size(), 5);
 }

@@ -5,6 +5,7 @@
 // helpers that drive a geometry window as a user does.
 
 #include "TypeText.h"
+#include "Screenshot.h"
 #include "app/App.h"
 #include "controls/ZQ_Label.h"
 #include "geometry/Window_Area.h"
@@ -13,11 +14,10 @@
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
-#include "ScriptedDialogService.h"
 
-#include "../mainwindow/entry/QStringPrinter.h"
-#include "MainWindowTestEnv.h"
+#include "TestPrinting.h"
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +28,24 @@
 #include <QRadioButton>
 #include <QTest>
 
+using WindowTestKit::control;
+
 using Prefs = QList<QPair<QString, QString>>;
 
-class GeometryWindowTest : public ::testing::Test {
+class GeometryWindowTest : public WindowTest {
 protected:
+    // Today's update check counts as done (no CheckForUpdates row among the
+    // stored settings).
+    GeometryWindowTest() : WindowTest(QuietStart::CheckedToday) {}
+
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        // No update check at start: today's counts as done.
-        App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-        dialogs = &ScriptedDialogService::installNew();
+        WindowTest::SetUp();
         main = &Window_Main::instance();
         // The main timer's first tick sets the main window's floating key
         // and stores it; let it pass before a test looks at the store.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->Status_Date->Text().isEmpty(); }));
-        tapeStart = main->Listbox_Tape->RowCount();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !control(main, "Status_Date")->Text().isEmpty(); }));
+        tapeStart = control<TapeList>(main, "Listbox_Tape")->RowCount();
     }
 
     void TearDown() override
@@ -50,7 +53,7 @@ protected:
         for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             delete w;
         setSymbols(".", ",");
-        MainWindowTestEnv::tearDown();
+        WindowTest::TearDown();
     }
 
     static void setSymbols(const char* decimal, const char* grouping)
@@ -68,14 +71,9 @@ protected:
             rows.append({select.text(0), select.text(1)});
         return rows;
     }
-    static QString pref(const char* key) { return App::instance().GetPrefs(QString::fromLatin1(key), "<none>"); }
-    static void setPref(const char* key, const char* value)
-    {
-        App::instance().SetPrefs(QString::fromLatin1(key), QString::fromUtf8(value));
-    }
 
     // The rows the tape got since the test began.
-    QStringList newTapeRows() const { return main->Listbox_Tape->rows().mid(tapeStart); }
+    QStringList newTapeRows() const { return control<TapeList>(main, "Listbox_Tape")->rows().mid(tapeStart); }
 
     // Presses the main window's key and waits for the window it opens.
     template <class W> W* openWith(ZQ_CalcButton* key)
@@ -90,8 +88,8 @@ protected:
         }
         return w;
     }
-    Window_Area* openArea() { return openWith<Window_Area>(main->ZQ_CalcButton_Area); }
-    Window_Volume* openVolume() { return openWith<Window_Volume>(main->ZQ_CalcButton_Vol); }
+    Window_Area* openArea() { return openWith<Window_Area>(control(main, "ZQ_CalcButton_Area")); }
+    Window_Volume* openVolume() { return openWith<Window_Volume>(control(main, "ZQ_CalcButton_Vol")); }
 
     // Clicks into the field, types `text` over what it held (one key press
     // per character), and leaves the field with Tab.
@@ -145,11 +143,9 @@ protected:
 
     static void screenshot(QWidget* w, const QString& name)
     {
-        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/geometry_") + name + QStringLiteral(".png"));
+        WindowTestKit::screenshot(w, QStringLiteral("geometry_") + name);
     }
 
-    ManualClock* clock = nullptr;
-    ScriptedDialogService* dialogs = nullptr;
     Window_Main* main = nullptr;
     int tapeStart = 0;
 };

@@ -1,6 +1,7 @@
 // The about box, shown through the scripted dialog service.
 
 #include "help/Window_About.h"
+#include "Screenshot.h"
 #include "help/Window_UpdateAvailable.h"
 
 #include "abacor_config.h"
@@ -54,7 +55,7 @@ TEST_F(WindowAbout, ShowsTheVersionAndTheLinks)
         EXPECT_TRUE(about.LinkLabel1->URL.isEmpty());
         EXPECT_TRUE(about.windowFlags().testFlag(Qt::CustomizeWindowHint));
         EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        about.grab().save(TestEnv::screenshotDir() + QStringLiteral("/help_about.png"));
+        WindowTestKit::screenshot(&about, QStringLiteral("help_about"));
 
         QTest::mouseClick(about.LinkLabel3, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseClick(about.PushButton1, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // the keyboard-equivalents action, odd folder names and resizing.
 
 #include "controls/HeaderBand.h"
+#include "Screenshot.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
 #include "help/HelpTree.h"
@@ -16,6 +17,7 @@
 #include "settings/Window_Options.h"
 
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -127,8 +131,7 @@ TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
     EXPECT_EQ(loaded.toLocalFile(), w->helpFolder() + QStringLiteral("/index.html"));
     EXPECT_GT(w->HTMLViewer1->verticalScrollBar()->value(), 0) << "the view scrolled to the anchor";
 
-    const QString shot = TestEnv::screenshotDir() + QStringLiteral("/help_keyboard_equivalents.png");
-    EXPECT_TRUE(w->grab().save(shot));
+    EXPECT_FALSE(WindowTestKit::screenshot(w, QStringLiteral("help_keyboard_equivalents")).isEmpty());
 
     // Again, with the window open and another book opened meanwhile.
     tree->ExpandNode(QStringLiteral("Tape"));
@@ -386,7 +389,7 @@ TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
     QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
     TestEnv::freshDatabase();
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-    ZQ_CalcButton* pin = Window_Main::instance().ZQ_CalcButton_TopMost;
+    ZQ_CalcButton* pin = control(&Window_Main::instance(), "ZQ_CalcButton_TopMost");
 
     for (bool floating : {true, false}) {
         pin->setPressed(floating);
@@ -413,7 +416,7 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     const qsizetype bar = page.indexOf(QStringLiteral("The Status Bar"));
     ASSERT_GE(bar, 0);
     const QString barTopic = page.mid(bar, page.indexOf(QStringLiteral("Two's Complement"), bar) - bar);
-    for (ZQ_CalcButton* field : {main.Status_Mem, main.Status_Avg, main.Status_Items, main.Status_RT}) {
+    for (ZQ_CalcButton* field : {control(&main, "Status_Mem"), control(&main, "Status_Avg"), control(&main, "Status_Items"), control(&main, "Status_RT")}) {
         const QString name = field->Text().section(QLatin1Char(':'), 0, 0) + QLatin1Char(':');
         EXPECT_TRUE(barTopic.contains(name)) << name.toStdString();
     }

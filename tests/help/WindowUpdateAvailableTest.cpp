@@ -2,6 +2,7 @@
 // shown through the scripted dialog service.
 
 #include "help/Window_UpdateAvailable.h"
+#include "Screenshot.h"
 
 #include "abacor_config.h"
 #include "controls/LinkLabel.h"
@@ -47,7 +48,7 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
             EXPECT_TRUE(w.Label8->isVisible());
             EXPECT_TRUE(w.LinkLabel2->isVisible());
             if (QByteArray(r.prerelease) == "040300203")
-                w.grab().save(TestEnv::screenshotDir() + QStringLiteral("/help_update_available.png"));
+                WindowTestKit::screenshot(&w, QStringLiteral("help_update_available"));
             QTest::mouseClick(w.PushButton1, Qt::LeftButton);
         });
         Window_UpdateAvailable::ShowVersions(QString::fromLatin1(r.stable), QString::fromLatin1(r.prerelease));

@@ -114,12 +114,20 @@ TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
         {"$-1,234.50", Form::Money, kUs, kEuro, "€-1.234,50"},
         {"€16.900,00", Form::Money, kEuro, kUs, "$16,900.00"},
         {"1234.5", Form::Money, kUs, kEuro, "€1.234,50"},   // typed, not yet re-formatted
+        {"$.00", Form::Money, kUs, kEuro, "€,00"},
+        {"€,50", Form::Money, kEuro, kUs, "$.50"},
+        // More digits than a double holds: every cent is kept.
+        {"$22,400,006,442,544,107.63", Form::Money, kUs, kEuro, "€22.400.006.442.544.107,63"},
+        {"€-9.999.999.999.999.999,99", Form::Money, kEuro, kUs, "$-9,999,999,999,999,999.99"},
         {"7.2500%", Form::Percent, kUs, kEuro, "7,2500%"},
         {"80000.0000%", Form::Percent, kUs, kEuro, "80000,0000%"},
         {"360", Form::Plain, kUs, kEuro, "360"},
         {"0", Form::Plain, kUs, kEuro, "0"},
         {"2.5", Form::Plain, kUs, kEuro, "2,5"},
         {"1,200", Form::Plain, kUs, kEuro, "1200"},
+        // A duration keeps every decimal it was typed with.
+        {"1.99999", Form::Plain, kUs, kEuro, "1,99999"},
+        {"2,33333", Form::Plain, kEuro, kUs, "2.33333"},
         {"", Form::Money, kUs, kEuro, ""},
         {"", Form::Percent, kUs, kEuro, ""},
     };
@@ -130,6 +138,8 @@ TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
         EXPECT_DOUBLE_EQ(LoanText::read(after, r.after), LoanText::read(text, r.before)) << r.text;
     }
     EXPECT_TRUE(LoanText::isWritten(QStringLiteral("$1,234.50"), Form::Money, kUs));
+    EXPECT_TRUE(LoanText::isWritten(QStringLiteral("$22,400,006,442,544,107.63"), Form::Money, kUs));
+    EXPECT_FALSE(LoanText::isWritten(QStringLiteral("$1,23.45"), Form::Money, kUs));
     EXPECT_FALSE(LoanText::isWritten(QStringLiteral("Multiple Loans Selected"), Form::Money, kUs));
     EXPECT_FALSE(LoanText::isWritten(QStringLiteral("360"), Form::Money, kUs));
     EXPECT_FALSE(LoanText::isWritten(QString(), Form::Money, kUs));

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 class LoanCalculate : public WindowTest {
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tape = Window_Main::instance().Listbox_Tape;
+        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
         w = &Window_Loans::instance();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -458,15 +460,15 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     enterReferenceLoan();
     const QPalette light = QApplication::palette();
     const int before = int(tape->rows().size());
-    w->Timer_Main_Action();   // the first tick may only note the appearance
-    w->Timer_Main_Action();
+    WindowTestKit::tick(w, "Timer_Main");   // the first tick may only note the appearance
+    WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before);
 
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x202020));
     QApplication::setPalette(dark);
-    w->Timer_Main_Action();
-    w->Timer_Main_Action();
+    WindowTestKit::tick(w, "Timer_Main");
+    WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 17);
     EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::white));
     EXPECT_EQ(w->ChartView2->view()->legendTextColour(), QColor(Qt::white));
@@ -474,11 +476,11 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     // A switch and a switch back between two ticks push nothing.
     QApplication::setPalette(light);
     QApplication::setPalette(dark);
-    w->Timer_Main_Action();
+    WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 17);
 
     QApplication::setPalette(light);
-    w->Timer_Main_Action();
+    WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 34);
     EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::black));
 }

@@ -5,6 +5,7 @@
 
 #include "loans/Window_Loans.h"
 
+#include "PdfText.h"
 #include "TestEnv.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -53,15 +53,6 @@ LoanProfile profile(const QString& name, double amount, double rate, double dura
     p.compounded = 2;
     p.firstPaymentDate = QStringLiteral("3/1/24");
     return p;
-}
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class WindowLoansProfiles : public WindowTest {
@@ -545,24 +536,9 @@ protected:
         return pdf;
     }
 
-    static int pageCount(const QString& pdf)
-    {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
-    }
-    static QString pageText(const QString& pdf, int page)
-    {
-        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    }
-    static int imageCount(const QString& pdf)
-    {
-        return int(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                       .size()) -
-               2;
-    }
+    static int pageCount(const QString& pdf) { return PdfText::pageCount(pdf); }
+    static QString pageText(const QString& pdf, int page) { return PdfText::pageText(pdf, page); }
+    static int imageCount(const QString& pdf) { return int(PdfText::images(pdf).size()); }
 };
 
 TEST_F(WindowLoansPrint, TheReportHoldsTheAnalysisBothChartsAndTheSchedule)
@@ -585,9 +561,7 @@ TEST_F(WindowLoansPrint, TheReportHoldsTheAnalysisBothChartsAndTheSchedule)
     EXPECT_TRUE(second.contains(QStringLiteral("04/2024"))) << second.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("Page 2")));
     EXPECT_TRUE(pageText(pdf, pages).contains(QStringLiteral("Page %1").arg(pages)));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("2"), pdf, TestEnv::screenshotDir() + QStringLiteral("/loan_window_report")});
+    PdfText::savePages(pdf, 1, 2, 60, TestEnv::screenshotDir() + QStringLiteral("/loan_window_report"));
 }
 
 TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)

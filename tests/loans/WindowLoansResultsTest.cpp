@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 // Menu items the tests choose.
@@ -44,7 +46,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tape = Window_Main::instance().Listbox_Tape;
+        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
         openWindow();
         // With no profile stored the window opens by asking for one.
         ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
@@ -172,6 +174,26 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
     EXPECT_EQ(w->PopupMenu_Duration->currentIndex(), kYears);
     EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "30");
     EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$719.58");
+}
+
+// The duration is never grouped: with "€ . ," a "." typed into it is the
+// decimal symbol, so "2.5" Years gives 30 payments and the field, the tape
+// and the profile all say 2,5.
+TEST_F(LoanResults, PointTypedIntoTheDurationIsItsDecimalSymbol)
+{
+    App& app = App::instance();
+    app.aDecimal = QStringLiteral(",");
+    app.aThousands = QStringLiteral(".");
+    app.aCurrency = QStringLiteral("€");
+    const qint64 id = addSelectedProfile(QStringLiteral("Point"));
+    typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
+    EXPECT_EQ(w->TextField_Duration->text(), "2,5");
+    const int before = int(tape->rows().size());
+    pressCalculate();
+    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "30");
+    EXPECT_TRUE(tape->rows().mid(before).contains(
+        Globals::tapeRows(QStringLiteral("<B>Duration: </B>2,5 Years"), QString()).first()));
+    EXPECT_EQ(stored(id).duration, 2.5);
 }
 
 struct CountRow {

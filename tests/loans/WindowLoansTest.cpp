@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 class WindowLoans : public WindowTest {
@@ -104,7 +106,7 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
 {
     Window_Loans& w = Window_Loans::instance();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.IsOpen);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.SilentCalculate);
     EXPECT_EQ(w.AmtFinanced, 0);
     EXPECT_EQ(w.windowTitle(), QString());
@@ -647,7 +649,7 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
     Window_Loans& second = Window_Loans::instance();
     EXPECT_EQ(second.AmtFinanced, 0);
     EXPECT_TRUE(second.SilentCalculate);
-    EXPECT_TRUE(second.IsOpen);
+    EXPECT_TRUE(second.isVisible());
     EXPECT_EQ(second.TextField_AmtFinanced->text(), QString());
 }
 
@@ -655,15 +657,15 @@ TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
 {
     Window_Main& main = Window_Main::instance();
     for (bool pinned : {true, false}) {
-        main.ZQ_CalcButton_TopMost->setPressed(pinned);
-        main.ZQ_CalcButton_Loan->ProcessClick();
+        control(&main, "ZQ_CalcButton_TopMost")->setPressed(pinned);
+        control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
         Window_Loans* w = Window_Loans::existing();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
         // The level is decided once, as the window opens.
-        main.ZQ_CalcButton_TopMost->setPressed(!pinned);
-        main.ZQ_CalcButton_Loan->ProcessClick();
+        control(&main, "ZQ_CalcButton_TopMost")->setPressed(!pinned);
+        control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
         EXPECT_EQ(Window_Loans::existing(), w);
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), pinned);
         closeLoans();
@@ -673,13 +675,13 @@ TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
 TEST_F(WindowLoans, MinimisedWithTheMainWindow)
 {
     Window_Main& main = Window_Main::instance();
-    main.ZQ_CalcButton_Loan->ProcessClick();
+    control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
     Window_Loans* w = Window_Loans::existing();
     ASSERT_NE(w, nullptr);
-    main.Event_Minimize();
+    main.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(w->isMinimized());
     // The key brings it back.
-    main.ZQ_CalcButton_Loan->ProcessClick();
+    control(&main, "ZQ_CalcButton_Loan")->ProcessClick();
     EXPECT_FALSE(w->isMinimized());
 }
 

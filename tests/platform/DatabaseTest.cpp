@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -227,6 +228,65 @@ TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
         EXPECT_EQ(Utf8Text::decode(c.bytes), c.text) << c.bytes.toHex().constData();
         EXPECT_EQ(Utf8Text::decodeFile(c.bytes), c.fileText) << c.bytes.toHex().constData();
     }
+}
+
+TEST(Utf8Text, TellsUtf8FromOtherBytes)
+{
+    const struct {
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain ASCII, longer than a word of eight", true},
+        {"\xC2\x80 \xDF\xBF \xE0\xA0\x80 \xEF\xBF\xBF \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", true},
+        {"\xEF\xBB\xBF\xEF\xBF\xBE", true},   // a byte-order mark and a noncharacter
+        {"\x80", false},                        // a follower alone
+        {"\xC0\x80", false},                    // overlong NUL
+        {"\xC1\xBF", false},
+        {"\xE0\x9F\xBF", false},                // overlong
+        {"\xED\xA0\x80", false},                // a surrogate
+        {"\xF0\x8F\xBF\xBF", false},            // overlong
+        {"\xF4\x90\x80\x80", false},            // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+        {"abcdefgh\xE2\x82", false},            // cut short at the end
+        {"\xE2\x82" "abcdefgh", false},
+        {"Z\xFCrich", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8Text::isValid(c.bytes), c.valid) << c.bytes.toHex().constData();
+}
+
+// The check says what Qt's decoder says, so text it passes decodes without
+// a replacement character.
+TEST(Utf8Text, CheckAgreesWithTheDecoder)
+{
+    auto decoderAccepts = [](const QByteArray& bytes) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        return !utf8.hasError() && (bytes.isEmpty() || !text.isEmpty());
+    };
+    int checked = 0;
+    auto check = [&](const QByteArray& bytes) {
+        ++checked;
+        if (Utf8Text::isValid(bytes) != decoderAccepts(bytes))
+            ADD_FAILURE() << bytes.toHex().constData();
+    };
+    const char tails[] = {'\x80', '\xBF', 'A'};
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray two{char(a), char(b)};
+            check(two);
+            if (a >= 0xE0 && a <= 0xF4) {
+                for (char c : tails) {
+                    check(two + c);
+                    for (char d : tails)
+                        check(two + c + d);
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 65'536);
 }
 
 TEST(Database, AReadOnlyOpenReadsTheWriteAheadLogWithOrWithoutItsIndex)

@@ -77,14 +77,94 @@ TEST_F(UserTextFileTest, RefusesWhatIsNoTextFileWithOneReason)
         const bool ok = UserTextFile::read(r.path, r.limits, &text, &error);
         EXPECT_EQ(ok, r.reason.isEmpty()) << r.path.toStdString();
         EXPECT_EQ(error, r.reason) << r.path.toStdString();
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(text, QStringLiteral("<untouched>"));
+        }
     }
     QString text;
     QString error;
     EXPECT_FALSE(UserTextFile::read(path("missing.csv"), {1024, 0}, &text, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(UserTextFile::tooLargeReason(16 * 1024 * 1024), QStringLiteral("it is larger than 16 MB"));
+}
+
+// Reading line by line gives the lines of what `read` gives, whatever
+// falls on the edge of a piece read: a CR LF cut in two, a character of
+// several bytes, a line of megabytes.
+TEST_F(UserTextFileTest, LineByLineGivesTheLinesOfTheWholeText)
+{
+    constexpr qsizetype kPiece = 1024 * 1024;   // what the reader reads at once
+    const QByteArray euro("\xE2\x82\xAC");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } rows[] = {
+        {"empty", ""},
+        {"every line end", "a\nb\r\nc\rd"},
+        {"blank lines", "\n\n\r\n\r\r"},
+        {"marks", "\xEF\xBB\xBF" "a\n\xEF\xBB\xBF" "b\n"},
+        {"CR LF across pieces", QByteArray(kPiece - 1, 'x') + "\r\ny\r"},
+        {"CR at a piece's end", QByteArray(kPiece - 1, 'x') + "\rz"},
+        {"a character across pieces", QByteArray(kPiece - 1, 'x') + euro + "\n" + euro},
+        {"a line of megabytes", QByteArray(3 * kPiece + 17, 'q') + "\nend"},
+    };
+    for (const auto& r : rows) {
+        write("f.txt", r.bytes);
+        QString text;
+        QString error;
+        ASSERT_TRUE(UserTextFile::read(path("f.txt"), {64 * kPiece, 0}, &text, &error)) << r.what;
+        QStringList expected;
+        UserTextFile::splitLines(text.toUtf8(), [&](QByteArrayView line) { expected << QString::fromUtf8(line); });
+        EXPECT_EQ(qint64(expected.size()), UserTextFile::lineCount(text.toUtf8())) << r.what;
+
+        QStringList lines;
+        qint64 size = -1;
+        EXPECT_TRUE(UserTextFile::readLines(
+            path("f.txt"), {64 * kPiece, 0},
+            [&](QByteArrayView line) {
+                EXPECT_EQ(size, r.bytes.size()) << "the size comes first";
+                lines << QString::fromUtf8(line);
+            },
+            &error, [&](qint64 bytes) { size = bytes; }))
+            << r.what << error.toStdString();
+        EXPECT_EQ(lines, expected) << r.what;
+    }
+}
+
+TEST_F(UserTextFileTest, LineByLineRefusesAsTheWholeReadDoes)
+{
+    constexpr qsizetype kPiece = 1024 * 1024;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    write("latin1.txt", QByteArray(2 * kPiece, '\n') + "Z\xFCrich\n");
+    write("cut.txt", QByteArray(2 * kPiece, '\n') + "\xE2\x82");
+    write("nul.txt", QByteArray(kPiece + 5, '\n') + QByteArray("a\0b", 3));
+    write("big.txt", QByteArray(4 * kPiece + 1, '\n'));
+    const struct {
+        const char* name;
+        UserTextFile::Limits limits;
+        QString reason;
+    } rows[] = {
+        {"pipe.txt", {kPiece, 0}, QStringLiteral("it is not a regular file")},
+        {"latin1.txt", {4 * kPiece, 0}, QStringLiteral("it is not UTF-8 text")},
+        {"cut.txt", {4 * kPiece, 0}, QStringLiteral("it is not UTF-8 text")},
+        {"nul.txt", {4 * kPiece, 0}, QStringLiteral("it is not UTF-8 text")},
+        {"big.txt", {4 * kPiece, 0}, QStringLiteral("it is larger than 4 MB")},
+        {"big.txt", {8 * kPiece, 4 * kPiece}, QStringLiteral("it holds more than 4194304 lines")},
+        {"big.txt", {8 * kPiece, 4 * kPiece + 1}, QString()},
+    };
+    for (const auto& r : rows) {
+        qint64 lines = 0;
+        bool sized = false;
+        QString error;
+        const bool ok = UserTextFile::readLines(
+            path(r.name), r.limits, [&](QByteArrayView) { ++lines; }, &error, [&](qint64) { sized = true; });
+        EXPECT_EQ(ok, r.reason.isEmpty()) << r.name;
+        EXPECT_EQ(error, r.reason) << r.name;
+        if (r.reason.startsWith(QStringLiteral("it is not a")) || r.reason.startsWith(QStringLiteral("it is larger"))) {
+            EXPECT_FALSE(sized) << r.name;   // refused before a byte of it is read
+            EXPECT_EQ(lines, 0) << r.name;
+        }
+    }
 }
 
 TEST(UserTextFileLines, CountsLinesAsTheReadersSplitThem)

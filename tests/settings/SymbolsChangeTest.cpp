@@ -2,6 +2,7 @@
 // area and volume windows are open: each shows the same values in the new
 // symbols, so that Calculate afterwards stores and writes what was shown.
 
+#include "TestPrinting.h"
 #include "TypeText.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
@@ -19,13 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using WindowTestKit::control;
 
 namespace {
 
@@ -35,7 +37,7 @@ protected:
     {
         WindowTest::SetUp();
         main = &Window_Main::instance();
-        tape = main->Listbox_Tape;
+        tape = control<TapeList>(main, "Listbox_Tape");
     }
 
     void TearDown() override
@@ -160,13 +162,13 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     const QString secondRow = scheduleRow(1);
 
     // An area and a volume, calculated once.
-    click(main->ZQ_CalcButton_Area);
+    click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Area"));
     Window_Area* area = Window_Area::existing();
     ASSERT_NE(area, nullptr);
     type(area->TextField_Length, "1234.5");
     type(area->TextField_Width, "12.25");
     const QStringList areaBlock = tapeRowsOf([&] { click(area->PushButton_Calculate); });
-    click(main->ZQ_CalcButton_Vol);
+    click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Vol"));
     Window_Volume* volume = Window_Volume::existing();
     ASSERT_NE(volume, nullptr);
     type(volume->TextField_Length, "1500");
@@ -213,6 +215,70 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     EXPECT_EQ(tapeRowsOf([&] { click(loans.PushButton_Calculate); }), loanBlock);
     EXPECT_EQ(values(stored(id)), profile);
     EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), areaBlock);
+}
+
+// Totals with more digits than a double holds are written again digit for
+// digit: no label or schedule row keeps the old symbols.
+TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
+{
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("Large"), id));
+    Window_Loans& loans = Window_Loans::instance();
+    loans.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    type(loans.TextField_AmtFinanced, "1000000000000000");
+    type(loans.TextField_AnnInterest, "6.5");
+    type(loans.TextField_Duration, "360");
+    click(loans.PushButton_Calculate);
+    QStringList shown;
+    for (ZQ_Label* label : loans.resultFields())
+        shown << label->Text();
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < loans.Listbox_Amortization->topLevelItemCount(); ++i)
+        rows << loans.Listbox_Amortization->topLevelItem(i);
+    QStringList cells;
+    for (QTreeWidgetItem* row : rows)
+        for (int c = 0; c < row->columnCount(); ++c)
+            cells << row->text(c);
+    // Amounts near 10^15: a double holds no cents there.
+    ASSERT_EQ(loans.ZQ_Label_TotalCost->Text(), "$2,274,737,836,272,841.00");
+
+    changeSymbols(".", ",", "€");
+
+    QStringList after;
+    for (ZQ_Label* label : loans.resultFields())
+        after << label->Text();
+    EXPECT_EQ(after, inEuro(shown));
+    QStringList cellsAfter;
+    for (QTreeWidgetItem* row : rows)
+        for (int c = 0; c < row->columnCount(); ++c)
+            cellsAfter << row->text(c);
+    EXPECT_EQ(cellsAfter, inEuro(cells));
+    EXPECT_FALSE(cellsAfter.join('|').contains('$'));
+}
+
+// A duration with more decimals than a field shows keeps them all, so the
+// loan counts the same payments after the change.
+TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
+{
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("Almost two years"), id));
+    Window_Loans& loans = Window_Loans::instance();
+    loans.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    type(loans.TextField_AmtFinanced, "10000");
+    type(loans.TextField_AnnInterest, "6");
+    type(loans.TextField_Duration, "1.99999");
+    loans.PopupMenu_Duration->setCurrentIndex(1);    // Years
+    loans.PopupMenu_Frequency->setCurrentIndex(3);   // Monthly
+    click(loans.PushButton_Calculate);
+    ASSERT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+
+    changeSymbols(".", ",", "€");
+    EXPECT_EQ(loans.TextField_Duration->text(), "1,99999");
+    click(loans.PushButton_Calculate);
+    EXPECT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+    EXPECT_EQ(stored(id).duration, 1.99999);
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "settings/Window_Options.h"
 
 #include "MainWindowTestEnv.h"
+#include "WindowTestKit.h"
 #include "TestEnv.h"
+#include "TestPrinting.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "controls/OKCancelButton.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
 #include "ScriptedDialogService.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,8 +34,7 @@
 
 #include <functional>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+using WindowTestKit::control;
 
 using OptionsLogic::Settings;
 using Writes = QList<QPair<QString, QString>>;
@@ -91,25 +94,41 @@ Writes upperKeys(Writes writes)
     return writes;
 }
 
-class WindowOptionsTest : public ::testing::Test {
+class WindowOptionsTest : public WindowTest {
 protected:
+    // Today's update check counts as done (no CheckForUpdates row among the
+    // stored settings).
+    WindowOptionsTest() : WindowTest(QuietStart::CheckedToday) {}
+
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        App& app = App::instance();
-        app.aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
-        // No update check at start: today's counts as done.
-        app.SetPrefs(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
-        dialogs = &ScriptedDialogService::installNew();
+        WindowTest::SetUp();
+        App::instance().aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
         main = &Window_Main::instance();
         // The main timer's first tick (which floats the window and stores
         // "TopMost") done now, so that it cannot fall among the writes a
         // test records.
-        main->Timer_Main_Action();
+        WindowTestKit::tick(main, "Timer_Main");
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override { MainWindowTestEnv::tearDown(); }
+    // Puts other settings in force in the main window, as an earlier OK in
+    // the settings window did.
+    template <class Change>
+    void inForce(Change change)
+    {
+        Settings s = main->settingsInForce();
+        change(s);
+        main->applySettings(s, false);
+    }
+    // Gives the main window's content area this width, as a drag of its
+    // edge does.
+    void setContentWidth(int width)
+    {
+        main->resize(width, main->height());
+        if (main->layout())
+            main->layout()->activate();
+    }
 
     static void closeMainWindow() { MainWindowTestEnv::closeMainWindow(); }
 
@@ -138,21 +157,8 @@ protected:
     static void clickCancel(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->LeftButton, Qt::LeftButton); }
 
     // Clicks the main window's keys for `keys` ("2.5" clicks 2, the point key, 5).
-    void enter(const QString& keys)
-    {
-        const QList<ZQ_CalcButton*> digits = {main->ZQ_CalcButton_0, main->ZQ_CalcButton_1, main->ZQ_CalcButton_2,
-                                              main->ZQ_CalcButton_3, main->ZQ_CalcButton_4, main->ZQ_CalcButton_5,
-                                              main->ZQ_CalcButton_6, main->ZQ_CalcButton_7, main->ZQ_CalcButton_8,
-                                              main->ZQ_CalcButton_9};
-        for (QChar c : keys) {
-            ZQ_CalcButton* key = c.isDigit() ? digits[c.digitValue()] : main->ZQ_CalcButton_Dot;
-            clock->advanceMs(200);   // past the keys' double-press guard
-            QTest::mouseClick(key, Qt::LeftButton);
-        }
-    }
+    void enter(const QString& keys) { pressKeys(*main, keys); }
 
-    ScriptedDialogService* dialogs = nullptr;
-    ManualClock* clock = nullptr;
     Window_Main* main = nullptr;
 };
 
@@ -176,12 +182,14 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
     });
 
     // Other values in force, a currency symbol of several characters among them.
-    main->mTaxRate = 8.25;
-    main->mArc = 11;
-    main->FlDecimalPlaces = 4;
-    main->pNumberBarOct = true;
-    main->mBold = true;
-    main->mShowItems = false;
+    inForce([](Settings& s) {
+        s.taxRate = 8.25;
+        s.arc = 11;
+        s.flDecimalPlaces = 4;
+        s.barOct = true;
+        s.bold = true;
+        s.showItems = false;
+    });
     App::instance().aCurrency = QStringLiteral("kr");
     openOptions([](Window_Options& w) {
         EXPECT_EQ(w.TextField_TaxRate->text(), "8.25");
@@ -199,12 +207,12 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
 
 TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
 {
-    main->setContentWidth(700);
+    setContentWidth(700);
     QCoreApplication::processEvents();
-    const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+    const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
     ASSERT_EQ(sizeBefore.width(), 700);
     const Settings before = Window_Options::settingsInForce();
-    const QString displayBefore = main->LCD_Main->Text();
+    const QString displayBefore = control(main, "LCD_Main")->Text();
 
     PrefWriteRecorder recorder;
     const int result = openOptions([](Window_Options& w) { clickOK(w); });
@@ -221,8 +229,8 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     };
     EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
     EXPECT_EQ(Window_Options::settingsInForce(), before);
-    EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
-    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+    EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
 }
 
 struct SymbolChange {
@@ -246,12 +254,13 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
     });
     EXPECT_EQ(App::instance().aDecimal, QString::fromUtf8(row.decimal));
     EXPECT_EQ(App::instance().aThousands, QString::fromUtf8(row.thousands));
-    EXPECT_EQ(main->LCD_Main->Text(), QString::fromUtf8(row.shown));
-    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), QString::fromUtf8(row.decimal));
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), QString::fromUtf8(row.shown));
+    EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), QString::fromUtf8(row.decimal));
 
     clock->advanceMs(200);
-    QTest::mouseClick(main->ZQ_CalcButton_Plus, Qt::LeftButton);
-    EXPECT_EQ(Globals::bgSTR(main->bgTotalValue, 10), QString::fromUtf8(row.value));
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Plus"), Qt::LeftButton);
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Equals"), Qt::LeftButton);   // the total as a number
+    EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QString(), -1), 10), QString::fromUtf8(row.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest, ::testing::Values(
@@ -269,7 +278,7 @@ TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
 
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(recorder.writes().size(), 16);
-    EXPECT_EQ(main->mArc, 9);
+    EXPECT_EQ(main->settingsInForce().arc, 9);
     EXPECT_EQ(App::instance().GetPrefs("ArcCorners", ""), "9");
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);   // the error is reported, not swallowed
     EXPECT_TRUE(dialogs->messageBoxes.first().contains("display gone"));
@@ -288,7 +297,7 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
 {
     const RefusedSymbols& row = GetParam();
     enter("1.5");
-    const QString displayBefore = main->LCD_Main->Text();
+    const QString displayBefore = control(main, "LCD_Main")->Text();
     const Writes prefsBefore = allPrefs();
 
     bool stayedOpen = false;
@@ -319,7 +328,7 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(App::instance().aDecimal, ".");
     EXPECT_EQ(App::instance().aThousands, ",");
-    EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
     Q_UNUSED(prefsBefore);
 }
 
@@ -337,13 +346,15 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
 TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
 {
     App::instance().aCurrentLocale = QLocale(QLocale::German, QLocale::Germany);
-    main->mTaxRate = 7.5;
-    main->mArc = 2;
-    main->FlDecimalPlaces = 3;
-    main->pNumberBarDec = main->pNumberBarHex = main->pNumberBarBin = false;
-    main->mBold = true;
-    main->mShowItems = false;
-    main->mPrintSchedule = main->mPrintCharts = main->mCheckForUpdates = false;
+    inForce([](Settings& s) {
+        s.taxRate = 7.5;
+        s.arc = 2;
+        s.flDecimalPlaces = 3;
+        s.barDec = s.barHex = s.barBin = false;
+        s.bold = true;
+        s.showItems = false;
+        s.printSchedule = s.printCharts = s.checkForUpdates = false;
+    });
 
     openOptions([](Window_Options& w) {
         QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
@@ -364,7 +375,7 @@ TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
     expected.showItems = false;   // Default leaves the item count alone
     expected.printSchedule = expected.printCharts = expected.checkForUpdates = true;
     EXPECT_EQ(Window_Options::settingsInForce(), expected);
-    EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ",");
+    EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ",");
     for (const auto& [key, value] : OptionsLogic::preferenceWrites(expected))
         EXPECT_EQ(App::instance().GetPrefs(key, "missing"), value) << key.toStdString();
 }
@@ -380,8 +391,8 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
     for (const auto& close : closings) {
         const Writes prefsBefore = allPrefs();
         const Settings settingsBefore = Window_Options::settingsInForce();
-        const QString displayBefore = main->LCD_Main->Text();
-        const QSize sizeBefore(main->contentWidth(), main->contentHeight());
+        const QString displayBefore = control(main, "LCD_Main")->Text();
+        const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
 
         const int result = openOptions([&close](Window_Options& w) {
             type(w.TextField_TaxRate, "9");
@@ -394,9 +405,9 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(allPrefs(), prefsBefore);
         EXPECT_EQ(Window_Options::settingsInForce(), settingsBefore);
-        EXPECT_EQ(main->LCD_Main->Text(), displayBefore);
-        EXPECT_EQ(main->ZQ_CalcButton_Dot->Text(), ".");
-        EXPECT_EQ(QSize(main->contentWidth(), main->contentHeight()), sizeBefore);
+        EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
+        EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ".");
+        EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
     }
     // The next opening shows the settings in force, not the abandoned edits.
     openOptions([](Window_Options& w) { EXPECT_EQ(w.TextField_TaxRate->text(), "0"); });
@@ -406,11 +417,11 @@ TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
 {
     for (bool stretch : {false, true}) {
         // A wider window with the tape hidden.
-        main->mShowTape = false;
-        main->ChangeDisplay(false);
-        main->setContentWidth(640);
+        if (control<TapeList>(main, "Listbox_Tape")->isVisible())
+            QTest::mouseClick(control(main, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+        setContentWidth(640);
         QCoreApplication::processEvents();
-        ASSERT_NE(main->contentWidth(), 549);
+        ASSERT_NE(main->centralWidget()->width(), 549);
 
         openOptions([stretch](Window_Options& w) {
             EXPECT_NE(w.CheckBox_RubberView->isChecked(), stretch);
@@ -419,11 +430,11 @@ TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
         });
         QCoreApplication::processEvents();
 
-        EXPECT_EQ(main->mRubberViews, stretch);
-        EXPECT_EQ(main->contentWidth(), 549);
-        EXPECT_EQ(main->contentHeight(), 356);
-        EXPECT_TRUE(main->mShowTape);
-        EXPECT_TRUE(main->mShowStopWatch);
+        EXPECT_EQ(main->settingsInForce().rubberViews, stretch);
+        EXPECT_EQ(main->centralWidget()->width(), 549);
+        EXPECT_EQ(main->centralWidget()->height(), 356);
+        EXPECT_TRUE(control<TapeList>(main, "Listbox_Tape")->isVisible());
+        EXPECT_TRUE(control(main, "ZQ_CalcButton_SWTime")->isVisible());
         EXPECT_EQ(App::instance().GetPrefs("ShowTape", ""), "True");
         EXPECT_EQ(App::instance().GetPrefs("ShowStopWatch", ""), "True");
         EXPECT_EQ(App::instance().GetPrefs("RubberViews", ""), stretch ? "True" : "False");
@@ -482,14 +493,14 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
 
 TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
 {
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
     openOptions([](Window_Options& w) {
         EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
         EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
         QTest::keyClicks(w.TextField_TaxRate, "5");
         QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
     }, Window_Options::Focus::TaxRate);
-    EXPECT_EQ(main->mTaxRate, 5.0);
+    EXPECT_EQ(main->settingsInForce().taxRate, 5.0);
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
 
@@ -502,7 +513,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     App::instance().SetPrefs(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
     App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QStringLiteral("."));
     main = &Window_Main::instance();
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
 
     QString shown;
     QStringList refusedWrites;
@@ -510,7 +521,7 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     QString focused;
     const int result = openOptions([&](Window_Options& w) {
         shown = w.TextField_TaxRate->text();
-        w.grab().save(TestEnv::screenshotDir() + "/settings_comma_tax_rate.png");
+        WindowTestKit::screenshot(&w, QStringLiteral("settings_comma_tax_rate"));
         for (const char* bad : {"abc", "1.000,5"}) {   // no grouping in a rate
             type(w.TextField_TaxRate, QString::fromLatin1(bad));
             PrefWriteRecorder recorder;
@@ -529,31 +540,31 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     EXPECT_TRUE(refusedWrites.isEmpty()) << refusedWrites.join(" ").toStdString();
     EXPECT_EQ(dialogs->dialogsShown.count("Abacor Settings"), 2);
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(main->mTaxRate, 7.5);
+    EXPECT_EQ(main->settingsInForce().taxRate, 7.5);
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "7.5");
 
     // The tax key uses the rate: 7.5 % on 100.
     enter("100");
-    QTest::mouseClick(main->ZQ_CalcButton_Tax_D, Qt::LeftButton);
-    EXPECT_EQ(main->LCD_Main->Text(), "107,5");
+    QTest::mouseClick(control(main, "ZQ_CalcButton_Tax_D"), Qt::LeftButton);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "107,5");
 }
 
 TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
 {
     enter("1.23456");
-    ASSERT_EQ(main->pFormat, 0);   // floating
+    ASSERT_EQ(control(main, "LCD_Main")->Text(), "1.23456");   // floating
     openOptions([](Window_Options& w) {
         type(w.TextField_FlDecimalPlaces, "2");
         clickOK(w);
     });
-    EXPECT_EQ(main->FlDecimalPlaces, 2);
-    EXPECT_EQ(main->LCD_Main->Text(), "1.23");
+    EXPECT_EQ(main->settingsInForce().flDecimalPlaces, 2);
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "1.23");
     EXPECT_EQ(App::instance().GetPrefs("FlDecimalPlaces", ""), "2");
 }
 
 TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
 {
-    main->mTaxRate = 6.875;
+    inForce([](Settings& s) { s.taxRate = 6.875; });
     for (const QString& item : {QStringLiteral("Other Options"), QStringLiteral("Tax Rate = 6.875")}) {
         bool opened = false;
         QString selected;
@@ -566,7 +577,7 @@ TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
             EXPECT_EQ(w->focusWidget(), w->TextField_TaxRate);
         });
         clock->advanceMs(200);
-        QTest::mouseClick(main->ZQ_CalcButton_MenuOptions, Qt::LeftButton);
+        QTest::mouseClick(control(main, "ZQ_CalcButton_MenuOptions"), Qt::LeftButton);
         EXPECT_TRUE(opened) << item.toStdString();
         EXPECT_EQ(selected, "6.875") << item.toStdString();
         EXPECT_EQ(Window_Options::existing(), nullptr);
@@ -575,10 +586,9 @@ TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
 
 TEST_F(WindowOptionsTest, Screenshots)
 {
-    const QDir shots(TestEnv::screenshotDir());
     enter("1234.5");
-    openOptions([&shots](Window_Options& w) {
-        EXPECT_TRUE(w.grab().save(shots.filePath("settings_window.png")));
+    openOptions([](Window_Options& w) {
+        EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("settings_window")).isEmpty());
         type(w.TextField_ButtonArc, "0");
         type(w.TextField_DecSep, ",");
         type(w.TextField_ThousSep, " ");
@@ -587,8 +597,8 @@ TEST_F(WindowOptionsTest, Screenshots)
     });
     QCoreApplication::processEvents();
     // Square keys, bold captions, "1 234,5" on the display and "," on the point key.
-    EXPECT_EQ(main->LCD_Main->Text(), "1 234,5");
-    EXPECT_TRUE(main->grab().save(shots.filePath("settings_applied_main_window.png")));
+    EXPECT_EQ(control(main, "LCD_Main")->Text(), "1 234,5");
+    EXPECT_FALSE(WindowTestKit::screenshot(main, QStringLiteral("settings_applied_main_window")).isEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "RecordingDialogService.h"
 
-#include "TestEnv.h"
+#include "Screenshot.h"
 
 #include <QAction>
 #include <QDialog>
@@ -28,10 +28,10 @@ QAction* RecordingDialogService::popupMenu(QMenu& menu, const QPoint& globalPos)
     for (const QAction* a : menu.actions())
         items.append({a->text(), a->objectName(), a->isChecked(), a->isSeparator()});
     menus.append(items);
+    lastMenuPosition = globalPos;
     // What the user would see, for a person to look at.
     menu.adjustSize();
-    menu.grab().save(TestEnv::screenshotDir() + QLatin1Char('/') + menuPicturePrefix +
-                     (items.isEmpty() ? QStringLiteral("empty") : items.constFirst().name) + QStringLiteral(".png"));
+    WindowTestKit::screenshot(&menu, menuPicturePrefix + (items.isEmpty() ? QStringLiteral("empty") : items.constFirst().name));
     return ScriptedDialogService::popupMenu(menu, globalPos);
 }
 

@@ -8,6 +8,7 @@
 #include "ScriptedDialogService.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ public:
         bool separator = false;
     };
     QList<QList<Item>> menus;   // every pop-up menu shown, in order
+    QPoint lastMenuPosition;    // where the last one was shown (global)
     QString menuPicturePrefix = QStringLiteral("menu_");   // file names of the menus' pictures
 
     // "title|message" of each dialog answered through answerNext.

@@ -7,8 +7,15 @@
 #include "platform/Clock.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace WindowTestKit {
+
+void tick(const QObject* window, const char* timerName)
+{
+    if (QTimer* timer = control<QTimer>(window, timerName))
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
 
 void click(QWidget* control, ManualClock& clock, int advanceMs)
 {
@@ -27,23 +34,22 @@ QString pref(const QString& key)
     return App::instance().GetPrefs(key, QStringLiteral("<missing>"));
 }
 
-QString screenshot(QWidget* widget, const QString& name)
-{
-    const QString path = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
-    return path;
-}
-
 }  // namespace WindowTestKit
+
+// The dialog service is there from the fixture's construction on, so that a
+// fixture can keep references into it.
+WindowTest::WindowTest(QuietStart quiet) : dialogs(&RecordingDialogService::installNew()), mQuiet(quiet) {}
 
 void WindowTest::SetUp()
 {
     const MainWindowTestEnv::Seams seams = MainWindowTestEnv::reset();
     clock = seams.clock;
     keys = seams.keys;
-    dialogs = &RecordingDialogService::installNew();
     // No update check at start unless a test asks for one.
-    setPref(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+    if (mQuiet == QuietStart::ChecksOff)
+        setPref(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
+    else
+        setPref(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
 }
 
 void WindowTest::TearDown()
@@ -55,6 +61,17 @@ void WindowTest::choose(QWidget* control, const QStringList& path)
 {
     dialogs->chooseNext(path);
     click(control);
+}
+
+QList<RecordingDialogService::Item> WindowTest::menuItems(QWidget* control)
+{
+    const qsizetype before = dialogs->menus.size();
+    choose(control, {});
+    if (dialogs->menus.size() == before) {
+        ADD_FAILURE() << "no pop-up menu";
+        return {};
+    }
+    return dialogs->menus.constLast();
 }
 
 void WindowTest::pressKeys(Window_Main& w, const QString& script)

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+using WindowTestKit::control;
+
 namespace {
 
 class WindowTestKitTest : public WindowTest {
@@ -50,33 +52,33 @@ TEST_F(WindowTestKitTest, ResetPutsEveryGlobalBack)
 
 TEST_F(WindowTestKitTest, OneKeyScriptForTheMainWindow)
 {
-    struct Case { const char* name; ZQ_CalcButton* Window_Main::*key; };
+    struct Case { const char* name; const char* key; };
     const Case cases[] = {
-        {"AC", &Window_Main::ZQ_CalcButton_AC},       {"DEL", &Window_Main::ZQ_CalcButton_Del},
-        {"+/-", &Window_Main::ZQ_CalcButton_PosNeg},  {"1/x", &Window_Main::ZQ_CalcButton_Inv_A},
-        {"A", &Window_Main::ZQ_CalcButton_Inv_A},     {"%", &Window_Main::ZQ_CalcButton_Per_B},
-        {"Tax", &Window_Main::ZQ_CalcButton_Tax_D},   {"M+", &Window_Main::ZQ_CalcButton_MPlus},
-        {".", &Window_Main::ZQ_CalcButton_Dot},       {"Hex", &Window_Main::ZQ_CalcButton_Hex},
+        {"AC", "ZQ_CalcButton_AC"},       {"DEL", "ZQ_CalcButton_Del"},
+        {"+/-", "ZQ_CalcButton_PosNeg"},  {"1/x", "ZQ_CalcButton_Inv_A"},
+        {"A", "ZQ_CalcButton_Inv_A"},     {"%", "ZQ_CalcButton_Per_B"},
+        {"Tax", "ZQ_CalcButton_Tax_D"},   {"M+", "ZQ_CalcButton_MPlus"},
+        {".", "ZQ_CalcButton_Dot"},       {"Hex", "ZQ_CalcButton_Hex"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyScript::key(*w, c.name), w->*c.key) << c.name;
+        EXPECT_EQ(KeyScript::key(*w, c.name), control(w, c.key)) << c.name;
     EXPECT_EQ(KeyScript::key(*w, "x"), nullptr);
 
     // A name wins over its characters; other tokens are typed one by one.
     EXPECT_EQ(KeyScript::keys(*w, "AC 1/3="),
-              (QList<ZQ_CalcButton*>{w->ZQ_CalcButton_AC, w->ZQ_CalcButton_1, w->ZQ_CalcButton_Divide,
-                                     w->ZQ_CalcButton_3, w->ZQ_CalcButton_Equals}));
+              (QList<ZQ_CalcButton*>{control(w, "ZQ_CalcButton_AC"), control(w, "ZQ_CalcButton_1"), control(w, "ZQ_CalcButton_Divide"),
+                                     control(w, "ZQ_CalcButton_3"), control(w, "ZQ_CalcButton_Equals")}));
     EXPECT_NONFATAL_FAILURE(KeyScript::keys(*w, "1x"), "no key for \"x\"");
 
     const auto before = clock->microseconds();
     pressKeys(*w, "AC 12.5 + 3 =");
-    EXPECT_EQ(w->LCD_Main->Text(), "15.5");
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "15.5");
     EXPECT_EQ(clock->microseconds() - before, 8 * 200'000);   // each key a click, 200 ms apart
 }
 
 TEST_F(WindowTestKitTest, MenusDialogsPrefsAndScreenshots)
 {
-    choose(w->ZQ_CalcButton_MenuFile, {"Save"});   // a blank tape: only a notice
+    choose(control(w, "ZQ_CalcButton_MenuFile"), {"Save"});   // a blank tape: only a notice
     ASSERT_EQ(dialogs->menus.size(), 1);
     EXPECT_EQ(dialogs->menus[0].first().name, "Open");
 

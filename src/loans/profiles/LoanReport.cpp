@@ -1,6 +1,7 @@
 #include "loans/profiles/LoanReport.h"
 
 #include "app/FontAvailable.h"
+#include "controls/PageFonts.h"
 #include "platform/DialogService.h"
 
 #include <QFontDatabase>
@@ -35,18 +36,8 @@ namespace {
 
 using LoanReportLayout::Style;
 
-struct Fonts {
-    QFont body, bold, footer;
-    explicit Fonts(double scale)
-    {
-        body = bodyFont();
-        body.setPixelSize(qMax(1, qRound(10 * scale)));
-        bold = body;
-        bold.setBold(true);
-        footer = body;
-        footer.setPixelSize(qMax(1, qRound(8 * scale)));
-        footer.setItalic(true);
-    }
+struct Fonts : PageFonts {
+    explicit Fonts(double scale) : PageFonts(bodyFont(), scale) {}
     const QFont& of(Style s) const { return s == Style::Bold ? bold : s == Style::Footer ? footer : body; }
 };
 

@@ -6,23 +6,8 @@ namespace LoanReportLayout {
 
 Geometry geometry(const Metrics& m)
 {
-    Geometry g;
-    g.scale = m.dpiY / 72.0;
-    g.top = int(m.dpiY / 2.0);
-    g.left = int(m.dpiX / 2.0);
-    g.bottom = int(m.pageHeight - m.dpiY / 2.0);
-    g.right = int(m.pageWidth - m.dpiX / 2.0);
-    g.lineHeight = std::max(1, int(m.bodyHeight + 2 * g.scale));
-    g.linesPerPage = (g.bottom - g.top) / g.lineHeight;
-    g.printWidth = g.right - g.left;
-    g.columnUnit = int(m.width(QStringLiteral("000"), Style::Body));
-    return g;
-}
-
-QString printedByLine(const QDateTime& when, const QLocale& locale)
-{
-    return QStringLiteral("Printed by Abacor on %1 at %2")
-        .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
+    return PageLayout::compute(m.dpiX, m.dpiY, m.pageWidth, m.pageHeight, m.bodyHeight,
+                               m.width(QStringLiteral("000"), Style::Body));
 }
 
 namespace {
@@ -43,24 +28,20 @@ public:
         pages.append(Page{});
         row = 1;
     }
-    double lineY() const { return mGeometry.top + double(row) * mGeometry.lineHeight; }
+    double lineY() const { return mGeometry.lineY(row); }
     double column(int units) const { return mGeometry.left + double(units) * mGeometry.columnUnit; }
     void text(const QString& s, double x, double y, Style style) { page().texts.append(Text{s, x, y, style}); }
+    void text(const QString& s, QPointF at, Style style) { text(s, at.x(), at.y(), style); }
 
     // A title centred on the page on the top margin.
-    void title(const QString& s)
-    {
-        text(s, (mMetrics.pageWidth - mMetrics.width(s, Style::Bold)) / 2, mGeometry.top, Style::Bold);
-    }
+    void title(const QString& s) { text(s, mGeometry.titleAt(mMetrics.width(s, Style::Bold)), Style::Bold); }
 
-    // The page number, centred in the print width measured from the
-    // page's left edge (so half an inch left of the centre), and the
-    // printed-by line one column unit in, both on the bottom line.
+    // The page number and the printed-by line.
     void footer()
     {
-        const QString label = QStringLiteral("Page %1").arg(pages.size());
-        text(label, (mGeometry.printWidth - mMetrics.width(label, Style::Body)) / 2, mGeometry.bottom, Style::Body);
-        text(mPrintedBy, mGeometry.columnUnit, mGeometry.bottom, Style::Footer);
+        const QString label = PageLayout::pageLabel(int(pages.size()));
+        text(label, mGeometry.pageLabelAt(mMetrics.width(label, Style::Body)), Style::Body);
+        text(mPrintedBy, mGeometry.printedByAt(), Style::Footer);
     }
 
 private:
@@ -190,7 +171,7 @@ void schedulePages(Builder& b, const QList<QStringList>& rows)
 QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
                   const QLocale& locale)
 {
-    Builder b(metrics, printedByLine(data.printedAt, locale));
+    Builder b(metrics, PageLayout::printedByLine(data.printedAt, locale));
     analysisPage(b, data);
     if (data.printCharts)
         charts(b, pieSize, lineSize);

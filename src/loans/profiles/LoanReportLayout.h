@@ -7,15 +7,10 @@
 // printed; every page ends with the footer "Page n" and "Printed by Abacor
 // on <date> at <time>".
 //
-// Geometry, from the printer's resolution (dpi) and page size:
-//   scale        = vertical dpi / 72 (device units per point)
-//   top, left    = half an inch in; bottom = half an inch above the lower
-//                  edge (the footer's baseline); right = half an inch from
-//                  the right edge; print width = right - left
-//   line height  = the body font's height + 2 points
-//   text line r of a page has its baseline at top + r x line height
-//   column unit  = the width of "000" in the body font; every column of
-//                  the report is the left margin plus whole column units.
+// The page's geometry, title and footer are the reports' PageLayout;
+// every column of the report is the left margin plus whole column units.
+
+#include "controls/PageLayout.h"
 
 #include <QDateTime>
 #include <QList>
@@ -84,15 +79,8 @@ struct Metrics {
     std::function<double(const QString&, Style)> width;     // a text's advance in a style
 };
 
-struct Geometry {
-    double scale = 1;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    int lineHeight = 1, linesPerPage = 0, printWidth = 0, columnUnit = 0;
-};
+using Geometry = PageLayout;
 Geometry geometry(const Metrics& m);
-
-// "Printed by Abacor on " + short date + " at " + short time.
-QString printedByLine(const QDateTime& when, const QLocale& locale);
 
 // The report's pages.  `pieSize` and `lineSize` are the charts' sizes in
 // pixels (empty: that chart is not drawn); both are drawn to the pie's

@@ -19,9 +19,11 @@ namespace {
 const QString kDel = QStringLiteral("DEL");
 const QString kTotalMark = QStringLiteral("= ");
 
+}  // namespace
+
 // What the formatter reads: the window's display settings and the
 // application's symbols, as they are now.
-DisplaySettings displaySettings(const Window_Main& w)
+DisplaySettings Window_Main::displaySettings(const Window_Main& w)
 {
     const App& app = App::instance();
     DisplaySettings s;
@@ -36,6 +38,8 @@ DisplaySettings displaySettings(const Window_Main& w)
     s.resolution = Globals::bgResolution;
     return s;
 }
+
+namespace {
 
 bool isDigitKey(const QString& key)
 {

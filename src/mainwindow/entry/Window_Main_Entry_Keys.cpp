@@ -22,16 +22,15 @@ void runKey(Window_Main& window, void (OperatorEngine::*key)())
     (engine.*key)();
 }
 
-// A dual key: its letter in base 16 (its second state), else its function.
-void runDualKey(Window_Main& window, ZQ_CalcButton* button, void (OperatorEngine::*key)())
+}  // namespace
+
+void Window_Main::runDualKey(Window_Main& window, ZQ_CalcButton* button, void (OperatorEngine::*key)())
 {
     if (button->Second())
         window.HandleDigits(button->Text2());
     else
         runKey(window, key);
 }
-
-}  // namespace
 
 // ---- Memory ----
 

@@ -23,27 +23,29 @@ namespace {
 const FileKind kTapeFile{QStringLiteral("TapeExportFolder"), QStringLiteral("Text File (*.txt)"),
                          QStringLiteral("txt")};
 
-void openTapeFile(Window_Main& w)
+}  // namespace
+
+void Window_Main::openTapeFile(Window_Main& w)
 {
     const QString path = FileFlow::askOpenPath(&w, QStringLiteral("Select Abacor Tape file to load"), kTapeFile);
     if (path.isEmpty())
         return;
     const QString native = QDir::toNativeSeparators(path);
 
-    // The whole file is read before any row is added.
-    QStringList rows;
+    // The file is read line by line into the tape's own store; its rows
+    // show only once the whole file was read, and a file refused half-way
+    // leaves the tape as it was.
     QString error;
-    if (!TapeFile::load(path, &rows, &error)) {
+    if (!w.Listbox_Tape->appendWith([&](TapeRows& rows) { return TapeFile::load(path, rows, &error); })) {
         Window_Acknowledge::Show(QStringLiteral("Tape not loaded"),
                                  QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error);
         return;
     }
-    w.Listbox_Tape->addRows(rows);
     Window_Acknowledge::Show(QStringLiteral("Success!"),
                              QStringLiteral("Tape has been imported successfully from ") + native);
 }
 
-void saveTapeFile(Window_Main& w)
+void Window_Main::saveTapeFile(Window_Main& w)
 {
     if (w.Listbox_Tape->RowCount() < 2) {
         Window_Acknowledge::Show(QStringLiteral("Tape is blank"), QStringLiteral("Sorry - There is nothing to save."));
@@ -51,20 +53,18 @@ void saveTapeFile(Window_Main& w)
     }
     const QDateTime when = Clock::instance().now();
     FileFlow::save(&w, QStringLiteral("Save File As"), QStringLiteral("Abacor_Tape.txt"), kTapeFile,
-                   [&] { return TapeFile::encode(TapeFile::header(when), w.Listbox_Tape->rows().mid(1)); },
+                   [&] { return TapeFile::encode(TapeFile::header(when), w.Listbox_Tape->tapeRows().from(1)); },
                    {QStringLiteral("Tape has been exported successfully to "), QStringLiteral("Tape not saved"),
                     QStringLiteral("Abacor could not save the tape to ")});
 }
 
-void printTape(Window_Main& w)
+void Window_Main::printTape(Window_Main& w)
 {
     PrintJob job(TapeReport::kDotsPerInch);
     if (!job.choose())
         return;
-    TapeReport::print(job.printer(), w.Listbox_Tape->rows().mid(1), job.when());
+    TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
 }
-
-}  // namespace
 
 QPoint Window_Main::tapeMenuPoint(const ZQ_CalcButton* key) const
 {

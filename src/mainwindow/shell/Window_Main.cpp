@@ -12,6 +12,7 @@
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
+#include "platform/Clock.h"
 #include "controls/RubberViews.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ Window_Main::~Window_Main()
 void Window_Main::Layout()
 {
     MenuBar = new MainMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
     setMenuBar(MenuBar);
     QPalette pal = mContent->palette();
     pal.setColor(QPalette::Window, QColor(0x96, 0x96, 0x96));

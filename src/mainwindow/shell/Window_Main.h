@@ -6,7 +6,8 @@
 // start-up) when none exists; closing the window destroys it.
 //
 // The central widget is the 549 x 356 content area; every bound below is
-// measured on it.  Each control is a public member named after the control.
+// measured on it.  Each control is a private member named after the control,
+// and carries that name as its object name.
 // Handlers and methods are declared here and defined by role:
 //   shell      src/mainwindow/shell/Window_Main*.cpp
 //   entry      src/mainwindow/entry/Window_Main_Entry*.cpp
@@ -40,6 +41,7 @@
 
 #include <cstdint>
 
+class ClockTicker;
 class MainMenuBar;
 class QImage;
 class QKeyEvent;
@@ -53,6 +55,13 @@ class ControlMaker;
 class EdgeLocks;
 class TapeList;
 class ZQ_Group;
+struct DisplaySettings;
+namespace KeyRoute {
+struct State;
+}
+namespace Operators {
+class OperatorEngine;
+}
 
 class Window_Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
@@ -63,6 +72,29 @@ public:
     static Window_Main* existing();
 
     ~Window_Main() override;
+
+    // ---- MainWindowLink ----
+    QString displayText() override;
+    void appendTapeRows(const QStringList& rows) override;
+    NumberContext numberContext() override;
+    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
+                     const NumberContext& context) override;
+    // In Window_Main_Link.cpp:
+    BigNumber shownNumber() override;
+    void showNumber(const BigNumber& value) override;
+    bool floats() override;
+    bool printsSchedule() override;
+    bool printsCharts() override;
+    ProgramSettings settingsInForce() override;
+    void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
+    void checkForUpdate(bool showMessages) override;
+    QWidget* widget() override;
+
+private:
+    // Everything below is the window's own: its controls, its state and
+    // the handlers of its roles.  Other code reaches the window through the
+    // link above; tests find the controls by their object names.
+    friend class WindowOperatorHost;
 
     // A saved rectangle: the window's (screen position, content size) or a
     // control's (content-area coordinates).
@@ -81,7 +113,7 @@ public:
     ZQ_CalcButton* Status_Mem = nullptr;
     ZQ_CalcButton* Status_Date = nullptr;
     ZQ_CalcButton* Status_RT = nullptr;
-    QTimer* Timer_StopWatch = nullptr;
+    ClockTicker* Timer_StopWatch = nullptr;
     RubberViews* RubberViews_Full = nullptr;
     Rectangle* Rectangle_Buttons = nullptr;
     ZQ_Group* ZQ_Group1 = nullptr;
@@ -236,7 +268,6 @@ public:
     void ChangeDisplay(bool reset);
     void SetArcs(int arc);
     void SetBold(bool bold);
-    static QColor DarkerColor(const QColor& c, int n);
     void Rectangle_Buttons_Open();
     void Timer_Main_Action();
     bool TextField_KeyboardInput_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -254,23 +285,6 @@ public:
     void ZQ_CalcButton_MenuFile_Paint(QPainter& g);
     void ZQ_CalcButton_MenuOptions_Paint(QPainter& g);
     void ZQ_CalcButton_Help_Paint(QPainter& g);
-
-    // ---- MainWindowLink ----
-    QString displayText() override;
-    void appendTapeRows(const QStringList& rows) override;
-    NumberContext numberContext() override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                     const NumberContext& context) override;
-    // In Window_Main_Link.cpp:
-    BigNumber shownNumber() override;
-    void showNumber(const BigNumber& value) override;
-    bool floats() override;
-    bool printsSchedule() override;
-    bool printsCharts() override;
-    ProgramSettings settingsInForce() override;
-    void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
-    void checkForUpdate(bool showMessages) override;
-    QWidget* widget() override;
 
     // ---- Handlers and methods defined by the other roles ----
 
@@ -506,6 +520,16 @@ private:
 
     // Every key's Click handler runs through it: no exception leaves a key.
     KeyDispatch mKeyDispatch;
+
+    // Helpers of the role files (each defined in its file).
+    static DisplaySettings displaySettings(const Window_Main& w);
+    static KeyRoute::State routeState(const Window_Main& w, Qt::KeyboardModifiers m);
+    static void openTapeFile(Window_Main& w);
+    static void saveTapeFile(Window_Main& w);
+    static void printTape(Window_Main& w);
+    // A dual key: its letter in base 16 (its second state), else the
+    // engine's key.
+    static void runDualKey(Window_Main& w, ZQ_CalcButton* button, void (Operators::OperatorEngine::*key)());
 
     // What showResult remembered: the value, the base it was shown in and
     // the display's text revision right after (0: nothing remembered).

@@ -37,11 +37,6 @@ void Window_Main::SetBold(bool bold)
     }
 }
 
-QColor Window_Main::DarkerColor(const QColor& c, int n)
-{
-    return QColor(std::max(0, c.red() - n), std::max(0, c.green() - n), std::max(0, c.blue() - n));
-}
-
 void Window_Main::Rectangle_Buttons_Open()
 {
     Rectangle_Buttons->FillColor = mContent->palette().color(QPalette::Window);

@@ -10,6 +10,7 @@
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
+#include "platform/Clock.h"
 #include "controls/RubberViews.h"
 
 #include <QLineEdit>
@@ -170,7 +171,7 @@ void Window_Main::createFrameAndKeypad()
     Status_Date->TextAlign = 2;
     Status_RT->setToolTip(QStringLiteral("Running Total"));
 
-    Timer_StopWatch = make.add(new QTimer(this), "Timer_StopWatch");
+    Timer_StopWatch = make.add(new ClockTicker([this] { Timer_StopWatch_Action(); }, this), "Timer_StopWatch");
     Timer_StopWatch->setInterval(10);
 
     RubberViews_Full = make.add(new RubberViews(this), "RubberViews_Full");
@@ -364,7 +365,6 @@ void Window_Main::BindHandlers()
 {
     using K = ZQ_CalcButton;
     using W = Window_Main;
-    connect(Timer_StopWatch, &QTimer::timeout, this, &W::Timer_StopWatch_Action);
 
     const std::pair<K*, void (W::*)(int, int, K::ClickOrigin)> clicks[] = {
         {ZQ_CalcButton_AC, &W::ZQ_CalcButton_AC_Click},

@@ -83,9 +83,7 @@ ZQ_CalcButton* Window_Main::routeTarget(int target) const
     return nullptr;
 }
 
-namespace {
-
-KeyRoute::State routeState(const Window_Main& w, Qt::KeyboardModifiers m)
+KeyRoute::State Window_Main::routeState(const Window_Main& w, Qt::KeyboardModifiers m)
 {
     KeyRoute::State s;
     s.laptop10Key = w.mLaptop10Key;
@@ -96,8 +94,6 @@ KeyRoute::State routeState(const Window_Main& w, Qt::KeyboardModifiers m)
     s.shiftHeld = w.isShift || (m & Qt::ShiftModifier);
     return s;
 }
-
-}  // namespace
 
 // One click per key-down (auto-repeat included); the key field never takes
 // the text.

@@ -7,8 +7,6 @@
 #include "mainwindow/stopwatch/StopwatchText.h"
 #include "platform/Clock.h"
 
-#include <QTimer>
-
 #include <cstdint>
 
 // mTimer holds, while running, the clock reading at which the stopwatch
@@ -23,7 +21,6 @@ void Window_Main::ZQ_CalcButton_SWStartStop_Click(int, int, ZQ_CalcButton::Click
         ZQ_CalcButton_SWReset->setEnabled(false);
         mTimer = double(Clock::instance().microseconds()) - mTimer;
         Timer_StopWatch->setInterval(10);
-        Timer_StopWatch->setSingleShot(false);
         Timer_StopWatch->start();
     } else {
         mTimer = double(Clock::instance().microseconds()) - mTimer;

@@ -2,22 +2,6 @@
 
 #include <algorithm>
 
-ReportLayout ReportLayout::compute(int horizontalDpi, int verticalDpi, int pageWidth, int pageHeight,
-                                   double textHeight, double width000)
-{
-    ReportLayout l;
-    l.scale = verticalDpi / 72.0;
-    l.top = int(verticalDpi / 2.0);
-    l.left = int(horizontalDpi / 2.0);
-    l.bottom = int(pageHeight - verticalDpi / 2.0);
-    l.right = int(pageWidth - horizontalDpi / 2.0);
-    l.lineHeight = std::max(1, int(textHeight + 2 * l.scale));
-    l.linesPerPage = (l.bottom - l.top) / l.lineHeight;
-    l.printableWidth = l.right - l.left;
-    l.footerIndent = int(width000);
-    return l;
-}
-
 int ReportLayout::rowsPerPage() const
 {
     // Rows stand at positions 3 .. N - 1; a page always takes one row.
@@ -28,8 +12,13 @@ QList<ReportLayout::Placement> ReportLayout::place(int rowCount) const
 {
     QList<Placement> out;
     out.reserve(rowCount);
-    const int perPage = rowsPerPage();
     for (int i = 0; i < rowCount; ++i)
-        out.append({i / perPage + 1, 3 + i % perPage});
+        out.append(placeOf(i));
     return out;
+}
+
+ReportLayout::Placement ReportLayout::placeOf(qsizetype row) const
+{
+    const int perPage = rowsPerPage();
+    return {int(row / perPage + 1), int(3 + row % perPage)};
 }

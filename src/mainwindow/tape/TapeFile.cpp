@@ -3,7 +3,6 @@
 #include "platform/SafeFile.h"
 #include "platform/UserTextFile.h"
 
-
 namespace TapeFile {
 
 QString header(const QDateTime& when, const QLocale& locale)
@@ -12,72 +11,78 @@ QString header(const QDateTime& when, const QLocale& locale)
         .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
 }
 
-QByteArray encode(const QString& header, const QStringList& rows)
+QByteArray encode(const QString& header, TapeRows::Slice rows)
 {
-    QString text;
-    qsizetype size = header.size() + 1;
-    for (const QString& row : rows)
-        size += row.size() + 1;
-    text.reserve(size);
-    text += header;
-    text += QLatin1Char('\n');
-    for (const QString& row : rows) {
-        text += row;
-        text += QLatin1Char('\n');
+    const QByteArray head = header.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(qsizetype(head.size() + 1 + rows.utf8Size() + rows.size()));
+    bytes += head;
+    bytes += '\n';
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        bytes += rows.utf8(i);
+        bytes += '\n';
     }
-    return text.toUtf8();
+    return bytes;
+}
+
+QString tooManyRowsReason()
+{
+    return QStringLiteral("the tape cannot hold more than %1 rows").arg(TapeRows::kMaxRows);
 }
 
 namespace {
 
-QStringList rowsOf(const QString& text)
+// Adds a file's line to `rows` as a row, unless it is a header line.
+void takeLine(QByteArrayView line, TapeRows& rows)
 {
-    QStringList rows;
-    const qsizetype n = text.size();
-    qsizetype lines = 1;
-    for (qsizetype i = 0; i < n; ++i)
-        lines += text.at(i) == QLatin1Char('\n') || (text.at(i) == QLatin1Char('\r') && (i + 1 == n || text.at(i + 1) != QLatin1Char('\n')));
-    rows.reserve(lines);   // one allocation, however many rows
-    qsizetype start = 0;
-    auto takeLine = [&](qsizetype end) {
-        QStringView line = QStringView(text).mid(start, end - start);
-        if (!line.isEmpty() && line.front() == QChar(0xFEFF))
-            line = line.mid(1);
-        if (!line.startsWith(QLatin1String("Tape Report"), Qt::CaseInsensitive))
-            rows.append(line.toString());
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            takeLine(i);
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        takeLine(n);   // the last line had no line end
-    return rows;
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    static constexpr char kHeader[] = "Tape Report";
+    constexpr qsizetype kHeaderSize = sizeof(kHeader) - 1;
+    if (line.startsWith(QByteArrayView(kBom, 3)))
+        line = line.sliced(3);
+    if (line.size() >= kHeaderSize && qstrnicmp(line.data(), kHeader, kHeaderSize) == 0)
+        return;
+    rows.appendUtf8(line);
 }
 
 }  // namespace
 
 QStringList decode(const QByteArray& data)
 {
-    return rowsOf(QString::fromUtf8(data));
+    TapeRows rows;
+    UserTextFile::splitLines(data, [&](QByteArrayView line) { takeLine(line, rows); });
+    return rows.toList();
 }
 
-bool save(const QString& path, const QString& header, const QStringList& rows, QString* error)
+bool save(const QString& path, const QString& header, TapeRows::Slice rows, QString* error)
 {
     return SafeFile::write(path, encode(header, rows), error);
 }
 
-bool load(const QString& path, QStringList* rows, QString* error)
+bool load(const QString& path, TapeRows& rows, QString* error)
 {
-    QString text;
-    if (!UserTextFile::read(path, {kMaxFileBytes, kMaxRows}, &text, error))
+    const qsizetype before = rows.count();
+    bool full = false;   // the tape has no room for a row read
+    QString why;
+    const bool read = UserTextFile::readLines(
+        path, {kMaxFileBytes, 0},
+        [&](QByteArrayView line) {
+            if (full)
+                return;
+            takeLine(line, rows);
+            full = rows.count() > TapeRows::kMaxRows;
+        },
+        &why,
+        // The rows' text is at most the file's bytes: room for it all at
+        // once, so the text is never moved while it grows.
+        [&](qint64 bytes) { rows.reserveUtf8(bytes); });
+    if (!read || full) {
+        rows.truncate(before);
+        if (error)
+            *error = read ? tooManyRowsReason() : why;
         return false;
-    *rows = rowsOf(text);
+    }
+    rows.squeeze();   // the room the line ends took
     return true;
 }
 

@@ -6,6 +6,8 @@
 // (the blank row a clear leaves) belongs to no file: callers pass the rows
 // from the second on and append what is read after the last row.
 
+#include "mainwindow/tape/TapeRows.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
@@ -18,7 +20,7 @@ namespace TapeFile {
 QString header(const QDateTime& when, const QLocale& locale = QLocale());
 
 // The whole file: the header and the rows, each line ended by "\n".
-QByteArray encode(const QString& header, const QStringList& rows);
+QByteArray encode(const QString& header, TapeRows::Slice rows);
 
 // The rows a file's bytes give.  Lines end at LF, CR or CR LF; a final line
 // end adds no row.  A byte-order mark (U+FEFF) at the start of a line is
@@ -28,19 +30,20 @@ QStringList decode(const QByteArray& data);
 
 // Writes the file through QSaveFile: the old file is replaced only when the
 // whole new one was written.  On failure returns false with the reason.
-bool save(const QString& path, const QString& header, const QStringList& rows, QString* error);
+bool save(const QString& path, const QString& header, TapeRows::Slice rows, QString* error);
 
-// The largest tape file read (a tape of millions of rows is far smaller),
-// and the most lines it may hold: each row costs the tape a few dozen bytes
-// however short its line, so a file of millions of blank lines would take
-// gigabytes.
+// The largest tape file read.  A row costs the tape its text and 4 bytes,
+// so even a file of nothing but line ends takes about four times its size.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-constexpr qint64 kMaxRows = 5'000'000;
 
-// Reads the whole file before returning its rows; on failure returns false
-// with the reason and leaves `rows` untouched.  The file is read by
-// UserTextFile: a regular file only, opened without blocking, of at most
-// kMaxFileBytes and kMaxRows lines, holding UTF-8 text without NUL.
-bool load(const QString& path, QStringList* rows, QString* error);
+// Appends the file's rows (as `decode` gives them) to `rows`, reading the
+// file line by line: the file is never held whole, nor as a string.  On
+// failure returns false with the reason and leaves `rows` as they were.  The
+// file is read by UserTextFile: a regular file only, opened without
+// blocking, of at most kMaxFileBytes, holding UTF-8 text without NUL.
+bool load(const QString& path, TapeRows& rows, QString* error);
+
+// The reason given when the rows would not fit on the tape.
+QString tooManyRowsReason();
 
 }  // namespace TapeFile

@@ -8,7 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionViewItem>
+
+#include <limits>
 
 TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -58,13 +61,17 @@ QFont TapeList::tapeFont()
 
 int TapeList::RowCount() const { return mModel->rowCount(); }
 
-QString TapeList::rowText(int row) const { return mModel->rows().value(row); }
+QString TapeList::rowText(int row) const { return mModel->rowText(row); }
 
-QStringList TapeList::rows() const { return mModel->rows(); }
+const TapeRows& TapeList::tapeRows() const { return mModel->rows(); }
+
+QStringList TapeList::rows() const { return mModel->rows().toList(); }
 
 void TapeList::AddRow(const QString& text) { mModel->appendRows({text}); }
 
 void TapeList::addRows(const QStringList& rows) { mModel->appendRows(rows); }
+
+bool TapeList::appendWith(const std::function<bool(TapeRows&)>& fill) { return mModel->appendWith(fill); }
 
 void TapeList::RemoveAllRows() { mModel->clear(); }
 
@@ -84,15 +91,37 @@ void TapeList::setSelectedRow(int row)
 
 QRect TapeList::rowRect(int row) const
 {
-    return QRect(0, row * mRowHeight - verticalScrollBar()->value(), viewport()->width(), mRowHeight);
+    // Far from the viewport a row's place is only "far above" or "far
+    // below", which keeps it in an int.
+    constexpr qint64 kFar = 1 << 28;
+    const qint64 y = qint64(row) * mRowHeight - offset();
+    return QRect(0, int(qBound(-kFar, y, kFar)), viewport()->width(), mRowHeight);
 }
 
 int TapeList::rowAt(int y) const
 {
     if (y < 0)
         return -1;
-    const long long row = (static_cast<long long>(y) + verticalScrollBar()->value()) / mRowHeight;
+    const qint64 row = (qint64(y) + offset()) / mRowHeight;
     return row < mModel->rowCount() ? int(row) : -1;
+}
+
+qint64 TapeList::offset() const
+{
+    return qMin(qint64(verticalScrollBar()->value()) * mScale, mMaxOffset);
+}
+
+void TapeList::followOffset()
+{
+    const qint64 now = offset();
+    const qint64 dy = mShownOffset - now;
+    mShownOffset = now;
+    if (dy == 0)
+        return;
+    if (qAbs(dy) < viewport()->height())
+        viewport()->scroll(0, int(dy));
+    else
+        viewport()->update();
 }
 
 int TapeList::TextSize() const { return mDelegate->textSize; }
@@ -115,15 +144,26 @@ void TapeList::updateRowHeight()
 void TapeList::updateScrollRange()
 {
     const bool follow = mFollowNewest;
-    const long long content = static_cast<long long>(mModel->rowCount()) * mRowHeight;
+    const qint64 kept = offset();
+    const qint64 content = qint64(mModel->rowCount()) * mRowHeight;
     const int page = viewport()->height();
+    mMaxOffset = qMax<qint64>(0, content - page);
+    // A scroll bar counts in an int: a taller tape is scrolled in steps of
+    // a few pixels.
+    constexpr qint64 kMaxRange = std::numeric_limits<int>::max();
+    const qint64 scale = mMaxOffset / kMaxRange + 1;
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, int(qBound<long long>(0LL, content - page, 2147483647LL)));
-    bar->setPageStep(qMax(1, page));
-    bar->setSingleStep(mRowHeight);
+    const QSignalBlocker quiet(bar);   // the offset is followed below, once
+    bar->setRange(0, int((mMaxOffset + scale - 1) / scale));
+    bar->setPageStep(int(qMax<qint64>(1, page / scale)));
+    bar->setSingleStep(int(qMax<qint64>(1, mRowHeight / scale)));
     if (follow)
         bar->setValue(bar->maximum());
+    else if (scale != mScale)
+        bar->setValue(int(qMin(kept, mMaxOffset) / scale));
+    mScale = scale;
     mFollowNewest = follow || bar->value() >= bar->maximum();
+    followOffset();
 }
 
 void TapeList::paintEvent(QPaintEvent* event)
@@ -169,4 +209,8 @@ void TapeList::changeEvent(QEvent* event)
         updateRowHeight();
 }
 
-void TapeList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void TapeList::scrollContentsBy(int, int)
+{
+    // The steps of the scroll bar may be more than a pixel each.
+    followOffset();
+}

@@ -7,10 +7,16 @@
 //
 // All rows have one height, so the list lays nothing out: it paints only the
 // rows in view and appending a row costs the same on a tape of 100,000 rows
-// as on an empty one.  A click selects one row.
+// as on an empty one.  A click selects one row.  The rows are kept in a
+// TapeRows; a tape taller than a scroll bar's range (millions of rows at a
+// large text size) scrolls a few pixels a step.
+
+#include "mainwindow/tape/TapeRows.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>
+
+#include <functional>
 
 class TapeModel;
 class TapeRowDelegate;
@@ -22,10 +28,16 @@ public:
 
     int RowCount() const;
     QString rowText(int row) const;
+    const TapeRows& tapeRows() const;
+    // Every row as a string (a copy of the whole tape: for tests and small
+    // tapes; the file and the report read tapeRows()).
     QStringList rows() const;
 
     void AddRow(const QString& text);
     void addRows(const QStringList& rows);   // one model insert for all
+    // Rows appended by `fill` straight into the store, in one insert (see
+    // TapeModel::appendWith).
+    bool appendWith(const std::function<bool(TapeRows&)>& fill);
     void RemoveAllRows();
     void setRows(const QStringList& rows);   // replaces every row
 
@@ -68,10 +80,17 @@ protected:
 private:
     void updateRowHeight();
     void updateScrollRange();
+    // The pixels between the tape's top and the viewport's.
+    qint64 offset() const;
+    // Moves the pixels already painted to where the offset now puts them.
+    void followOffset();
 
     TapeModel* mModel = nullptr;
     TapeRowDelegate* mDelegate = nullptr;
     int mRowHeight = 16;
     int mSelected = -1;
     bool mFollowNewest = true;
+    qint64 mMaxOffset = 0;     // the offset that shows the newest row
+    qint64 mScale = 1;         // pixels a step of the scroll bar
+    qint64 mShownOffset = 0;   // the offset the viewport's pixels are painted at
 };

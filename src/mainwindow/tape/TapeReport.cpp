@@ -1,5 +1,6 @@
 #include "mainwindow/tape/TapeReport.h"
 
+#include "controls/PageFonts.h"
 #include "controls/PrintJob.h"
 #include "mainwindow/tape/ReportLayout.h"
 #include "mainwindow/tape/TapeList.h"
@@ -16,44 +17,20 @@ void preparePrinter(QPrinter& printer)
     PrintJob::prepare(printer, kDotsPerInch);
 }
 
-QString printedByLine(const QDateTime& when, const QLocale& locale)
-{
-    return QStringLiteral("Printed by Abacor on %1 at %2")
-        .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
-}
-
 QFont bodyFont()
 {
     return TapeList::tapeFont();   // the tape's own font on paper too
 }
 
-namespace {
-
-struct Fonts {
-    QFont body, bold, footer;
-    explicit Fonts(double scale)
-    {
-        body = bodyFont();
-        body.setPixelSize(qMax(1, qRound(ReportLayout::kBodyPoints * scale)));
-        bold = body;
-        bold.setBold(true);
-        footer = body;
-        footer.setPixelSize(qMax(1, qRound(ReportLayout::kFooterPoints * scale)));
-        footer.setItalic(true);
-    }
-};
-
-}  // namespace
-
 ReportLayout layoutFor(QPrinter& printer)
 {
-    const Fonts fonts(printer.logicalDpiY() / 72.0);
+    const PageFonts fonts(bodyFont(), printer.logicalDpiY() / 72.0);
     const QFontMetricsF metrics(fonts.body, &printer);
     return ReportLayout::compute(printer.logicalDpiX(), printer.logicalDpiY(), printer.width(), printer.height(),
                                  metrics.height(), metrics.horizontalAdvance(QStringLiteral("000")));
 }
 
-int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale)
+int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale)
 {
     QPainter painter;
     if (!painter.begin(&printer))
@@ -64,39 +41,41 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
     }
 
     const ReportLayout layout = layoutFor(printer);
-    const Fonts fonts(layout.scale);
+    const PageFonts fonts(bodyFont(), layout.scale);
     const QFont& body = fonts.body;
     const QFont& bold = fonts.bold;
     const QFont& footer = fonts.footer;
     const QFontMetricsF bodyMetrics(body, &printer);
     const QFontMetricsF boldMetrics(bold, &printer);
-    const QList<ReportLayout::Placement> places = layout.place(int(rows.size()));
     const QString title = QStringLiteral("Tape Report...");
-    const QString printedBy = printedByLine(when, locale);
+    const QString printedBy = PageLayout::printedByLine(when, locale);
 
     auto drawFooter = [&](int page) {
         painter.setPen(Qt::black);
         painter.setFont(body);
-        const QString label = QStringLiteral("Page %1").arg(page);
-        painter.drawText(QPointF((layout.printableWidth - bodyMetrics.horizontalAdvance(label)) / 2, layout.bottom), label);
+        const QString label = PageLayout::pageLabel(page);
+        painter.drawText(layout.pageLabelAt(bodyMetrics.horizontalAdvance(label)), label);
         painter.setFont(footer);
-        painter.drawText(QPointF(layout.footerIndent, layout.bottom), printedBy);
+        painter.drawText(layout.printedByAt(), printedBy);
     };
 
-    for (int r = 0; r < rows.size(); ++r) {
-        const ReportLayout::Placement place = places.at(r);
-        if (r > 0 && place.page != places.at(r - 1).page) {
-            drawFooter(places.at(r - 1).page);
+    // Rows are placed one at a time, as they are read.
+    int page = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const ReportLayout::Placement place = layout.placeOf(r);
+        if (r > 0 && place.page != page) {
+            drawFooter(page);
             printer.newPage();
         }
-        if (r == 0 || place.page != places.at(r - 1).page) {
+        if (place.page != page) {
             painter.setPen(Qt::black);
             painter.setFont(bold);
-            painter.drawText(QPointF((printer.width() - boldMetrics.horizontalAdvance(title)) / 2, layout.top), title);
+            painter.drawText(layout.titleAt(boldMetrics.horizontalAdvance(title)), title);
+            page = place.page;
         }
         const TapeMarkup::Row row = TapeMarkup::parse(rows.at(r));
         painter.setPen(QColor::fromRgb(TapeMarkup::rgb(row.colour, 0x000000)));
-        const double y = layout.top + double(layout.lineHeight) * place.line;
+        const double y = layout.lineY(place.line);
         double x = int(layout.right - bodyMetrics.horizontalAdvance(row.plain));
         for (int i = 0; i < row.pieces.size(); ++i) {
             const bool isBold = row.isBold(i);
@@ -107,9 +86,9 @@ int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, con
             x = int(x + (isBold ? boldMetrics : bodyMetrics).horizontalAdvance(piece));
         }
     }
-    drawFooter(places.constLast().page);
+    drawFooter(page);
     painter.end();
-    return places.constLast().page;
+    return page;
 }
 
 }  // namespace TapeReport

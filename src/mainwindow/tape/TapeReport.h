@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "mainwindow/tape/ReportLayout.h"
+#include "mainwindow/tape/TapeRows.h"
 
 class QPrinter;
 
@@ -23,9 +24,6 @@ constexpr int kDotsPerInch = 72;
 // PrintJob of kDotsPerInch does).
 void preparePrinter(QPrinter& printer);
 
-// "Printed by Abacor on " + short date + " at " + short time.
-QString printedByLine(const QDateTime& when, const QLocale& locale = QLocale());
-
 // The report's body font: "Consolas" or "Menlo" when installed, else the
 // system's fixed-width font.
 QFont bodyFont();
@@ -33,8 +31,9 @@ QFont bodyFont();
 // The page layout of the report on `printer` as set up now.
 ReportLayout layoutFor(QPrinter& printer);
 
-// Draws the report of `rows` on `printer` (already through its dialog).
-// Nothing is drawn for no rows.  Returns the number of pages drawn.
-int print(QPrinter& printer, const QStringList& rows, const QDateTime& when, const QLocale& locale = QLocale());
+// Draws the report of `rows` on `printer` (already through its dialog),
+// reading one row at a time.  Nothing is drawn for no rows.  Returns the
+// number of pages drawn.
+int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale = QLocale());
 
 }  // namespace TapeReport

@@ -1,5 +1,7 @@
 #include "mainwindow/tape/TapeRowDelegate.h"
 
+#include "mainwindow/tape/TapeModel.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -120,35 +122,55 @@ TapeRowDelegate::Layout TapeRowDelegate::layoutRow(const QString& rowText, const
     return layout;
 }
 
-const TapeRowDelegate::Layout& TapeRowDelegate::layoutFor(int row, const QString& text, const QFont& font,
+const TapeRowDelegate::Layout* TapeRowDelegate::layoutFor(const QModelIndex& index, const QFont& font,
                                                           qreal width) const
 {
+    const int row = index.row();
+    const QVariant keyValue = index.data(TapeModel::RowKeyRole);
+    if (!keyValue.isValid()) {   // a model that cannot name its rows: nothing kept
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return nullptr;
+        mUnkept = layoutRow(text, font, textSize, width);
+        return &mUnkept;
+    }
+    const quint64 key = keyValue.toULongLong();
     const QString fontKey = font.key();
     auto it = mLayouts.find(row);
-    if (it != mLayouts.end() && it->text == text.constData() && it->length == text.size() && it->width == width &&
-        it->textSize == textSize && it->fontKey == fontKey)
-        return it->layout;
-    if (it == mLayouts.end() && mLayouts.size() >= kKeptRows)
-        mLayouts.clear();
+    QString text;
+    if (it != mLayouts.end() && it->key == key) {
+        if (it->width == width && it->textSize == textSize && it->fontKey == fontKey)
+            return &it->layout;
+        text = it->text;   // the same row, laid out anew
+    } else {
+        text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return nullptr;
+        if (it == mLayouts.end() && mLayouts.size() >= kKeptRows)
+            mLayouts.clear();
+    }
     Kept& kept = mLayouts[row];
-    kept = {text.constData(), text.size(), width, textSize, fontKey, layoutRow(text, font, textSize, width)};
-    return kept.layout;
+    kept = {key, text, width, textSize, fontKey, layoutRow(text, font, textSize, width)};
+    return &kept.layout;
 }
 
 void TapeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The style draws the background and the selection only; the text is
+    // read (when it must be) by layoutFor.
     QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    const QString text = opt.text;
-    opt.text.clear();   // the style draws the background and selection only
+    opt.index = index;
+    opt.text.clear();
+    opt.backgroundBrush = QBrush();
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    if (text.isEmpty())
-        return;
     const QRectF cell = opt.rect;
-    const Layout& layout = layoutFor(index.row(), text, opt.font, cell.width());
+    const Layout* found = layoutFor(index, opt.font, cell.width());
+    if (!found)
+        return;
+    const Layout& layout = *found;
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const QColor colour = selected ? opt.palette.color(group, QPalette::HighlightedText)

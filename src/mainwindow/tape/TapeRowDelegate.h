@@ -11,7 +11,9 @@
 // Painting a row costs the same whatever its length: the size is found by
 // halving the range of sizes, a line longer than kMeasureLimit characters
 // (which fits no cell at any readable size) is not measured at all, and the
-// layout is kept per row and cell width until the rows change.
+// layout is kept per row and cell width until the rows change.  A kept row
+// is known by the model's TapeModel::RowKeyRole, so repainting it does not
+// read its text again; the text is kept with the layout for a new width.
 
 #include "mainwindow/tape/TapeMarkup.h"
 
@@ -64,14 +66,16 @@ public:
 
 private:
     struct Kept {
-        const QChar* text = nullptr;   // the row's text, by identity
-        qsizetype length = 0;
+        quint64 key = 0;   // the row's TapeModel::RowKeyRole
+        QString text;
         qreal width = 0;
         int textSize = 0;
         QString fontKey;
         Layout layout;
     };
-    const Layout& layoutFor(int row, const QString& text, const QFont& font, qreal width) const;
+    // The layout of the row at `index` (nullptr for an empty row).
+    const Layout* layoutFor(const QModelIndex& index, const QFont& font, qreal width) const;
 
     mutable QHash<int, Kept> mLayouts;
+    mutable Layout mUnkept;   // the last layout of a row that has no key
 };

@@ -1,6 +1,7 @@
 // The loan's pie and line charts on a plain test window.
 
 #include "LoanTestInputs.h"
+#include "Screenshot.h"
 #include "TestEnv.h"
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
@@ -198,13 +199,13 @@ TEST_F(LoanCharts, Screenshot)
     in.pmi = 600;
     showLoan(in);
     const QImage shot = window->grab().toImage();
-    EXPECT_TRUE(shot.save(TestEnv::screenshotDir() + QStringLiteral("/loan_charts.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(shot, QStringLiteral("loan_charts")).isEmpty());
 
     const QImage printed = line->view()->toImage(QSize(600, 300));
     EXPECT_EQ(printed.size(), QSize(600, 300));
-    EXPECT_TRUE(printed.save(TestEnv::screenshotDir() + QStringLiteral("/loan_line_chart_print.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(printed, QStringLiteral("loan_line_chart_print")).isEmpty());
     const QImage piePrinted = pie->view()->toImage(QSize(400, 300));
-    EXPECT_TRUE(piePrinted.save(TestEnv::screenshotDir() + QStringLiteral("/loan_pie_chart_print.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(piePrinted, QStringLiteral("loan_pie_chart_print")).isEmpty());
     EXPECT_EQ(line->view()->size(), line->size());   // the view itself is left as it was
 
     QPalette dark = window->palette();
@@ -213,7 +214,7 @@ TEST_F(LoanCharts, Screenshot)
     window->setPalette(dark);
     window->setAutoFillBackground(true);
     showLoan(in, true);
-    EXPECT_TRUE(window->grab().toImage().save(TestEnv::screenshotDir() + QStringLiteral("/loan_charts_dark.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(window.get(), QStringLiteral("loan_charts_dark")).isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // Loans the loan tests start from.
 
+#include "TestPrinting.h"
 #include "loans/calc/LoanCalculation.h"
 #include "loans/calc/LoanTape.h"
 
@@ -9,9 +10,6 @@
 
 // Readable failures.
 inline void PrintTo(const BigNumber& n, std::ostream* os) { *os << n.toString().toStdString(); }
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace LoanTest {
 

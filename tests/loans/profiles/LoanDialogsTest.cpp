@@ -2,6 +2,7 @@
 // controls, with the table checked after each.
 
 #include "LoanWidgetTest.h"
+#include "Screenshot.h"
 
 #include "controls/OKCancelButton.h"
 #include "loans/profiles/Window_AddLoanProfile.h"
@@ -55,8 +56,7 @@ TEST_F(LoanDialogsTest, BothDialogsShareOneLayout)
             QTest::keyClicks(d->TextField_LoanName, QStringLiteral("Lake house"));
         else
             QTest::keyClicks(d->TextField_LoanName, QStringLiteral("Bob's \"car\", 2021"));
-        d->grab().save(TestEnv::screenshotDir() + (rename ? QStringLiteral("/loan_rename_dialog.png")
-                                                          : QStringLiteral("/loan_add_dialog.png")));
+        WindowTestKit::screenshot(d.get(), rename ? QStringLiteral("loan_rename_dialog") : QStringLiteral("loan_add_dialog"));
     }
 }
 

@@ -3,13 +3,13 @@
 
 #include "LoanSamples.h"
 #include "LoanWidgetTest.h"
+#include "PdfText.h"
 
 #include "loans/profiles/LoanReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -57,21 +57,7 @@ QImage chart(int w, int h, QColor colour)
     return image;
 }
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                QString::number(page), pdf, QStringLiteral("-")});
-}
+using PdfText::pageText;
 
 class LoanReportTest : public LoanWidgetTest {};
 
@@ -95,10 +81,7 @@ TEST_F(LoanReportTest, TheReferenceLoanPrintsItsAnalysisChartsAndSchedule)
     ASSERT_TRUE(LoanReport::print(data, chart(356, 214, QColor(0x08, 0x85, 0xC2)), chart(360, 199, QColor(0xFB, 0xB1, 0x32)),
                                   nullptr));
 
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch pagesLine = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    ASSERT_TRUE(pagesLine.hasMatch()) << info.toStdString();
-    const int pages = pagesLine.captured(1).toInt();
+    const int pages = PdfText::pageCount(pdf);
     ASSERT_GE(pages, 3);
 
     const QString first = pageText(pdf, 1);
@@ -110,9 +93,7 @@ TEST_F(LoanReportTest, TheReferenceLoanPrintsItsAnalysisChartsAndSchedule)
     EXPECT_FALSE(first.contains(QStringLiteral("Home Price:")));
 
     // Both charts stand on page 1 and nowhere else.
-    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                   .mid(2);
+    const QStringList images = PdfText::images(pdf);
     ASSERT_EQ(images.size(), 2) << images.join(QLatin1Char('\n')).toStdString();
     for (const QString& image : images)
         EXPECT_EQ(image.simplified().section(QLatin1Char(' '), 0, 0), QStringLiteral("1"));
@@ -150,9 +131,7 @@ TEST_F(LoanReportTest, TheReferenceLoanPrintsItsAnalysisChartsAndSchedule)
         << second.toStdString();
     EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("\\n\\s+2024\\s+\\$"))));   // the first year row
 
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                     QStringLiteral("2"), pdf, TestEnv::screenshotDir() + QStringLiteral("/loan_report")});
+    PdfText::savePages(pdf, 1, 2, 60, TestEnv::screenshotDir() + QStringLiteral("/loan_report"));
 }
 
 TEST_F(LoanReportTest, WithBothSettingsOffTheReportIsOnePage)
@@ -163,8 +142,8 @@ TEST_F(LoanReportTest, WithBothSettingsOffTheReportIsOnePage)
     data.printCharts = false;
     data.printSchedule = false;
     ASSERT_TRUE(LoanReport::print(data, chart(356, 214, Qt::blue), chart(360, 199, Qt::red), nullptr));
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-    EXPECT_EQ(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
+    EXPECT_EQ(PdfText::pageCount(pdf), 1);
+    EXPECT_TRUE(PdfText::images(pdf).isEmpty());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-// A file's bytes as the import reads them from the disk.
+// A file's bytes as the import reads them (a byte-order mark at the start
+// of the file dropped).
 QString fileText(const QByteArray& bytes)
 {
     QString text;

@@ -2,15 +2,19 @@
 // unit converter, driven on the real main window.
 
 #include "../shell/WindowMainTestSupport.h"
+#include "Screenshot.h"
 
 #include "KeyScript.h"
 
 #include "mainwindow/tape/TapeList.h"
+#include "settings/OptionsLogic.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -22,23 +26,13 @@ protected:
         w = &open();
     }
 
-    // Clicks a key as the user does; time moves on past the keys' guard.
-    void click(ZQ_CalcButton* key)
-    {
-        clock->advanceMs(200);
-        QTest::mouseClick(key, Qt::LeftButton);
-    }
-
     // Types with the on-screen keys, in the key-script language ("12.75",
     // "FF", "26 +/-").
-    void type(const QString& keys)
-    {
-        KeyScript::run(*w, keys, [this](ZQ_CalcButton* key) { click(key); });
-    }
+    void type(const QString& keys) { pressKeys(*w, keys); }
 
     void screenshot(const QString& name)
     {
-        w->grab().save(TestEnv::screenshotDir() + QStringLiteral("/bases_") + name + QStringLiteral(".png"));
+        WindowTestKit::screenshot(w, QStringLiteral("bases_") + name);
     }
 
     Window_Main* w = nullptr;
@@ -47,16 +41,16 @@ protected:
 TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)
 {
     type("12.75");
-    ASSERT_EQ(w->LCD_Main->Text(), "12.75");
-    click(w->ZQ_CalcButton_Hex);
+    ASSERT_EQ(control(w, "LCD_Main")->Text(), "12.75");
+    click(control(w, "ZQ_CalcButton_Hex"));
     EXPECT_EQ(Globals::CurrentNumberSystem, 16);
-    EXPECT_EQ(w->LCD_Main->Text(), "C");
-    EXPECT_EQ(w->LCD_Mode->Text(), "Hex");
-    EXPECT_FALSE(w->ZQ_CalcButton_Dot->isEnabled());
-    EXPECT_TRUE(w->ZQ_CalcButton_Hex->Pressed());
-    EXPECT_FALSE(w->ZQ_CalcButton_Dec->Pressed());
-    const QList<ZQ_CalcButton*> dual = {w->ZQ_CalcButton_Inv_A, w->ZQ_CalcButton_Per_B,  w->ZQ_CalcButton_Chg_C,
-                                        w->ZQ_CalcButton_Tax_D, w->ZQ_CalcButton_SqRt_E, w->ZQ_CalcButton_Sq_F};
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "C");
+    EXPECT_EQ(control(w, "LCD_Mode")->Text(), "Hex");
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_Dot")->isEnabled());
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_Hex")->Pressed());
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_Dec")->Pressed());
+    const QList<ZQ_CalcButton*> dual = {control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_Per_B"),  control(w, "ZQ_CalcButton_Chg_C"),
+                                        control(w, "ZQ_CalcButton_Tax_D"), control(w, "ZQ_CalcButton_SqRt_E"), control(w, "ZQ_CalcButton_Sq_F")};
     const QString letters = "ABCDEF";
     for (int i = 0; i < dual.size(); ++i) {
         EXPECT_TRUE(dual[i]->isEnabled());
@@ -66,12 +60,12 @@ TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)
     EXPECT_EQ(App::instance().GetPrefs("NumberSystem", ""), "16");
     screenshot("hex");
 
-    click(w->ZQ_CalcButton_Dec);
-    EXPECT_EQ(w->LCD_Main->Text(), "12");
-    EXPECT_EQ(w->LCD_Mode->Text(), "Dec");
-    EXPECT_TRUE(w->ZQ_CalcButton_Dot->isEnabled());
-    EXPECT_FALSE(w->ZQ_CalcButton_Inv_A->Second());
-    EXPECT_EQ(w->ZQ_CalcButton_Inv_A->ColorBackground, QColor(0xF0, 0xE8, 0xD1));
+    click(control(w, "ZQ_CalcButton_Dec"));
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "12");
+    EXPECT_EQ(control(w, "LCD_Mode")->Text(), "Dec");
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_Dot")->isEnabled());
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_Inv_A")->Second());
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Inv_A")->ColorBackground, QColor(0xF0, 0xE8, 0xD1));
     EXPECT_EQ(App::instance().GetPrefs("NumberSystem", ""), "10");
 }
 
@@ -79,21 +73,21 @@ TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
 {
     struct Case {
         QString keys;   // typed in base 10; "n" is the sign key
-        ZQ_CalcButton* Window_Main::*base;
+        const char* base;
         QString shown;
     };
-    const QList<Case> cases = {{"26 +/-", &Window_Main::ZQ_CalcButton_Hex, "-1A"},
-                               {"2.5 +/-", &Window_Main::ZQ_CalcButton_Hex, "-3"},
-                               {"65536", &Window_Main::ZQ_CalcButton_Hex, "1 0000"},
-                               {"255", &Window_Main::ZQ_CalcButton_Bin, "1111 1111"},
-                               {"512", &Window_Main::ZQ_CalcButton_Oct, "1 000"},
-                               {"1234.5", &Window_Main::ZQ_CalcButton_Dec, "1,234.5"}};
+    const QList<Case> cases = {{"26 +/-", "ZQ_CalcButton_Hex", "-1A"},
+                               {"2.5 +/-", "ZQ_CalcButton_Hex", "-3"},
+                               {"65536", "ZQ_CalcButton_Hex", "1 0000"},
+                               {"255", "ZQ_CalcButton_Bin", "1111 1111"},
+                               {"512", "ZQ_CalcButton_Oct", "1 000"},
+                               {"1234.5", "ZQ_CalcButton_Dec", "1,234.5"}};
     for (const Case& c : cases) {
-        click(w->ZQ_CalcButton_Dec);
-        click(w->ZQ_CalcButton_AC);
+        click(control(w, "ZQ_CalcButton_Dec"));
+        click(control(w, "ZQ_CalcButton_AC"));
         type(c.keys);
-        click(w->*c.base);
-        EXPECT_EQ(w->LCD_Main->Text(), c.shown) << c.keys.toStdString();
+        click(control(w, c.base));
+        EXPECT_EQ(control(w, "LCD_Main")->Text(), c.shown) << c.keys.toStdString();
     }
 }
 
@@ -102,27 +96,28 @@ TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
     // A product of about 2^130: beyond the point where the number type
     // writes other bases in scientific form, which no key could read back.
     type("12345678901234567890");
-    click(w->ZQ_CalcButton_Multiply);
+    click(control(w, "ZQ_CalcButton_Multiply"));
     type("98765432109876543210=");
     const QString product = "1,219,326,311,370,217,952,237,463,801,111,263,526,900";
-    ASSERT_EQ(w->LCD_Main->Text(), product);
+    ASSERT_EQ(control(w, "LCD_Main")->Text(), product);
     const BigNumber exact = BigNumber::fromString("1219326311370217952237463801111263526900");
 
-    for (ZQ_CalcButton* Window_Main::*base :
-         {&Window_Main::ZQ_CalcButton_Bin, &Window_Main::ZQ_CalcButton_Oct, &Window_Main::ZQ_CalcButton_Hex}) {
-        click(w->*base);
-        EXPECT_FALSE(w->LCD_Main->Text().contains('*')) << w->LCD_Main->Text().toStdString();
+    for (const char* base :
+         {"ZQ_CalcButton_Bin", "ZQ_CalcButton_Oct", "ZQ_CalcButton_Hex"}) {
+        click(control(w, base));
+        EXPECT_FALSE(control(w, "LCD_Main")->Text().contains('*')) << control(w, "LCD_Main")->Text().toStdString();
         EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
-        click(w->ZQ_CalcButton_Dec);
-        EXPECT_EQ(w->LCD_Main->Text(), product);
+        click(control(w, "ZQ_CalcButton_Dec"));
+        EXPECT_EQ(control(w, "LCD_Main")->Text(), product);
     }
 
     // In base 2 the total shown is taken again as the first item of a new sum.
-    click(w->ZQ_CalcButton_Bin);
+    click(control(w, "ZQ_CalcButton_Bin"));
     type("+");
-    EXPECT_TRUE(w->bgTotalValue == exact);
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     screenshot("binary_large_total");
+    type("=");                   // the sum of that one item
+    EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
 }
 
 // 2^k by squaring, then multiplying by 2: exact for any k in range.
@@ -170,9 +165,11 @@ TEST_F(WindowMainBases, HugeValuesReadBackAsShownInEveryBase)
         for (const auto& [name, magnitude] : values) {
             for (const BigNumber& v : {magnitude, -magnitude}) {
                 SCOPED_TRACE(QStringLiteral("%1 in base %2%3").arg(name).arg(base).arg(v.isNegative() ? " (negative)" : "").toStdString());
-                const QString shown = w->displayForm(v);
+                w->showNumber(v);
+                const QString shown = control(w, "LCD_Main")->Text();
                 const BigNumber back = Globals::bgVAL(shown, base);
-                EXPECT_EQ(w->displayForm(back), shown);
+                w->showNumber(back);
+                EXPECT_EQ(control(w, "LCD_Main")->Text(), shown);
                 if (base != 10) {
                     EXPECT_EQ(back, v);
                 }
@@ -188,178 +185,201 @@ TEST_F(WindowMainBases, HugeValuesSurviveBaseSwitches)
 {
     const BigNumber big = BigNumber::fromString("1e400");
     QApplication::clipboard()->setText("1e400");
-    click(w->ZQ_CalcButton_MenuPaste);
-    click(w->ZQ_CalcButton_Hex);
-    ASSERT_TRUE(w->LCD_Main->Text().contains("*10^")) << w->LCD_Main->Text().toStdString();
+    click(control(w, "ZQ_CalcButton_MenuPaste"));
+    click(control(w, "ZQ_CalcButton_Hex"));
+    ASSERT_TRUE(control(w, "LCD_Main")->Text().contains("*10^")) << control(w, "LCD_Main")->Text().toStdString();
     screenshot("huge_hex");
-    click(w->ZQ_CalcButton_Dec);
-    EXPECT_EQ(w->LCD_Main->Text(), "1e+400");
+    click(control(w, "ZQ_CalcButton_Dec"));
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "1e+400");
 
-    w->bgMem1 = big;
-    click(w->ZQ_CalcButton_Hex);
-    click(w->ZQ_CalcButton_MRecall);
-    click(w->ZQ_CalcButton_Plus);
-    EXPECT_EQ(w->bgTotalValue, big.floor());
+    click(control(w, "ZQ_CalcButton_MClear"));
+    click(control(w, "ZQ_CalcButton_MPlus"));   // the memory holds 1e400
+    click(control(w, "ZQ_CalcButton_Hex"));
+    click(control(w, "ZQ_CalcButton_MRecall"));
+    click(control(w, "ZQ_CalcButton_Plus"));
+    click(control(w, "ZQ_CalcButton_Equals"));
+    EXPECT_EQ(Globals::bgVAL(QString(), -1), big.floor());
 
-    w->HandleFloatingMenu(3);
+    choose(control(w, "ZQ_CalcButton_Floats"), {"2 (0.00)"});
     EXPECT_EQ(Globals::bgVAL(QString(), -1), big.floor());
 
     // The held view shows the true low 64 bits: none are set in -2^1024.
-    w->bgMem1 = -powerOfTwo(1024);
-    click(w->ZQ_CalcButton_MRecall);
-    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-    EXPECT_EQ(w->LCD_Main->shownText(), "0000 0000 0000 0000");
-    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+    w->showNumber(-powerOfTwo(1024));
+    click(control(w, "ZQ_CalcButton_MClear"));
+    click(control(w, "ZQ_CalcButton_MPlus"));
+    click(control(w, "ZQ_CalcButton_AC"));
+    click(control(w, "ZQ_CalcButton_MRecall"));
+    QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+    EXPECT_EQ(control(w, "LCD_Main")->shownText(), "0000 0000 0000 0000");
+    QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
 }
 
 TEST_F(WindowMainBases, ABaseKeyEndsTheEntryInProgress)
 {
     type("2+3");
-    ASSERT_TRUE(w->ZQ_CalcButton_AC->Second());
-    const QString tag = w->LCD_LastCommand->Text();
-    click(w->ZQ_CalcButton_Hex);
-    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
-    EXPECT_EQ(w->LCD_LastCommand->Text(), tag.left(3) + " ");
+    ASSERT_TRUE(control(w, "ZQ_CalcButton_AC")->Second());
+    const QString tag = control(w, "LCD_LastCommand")->Text();
+    click(control(w, "ZQ_CalcButton_Hex"));
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), tag.left(3) + " ");
     // With no entry in progress the tag stays.
-    click(w->ZQ_CalcButton_Dec);
-    EXPECT_EQ(w->LCD_LastCommand->Text(), tag.left(3) + " ");
+    click(control(w, "ZQ_CalcButton_Dec"));
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), tag.left(3) + " ");
 }
 
 TEST_F(WindowMainBases, EachBaseEnablesOnlyItsDigitKeys)
 {
     struct Case {
-        ZQ_CalcButton* Window_Main::*key;
+        const char* key;
         QString usable;   // the digit keys 2-9 and A-F that work
     };
-    const QList<Case> cases = {{&Window_Main::ZQ_CalcButton_Bin, ""},
-                               {&Window_Main::ZQ_CalcButton_Oct, "234567"},
-                               {&Window_Main::ZQ_CalcButton_Hex, "23456789ABCDEF"},
-                               {&Window_Main::ZQ_CalcButton_Dec, "23456789ABCDEF"}};
+    const QList<Case> cases = {{"ZQ_CalcButton_Bin", ""},
+                               {"ZQ_CalcButton_Oct", "234567"},
+                               {"ZQ_CalcButton_Hex", "23456789ABCDEF"},
+                               {"ZQ_CalcButton_Dec", "23456789ABCDEF"}};
     const QList<std::pair<QChar, ZQ_CalcButton*>> keys = {
-        {'2', w->ZQ_CalcButton_2},     {'3', w->ZQ_CalcButton_3},      {'4', w->ZQ_CalcButton_4},
-        {'5', w->ZQ_CalcButton_5},     {'6', w->ZQ_CalcButton_6},      {'7', w->ZQ_CalcButton_7},
-        {'8', w->ZQ_CalcButton_8},     {'9', w->ZQ_CalcButton_9},      {'A', w->ZQ_CalcButton_Inv_A},
-        {'B', w->ZQ_CalcButton_Per_B}, {'C', w->ZQ_CalcButton_Chg_C},  {'D', w->ZQ_CalcButton_Tax_D},
-        {'E', w->ZQ_CalcButton_SqRt_E}, {'F', w->ZQ_CalcButton_Sq_F}};
+        {'2', control(w, "ZQ_CalcButton_2")},     {'3', control(w, "ZQ_CalcButton_3")},      {'4', control(w, "ZQ_CalcButton_4")},
+        {'5', control(w, "ZQ_CalcButton_5")},     {'6', control(w, "ZQ_CalcButton_6")},      {'7', control(w, "ZQ_CalcButton_7")},
+        {'8', control(w, "ZQ_CalcButton_8")},     {'9', control(w, "ZQ_CalcButton_9")},      {'A', control(w, "ZQ_CalcButton_Inv_A")},
+        {'B', control(w, "ZQ_CalcButton_Per_B")}, {'C', control(w, "ZQ_CalcButton_Chg_C")},  {'D', control(w, "ZQ_CalcButton_Tax_D")},
+        {'E', control(w, "ZQ_CalcButton_SqRt_E")}, {'F', control(w, "ZQ_CalcButton_Sq_F")}};
     for (const Case& c : cases) {
-        click(w->*c.key);
+        click(control(w, c.key));
         for (const auto& [name, key] : keys)
-            EXPECT_EQ(key->isEnabled(), c.usable.contains(name)) << (w->*c.key)->Text().toStdString() << " " << name.toLatin1();
-        EXPECT_TRUE(w->ZQ_CalcButton_0->isEnabled());
-        EXPECT_TRUE(w->ZQ_CalcButton_1->isEnabled());
+            EXPECT_EQ(key->isEnabled(), c.usable.contains(name)) << control(w, c.key)->Text().toStdString() << " " << name.toLatin1();
+        EXPECT_TRUE(control(w, "ZQ_CalcButton_0")->isEnabled());
+        EXPECT_TRUE(control(w, "ZQ_CalcButton_1")->isEnabled());
     }
 }
 
 TEST_F(WindowMainBases, StatusFieldsFollowTheBaseWithoutLosingTheRegisters)
 {
     type("2+3+5+");
-    click(w->ZQ_CalcButton_Hex);
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 3 (Hex)");
-    click(w->ZQ_CalcButton_Dec);
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 3.3333");
-    EXPECT_EQ(w->bgTotalValue, BigNumber(10));
+    click(control(w, "ZQ_CalcButton_Hex"));
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 3 (Hex)");
+    click(control(w, "ZQ_CalcButton_Dec"));
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 3.3333");
+    type("=");
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "10");
 }
 
 TEST_F(WindowMainBases, MemoryFieldShowsTheBaseAndItsSuffix)
 {
     type("255");
-    click(w->ZQ_CalcButton_MPlus);
-    click(w->ZQ_CalcButton_Hex);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: FF (Hex)");
-    click(w->ZQ_CalcButton_Bin);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 1111 1111 (Bin)");
-    EXPECT_EQ(w->bgMem1, BigNumber(255));
+    click(control(w, "ZQ_CalcButton_MPlus"));
+    click(control(w, "ZQ_CalcButton_Hex"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: FF (Hex)");
+    click(control(w, "ZQ_CalcButton_Bin"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 1111 1111 (Bin)");
+    click(control(w, "ZQ_CalcButton_Dec"));
+    click(control(w, "ZQ_CalcButton_MRecall"));
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "255");
 }
 
 TEST_F(WindowMainBases, ConversionBar)
 {
     type("255");
-    click(w->ZQ_CalcButton_Dec);
-    EXPECT_EQ(w->LCD_History->Text2(), "Hex: FF  Bin: 1111 1111");
+    click(control(w, "ZQ_CalcButton_Dec"));
+    EXPECT_EQ(control(w, "LCD_History")->Text2(), "Hex: FF  Bin: 1111 1111");
 
-    w->pNumberBarDec = w->pNumberBarHex = w->pNumberBarBin = w->pNumberBarOct = true;
-    click(w->ZQ_CalcButton_Hex);
-    EXPECT_EQ(w->LCD_History->Text2(), "Dec: 255  Bin: 1111 1111  Oct: 377");
-    w->LCD_History->setSecond(true);   // the bar instead of the history
+    OptionsLogic::Settings allBars = w->settingsInForce();
+    allBars.barDec = allBars.barHex = allBars.barBin = allBars.barOct = true;
+    w->applySettings(allBars, false);   // as the settings window does
+    click(control(w, "ZQ_CalcButton_Hex"));
+    EXPECT_EQ(control(w, "LCD_History")->Text2(), "Dec: 255  Bin: 1111 1111  Oct: 377");
+    control(w, "LCD_History")->setSecond(true);   // the bar instead of the history
     screenshot("bar");
 
-    // Other keys call the bar with the value they show.
-    w->NumberSystemBar(BigNumber(-4660));
-    EXPECT_EQ(w->LCD_History->Text2(), "Dec: -4,660  Bin: -0001 0010 0011 0100  Oct: -11 064");
+    // A value shown from elsewhere (a side window) goes to the bar too.
+    w->showNumber(BigNumber(-4660));
+    EXPECT_EQ(control(w, "LCD_History")->Text2(), "Dec: -4,660  Bin: -0001 0010 0011 0100  Oct: -11 064");
 }
 
 TEST_F(WindowMainBases, HoldingTheDisplayShowsTheTwosComplement)
 {
     const QList<std::pair<QString, QString>> cases = {{"1", "FFFF FFFF FFFF FFFF"}, {"255", "FFFF FFFF FFFF FF01"}};
-    click(w->ZQ_CalcButton_Hex);
+    click(control(w, "ZQ_CalcButton_Hex"));
     for (const auto& [magnitude, word] : cases) {
-        click(w->ZQ_CalcButton_AC);
+        click(control(w, "ZQ_CalcButton_AC"));
         type(magnitude == "1" ? "1 +/-" : "FF +/-");
-        const QString negative = w->LCD_Main->Text();
+        const QString negative = control(w, "LCD_Main")->Text();
         ASSERT_TRUE(negative.startsWith('-')) << negative.toStdString();
 
-        QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-        EXPECT_EQ(w->LCD_Main->shownText(), word);
-        EXPECT_EQ(w->LCD_Main->Text(), negative);   // what the keys read
+        QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+        EXPECT_EQ(control(w, "LCD_Main")->shownText(), word);
+        EXPECT_EQ(control(w, "LCD_Main")->Text(), negative);   // what the keys read
         if (magnitude == "1")
             screenshot("complement");
-        QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
-        EXPECT_EQ(w->LCD_Main->shownText(), negative);
+        QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
+        EXPECT_EQ(control(w, "LCD_Main")->shownText(), negative);
     }
 }
 
 TEST_F(WindowMainBases, AKeyTypedWhileHoldingUsesTheRealValue)
 {
-    click(w->ZQ_CalcButton_Hex);
+    click(control(w, "ZQ_CalcButton_Hex"));
     type("1 +/-");
-    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-    click(w->ZQ_CalcButton_Plus);
-    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
-    EXPECT_EQ(w->bgTotalValue, BigNumber(-1));
-    EXPECT_EQ(w->LCD_Main->shownText(), w->LCD_Main->Text());
-    EXPECT_EQ(w->LCD_Main->Text(), "-1");
+    QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+    click(control(w, "ZQ_CalcButton_Plus"));
+    QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
+    EXPECT_EQ(control(w, "LCD_Main")->shownText(), control(w, "LCD_Main")->Text());
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "-1");
+    click(control(w, "ZQ_CalcButton_Equals"));
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "-1");   // the total took -1
 }
 
 TEST_F(WindowMainBases, TheViewEndsWhenTheWindowLosesFocus)
 {
-    click(w->ZQ_CalcButton_Hex);
+    click(control(w, "ZQ_CalcButton_Hex"));
     type("1 +/-");
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-    ASSERT_EQ(w->LCD_Main->shownText(), "FFFF FFFF FFFF FFFF");
+    QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+    ASSERT_EQ(control(w, "LCD_Main")->shownText(), "FFFF FFFF FFFF FFFF");
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->LCD_Main->shownText(), "-1");
+    EXPECT_EQ(control(w, "LCD_Main")->shownText(), "-1");
+}
+
+void pointerEnters(QWidget* widget)
+{
+    QEnterEvent enter(QPointF(5, 5), widget->mapTo(widget->window(), QPointF(5, 5)), widget->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(widget, &enter);
+}
+
+void pointerLeaves(QWidget* widget)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(widget, &leave);
 }
 
 TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
 {
-    w->LCD_Main_MouseEnter();
-    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
-    click(w->ZQ_CalcButton_Hex);
+    pointerEnters(control(w, "LCD_Main"));
+    EXPECT_EQ(control(w, "LCD_Main")->cursor().shape(), Qt::ArrowCursor);
+    click(control(w, "ZQ_CalcButton_Hex"));
     type("1 +/-");
-    w->LCD_Main_MouseEnter();
-    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::BitmapCursor);
-    w->LCD_Main->cursor().pixmap().scaled(96, 96).save(TestEnv::screenshotDir() + "/bases_magnifier.png");
-    w->LCD_Main_MouseExit();
-    EXPECT_EQ(w->LCD_Main->cursor().shape(), Qt::ArrowCursor);
+    pointerEnters(control(w, "LCD_Main"));
+    EXPECT_EQ(control(w, "LCD_Main")->cursor().shape(), Qt::BitmapCursor);
+    WindowTestKit::screenshot(control(w, "LCD_Main")->cursor().pixmap().scaled(96, 96).toImage(), QStringLiteral("bases_magnifier"));
+    pointerLeaves(control(w, "LCD_Main"));
+    EXPECT_EQ(control(w, "LCD_Main")->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
 {
     type("5 +/-");
-    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-    EXPECT_EQ(w->LCD_Main->shownText(), "-5");
-    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+    QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+    EXPECT_EQ(control(w, "LCD_Main")->shownText(), "-5");
+    QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
 
-    click(w->ZQ_CalcButton_PosNeg);
-    click(w->ZQ_CalcButton_Hex);
-    QTest::mousePress(w->LCD_Main, Qt::LeftButton);
-    EXPECT_EQ(w->LCD_Main->shownText(), "5");
-    QTest::mouseRelease(w->LCD_Main, Qt::LeftButton);
+    click(control(w, "ZQ_CalcButton_PosNeg"));
+    click(control(w, "ZQ_CalcButton_Hex"));
+    QTest::mousePress(control(w, "LCD_Main"), Qt::LeftButton);
+    EXPECT_EQ(control(w, "LCD_Main")->shownText(), "5");
+    QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
 }
 
 class WindowMainConverter : public WindowMainBases {
@@ -367,10 +387,10 @@ protected:
     // The tape rows the conversion added.
     QStringList convert(const QStringList& path)
     {
-        const int before = w->Listbox_Tape->RowCount();
+        const int before = control<TapeList>(w, "Listbox_Tape")->RowCount();
         dialogs->menuAnswers.push_back(path);
-        click(w->ZQ_CalcButton_Conv);
-        return w->Listbox_Tape->rows().mid(before);
+        click(control(w, "ZQ_CalcButton_Conv"));
+        return control<TapeList>(w, "Listbox_Tape")->rows().mid(before);
     }
 };
 
@@ -406,13 +426,13 @@ TEST_F(WindowMainConverter, MenuListsTheNineCategories)
     auto recorder = std::make_unique<MenuRecorder>();
     MenuRecorder& menu = *recorder;
     DialogService::install(std::move(recorder));
-    click(w->ZQ_CalcButton_Conv);
+    click(control(w, "ZQ_CalcButton_Conv"));
     EXPECT_EQ(menu.items, (QStringList{"Convert From 1,234.5", "-", "Temperature (3)", "Length (10)", "Volume (14)",
                                        "Weight (9)", "Area (10)", "Speed (10)", "Time (7)", "Data Storage (18)",
                                        "Data Transfer (10)"}));
     EXPECT_EQ(menu.lengthUnits.first(), "Inches/Length");
     EXPECT_EQ(menu.lengthUnits.last(), "Light Years/Length");
-    menu.picture.save(TestEnv::screenshotDir() + "/bases_converter_menu.png");
+    WindowTestKit::screenshot(menu.picture, QStringLiteral("bases_converter_menu"));
 }
 
 TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
@@ -429,9 +449,9 @@ TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
     EXPECT_FALSE(rows.filter("Feet: </B>").size());
     EXPECT_EQ(rows.size(), 2 + 9 + 1);
     EXPECT_EQ(rows.last(), "");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "Cnv");
-    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
-    EXPECT_EQ(w->LCD_Main->Text(), "2");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "Cnv");
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
+    EXPECT_EQ(control(w, "LCD_Main")->Text(), "2");
     EXPECT_EQ(dialogs->menusShown.last(), "Convert From 2");
     screenshot("converter");
 }
@@ -464,15 +484,15 @@ TEST_F(WindowMainConverter, AcceleratorsTheDesktopAddsToTheMenuChangeNoRow)
     DialogService::install(std::move(service));
     type("2");
     accelerating.menuAnswers.push_back({"Length", "Feet"});
-    click(w->ZQ_CalcButton_Conv);
-    const QStringList feet = w->Listbox_Tape->rows().mid(w->Listbox_Tape->RowCount() - 12);
+    click(control(w, "ZQ_CalcButton_Conv"));
+    const QStringList feet = control<TapeList>(w, "Listbox_Tape")->rows().mid(control<TapeList>(w, "Listbox_Tape")->RowCount() - 12);
     EXPECT_EQ(feet.first(), "<RC2>(Length) Feet: 2");
     EXPECT_TRUE(feet.contains("<RC0><B>Inches: </B>24"));
     EXPECT_EQ(feet.last(), "");
 
     accelerating.menuAnswers.push_back({"Convert From 2"});
-    click(w->ZQ_CalcButton_Conv);
-    EXPECT_EQ(w->Listbox_Tape->rows().mid(w->Listbox_Tape->RowCount() - 3),
+    click(control(w, "ZQ_CalcButton_Conv"));
+    EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rows().mid(control<TapeList>(w, "Listbox_Tape")->RowCount() - 3),
               (QStringList{"<RC2>() Convert From 2: 2", "<RC0>" + QString(26, '-'), ""}));
 }
 
@@ -491,7 +511,7 @@ TEST_F(WindowMainConverter, RowsOfOtherCategories)
         {"1", {"Data Storage", "Kilobyte-Binary (KiB)"}, "<RC0><B>Bit: </B>8,192"},
     };
     for (const Case& c : cases) {
-        click(w->ZQ_CalcButton_AC);
+        click(control(w, "ZQ_CalcButton_AC"));
         type(c.display);
         EXPECT_TRUE(convert(c.path).contains(c.row)) << c.row.toStdString();
     }
@@ -502,8 +522,8 @@ TEST_F(WindowMainConverter, RowsOfOtherCategories)
 TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
 {
     dialogs->menuAnswers.push_back({"Round Decimal"});
-    click(w->ZQ_CalcButton_Floats);
-    ASSERT_FALSE(w->pRoundDecimal);
+    click(control(w, "ZQ_CalcButton_Floats"));
+    ASSERT_FALSE(menuItems(control(w, "ZQ_CalcButton_Floats")).at(11).checked);   // "Round Decimal"
     const struct {
         const char* display;
         QStringList path;
@@ -514,7 +534,7 @@ TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
         {"40 +/-", {"Temperature", "Fahrenheit"}, {"<RC0><B>Celsius: </B>-40", "<RC0><B>Kelvin: </B>233.15"}},
     };
     for (const auto& c : cases) {
-        click(w->ZQ_CalcButton_AC);
+        click(control(w, "ZQ_CalcButton_AC"));
         type(c.display);
         const QStringList rows = convert(c.path);
         EXPECT_EQ(rows.mid(2, 2), c.rows) << c.display;
@@ -523,15 +543,15 @@ TEST_F(WindowMainConverter, TemperatureRowsAreExactWithRoundingOff)
 
 TEST_F(WindowMainConverter, HexDisplayConvertsItsOwnValue)
 {
-    click(w->ZQ_CalcButton_Hex);
+    click(control(w, "ZQ_CalcButton_Hex"));
     type("FF");
-    const std::int64_t places = w->FlDecimalPlaces;
+    const std::int64_t places = w->settingsInForce().flDecimalPlaces;
     const QStringList rows = convert({"Length", "Meters"});
     EXPECT_EQ(rows.first(), "<RC2>(Length) Meters: FF");
     EXPECT_TRUE(rows.contains("<RC0><B>Kilometers: </B>0.255"));
     EXPECT_TRUE(rows.contains("<RC0><B>Millimeters: </B>255,000"));
     EXPECT_TRUE(rows.filter("<B>Meters: ").isEmpty());
-    EXPECT_EQ(w->FlDecimalPlaces, places);
+    EXPECT_EQ(w->settingsInForce().flDecimalPlaces, places);
     EXPECT_EQ(Globals::CurrentNumberSystem, 16);
 }
 
@@ -540,16 +560,16 @@ TEST_F(WindowMainConverter, HeadingItemWritesOnlyTheFrame)
     type("5");
     const QStringList rows = convert({"Convert From 5"});
     EXPECT_EQ(rows, (QStringList{"<RC2>() Convert From 5: 5", "<RC0>" + QString(26, '-'), ""}));
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "Cnv");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "Cnv");
 }
 
 TEST_F(WindowMainConverter, DismissingTheMenuChangesNothing)
 {
     type("5");
-    const QString lastCommand = w->LCD_LastCommand->Text();
+    const QString lastCommand = control(w, "LCD_LastCommand")->Text();
     EXPECT_TRUE(convert({}).isEmpty());
-    EXPECT_EQ(w->LCD_LastCommand->Text(), lastCommand);
-    EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), lastCommand);
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_AC")->Second());
     EXPECT_EQ(dialogs->menusShown.size(), 1);
 }
 

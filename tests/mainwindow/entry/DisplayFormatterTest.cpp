@@ -4,7 +4,7 @@
 #include "mainwindow/entry/DisplayFormatter.h"
 #include "mainwindow/entry/DisplayText.h"
 #include "platform/BigNumber.h"
-#include "QStringPrinter.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // text, repeating, counting and reading a row of numbers.
 
 #include "mainwindow/entry/DisplayText.h"
-#include "QStringPrinter.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 

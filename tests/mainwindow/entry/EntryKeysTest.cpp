@@ -8,31 +8,33 @@
 
 #include <functional>
 
+using WindowTestKit::control;
+
 using KeysTest = EntryWindow;
 
 TEST_F(KeysTest, MemoryAddSubtractRecallClear)
 {
     type("12.5");
-    press(w->ZQ_CalcButton_MPlus);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12.5");
+    press(control(w, "ZQ_CalcButton_MPlus"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 12.5");
     EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "12.5");
     EXPECT_EQ(tag(), "M+");
     EXPECT_FALSE(typing());
 
     type("20");
-    press(w->ZQ_CalcButton_MMinus);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: -7.5");
+    press(control(w, "ZQ_CalcButton_MMinus"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: -7.5");
     EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "-7.5");
     EXPECT_EQ(tag(), "M-");
 
     type("3");
-    press(w->ZQ_CalcButton_MRecall);
+    press(control(w, "ZQ_CalcButton_MRecall"));
     EXPECT_EQ(display(), "-7.5");
     EXPECT_EQ(tag(), "MR");
     EXPECT_FALSE(typing());
 
-    press(w->ZQ_CalcButton_MClear);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 0");
+    press(control(w, "ZQ_CalcButton_MClear"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 0");
     EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "0");
     EXPECT_EQ(tag(), "MC");
     EXPECT_EQ(display(), "-7.5");   // MC leaves the display alone
@@ -45,7 +47,7 @@ TEST_F(KeysTest, MemoryAddSubtractRecallClear)
 TEST_F(KeysTest, MemoryRowsUseTheDecimalsSetting)
 {
     chooseDecimals("2 (0.00)");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     EXPECT_EQ(newTapeRows(), QStringList{"<RC2>0.00 M+"});
     EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "0");
 }
@@ -55,13 +57,13 @@ TEST_F(KeysTest, MemoryInHexadecimal)
     switchBase(16);
     type("FF");
     ASSERT_EQ(display(), "FF");
-    press(w->ZQ_CalcButton_MPlus);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: FF (Hex)");
+    press(control(w, "ZQ_CalcButton_MPlus"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: FF (Hex)");
     EXPECT_EQ(App::instance().GetPrefs("Mem1", ""), "255");
     EXPECT_EQ(newTapeRows().value(0), "<RC2>(&h) FF M+");
 
-    press(w->ZQ_CalcButton_MClear);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 0");
+    press(control(w, "ZQ_CalcButton_MClear"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 0");
     screenshot("memory_hex");
 }
 
@@ -69,50 +71,49 @@ TEST_F(KeysTest, MemoryRecallInOtherBasesKeepsEveryDigit)
 {
     // 10^16: a decimal text the memory would write as "1e+16".
     type("10000000000000000");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     switchBase(16);
-    press(w->ZQ_CalcButton_MRecall);
+    press(control(w, "ZQ_CalcButton_MRecall"));
     EXPECT_EQ(display(), "23 86F2 6FC1 0000");
     switchBase(2);
-    press(w->ZQ_CalcButton_MRecall);
-    EXPECT_EQ(w->LCDTextCleaned(), "100011100001101111001001101111110000010000000000000000");
+    press(control(w, "ZQ_CalcButton_MRecall"));
+    EXPECT_EQ(cleaned(), "100011100001101111001001101111110000010000000000000000");
 }
 
 TEST_F(KeysTest, TaxOnAKeyedAmountAndOnATotal)
 {
-    w->mTaxRate = 8;
+    setTaxRate(8);
     type("100D");
     EXPECT_EQ(display(), "108");
-    EXPECT_FALSE(w->mTaxFlag);
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100);
     EXPECT_EQ(tag(), "+Tax");
     EXPECT_FALSE(typing());
     EXPECT_TRUE(newTapeRows().isEmpty());   // the tax key writes no row
+    EXPECT_TRUE(historyAfterPlus().endsWith("100 + 8 (Tax) + "));   // the amount and its tax
 
-    press(w->ZQ_CalcButton_AC);
+    press(control(w, "ZQ_CalcButton_AC"));
     type("60+40=D");   // tax on the total: the total is entered again first
     EXPECT_EQ(display(), "8");
-    EXPECT_TRUE(w->mTaxFlag);
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 8);
-    EXPECT_EQ(w->nItems, 1);
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
+    // The total as the one item, then the tax alone.
+    EXPECT_EQ(historyAfterPlus(), "100 + 8 (Tax) + ");
 }
 
 TEST_F(KeysTest, TaxWithACommaAsTheDecimalSymbol)
 {
     reopenWithSymbols(",", ".");
-    w->mTaxRate = 10;
+    setTaxRate(10);
     type("100.5D");   // "." is the point key, whose caption is ","
     EXPECT_EQ(display(), "110,55");
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 100.5);
+    EXPECT_TRUE(historyAfterPlus().contains("100,5 + 10,05 (Tax)"));
 
     type("AC AC 1234.5=D");   // the tax alone on a total
     EXPECT_EQ(display(), "123,45");
-    EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 123.45);
+    EXPECT_TRUE(historyAfterPlus().endsWith("123,45 (Tax) + "));
 }
 
 TEST_F(KeysTest, TaxOnZeroShowsTheRate)
 {
-    w->mTaxRate = 6.875;
+    setTaxRate(6.875);
     const QString before = tag();
     type("D");
     EXPECT_EQ(display(), "0.06875");
@@ -125,7 +126,7 @@ TEST_F(KeysTest, ChangeDueAfterATotal)
     type("100");
     type("C");
     EXPECT_EQ(display(), "50");
-    EXPECT_EQ(w->LCD_History->Text(), "100 - 50 = ");
+    EXPECT_EQ(control(w, "LCD_History")->Text(), "100 - 50 = ");
     EXPECT_EQ(tag(), "Chg");
     EXPECT_FALSE(typing());
     const QStringList rows = newTapeRows();
@@ -156,7 +157,7 @@ TEST_F(KeysTest, ChangeIsWorkedOutFromTheTotalAsShown)
         type("AC AC");
         type(c.keys);
         EXPECT_EQ(display(), c.change);
-        EXPECT_TRUE(w->LCD_History->Text().endsWith(QStringLiteral(" - %1 = ").arg(c.total)));
+        EXPECT_TRUE(control(w, "LCD_History")->Text().endsWith(QStringLiteral(" - %1 = ").arg(c.total)));
         const QStringList rows = newTapeRows();
         ASSERT_GE(rows.size(), 5);
         EXPECT_EQ(rows.mid(rows.size() - 4, 1), QStringList{QStringLiteral("<RC1>%1 -").arg(c.total)});
@@ -193,8 +194,14 @@ TEST_F(KeysTest, FunctionKeys)
         const QString expectedTag = QString(c.tag) == "sqrt" ? root : QString(c.tag) == "square" ? square : c.tag;
         EXPECT_EQ(display(), c.shown);
         EXPECT_EQ(tag(), expectedTag);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, c.operand);
         EXPECT_FALSE(typing());
+        // The next operator notes the key's operand.
+        const QString number = QString::number(c.operand, 'g', QLocale::FloatingPointShortest);
+        const QString note = expectedTag == root ? "(" + root + number + ")"
+                             : expectedTag == square ? "(" + number + App::instance().aSquared + ")"
+                             : expectedTag == "1/x" ? "(1/" + number + ")"
+                                                    : "(" + number + "%)";
+        EXPECT_TRUE(historyAfterPlus().contains(note)) << note.toStdString();
     }
 }
 
@@ -213,7 +220,6 @@ TEST_F(KeysTest, RefusedInputsChangeNothing)
         type(c.key);
         EXPECT_EQ(display(), shown);
         EXPECT_EQ(tag(), before);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 9);
         EXPECT_TRUE(typing());
     }
     screenshot("sqrt_negative");
@@ -226,13 +232,14 @@ TEST_F(KeysTest, ValuesBeyondADoubleChangeNothing)
     type("1" + QString(31, '0') + "FFFF");
     ASSERT_EQ(display(), "1e+496");
     const QString before = tag();
-    for (ZQ_CalcButton* key : {w->ZQ_CalcButton_Per_B, w->ZQ_CalcButton_Inv_A, w->ZQ_CalcButton_SqRt_E,
-                               w->ZQ_CalcButton_Sq_F, w->ZQ_CalcButton_Tax_D}) {
+    for (ZQ_CalcButton* key : {control(w, "ZQ_CalcButton_Per_B"), control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_SqRt_E"),
+                               control(w, "ZQ_CalcButton_Sq_F"), control(w, "ZQ_CalcButton_Tax_D")}) {
         press(key);
         EXPECT_EQ(display(), "1e+496");
         EXPECT_EQ(tag(), before);
-        EXPECT_DOUBLE_EQ(w->mSpecialDisplayValue, 1e248);
     }
+    // The operand noted is still the last one squared.
+    EXPECT_TRUE(historyAfterPlus().contains("(1e+248" + App::instance().aSquared + ")"));
     screenshot("beyond_double");
 }
 
@@ -248,8 +255,8 @@ TEST_F(KeysTest, DualKeysTypeLettersInHexadecimal)
 
 TEST_F(KeysTest, SquareRootAndSquareShowTheirGlyphs)
 {
-    EXPECT_EQ(w->ZQ_CalcButton_SqRt_E->Text(), App::instance().aSquareRt);
-    EXPECT_EQ(w->ZQ_CalcButton_Sq_F->Text(), App::instance().aXSquared);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_SqRt_E")->Text(), App::instance().aSquareRt);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Sq_F")->Text(), App::instance().aXSquared);
 }
 
 // Copy leaves the calculation alone: a value a function key, a memory key or
@@ -258,25 +265,25 @@ TEST_F(KeysTest, CopyKeepsTheWaitingEntry)
 {
     type("200+8 %");   // 8 % of 200
     EXPECT_EQ(display(), "16");
-    press(w->ZQ_CalcButton_MenuCopy);
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     type("=");
     EXPECT_EQ(display(), "216");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
 
     type("AC");
     type("255");
     switchBase(16);
-    press(w->ZQ_CalcButton_MenuCopy);
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     type("+1=");
     EXPECT_EQ(display(), "100");
 
     type("AC");
     switchBase(10);
     type("7");
-    press(w->ZQ_CalcButton_MPlus);
-    press(w->ZQ_CalcButton_MenuCopy);
+    press(control(w, "ZQ_CalcButton_MPlus"));
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     type("+");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     EXPECT_EQ(newTapeRows().filter("Copy (").size(), 3);   // each copy still writes its row
 }
 
@@ -291,11 +298,11 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
         BigNumber value;                     // what the display stands for
     };
     const BigNumber fourSevenths = BigNumber(4) / BigNumber(7);
-    w->mTaxRate = 6.875;
+    setTaxRate(6.875);
     const QList<Case> cases = {
-        {"copy", "4/7=", [&] { press(w->ZQ_CalcButton_MenuCopy); }, fourSevenths},
-        {"memory plus", "4/7=", [&] { press(w->ZQ_CalcButton_MPlus); }, fourSevenths},
-        {"memory minus", "4/7=", [&] { press(w->ZQ_CalcButton_MMinus); }, fourSevenths},
+        {"copy", "4/7=", [&] { press(control(w, "ZQ_CalcButton_MenuCopy")); }, fourSevenths},
+        {"memory plus", "4/7=", [&] { press(control(w, "ZQ_CalcButton_MPlus")); }, fourSevenths},
+        {"memory minus", "4/7=", [&] { press(control(w, "ZQ_CalcButton_MMinus")); }, fourSevenths},
         {"same base again", "4/7=", [&] { switchBase(10); }, fourSevenths},
         {"square root", "2", [&] { type("SqRt"); }, BigNumber(2).sqrt()},
         {"percent", "1/3+50", [&] { type("%"); }, BigNumber(50) * (BigNumber(1) / BigNumber(3)) / BigNumber(100)},
@@ -310,14 +317,13 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
         const QString rounded = display();
         chooseDecimals("Floating");
         EXPECT_NE(display(), rounded);
-        EXPECT_EQ(display(), w->displayForm(c.value));
-        EXPECT_EQ(w->shownValue(), c.value);
+        EXPECT_EQ(w->shownNumber(), c.value);
+        EXPECT_EQ(display(), displayFormOf(c.value));
     }
 
     // The next operator takes the value as now shown.
     type("+");
-    EXPECT_EQ(w->bgLastValue, BigNumber::fromString(w->LCDTextCleaned()));
-    EXPECT_EQ(w->displayForm(w->bgLastValue), w->displayForm(BigNumber::fromString("1.06875")));
+    EXPECT_EQ(display(), displayFormOf(BigNumber::fromString("1.06875")));
 }
 
 // A typed entry stands for what it reads, even when it reads like an
@@ -327,7 +333,7 @@ TEST_F(KeysTest, DecimalsChangeShowsATypedEntryAsTyped)
     chooseDecimals("2 (0.00)");
     type("4/7=");
     type("0.57");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     chooseDecimals("Floating");
     EXPECT_EQ(display(), "0.57");
 }

@@ -2,6 +2,7 @@
 // delete, the entry limits, and the decimal-places pop-up.
 
 #include "EntryWindowFixture.h"
+#include "Screenshot.h"
 
 #include "TestEnv.h"
 #include "app/App.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+using WindowTestKit::control;
+
 using TypingTest = EntryWindow;
 
 TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
@@ -20,7 +23,7 @@ TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
     type("12345");
     EXPECT_EQ(display(), "12,345");
     EXPECT_TRUE(typing());
-    EXPECT_EQ(w->ZQ_CalcButton_AC->shownText(), "CE");
+    EXPECT_EQ(control(w, "ZQ_CalcButton_AC")->shownText(), "CE");
     screenshot("typed_12345");
 }
 
@@ -46,8 +49,8 @@ TEST_F(TypingTest, EntryRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        press(w->ZQ_CalcButton_AC);   // the entry flag goes off with a clear
-        press(w->ZQ_CalcButton_AC);
+        press(control(w, "ZQ_CalcButton_AC"));   // the entry flag goes off with a clear
+        press(control(w, "ZQ_CalcButton_AC"));
         type(c.keys);
         EXPECT_EQ(display(), c.shown);
         EXPECT_TRUE(typing());
@@ -57,7 +60,7 @@ TEST_F(TypingTest, EntryRules)
 TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
 {
     reopenWithSymbols(",", ".");
-    ASSERT_EQ(w->ZQ_CalcButton_Dot->Text(), ",");
+    ASSERT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), ",");
     type("1234.5.6");   // "." is the point key, whose caption is ","
     EXPECT_EQ(display(), "1.234,56");
     type("DEL DEL");
@@ -67,11 +70,11 @@ TEST_F(TypingTest, EntryWithACommaAsTheDecimalSymbol)
 
     // The limit counts the point the same way: 32 digits and a comma.
     type("AC " + QString(32, '9') + ".99");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
 
     type("AC 12.5");
-    press(w->ZQ_CalcButton_MPlus);
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 12,5");
+    press(control(w, "ZQ_CalcButton_MPlus"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 12,5");
     screenshot("comma_decimal");
 }
 
@@ -88,91 +91,65 @@ TEST_F(TypingTest, DeleteLeavesAResultAlone)
 TEST_F(TypingTest, AnEntryHoldsThirtyTwoCharactersOrThirtyThreeWithThePoint)
 {
     type(QString(32, '9'));
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    EXPECT_EQ(cleaned(), QString(32, '9'));
     type("9");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9'));
+    EXPECT_EQ(cleaned(), QString(32, '9'));
     type(".");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
     type("9");
-    EXPECT_EQ(w->LCDTextCleaned(), QString(32, '9') + ".");
+    EXPECT_EQ(cleaned(), QString(32, '9') + ".");
     screenshot("entry_limit");
 
     // The sign counts as a character.
-    press(w->ZQ_CalcButton_AC);
+    press(control(w, "ZQ_CalcButton_AC"));
     type("1 +/-");
     type(QString(40, '2'));
-    EXPECT_EQ(w->LCDTextCleaned(), "-1" + QString(30, '2'));
+    EXPECT_EQ(cleaned(), "-1" + QString(30, '2'));
 }
 
 TEST_F(TypingTest, ADigitAfterATotalBeginsANewCalculation)
 {
     type("20+30=");
-    ASSERT_TRUE(w->LCD_History->Text().endsWith("= "));
-    const QString items = w->Status_Items->Text();
+    ASSERT_TRUE(control(w, "LCD_History")->Text().endsWith("= "));
+    const QString items = control(w, "Status_Items")->Text();
 
     type("DEL");   // DEL after a total changes nothing
-    EXPECT_TRUE(w->LCD_History->Text().endsWith("= "));
+    EXPECT_TRUE(control(w, "LCD_History")->Text().endsWith("= "));
     EXPECT_EQ(display(), "50");
 
     type("7");
     EXPECT_EQ(display(), "7");
-    EXPECT_TRUE(w->LCD_History->Text().isEmpty());
-    EXPECT_TRUE(w->bgTotalValue.isZero());
-    EXPECT_EQ(w->nItems, 0);
-    EXPECT_EQ(w->Status_Items->Text(), items);
+    EXPECT_TRUE(control(w, "LCD_History")->Text().isEmpty());
+    EXPECT_EQ(control(w, "Status_Items")->Text(), items);
     EXPECT_EQ(tag(), "EQ");   // typing never changes the tag
 }
 
 TEST_F(TypingTest, DecimalsMenuOffersFourteenItemsWithOneChecked)
 {
-    press(w->ZQ_CalcButton_Floats);   // no answer queued: nothing chosen
+    press(control(w, "ZQ_CalcButton_Floats"));   // no answer queued: nothing chosen
     ASSERT_EQ(dialogs->menusShown.size(), 1);
-    EXPECT_EQ(w->pFormat, 0);
+    EXPECT_EQ(decimalsChoice(), 0);
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", "unset"), "0");   // written by start-up
 
     chooseDecimals("2 (0.00)");
-    EXPECT_EQ(w->pFormat, 3);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "2");
+    EXPECT_EQ(decimalsChoice(), 3);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "2");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "3");
     EXPECT_EQ(display(), "0.00");
 
     chooseDecimals("Floating");
-    EXPECT_EQ(w->pFormat, 0);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "F");
+    EXPECT_EQ(decimalsChoice(), 0);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "F");
     EXPECT_EQ(App::instance().GetPrefs("NumDecimals", ""), "0");
 }
 
-// Keeps what each pop-up menu held when it was shown, and a picture of it.
-class MenuRecorder : public ScriptedDialogService {
-public:
-    struct Item { QString caption, name; bool checked; };
-    QList<QList<Item>> menus;
-    QPoint lastPosition;
-
-    QAction* popupMenu(QMenu& menu, const QPoint& globalPos) override
-    {
-        QList<Item> items;
-        for (const QAction* a : menu.actions())
-            items.append({a->isSeparator() ? QStringLiteral("-") : a->text(), a->objectName(), a->isChecked()});
-        menus.append(items);
-        lastPosition = globalPos;
-        menu.adjustSize();
-        menu.grab().save(TestEnv::screenshotDir() + QStringLiteral("/entry_decimals_menu.png"));
-        return ScriptedDialogService::popupMenu(menu, globalPos);
-    }
-};
-
 TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
 {
-    auto recorder = std::make_unique<MenuRecorder>();
-    MenuRecorder& menus = *recorder;
-    DialogService::install(std::move(recorder));
-    dialogs = &menus;
-
+    dialogs->menuPicturePrefix = QStringLiteral("entry_decimals_menu_");
     chooseDecimals("3 (0.000)");
-    press(w->ZQ_CalcButton_Floats);   // nothing chosen this time
-    ASSERT_EQ(menus.menus.size(), 2);
-    const QList<MenuRecorder::Item> items = menus.menus.last();
+    press(control(w, "ZQ_CalcButton_Floats"));   // nothing chosen this time
+    ASSERT_EQ(dialogs->menus.size(), 2);
+    const QList<RecordingDialogService::Item> items = dialogs->menus.last();
     const QStringList captions = {"Floating", "0 (0)", "1 (0.0)", "2 (0.00)", "3 (0.000)", "4 (0.0000)",
                                   "5 (0.00000)", "6 (0.000000)", "7 (0.0000000)", "8 (0.00000000)", "-",
                                   "Round Decimal", "Auto Decimal", "Digit Grouping (,)"};
@@ -181,15 +158,15 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
     ASSERT_EQ(items.size(), 14);
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items[i].caption, captions[i]);
+        EXPECT_EQ(items[i].separator ? QStringLiteral("-") : items[i].text, captions[i]);
         EXPECT_EQ(items[i].name, names[i]);
         // The fourth fixed setting, rounding and grouping are on.
         EXPECT_EQ(items[i].checked, i == 4 || i == 11 || i == 13);
     }
     // The menu opens below the key's lower-left corner.
-    EXPECT_EQ(menus.lastPosition,
-              w->ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, w->ZQ_CalcButton_Floats->height())));
-    EXPECT_EQ(w->pFormat, 4);   // closing without a choice changes nothing
+    EXPECT_EQ(dialogs->lastMenuPosition,
+              control(w, "ZQ_CalcButton_Floats")->mapToGlobal(QPoint(0, control(w, "ZQ_CalcButton_Floats")->height())));
+    EXPECT_EQ(decimalsChoice(), 4);   // closing without a choice changes nothing
 }
 
 TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
@@ -197,11 +174,11 @@ TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
     App::instance().aDecimal = ",";
     App::instance().aThousands = ".";
     chooseDecimals("1 (0,0)");
-    EXPECT_EQ(w->pFormat, 2);
+    EXPECT_EQ(decimalsChoice(), 2);
     chooseDecimals("8 (0,00000000)");
-    EXPECT_EQ(w->pFormat, 9);
+    EXPECT_EQ(decimalsChoice(), 9);
     chooseDecimals("Digit Grouping (.)");
-    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_FALSE(decimalsSwitch("DigitGrouping"));
     EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
 }
 
@@ -209,16 +186,16 @@ TEST_F(TypingTest, SwitchesAreStoredAndTheDisplayShownAgain)
 {
     type("1234.5");
     chooseDecimals("Digit Grouping (,)");
-    EXPECT_FALSE(w->mShowThousands);
+    EXPECT_FALSE(decimalsSwitch("DigitGrouping"));
     EXPECT_EQ(App::instance().GetPrefs("ShowThousands", ""), "False");
     EXPECT_EQ(display(), "1234.5");
     EXPECT_TRUE(typing());   // the entry goes on
 
     chooseDecimals("Round Decimal");
-    EXPECT_FALSE(w->pRoundDecimal);
+    EXPECT_FALSE(decimalsSwitch("RoundDecimal"));
     EXPECT_EQ(App::instance().GetPrefs("RoundDecimal", ""), "False");
     chooseDecimals("Auto Decimal");
-    EXPECT_TRUE(w->mAutoDecimal);
+    EXPECT_TRUE(decimalsSwitch("AutoDecimal"));
     EXPECT_EQ(App::instance().GetPrefs("AutoDecimal", ""), "True");
 }
 
@@ -254,7 +231,7 @@ TEST_F(TypingTest, APastedNumberInScientificFormIsNotExtended)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         QGuiApplication::clipboard()->setText(QStringLiteral("1e200"));
-        press(w->ZQ_CalcButton_MenuPaste);
+        press(control(w, "ZQ_CalcButton_MenuPaste"));
         ASSERT_EQ(display(), "1e+200");
         ASSERT_TRUE(typing());
         type(c.keys);
@@ -267,7 +244,7 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
 {
     // Results that are not the running total stay on the display, in the
     // new form.
-    w->mTaxRate = 8;
+    setTaxRate(8);
     struct Case { const char* keys; const char* shown; };
     const Case cases[] = {
         {"7+2E", "1.41"},        // square root
@@ -286,20 +263,20 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     // A recalled memory too, and the memory field follows the setting.
     chooseDecimals("Floating");
     type("AC AC 2.5");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     type("7+");
-    press(w->ZQ_CalcButton_MRecall);
+    press(control(w, "ZQ_CalcButton_MRecall"));
     ASSERT_EQ(display(), "2.5");
     chooseDecimals("2 (0.00)");
     EXPECT_EQ(display(), "2.50");
-    EXPECT_EQ(w->Status_Mem->Text(), "Mem: 2.50");
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), "Mem: 2.50");
 
     // A total is shown again at its full precision.
     type("AC 1/3=");
     ASSERT_EQ(display(), "0.33");
     chooseDecimals("5 (0.00000)");
     EXPECT_EQ(display(), "0.33333");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0.33333");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0.33333");
 }
 
 TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
@@ -322,7 +299,7 @@ TEST_F(TypingTest, ChoosingASettingKeepsTheSignAndAMessageOnTheDisplay)
     const int rows = int(newTapeRows().size());
     type("=");
     EXPECT_EQ(newTapeRows().size(), rows);
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0");
 }
 
 TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
@@ -339,7 +316,7 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
         SCOPED_TRACE(c.keys);
         type("AC AC 12");
         ASSERT_TRUE(typing());
-        w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
+        control<MainMenuBar>(w, "MenuBar")->item(QStringLiteral("PrefsLocationItem"))->trigger();
         const QString path = display();
         ASSERT_TRUE(path.endsWith(QStringLiteral("Abacor.prefs")));
         type(c.keys);
@@ -350,14 +327,14 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
 TEST_F(TypingTest, InHexadecimalTheMenuLeavesMemoryAndGrandTotalAlone)
 {
     type("5+5=");
-    press(w->ZQ_CalcButton_MPlus);
+    press(control(w, "ZQ_CalcButton_MPlus"));
     switchBase(16);
-    const QString mem = w->Status_Mem->Text();
-    const QString rt = w->Status_RT->Text();
+    const QString mem = control(w, "Status_Mem")->Text();
+    const QString rt = control(w, "Status_RT")->Text();
     ASSERT_EQ(display(), "A");
     chooseDecimals("3 (0.000)");
     EXPECT_EQ(display(), "A");
-    EXPECT_EQ(w->Status_Mem->Text(), mem);
-    EXPECT_EQ(w->Status_RT->Text(), rt);
-    EXPECT_EQ(w->ZQ_CalcButton_Floats->Text(), "3");
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), mem);
+    EXPECT_EQ(control(w, "Status_RT")->Text(), rt);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Floats")->Text(), "3");
 }

@@ -1,66 +1,84 @@
 #include "EntryWindowFixture.h"
 
-#include "KeyScript.h"
 #include "MainWindowTestEnv.h"
-#include "TestEnv.h"
-#include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "mainwindow/entry/DisplayText.h"
+#include "settings/OptionsLogic.h"
 #include "mainwindow/tape/TapeList.h"
-#include "platform/KeyboardState.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+using WindowTestKit::control;
 
 void EntryWindow::SetUp()
 {
-    clock = MainWindowTestEnv::reset().clock;
-    dialogs = &ScriptedDialogService::installNew();
+    WindowTest::SetUp();
     w = &Window_Main::instance();
-    mTapeStart = w->Listbox_Tape->RowCount();
-}
-
-void EntryWindow::TearDown() { MainWindowTestEnv::tearDown(); }
-
-void EntryWindow::press(ZQ_CalcButton* key)
-{
-    WindowTestKit::click(key, *clock);
-}
-
-void EntryWindow::type(const QString& keys)
-{
-    KeyScript::run(*w, keys, [this](ZQ_CalcButton* key) { press(key); });
+    mTapeStart = control<TapeList>(w, "Listbox_Tape")->RowCount();
 }
 
 void EntryWindow::chooseDecimals(const QString& caption)
 {
-    dialogs->menuAnswers.push_back({caption});
-    press(w->ZQ_CalcButton_Floats);
+    choose(control(w, "ZQ_CalcButton_Floats"), {caption});
 }
 
 void EntryWindow::reopenWithSymbols(const QString& decimal, const QString& thousands)
 {
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    App::instance().SetPrefs(QStringLiteral("DecimalSymbol"), decimal);
-    App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), thousands);
+    MainWindowTestEnv::closeMainWindow();
+    setPref(QStringLiteral("DecimalSymbol"), decimal);
+    setPref(QStringLiteral("ThousandSymbol"), thousands);
     w = &Window_Main::instance();
-    mTapeStart = w->Listbox_Tape->RowCount();
+    mTapeStart = control<TapeList>(w, "Listbox_Tape")->RowCount();
 }
 
 void EntryWindow::switchBase(int base)
 {
     switch (base) {
-    case 16: press(w->ZQ_CalcButton_Hex); break;
-    case 2: press(w->ZQ_CalcButton_Bin); break;
-    case 8: press(w->ZQ_CalcButton_Oct); break;
-    default: press(w->ZQ_CalcButton_Dec); break;
+    case 16: press(control(w, "ZQ_CalcButton_Hex")); break;
+    case 2: press(control(w, "ZQ_CalcButton_Bin")); break;
+    case 8: press(control(w, "ZQ_CalcButton_Oct")); break;
+    default: press(control(w, "ZQ_CalcButton_Dec")); break;
     }
+}
+
+QString EntryWindow::cleaned() const
+{
+    const App& app = App::instance();
+    return DisplayText::LCDTextCleaned(display(), app.aDecimal, app.aThousands, app.aCurrency);
+}
+
+QString EntryWindow::displayFormOf(const BigNumber& value)
+{
+    return w->zqFormat(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
+}
+
+int EntryWindow::decimalsChoice()
+{
+    const QList<RecordingDialogService::Item> items = menuItems(control(w, "ZQ_CalcButton_Floats"));
+    for (int i = 0; i < 10 && i < items.size(); ++i)
+        if (items.at(i).checked)
+            return i;
+    return -1;
+}
+
+bool EntryWindow::decimalsSwitch(const char* name)
+{
+    for (const RecordingDialogService::Item& i : menuItems(control(w, "ZQ_CalcButton_Floats")))
+        if (i.name == QString::fromLatin1(name))
+            return i.checked;
+    ADD_FAILURE() << "no switch " << name;
+    return false;
+}
+
+void EntryWindow::setTaxRate(double rate)
+{
+    OptionsLogic::Settings s = w->settingsInForce();
+    s.taxRate = rate;
+    w->applySettings(s, false);
 }
 
 QStringList EntryWindow::newTapeRows() const
 {
-    return w->Listbox_Tape->rows().mid(mTapeStart);
+    return control<TapeList>(w, "Listbox_Tape")->rows().mid(mTapeStart);
 }
 
 void EntryWindow::screenshot(const QString& name) const

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+using WindowTestKit::control;
+
 namespace {
 
 class TapeFileMenu : public TapeWindow {
@@ -39,13 +41,13 @@ protected:
     {
         dialogs->saveFileAnswers.push_back(file(name));
         recordNextDialog();
-        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
     }
     void open(const QString& name)
     {
         dialogs->openFileAnswers.push_back(file(name));
         recordNextDialog();
-        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Open"));
     }
 
     QTemporaryDir dir;
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(TapeFileMenu, MenuHoldsOpenSavePrintAndExit)
 {
-    press(w->ZQ_CalcButton_MenuFile);   // dismissed: nothing happens
+    press(control(w, "ZQ_CalcButton_MenuFile"));   // dismissed: nothing happens
     ASSERT_EQ(dialogs->menus.size(), 1);
     QStringList names;
     for (const auto& item : dialogs->menus[0])
@@ -67,7 +69,7 @@ TEST_F(TapeFileMenu, SavedTapeOpensAgainOnAClearedTape)
 {
     const QStringList tape{QStringLiteral("<RC0>12 +"), QString(), QStringLiteral("<RC2><B>Total: </B>5"),
                            QString::fromUtf8("<RC0>\u20AC 5"), QString::fromUtf8("<RC0>\u221A9")};
-    w->Listbox_Tape->addRows(tape);
+    control<TapeList>(w, "Listbox_Tape")->addRows(tape);
     save(QStringLiteral("tape.txt"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been exported successfully to ") +
                                     QDir::toNativeSeparators(file(QStringLiteral("tape.txt")))});
@@ -77,7 +79,7 @@ TEST_F(TapeFileMenu, SavedTapeOpensAgainOnAClearedTape)
     EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QDir::toNativeSeparators(file(QStringLiteral("tape.txt"))));
 
     answerNextDialog(true);
-    press(w->ZQ_CalcButton_CT);
+    press(control(w, "ZQ_CalcButton_CT"));
     messages.clear();
     open(QStringLiteral("tape.txt"));
     EXPECT_EQ(rows(), QStringList{QString()} + tape);
@@ -105,7 +107,7 @@ TEST_F(TapeFileMenu, BlankTapeHasNothingToSave)
 {
     dialogs->saveFileAnswers.push_back(file(QStringLiteral("never.txt")));
     recordNextDialog();
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Tape is blank|Sorry - There is nothing to save.")});
     EXPECT_EQ(dialogs->saveFileAnswers.size(), 1u);   // no file dialog
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("never.txt"))));
@@ -116,8 +118,8 @@ TEST_F(TapeFileMenu, CancelledDialogsChangeNothing)
 {
     Globals::Tape(QStringLiteral("1 +"), QString());
     const QStringList before = rows();
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Open"));
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
     EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), QStringLiteral("<missing>"));
@@ -143,7 +145,7 @@ TEST_F(TapeFileMenu, AddingTheExtensionAsksBeforeReplacingAFile)
     writeFile(QStringLiteral("budget.txt"), "old\n");
     dialogs->saveFileAnswers.push_back(file(QStringLiteral("budget")));
     answerNextDialog(false);
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("budget.txt"))) << messages[0].toStdString();
     EXPECT_EQ(readFile(QStringLiteral("budget.txt")), QByteArray("old\n"));
@@ -153,7 +155,7 @@ TEST_F(TapeFileMenu, AddingTheExtensionAsksBeforeReplacingAFile)
     dialogs->saveFileAnswers.push_back(file(QStringLiteral("budget")));
     answerNextDialog(true);
     recordNextDialog();
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Save"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Success!|"))) << messages[1].toStdString();
     EXPECT_TRUE(readFile(QStringLiteral("budget.txt")).endsWith("1 +\n"));
@@ -183,8 +185,9 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
     writeFile(QStringLiteral("binary.txt"), binary);
     writeFile(QStringLiteral("latin1.txt"), "<RC0>caf\xE9 5\n");
     writeFile(QStringLiteral("nul.txt"), QByteArray("<RC0>5\n\0\0\0\n", 11));
-    // Each row costs the tape far more than its blank line costs the file.
-    writeFile(QStringLiteral("blank.txt"), QByteArray(TapeFile::kMaxRows + 1, '\n'));
+    // Not UTF-8 only after a few megabytes of good lines: nothing of it is
+    // added either.
+    writeFile(QStringLiteral("late.txt"), QByteArray(3 * 1024 * 1024, '\n') + "<RC0>caf\xE9 5\n");
     {
         QFile big(file(QStringLiteral("big.txt")));   // sparse: no disk space taken
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
@@ -201,7 +204,7 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
         {file(QStringLiteral("binary.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("latin1.txt")), "it is not UTF-8 text"},
         {file(QStringLiteral("nul.txt")), "it is not UTF-8 text"},
-        {file(QStringLiteral("blank.txt")), "it holds more than 5000000 lines"},
+        {file(QStringLiteral("late.txt")), "it is not UTF-8 text"},
     };
     Globals::Tape(QStringLiteral("1 +"), QString());
     const QStringList before = rows();
@@ -209,7 +212,7 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
         messages.clear();
         dialogs->openFileAnswers.push_back(c.path);
         recordNextDialog();
-        choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Open"));
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Open"));
         EXPECT_EQ(messages, QStringList{QStringLiteral("Tape not loaded|Abacor could not read ") +
                                         QDir::toNativeSeparators(c.path) + QStringLiteral(": ") +
                                         QLatin1String(c.reason)});
@@ -224,6 +227,29 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
     EXPECT_EQ(rows(), before + QStringList{QStringLiteral("<RC0>7 +")});
 }
 
+// A file of millions of blank lines is a tape like any other: it opens, its
+// newest row shows, and saving it gives the same lines back.
+TEST_F(TapeFileMenu, MillionsOfBlankLinesOpenAndSaveAgain)
+{
+    constexpr int kLines = 5'000'001;
+    writeFile(QStringLiteral("blank.txt"), "Tape Report (x)\n" + QByteArray(kLines - 1, '\n') + "<RC1>-7\n");
+    open(QStringLiteral("blank.txt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been imported successfully from ") +
+                                    QDir::toNativeSeparators(file(QStringLiteral("blank.txt")))});
+    ASSERT_EQ(control<TapeList>(w, "Listbox_Tape")->RowCount(), 1 + kLines);   // the blank first row and the file's
+    EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rowText(kLines - 1), QString());
+    EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rowText(kLines), QStringLiteral("<RC1>-7"));
+    EXPECT_TRUE(control<TapeList>(w, "Listbox_Tape")->viewport()->rect().intersects(control<TapeList>(w, "Listbox_Tape")->rowRect(kLines)));
+    screenshot(QStringLiteral("file_blank_lines_loaded"));
+
+    messages.clear();
+    save(QStringLiteral("again.txt"));
+    const QByteArray again = readFile(QStringLiteral("again.txt"));
+    EXPECT_TRUE(again.startsWith("Tape Report ("));
+    EXPECT_TRUE(again.endsWith(QByteArray(kLines - 1, '\n') + "<RC1>-7\n"));
+    EXPECT_EQ(again.count('\n'), 1 + kLines);
+}
+
 TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)
 {
     if (!PdfText::toolsAvailable())
@@ -231,7 +257,7 @@ TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)
     Globals::Tape(QStringLiteral("1,234.50 +"), QString());
     Globals::Tape(QStringLiteral("<B>Total: </B>42"), QStringLiteral("Green"));
     dialogs->printPdfPath = file(QStringLiteral("tape.pdf"));
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Print"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
     EXPECT_EQ(dialogs->printDialogs, 1);
     const QString text = PdfText::text(dialogs->printPdfPath);
     EXPECT_TRUE(text.contains(QStringLiteral("Tape Report...")));
@@ -247,19 +273,19 @@ TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
     Globals::Tape(QStringLiteral("1 +"), QString());
     dialogs->printAccept = false;
     dialogs->printPdfPath = file(QStringLiteral("none.pdf"));
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Print"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
     EXPECT_EQ(dialogs->printDialogs, 1);
     EXPECT_FALSE(QFile::exists(dialogs->printPdfPath));
 }
 
 TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)
 {
-    ASSERT_NE(w->MenuBar, nullptr);
-    QAction* quit = w->MenuBar->item(QStringLiteral("FileQuit"));
+    ASSERT_NE(control<MainMenuBar>(w, "MenuBar"), nullptr);
+    QAction* quit = control<MainMenuBar>(w, "MenuBar")->item(QStringLiteral("FileQuit"));
     ASSERT_NE(quit, nullptr);
     QSignalSpy triggered(quit, &QAction::triggered);
     Globals::Tape(QStringLiteral("unsaved"), QString());
-    choose(w->ZQ_CalcButton_MenuFile, QStringLiteral("Exit"));
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Exit"));
     EXPECT_EQ(triggered.count(), 1);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());   // no question asked
     // The quit is queued; drop it so the test run goes on.

@@ -1,6 +1,7 @@
 #include "TapeWindowFixture.h"
 
 #include "app/App.h"
+#include "app/Globals.h"
 #include "app/MainMenuBar.h"
 #include "help/Window_Help.h"
 #include "mainwindow/tape/TapeList.h"
@@ -13,10 +14,33 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+using WindowTestKit::control;
+
 namespace {
 
-using TapeMenus = TapeWindow;
 using Item = MenuRecordingDialogService::Item;
+
+class TapeMenus : public TapeWindow {
+protected:
+    // Whether the Options pop-up shows a check mark at the item with this
+    // text (the pop-up is shown and dismissed).
+    bool checkedInOptions(const char* text)
+    {
+        press(control(w, "ZQ_CalcButton_MenuOptions"));
+        for (const Item& i : dialogs->menus.constLast())
+            if (i.text == QString::fromUtf8(text))
+                return i.checked;
+        ADD_FAILURE() << "no item " << text;
+        return false;
+    }
+    // The tax rate set as the settings window sets it.
+    void setTaxRate(double rate)
+    {
+        OptionsLogic::Settings s = w->settingsInForce();
+        s.taxRate = rate;
+        w->applySettings(s, false);
+    }
+};
 
 QStringList namesOf(const QList<Item>& items)
 {
@@ -35,14 +59,11 @@ QStringList checkedOf(const QList<Item>& items)
     return out;
 }
 
+// A fresh start: the history bar, "+/=" as plus; a tax rate of 6.875 set.
 TEST_F(TapeMenus, OptionsMenuShowsTheSettingsInForce)
 {
-    w->mShowHistoryBar = true;
-    w->mShowConvBar = false;
-    w->mLaptop10Key = false;
-    w->mLaptopEqualKeyAPlus = true;
-    w->mTaxRate = 6.875;
-    press(w->ZQ_CalcButton_MenuOptions);
+    setTaxRate(6.875);
+    press(control(w, "ZQ_CalcButton_MenuOptions"));
     ASSERT_EQ(dialogs->menus.size(), 1);
     const QList<Item>& menu = dialogs->menus[0];
     EXPECT_EQ(namesOf(menu), (QStringList{"ShowHistoryBar", "ShowConvBar", "-", "Laptop10Key", "PlusEqualKey", "-",
@@ -50,74 +71,75 @@ TEST_F(TapeMenus, OptionsMenuShowsTheSettingsInForce)
     EXPECT_EQ(menu[10].text, QStringLiteral("Tax Rate = 6.875"));
     EXPECT_EQ(menu[4].text, QStringLiteral("Use +/= key on keyboard as +"));
     QStringList expected{"ShowHistoryBar", "PlusEqualKey"};
-    if (w->mShowStopWatch)
+    if (control(w, "ZQ_CalcButton_SWTime")->isVisible())
         expected << QStringLiteral("ShowStopWatch");
-    if (w->mShowTape)
+    if (control<TapeList>(w, "Listbox_Tape")->isVisible())
         expected << QStringLiteral("ShowTape");
     EXPECT_EQ(checkedOf(menu), expected);
 
-    w->mTaxRate = 0;
-    press(w->ZQ_CalcButton_MenuOptions);
+    setTaxRate(0);
+    press(control(w, "ZQ_CalcButton_MenuOptions"));
     EXPECT_EQ(dialogs->menus[1][10].text, QStringLiteral("Tax Rate = 0"));
 }
 
 TEST_F(TapeMenus, BarChoicesSwitchTheHistoryLineAndStoreBothKeys)
 {
-    choose(w->ZQ_CalcButton_MenuOptions, QStringLiteral("Show Base Conversion Bar"));
-    EXPECT_TRUE(w->mShowConvBar);
-    EXPECT_FALSE(w->mShowHistoryBar);
-    EXPECT_TRUE(w->LCD_History->Second());
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), QStringLiteral("Show Base Conversion Bar"));
+    EXPECT_TRUE(checkedInOptions("Show Base Conversion Bar"));
+    EXPECT_FALSE(checkedInOptions("Show History Bar"));
+    EXPECT_TRUE(control(w, "LCD_History")->Second());
     EXPECT_EQ(pref(QStringLiteral("ShowHistoryBar")), QStringLiteral("False"));
     EXPECT_EQ(pref(QStringLiteral("ShoConvBar")), QStringLiteral("True"));
 
-    choose(w->ZQ_CalcButton_MenuOptions, QStringLiteral("Show History Bar"));
-    EXPECT_TRUE(w->mShowHistoryBar);
-    EXPECT_FALSE(w->mShowConvBar);
-    EXPECT_FALSE(w->LCD_History->Second());
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), QStringLiteral("Show History Bar"));
+    EXPECT_TRUE(checkedInOptions("Show History Bar"));
+    EXPECT_FALSE(checkedInOptions("Show Base Conversion Bar"));
+    EXPECT_FALSE(control(w, "LCD_History")->Second());
     EXPECT_EQ(pref(QStringLiteral("ShowHistoryBar")), QStringLiteral("True"));
     EXPECT_EQ(pref(QStringLiteral("ShoConvBar")), QStringLiteral("False"));
 }
 
 TEST_F(TapeMenus, SwitchItemsToggleAndStore)
 {
+    const int designed = w->centralWidget()->width();
     const struct {
         const char* item;
-        bool Window_Main::*setting;
         const char* pref;
     } cases[] = {
-        {"Laptop 10 Key Support", &Window_Main::mLaptop10Key, "Laptop10Key"},
-        {"Use +/= key on keyboard as +", &Window_Main::mLaptopEqualKeyAPlus, "LaptopEqualKeyAPlus"},
-        {"Show Stopwatch", &Window_Main::mShowStopWatch, "ShowStopWatch"},
-        {"Show Tape", &Window_Main::mShowTape, "ShowTape"},
+        {"Laptop 10 Key Support", "Laptop10Key"},
+        {"Use +/= key on keyboard as +", "LaptopEqualKeyAPlus"},
+        {"Show Stopwatch", "ShowStopWatch"},
+        {"Show Tape", "ShowTape"},
     };
     for (const auto& c : cases) {
-        const bool before = w->*c.setting;
-        choose(w->ZQ_CalcButton_MenuOptions, QString::fromUtf8(c.item));
-        EXPECT_EQ(w->*c.setting, !before) << c.item;
+        const bool before = checkedInOptions(c.item);
+        choose(control(w, "ZQ_CalcButton_MenuOptions"), QString::fromUtf8(c.item));
+        EXPECT_EQ(checkedInOptions(c.item), !before) << c.item;
         EXPECT_EQ(pref(QString::fromLatin1(c.pref)), !before ? QStringLiteral("True") : QStringLiteral("False"));
-        choose(w->ZQ_CalcButton_MenuOptions, QString::fromUtf8(c.item));
-        EXPECT_EQ(w->*c.setting, before) << c.item;
+        choose(control(w, "ZQ_CalcButton_MenuOptions"), QString::fromUtf8(c.item));
+        EXPECT_EQ(checkedInOptions(c.item), before) << c.item;
     }
     // The window is arranged at once: hiding the tape narrows it, the
     // reset brings back the designed size with tape and stopwatch.
-    ASSERT_TRUE(w->mShowTape);
-    const int wide = w->contentWidth();
-    choose(w->ZQ_CalcButton_MenuOptions, QStringLiteral("Show Tape"));
-    EXPECT_LT(w->contentWidth(), wide);
+    ASSERT_TRUE(control<TapeList>(w, "Listbox_Tape")->isVisible());
+    const int wide = w->centralWidget()->width();
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), QStringLiteral("Show Tape"));
+    EXPECT_LT(w->centralWidget()->width(), wide);
+
     screenshot(QStringLiteral("options_tape_hidden"));
-    choose(w->ZQ_CalcButton_MenuOptions, QStringLiteral("Show Stopwatch"));
-    choose(w->ZQ_CalcButton_MenuOptions, QStringLiteral("Reset display to default"));
-    EXPECT_TRUE(w->mShowTape);
-    EXPECT_TRUE(w->mShowStopWatch);
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), QStringLiteral("Show Stopwatch"));
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), QStringLiteral("Reset display to default"));
+    EXPECT_TRUE(control<TapeList>(w, "Listbox_Tape")->isVisible());
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_SWTime")->isVisible());
     EXPECT_EQ(pref(QStringLiteral("ShowTape")), QStringLiteral("True"));
     EXPECT_EQ(pref(QStringLiteral("ShowStopWatch")), QStringLiteral("True"));
-    EXPECT_EQ(w->contentWidth(), int(w->mDefaultWindow.Width));
+    EXPECT_EQ(w->centralWidget()->width(), designed);
 }
 
 TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
 {
+    setTaxRate(6.875);
     for (const QString& item : {QStringLiteral("Tax Rate = 6.875"), QStringLiteral("Other Options")}) {
-        w->mTaxRate = 6.875;
         bool settings = false;
         bool taxFocused = false;
         dialogs->dialogHandlers.push_back([&](QDialog& d) {
@@ -126,7 +148,7 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
             taxFocused = options && d.focusWidget() == options->TextField_TaxRate;
             d.reject();
         });
-        choose(w->ZQ_CalcButton_MenuOptions, item);
+        choose(control(w, "ZQ_CalcButton_MenuOptions"), item);
         EXPECT_TRUE(settings) << item.toStdString();
         if (item.startsWith(QStringLiteral("Tax"))) {
             EXPECT_TRUE(taxFocused);
@@ -137,18 +159,18 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
 TEST_F(TapeMenus, DismissedMenusChangeNothing)
 {
     const QStringList before = rows();
-    const bool tape = w->mShowTape;
-    press(w->ZQ_CalcButton_MenuOptions);
-    press(w->ZQ_CalcButton_Help);
+    const bool tape = control<TapeList>(w, "Listbox_Tape")->isVisible();
+    press(control(w, "ZQ_CalcButton_MenuOptions"));
+    press(control(w, "ZQ_CalcButton_Help"));
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(w->mShowTape, tape);
+    EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->isVisible(), tape);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
     EXPECT_EQ(pref(QStringLiteral("ShowTape")), QStringLiteral("<missing>"));
 }
 
 TEST_F(TapeMenus, HelpMenuHoldsTheFiveActions)
 {
-    press(w->ZQ_CalcButton_Help);
+    press(control(w, "ZQ_CalcButton_Help"));
     ASSERT_EQ(dialogs->menus.size(), 1);
     EXPECT_EQ(namesOf(dialogs->menus[0]),
               (QStringList{"HelpTopics", "KeyboardEquivs", "PrefsLocation", "CheckForUpdate", "About"}));
@@ -158,24 +180,21 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
     const int before = int(rows().size());
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Prefs File Location"));
     EXPECT_EQ(rows().mid(before),
               (QStringList{QStringLiteral("<RC2>Prefs File Location:"), QStringLiteral("<RC0>") + path, QString()}));
     EXPECT_EQ(display(), path);
-    EXPECT_TRUE(w->isDisplayError());
-    EXPECT_TRUE(w->displayValue().isZero());   // never read as a number
-    press(w->ZQ_CalcButton_MenuCopy);
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
 
     // The menu-bar item does the same.
     const int again = int(rows().size());
-    w->MenuBar->item(QStringLiteral("PrefsLocationItem"))->trigger();
+    control<MainMenuBar>(w, "MenuBar")->item(QStringLiteral("PrefsLocationItem"))->trigger();
     EXPECT_EQ(rows().mid(again, 3),
               (QStringList{QStringLiteral("<RC2>Prefs File Location:"), QStringLiteral("<RC0>") + path, QString()}));
 
     // The next key gives the display back to numbers.
-    press(w->ZQ_CalcButton_7);
-    EXPECT_FALSE(w->isDisplayError());
+    press(control(w, "ZQ_CalcButton_7"));
     EXPECT_EQ(display(), QStringLiteral("7"));
 }
 
@@ -184,44 +203,44 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
 TEST_F(TapeMenus, PrefsLocationEndsTheEntry)
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
-    for (ZQ_CalcButton* k : {w->ZQ_CalcButton_5, w->ZQ_CalcButton_Plus, w->ZQ_CalcButton_3})
+    for (ZQ_CalcButton* k : {control(w, "ZQ_CalcButton_5"), control(w, "ZQ_CalcButton_Plus"), control(w, "ZQ_CalcButton_3")})
         press(k);
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Prefs File Location"));
     const int before = int(rows().size());
-    press(w->ZQ_CalcButton_Plus);
+    press(control(w, "ZQ_CalcButton_Plus"));
     EXPECT_EQ(rows().size(), before);   // no "0 +" row
-    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 1"));
+    EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 1"));
     EXPECT_EQ(display(), path);
 
-    for (ZQ_CalcButton* k : {w->ZQ_CalcButton_3, w->ZQ_CalcButton_Plus})
+    for (ZQ_CalcButton* k : {control(w, "ZQ_CalcButton_3"), control(w, "ZQ_CalcButton_Plus")})
         press(k);
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
-    press(w->ZQ_CalcButton_Equals);
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Prefs File Location"));
+    press(control(w, "ZQ_CalcButton_Equals"));
     EXPECT_EQ(display(), QStringLiteral("8"));
-    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 2"));
+    EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 2"));
     EXPECT_TRUE(rows().contains(QStringLiteral("<RC0>[2 Items]") + QString(18, QLatin1Char(' ')) +
                                 QStringLiteral("8 =")))
         << rows().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(w->bgRunningTotal, BigNumber(8));
+    EXPECT_EQ(control(w, "Status_RT")->Text(), QStringLiteral("RT: 8"));
 
     // After a total as well: the path is no first entry of a new calculation.
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Prefs File Location"));
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Prefs File Location"));
     const int afterTotal = int(rows().size());
-    press(w->ZQ_CalcButton_Plus);
+    press(control(w, "ZQ_CalcButton_Plus"));
     EXPECT_EQ(rows().size(), afterTotal);
-    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 2"));
+    EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 2"));
 }
 
 TEST_F(TapeMenus, HelpTopicsAndKeyboardEquivalentsOpenTheHelpWindow)
 {
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Help Topics"));
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Help Topics"));
     Window_Help* help = Window_Help::existing();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     help->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(w->keyboardEquivItemAction());
+    control<QAction>(w, "KeyboardEquivItem")->trigger();   // the menu bar's item
     help = Window_Help::existing();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
@@ -234,18 +253,18 @@ TEST_F(TapeMenus, AboutIsShownModally)
     for (int i = 0; i < 2; ++i) {
         dialogs->dialogsShown.clear();
         if (i == 0)
-            choose(w->ZQ_CalcButton_Help, QStringLiteral("About"));
+            choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("About"));
         else
-            EXPECT_TRUE(w->aboutItemAction());
+            control<QAction>(w, "AboutItem")->trigger();   // the menu bar's item
         ASSERT_EQ(dialogs->dialogsShown.size(), 1);
     }
 }
 
 TEST_F(TapeMenus, OwnVersionTexts)
 {
-    EXPECT_EQ(w->ZQ_Version(true), QStringLiteral("4.2.0"));
-    EXPECT_EQ(w->ZQ_Version(false), QStringLiteral("4.2.0"));
-    EXPECT_EQ(w->ZQ_BuildDate(), QStringLiteral("Build Date: 2021-09-30"));
+    EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
+    EXPECT_EQ(Globals::ZQ_Version(false), QStringLiteral("4.2.0"));
+    EXPECT_EQ(App::BuildDate().date(), QDate(2021, 9, 30));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // or typed on the keyboard, the clock set by hand.
 
 #include "KeyScript.h"
+#include "WindowTestKit.h"
 #include "MainWindowTestEnv.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,6 +31,8 @@
 
 #include <string>
 
+using WindowTestKit::control;
+
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
@@ -36,19 +40,17 @@ const QString kTimes = QStringLiteral(u"\u00D7");
 const QString kDivide = QStringLiteral(u"\u00F7");
 const QString kSeparator = QStringLiteral("<RC0>------------------------------");
 
-class OperatorKeysTest : public ::testing::Test {
+class OperatorKeysTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        clock = MainWindowTestEnv::reset().clock;
-        App::instance().SetPrefs(QStringLiteral("CheckForUpdates"), QStringLiteral("False"));
-        ScriptedDialogService::installNew();
+        WindowTest::SetUp();
         w = &Window_Main::instance();
     }
 
     void TearDown() override
     {
-        MainWindowTestEnv::tearDown();
+        WindowTest::TearDown();
         AbacorApplication::setReporter(nullptr);
     }
 
@@ -79,24 +81,30 @@ protected:
     }
 
     // The tape after its first, empty row.
-    QStringList rows() const { return w->Listbox_Tape->rows().mid(1); }
-    QString display() const { return w->LCD_Main->Text(); }
-    QString history() const { return w->LCD_History->Text(); }
+    QStringList rows() const { return control<TapeList>(w, "Listbox_Tape")->rows().mid(1); }
+    QString display() const { return control(w, "LCD_Main")->Text(); }
+    QString history() const { return control(w, "LCD_History")->Text(); }
+    // Control held, as the main timer notes it on its next tick.
+    void holdControl()
+    {
+        WindowTest::keys->held = Qt::ControlModifier;
+        QApplication::setActiveWindow(w);
+        WindowTestKit::tick(w, "Timer_Main");
+    }
 
-    ManualClock* clock = nullptr;
     Window_Main* w = nullptr;
 };
 
 TEST_F(OperatorKeysTest, StartsCleared)
 {
-    EXPECT_EQ(w->Listbox_Tape->rows(), QStringList{QString()});
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 0");
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 0");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "");
+    EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rows(), QStringList{QString()});
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 0");
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 0");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "");
     EXPECT_EQ(display(), "0");
     EXPECT_EQ(history(), "");
-    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
 }
 
 TEST_F(OperatorKeysTest, AddThenTotal)
@@ -104,18 +112,18 @@ TEST_F(OperatorKeysTest, AddThenTotal)
     keys("5 + 3 +");
     EXPECT_EQ(history(), "5 + 3 + ");
     EXPECT_EQ(display(), "8");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 4.0000");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "Opr");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 4.0000");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "Opr");
     EXPECT_EQ(rows(), QStringList({"<RC0>5  ", "<RC0>3 +"}));
 
     keys("=");
     EXPECT_EQ(rows().mid(2), QStringList({kSeparator, "<RC0>[2 Items]" + blanks(18) + "8 =", ""}));
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "EQ");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 8");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "EQ");
     EXPECT_EQ(history(), "5 + 3 = ");
 
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_total.png");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_total"));
 }
 
 TEST_F(OperatorKeysTest, Sequences)
@@ -146,9 +154,9 @@ TEST_F(OperatorKeysTest, Sequences)
         SCOPED_TRACE(r.script);
         keys("AC AC " + QString::fromLatin1(r.script));
         EXPECT_EQ(display(), r.display);
-        EXPECT_EQ(w->Status_Items->Text(), r.items);
+        EXPECT_EQ(control(w, "Status_Items")->Text(), r.items);
         if (r.avg != "*") {
-            EXPECT_EQ(w->Status_Avg->Text(), r.avg);
+            EXPECT_EQ(control(w, "Status_Avg")->Text(), r.avg);
         }
         const QStringList all = rows();
         for (qsizetype i = 0; i < r.lastRows.size(); ++i)
@@ -159,16 +167,17 @@ TEST_F(OperatorKeysTest, Sequences)
 TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
 {
     keys("5 + 3 = 4 AC");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "CE");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "CE");
     EXPECT_EQ(display(), "0");
     EXPECT_EQ(history(), "");   // the digit after the total opened a new calculation
     keys("AC");
-    EXPECT_EQ(w->LCD_LastCommand->Text(), "AC");
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), "AC");
     EXPECT_EQ(rows().last(), "<RC2>Clear");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 0");
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 0");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 0");
-    EXPECT_TRUE(w->bgRunningTotal.isZero());
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 0");
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 0");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0");
+    keys("2 + =");               // the running total starts again from 0
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 2");
 }
 
 // The guard drops a second press of the same operator key within 150 ms
@@ -177,12 +186,12 @@ TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
 TEST_F(OperatorKeysTest, KeyGuardDropsOnlyARepeatWithNothingBetween)
 {
     keys("3 *");
-    w->isCtrl = true;
+    holdControl();
     clock->advanceMs(200);
     click("*");                  // accepted: 3 x 3
     clock->advanceMs(60);
     click("*");                  // a bounce: dropped
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
     EXPECT_EQ(display(), "9");
     clock->advanceMs(200);
     click("*");                  // 260 ms after the last accepted press
@@ -191,7 +200,7 @@ TEST_F(OperatorKeysTest, KeyGuardDropsOnlyARepeatWithNothingBetween)
     click("-");                  // another key in between ...
     clock->advanceMs(60);
     click("*");                  // ... so this one counts
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 5");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 5");
 }
 
 // A digit typed between two presses of the same key makes the second count.
@@ -199,7 +208,7 @@ TEST_F(OperatorKeysTest, FastTypingKeepsEveryOperatorPress)
 {
     for (char c : std::string("5-5-5-")) {
         clock->advanceMs(60);
-        QTest::keyClick(w->TextField_KeyboardInput, c);
+        QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), c);
     }
     EXPECT_EQ(history(), "5 - 5 - 5 - ");
     EXPECT_EQ(display(), "-5");
@@ -210,7 +219,7 @@ TEST_F(OperatorKeysTest, FastTypingKeepsEveryOperatorPress)
     click("3");
     clock->advanceMs(100);
     click("+");                  // 100 ms later, but 3 was typed in between
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 2");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
     EXPECT_EQ(display(), "8");
 }
 
@@ -222,7 +231,7 @@ TEST_F(OperatorKeysTest, EqualsRightAfterPlusStillAddsTheEntry)
     clock->advanceMs(50);
     click("=");                  // presses plus in code 50 ms after the user did
     EXPECT_EQ(display(), "8");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 8");
     EXPECT_EQ(rows().value(1), "<RC0>3 +");
 }
 
@@ -239,10 +248,10 @@ TEST_F(OperatorKeysTest, ReplayRightAfterUserPressIsNotDropped)
 TEST_F(OperatorKeysTest, ControlHeldRepeatsTheLastEntry)
 {
     keys("3 * 4 *");
-    w->isCtrl = true;            // as the main timer notes a held Control key
+    holdControl();
     keys("*");
     EXPECT_EQ(display(), "48");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 3");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 3");
     keys("2 *");                 // a typed entry wins over the repeat
     EXPECT_EQ(display(), "96");
 }
@@ -259,31 +268,31 @@ TEST_F(OperatorKeysTest, FunctionKeyResultCarriesItsNote)
 
 TEST_F(OperatorKeysTest, KeyboardTypesOnTheSameKeys)
 {
-    QLineEdit* field = w->TextField_KeyboardInput;
+    QLineEdit* field = control<QLineEdit>(w, "TextField_KeyboardInput");
     QTest::keyClicks(field, "5+");
     clock->advanceMs(1000);
     QTest::keyClicks(field, "3");
     QTest::keyClick(field, Qt::Key_Enter);
     EXPECT_EQ(display(), "8");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 8");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 8");
     EXPECT_EQ(rows().mid(0, 2), QStringList({"<RC0>5  ", "<RC0>3 +"}));
 }
 
 TEST_F(OperatorKeysTest, MessageInDisplayReadsAsZero)
 {
     keys("8 / 0 /");
-    ASSERT_TRUE(w->isDisplayError());
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_divide_by_zero.png");
+    ASSERT_EQ(display(), "Divide by zero error");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_divide_by_zero"));
     keys("+/- DEL");
     EXPECT_EQ(display(), "Divide by zero error");   // sign and delete leave the message
     keys("+");
     EXPECT_EQ(display(), "0");                        // read as 0, not as its letters
     EXPECT_EQ(history(), "0 + ");
-    EXPECT_FALSE(w->isDisplayError());
 
     keys("AC 8 / 0 / 4");
     EXPECT_EQ(display(), "4");                        // a digit replaces the message
-    EXPECT_FALSE(w->isDisplayError());
+    keys("+");
+    EXPECT_EQ(history(), "4 + ");                     // and is read as a number again
 }
 
 TEST_F(OperatorKeysTest, HexTapeAndTotal)
@@ -291,24 +300,25 @@ TEST_F(OperatorKeysTest, HexTapeAndTotal)
     keys("Hex FF + 1 + =");
     EXPECT_EQ(rows(), QStringList({"<RC0>(&h) FF  ", "<RC0>(&h) 1 +", kSeparator,
                                    "<RC0>[2 Items]" + blanks(10) + "(Hex) 100 =", ""}));
-    EXPECT_EQ(w->Status_Avg->Text(), "Avg: 80 (Hex)");
-    EXPECT_EQ(w->Status_RT->Text(), "RT: 100 (Hex)");
-    w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_hex_total.png");
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 80 (Hex)");
+    EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 100 (Hex)");
+    WindowTestKit::screenshot(w, QStringLiteral("operators_hex_total"));
 
     // The message's leading D is no hexadecimal digit to the next key.
     keys("8 / 0 / +");
     EXPECT_EQ(display(), "0");
-    EXPECT_TRUE(w->bgTotalValue.isZero());
+    keys("5 +");                 // nothing left of the message in the total
+    EXPECT_EQ(display(), "5");
     keys("Dec");
 }
 
 TEST_F(OperatorKeysTest, CaptionsFollowTheSymbols)
 {
     const App& app = App::instance();
-    EXPECT_EQ(w->ZQ_CalcButton_Divide->Text(), app.aDivide);
-    EXPECT_EQ(w->ZQ_CalcButton_Multiply->Text(), app.aMultiply);
-    EXPECT_EQ(w->ZQ_CalcButton_PosNeg->Text(), app.aPosNeg);
-    EXPECT_EQ(w->ZQ_CalcButton_Dot->Text(), app.aDecimal);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Divide")->Text(), app.aDivide);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Multiply")->Text(), app.aMultiply);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_PosNeg")->Text(), app.aPosNeg);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), app.aDecimal);
 }
 
 TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
@@ -316,11 +326,11 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     QStringList reported;
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     keys("2 +");
-    w->LCD_Main->setText("1e9000000000000000000");   // a pasted entry beyond the number's range
-    w->ZQ_CalcButton_AC->setSecond(true);
+    control(w, "LCD_Main")->setText("1e9000000000000000000");   // a pasted entry beyond the number's range
+    control(w, "ZQ_CalcButton_AC")->setSecond(true);
     keys("+");
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");   // the entry was never taken
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");   // the entry was never taken
     keys("AC AC 5 + 3 +");                            // and the calculator still works
     EXPECT_EQ(display(), "8");
 }
@@ -345,7 +355,7 @@ TEST_F(OperatorKeysTest, ANumberBeyondTheRangeIsReportedAtTheKey)
     auto paste = [&](const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         clock->advanceMs(1000);
-        QTest::mouseClick(w->ZQ_CalcButton_MenuPaste, Qt::LeftButton);
+        QTest::mouseClick(control<ZQ_CalcButton>(w, "ZQ_CalcButton_MenuPaste"), Qt::LeftButton);
     };
 
     // Beyond the range: the paste itself is refused.
@@ -360,32 +370,32 @@ TEST_F(OperatorKeysTest, ANumberBeyondTheRangeIsReportedAtTheKey)
     const QString half = QStringLiteral("3e1388255822130839282");
     paste(half);
     keys("M+");
-    const QString memory = w->Status_Mem->Text();
+    const QString memory = control<ZQ_CalcButton>(w, "Status_Mem")->Text();
     const QStringList rowsAfterMemory = rows();
     paste(half);
     expectNotice();
     keys("M+");
     ASSERT_EQ(notices.size(), 2);
-    EXPECT_EQ(w->Status_Mem->Text(), memory);
+    EXPECT_EQ(control<ZQ_CalcButton>(w, "Status_Mem")->Text(), memory);
     EXPECT_EQ(rows(), rowsAfterMemory);
 
     paste(half);
     keys("+");
     paste(half);
     const QStringList rowsBeforeTotal = rows();
-    const QString rt = w->Status_RT->Text();
+    const QString rt = control<ZQ_CalcButton>(w, "Status_RT")->Text();
     expectNotice();
     keys("=");   // presses the plus key in code, whose sum overflows: the total is not printed
     ASSERT_EQ(notices.size(), 3);
     EXPECT_EQ(rows(), rowsBeforeTotal);
-    EXPECT_EQ(w->Status_RT->Text(), rt);
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
+    EXPECT_EQ(control<ZQ_CalcButton>(w, "Status_RT")->Text(), rt);
+    EXPECT_EQ(control<ZQ_CalcButton>(w, "Status_Items")->Text(), "Items: 1");
 
     // The same press raised straight from code, outside Qt's event
     // dispatch: nothing is thrown at the caller.
     paste(half);
     expectNotice();
-    EXPECT_NO_THROW(w->ZQ_CalcButton_Plus->ProcessClick(ZQ_CalcButton::ClickOrigin::User));
+    EXPECT_NO_THROW(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Plus")->ProcessClick(ZQ_CalcButton::ClickOrigin::User));
     ASSERT_EQ(notices.size(), 4);
     EXPECT_EQ(dialogs.dialogsShown.filter("Error").size(), 4);
     w->grab().toImage().save(TestEnv::screenshotDir() + "/operators_beyond_range.png");
@@ -417,13 +427,13 @@ int inkRows(ZQ_CalcButton* label)
 TEST_F(OperatorKeysTest, ALongHistoryShowsItsEndAtItsSize)
 {
     keys("5 +");
-    const int shortRows = inkRows(w->LCD_History);
+    const int shortRows = inkRows(control(w, "LCD_History"));
     ASSERT_GT(shortRows, 4);
     for (int i = 0; i < 300; ++i)
         keys("7 +");
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 301");
-    EXPECT_GE(inkRows(w->LCD_History), shortRows);
-    w->LCD_History->grab().save(TestEnv::screenshotDir() + "/operators_long_history.png");
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 301");
+    EXPECT_GE(inkRows(control(w, "LCD_History")), shortRows);
+    WindowTestKit::screenshot(control(w, "LCD_History"), QStringLiteral("operators_long_history"));
 }
 
 // An operation the number type refuses (the product overflows) counts no
@@ -434,26 +444,26 @@ TEST_F(OperatorKeysTest, ARefusedOperationCountsNothing)
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     const QString huge = QStringLiteral("1e1000000000000000000");
     auto enter = [&] {
-        w->LCD_Main->setText(huge);
-        w->ZQ_CalcButton_AC->setSecond(true);
+        control(w, "LCD_Main")->setText(huge);
+        control(w, "ZQ_CalcButton_AC")->setSecond(true);
     };
     enter();
     keys("*");
-    ASSERT_EQ(w->Status_Items->Text(), "Items: 1");
+    ASSERT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     const QString historyBefore = history();
     const QStringList rowsBefore = rows();
-    const QString avgBefore = w->Status_Avg->Text();
+    const QString avgBefore = control(w, "Status_Avg")->Text();
     for (int attempt = 0; attempt < 3; ++attempt) {
         enter();
         keys("*");
     }
     EXPECT_EQ(reported.size(), 3);
-    EXPECT_EQ(w->Status_Items->Text(), "Items: 1");
-    EXPECT_EQ(w->nItems, 1);
+    EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     EXPECT_EQ(history(), historyBefore);
     EXPECT_EQ(rows(), rowsBefore);
-    EXPECT_EQ(w->Status_Avg->Text(), avgBefore);
-    EXPECT_EQ(w->bgTotalValue, BigNumber::fromString(huge));
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), avgBefore);
+    keys("=");                   // the total is the one entry
+    EXPECT_EQ(display(), "1e+1000000000000000000");
 }
 
 }  // namespace

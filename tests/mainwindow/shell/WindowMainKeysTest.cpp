@@ -2,6 +2,7 @@
 // level, Ctrl/Cmd indicator and "=" alignment; screenshots.
 
 #include "WindowMainTestSupport.h"
+#include "Screenshot.h"
 #include "app/MainWindowLink.h"
 
 #include "help/Window_Help.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QWindow>
 
+using WindowTestKit::control;
+
 namespace {
 
 class MainWindowKeys : public MainWindowTest {
@@ -20,14 +23,11 @@ protected:
     // Records every key click of the window, in order, with its origin.
     void watch(Window_Main& w)
     {
-        for (QObject* c : w.controls()) {
-            if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
-                QObject::connect(k, &ZQ_CalcButton::Click, &w,
-                                 [this, k](int, int, ZQ_CalcButton::ClickOrigin origin) {
-                                     if (origin == ZQ_CalcButton::ClickOrigin::User)
-                                         clicked << k->objectName();
-                                 });
-            }
+        for (ZQ_CalcButton* k : w.findChildren<ZQ_CalcButton*>()) {
+            QObject::connect(k, &ZQ_CalcButton::Click, &w, [this, k](int, int, ZQ_CalcButton::ClickOrigin origin) {
+                if (origin == ZQ_CalcButton::ClickOrigin::User)
+                    clicked << k->objectName();
+            });
         }
     }
     QStringList clicked;
@@ -41,7 +41,7 @@ TEST_F(MainWindowKeys, TypedKeysClickTheirKeysInOrder)
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_EQ(clicked, (QStringList{"ZQ_CalcButton_1", "ZQ_CalcButton_2", "ZQ_CalcButton_Plus", "ZQ_CalcButton_3",
                                     "ZQ_CalcButton_Equals"}));
-    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
 }
 
 TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
@@ -64,10 +64,10 @@ TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
     };
     for (const auto& r : rows) {
         clicked.clear();
-        QTest::keyClick(w.TextField_KeyboardInput, r.key, r.mods);
+        QTest::keyClick(control<QLineEdit>(&w, "TextField_KeyboardInput"), r.key, r.mods);
         const QStringList want = r.pressed ? QStringList{QString::fromLatin1(r.pressed)} : QStringList{};
         EXPECT_EQ(clicked, want) << QKeySequence(r.key).toString().toStdString();
-        EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
+        EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
     }
 }
 
@@ -75,15 +75,15 @@ TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
 {
     Window_Main& w = open();
     QTest::keyPress(&w, Qt::Key_5);
-    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_5")->Pressed());
     QTest::keyRelease(&w, Qt::Key_5);
-    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 
     QTest::keyPress(&w, Qt::Key_Escape, Qt::ShiftModifier);
-    EXPECT_TRUE(w.ZQ_CalcButton_CT->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_CT")->Pressed());
     QTest::keyRelease(&w, Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(w.ZQ_CalcButton_CT->Pressed());
-    EXPECT_FALSE(w.ZQ_CalcButton_AC->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_CT")->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_AC")->Pressed());
 }
 
 // Shift is often let go before the key itself: the release then carries the
@@ -92,20 +92,20 @@ TEST_F(MainWindowKeys, TheLookGoesOffWhenShiftIsLetGoFirst)
 {
     Window_Main& w = open();
     const struct { Qt::Key pressKey; const char* pressText; Qt::Key releaseKey; const char* releaseText;
-                   quint32 scanCode; ZQ_CalcButton* Window_Main::*key; } rows[] = {
-        {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, &Window_Main::ZQ_CalcButton_Multiply},
-        {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, &Window_Main::ZQ_CalcButton_Per_B},
-        {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, &Window_Main::ZQ_CalcButton_Plus},
+                   quint32 scanCode; const char* key; } rows[] = {
+        {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, "ZQ_CalcButton_Multiply"},
+        {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, "ZQ_CalcButton_Per_B"},
+        {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, "ZQ_CalcButton_Plus"},
     };
     for (const auto& r : rows) {
         QKeyEvent press(QEvent::KeyPress, r.pressKey, Qt::ShiftModifier, r.scanCode, 0, 0,
                         QString::fromLatin1(r.pressText));
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
-        EXPECT_TRUE((w.*r.key)->Pressed()) << r.pressText;
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &press);
+        EXPECT_TRUE(control(&w, r.key)->Pressed()) << r.pressText;
         QKeyEvent release(QEvent::KeyRelease, r.releaseKey, Qt::NoModifier, r.scanCode, 0, 0,
                           QString::fromLatin1(r.releaseText));
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &release);
-        EXPECT_FALSE((w.*r.key)->Pressed()) << r.pressText;
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &release);
+        EXPECT_FALSE(control(&w, r.key)->Pressed()) << r.pressText;
     }
 }
 
@@ -117,16 +117,16 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, 0, 0, QStringLiteral("5"));
-    QCoreApplication::sendEvent(w.TextField_KeyboardInput, &press);
-    EXPECT_TRUE(w.ZQ_CalcButton_5->Pressed());
+    QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &press);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_5")->Pressed());
 
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActive);
+    QTRY_VERIFY(!w.isActiveWindow());
     QApplication::setActiveWindow(&w);
-    QTRY_VERIFY(w.isActive);
-    EXPECT_FALSE(w.ZQ_CalcButton_5->Pressed());
+    QTRY_VERIFY(w.isActiveWindow());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 }
 
 TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
@@ -141,7 +141,7 @@ TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
     for (const auto& r : rows) {
         QKeyEvent e(QEvent::ShortcutOverride, r.key, r.mods);
         e.ignore();
-        QCoreApplication::sendEvent(w.TextField_KeyboardInput, &e);
+        QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &e);
         EXPECT_EQ(e.isAccepted(), r.calculator) << QKeySequence(r.key | r.mods).toString().toStdString();
     }
 }
@@ -174,9 +174,12 @@ TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
 
     // Held Ctrl as the timer last saw it: the operator has no look and one click.
     clicked.clear();
-    w.isCtrl = true;
+    keys->held = Qt::ControlModifier;
+    QApplication::setActiveWindow(&w);
+    WindowTestKit::tick(&w, "Timer_Main");
+    keys->held = Qt::NoModifier;
     QTest::keyPress(&w, Qt::Key_Plus);
-    EXPECT_FALSE(w.ZQ_CalcButton_Plus->Pressed());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_Plus")->Pressed());
     QTest::keyRelease(&w, Qt::Key_Plus);
     EXPECT_EQ(clicked, QStringList{"ZQ_CalcButton_Plus"});
     clicked.clear();
@@ -186,8 +189,8 @@ TEST_F(MainWindowKeys, ModifiedKeysClickOncePerPress)
 
 TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
 {
-    pref("Laptop10Key", "True");
-    pref("LaptopEqualKeyAPlus", "False");
+    setPref("Laptop10Key", "True");
+    setPref("LaptopEqualKeyAPlus", "False");
     Window_Main& w = open();
     watch(w);
     QTest::keyClicks(&w, QStringLiteral("mj7p0=/"));
@@ -200,32 +203,32 @@ TEST_F(MainWindowKeys, LaptopModeAndTheEqualsSetting)
 TEST_F(MainWindowKeys, OpensFloatingAndTheFirstTickWritesTheDate)
 {
     Window_Main& w = open();
-    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("True"));
-    EXPECT_EQ(w.Status_Date->Text(), QString());
-    w.Timer_Main_Action();
-    EXPECT_EQ(w.Status_Date->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
-    EXPECT_TRUE(w.ZQ_CalcButton_TopMost->Pressed());
+    EXPECT_EQ(pref("TopMost"), QStringLiteral("True"));
+    EXPECT_EQ(control(&w, "Status_Date")->Text(), QString());
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_EQ(control(&w, "Status_Date")->Text(), QLocale().toString(QDate(2026, 1, 15), QLocale::ShortFormat));
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(MainWindowLink::floating());   // what the windows that float with it read
 
     // Two more clicks on the key: normal level, then floating again.
-    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_TopMost"), Qt::LeftButton);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(prefValue("TopMost"), QStringLiteral("False"));
+    EXPECT_EQ(pref("TopMost"), QStringLiteral("False"));
     EXPECT_FALSE(MainWindowLink::floating());
-    QTest::mouseClick(w.ZQ_CalcButton_TopMost, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_TopMost"), Qt::LeftButton);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
 
     // A window made again floats from its start too.
     closeMain();
     Window_Main& again = open();
-    again.Timer_Main_Action();
-    EXPECT_FALSE(again.Status_Date->Text().isEmpty());
-    EXPECT_TRUE(again.ZQ_CalcButton_TopMost->Pressed());
+    WindowTestKit::tick(&again, "Timer_Main");
+    EXPECT_FALSE(control(&again, "Status_Date")->Text().isEmpty());
+    EXPECT_TRUE(control(&again, "ZQ_CalcButton_TopMost")->Pressed());
 }
 
 // Counts what making a window anew shows: the widget hidden and shown
@@ -268,11 +271,11 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
 {
     for (const char* topMost : {"True", "False"}) {
         closeMain();
-        pref("TopMost", topMost);
+        setPref("TopMost", topMost);
         Window_Main& w = open();
         const RemakeWatcher watcher(w);
         for (int i = 0; i < 3; ++i)
-            w.Timer_Main_Action();
+            WindowTestKit::tick(&w, "Timer_Main");
         QTest::qWait(350);   // the real timer's first ticks as well
         EXPECT_FALSE(watcher.remade()) << topMost;
         EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(topMost) == "True");
@@ -281,18 +284,18 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
 
 TEST_F(MainWindowKeys, NoFloatingWhenTheSettingIsOff)
 {
-    pref("TopMost", "False");
+    setPref("TopMost", "False");
     Window_Main& w = open();
-    w.Timer_Main_Action();
-    EXPECT_FALSE(w.ZQ_CalcButton_TopMost->Pressed());
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_TopMost")->Pressed());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();   // the first tick's work out of the way
-    w.Event_Activate();
+    WindowTestKit::tick(&w, "Timer_Main");   // the first tick's work out of the way
+    QApplication::setActiveWindow(&w);
     const struct { Qt::KeyboardModifiers held; bool shown; const char* text; } rows[] = {
         {Qt::ControlModifier, true, "Ctrl"},
         {Qt::MetaModifier, true, "Cmd"},
@@ -302,35 +305,36 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
     };
     for (const auto& r : rows) {
         keys->held = r.held;
-        w.Timer_Main_Action();
-        EXPECT_EQ(w.LCD_Keyboard->isVisible(), r.shown);
-        EXPECT_EQ(w.LCD_LastCommand->isVisible(), !r.shown);
+        WindowTestKit::tick(&w, "Timer_Main");
+        EXPECT_EQ(control(&w, "LCD_Keyboard")->isVisible(), r.shown);
+        EXPECT_EQ(control(&w, "LCD_LastCommand")->isVisible(), !r.shown);
         if (r.text) {
-            EXPECT_EQ(w.LCD_Keyboard->Text(), QString::fromLatin1(r.text));
+            EXPECT_EQ(control(&w, "LCD_Keyboard")->Text(), QString::fromLatin1(r.text));
         }
     }
     keys->held = Qt::ShiftModifier;
-    w.Timer_Main_Action();
-    EXPECT_TRUE(w.isShift);
-    EXPECT_FALSE(w.isCtrl);
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
 
     // While inactive the flags stay as they were.
     keys->held = Qt::ControlModifier;
-    w.Event_Deactivate();
-    w.Timer_Main_Action();
-    EXPECT_FALSE(w.isCtrl);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
 }
 
 TEST_F(MainWindowKeys, TheEqualsKeyIsKeptLevelWithThePoint)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();
-    w.Event_Activate();
-    w.ZQ_CalcButton_Equals->resize(w.ZQ_CalcButton_Equals->width(), 50);
-    w.Timer_Main_Action();
-    EXPECT_EQ(w.ZQ_CalcButton_Equals->y() + w.ZQ_CalcButton_Equals->height(),
-              w.ZQ_CalcButton_Dot->y() + w.ZQ_CalcButton_Dot->height());
-    EXPECT_EQ(w.ZQ_CalcButton_Equals->height(), 58);
+    WindowTestKit::tick(&w, "Timer_Main");
+    QApplication::setActiveWindow(&w);
+    control(&w, "ZQ_CalcButton_Equals")->resize(control(&w, "ZQ_CalcButton_Equals")->width(), 50);
+    WindowTestKit::tick(&w, "Timer_Main");
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->y() + control(&w, "ZQ_CalcButton_Equals")->height(),
+              control(&w, "ZQ_CalcButton_Dot")->y() + control(&w, "ZQ_CalcButton_Dot")->height());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Equals")->height(), 58);
 }
 
 TEST_F(MainWindowKeys, TheHelpKeyOpensTheHelpWindow)
@@ -347,7 +351,7 @@ TEST_F(MainWindowKeys, TheHelpKeyOpensTheHelpWindow)
 // Keys of the key area never overlap one another, at any size.
 void expectNoOverlap(const Window_Main& w)
 {
-    const auto& keys = w.keyAreaKeys();
+    const QList<ZQ_CalcButton*> keys = keyAreaKeys(w);
     for (int i = 0; i < keys.size(); ++i)
         for (int j = i + 1; j < keys.size(); ++j)
             EXPECT_FALSE(keys[i]->geometry().intersects(keys[j]->geometry()))
@@ -357,7 +361,7 @@ void expectNoOverlap(const Window_Main& w)
 TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
 {
     Window_Main& w = open();
-    w.Timer_Main_Action();
+    WindowTestKit::tick(&w, "Timer_Main");
     for (const char* entry : {"1234.5+", "678+", "9*"}) {
         clock->advanceMs(200);
         QTest::keyClicks(&w, QString::fromLatin1(entry));
@@ -365,20 +369,20 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     QTest::keyClick(&w, Qt::Key_Return);
     expectNoOverlap(w);
     const QImage one = w.grab().toImage();
-    EXPECT_TRUE(one.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_1x.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(one, QStringLiteral("main_window_1x")).isEmpty());
 
-    w.setContentSize(1098, 712);
+    resizeContent(w, 1098, 712);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.ZQ_CalcButton_7->size(), QSize(90, 56));
-    EXPECT_DOUBLE_EQ(w.ZQ_CalcButton_7->TextSize, 32);
-    EXPECT_EQ(w.Listbox_Tape->TextSize(), 24);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_7")->size(), QSize(90, 56));
+    EXPECT_DOUBLE_EQ(control(&w, "ZQ_CalcButton_7")->TextSize, 32);
+    EXPECT_EQ(control<TapeList>(&w, "Listbox_Tape")->TextSize(), 24);
     expectNoOverlap(w);
     const QImage two = w.grab().toImage();
-    EXPECT_TRUE(two.save(TestEnv::screenshotDir() + QStringLiteral("/main_window_2x.png")));
+    EXPECT_FALSE(WindowTestKit::screenshot(two, QStringLiteral("main_window_2x")).isEmpty());
 
-    w.ChangeDisplay(true);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    EXPECT_TRUE(w.grab().toImage().save(TestEnv::screenshotDir() + QStringLiteral("/main_window_no_tape.png")));
+    resetDisplay(w);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+    EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("main_window_no_tape")).isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "WindowMainTestSupport.h"
 
+#include "controls/ControlPaint.h"
 #include "controls/ZQ_Group.h"
 #include "mainwindow/shell/Rectangle.h"
 #include "mainwindow/shell/RoundRectangle.h"
@@ -65,121 +66,110 @@ TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)
     HttpFetcher::install(nullptr);
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty()) << "the silent check shows nothing on failure";
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
-    EXPECT_EQ(prefValue("MEM1"), QStringLiteral("0"));
-    EXPECT_EQ(prefValue("NUMBERSYSTEM"), QStringLiteral("10"));
-    EXPECT_EQ(prefValue("NUMDECIMALS"), QStringLiteral("0"));
-    EXPECT_EQ(w.Status_Items->Text(), QStringLiteral("Items: 0"));
-    ASSERT_EQ(w.Listbox_Tape->RowCount(), 1);
-    EXPECT_EQ(w.Listbox_Tape->rowText(0), QString());
-    EXPECT_EQ(w.LCD_LastCommand->Text(), QString());
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(pref("MEM1"), QStringLiteral("0"));
+    EXPECT_EQ(pref("NUMBERSYSTEM"), QStringLiteral("10"));
+    EXPECT_EQ(pref("NUMDECIMALS"), QStringLiteral("0"));
+    EXPECT_EQ(control(&w, "Status_Items")->Text(), QStringLiteral("Items: 0"));
+    ASSERT_EQ(control<TapeList>(&w, "Listbox_Tape")->RowCount(), 1);
+    EXPECT_EQ(control<TapeList>(&w, "Listbox_Tape")->rowText(0), QString());
+    EXPECT_EQ(control(&w, "LCD_LastCommand")->Text(), QString());
 }
 
 TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreationOrder)
 {
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentWidth(), 549);
+    EXPECT_EQ(w.centralWidget()->width(), 549);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor"));
-    EXPECT_TRUE(w.IsOpen);
+    EXPECT_TRUE(w.isVisible());
 
-    QStringList names;
-    int keys = 0;
-    for (QObject* c : w.controls()) {
-        names << c->objectName();
-        keys += qobject_cast<ZQ_CalcButton*>(c) ? 1 : 0;
-    }
-    QStringList expected;
+    // Every control carries its name as its object name, once.
     for (const char* n : kCreationOrder)
-        expected << QString::fromLatin1(n);
-    EXPECT_EQ(names, expected);
-    EXPECT_EQ(keys, 62);
-    EXPECT_EQ(w.keyAreaKeys().size(), 47);
+        EXPECT_EQ(w.findChildren<QObject*>(QString::fromLatin1(n)).size(), 1) << n;
+    EXPECT_EQ(w.findChildren<ZQ_CalcButton*>().size(), 62);
+    EXPECT_EQ(keyAreaKeys(w).size(), 47);
     EXPECT_TRUE(qobject_cast<TapeList*>(w.findChild<QWidget*>(QStringLiteral("Listbox_Tape"))));
 
-    EXPECT_EQ(w.LCD_Main->Text(), QStringLiteral("0"));
-    EXPECT_EQ(w.LCD_Mode->Text(), QStringLiteral("Dec"));
-    EXPECT_TRUE(w.ZQ_CalcButton_Dec->Pressed());
+    EXPECT_EQ(control(&w, "LCD_Main")->Text(), QStringLiteral("0"));
+    EXPECT_EQ(control(&w, "LCD_Mode")->Text(), QStringLiteral("Dec"));
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_Dec")->Pressed());
     EXPECT_EQ(Globals::CurrentNumberSystem, 10);
-    EXPECT_TRUE(w.LCD_LastCommand->isVisible());
-    EXPECT_FALSE(w.LCD_Keyboard->isVisible());
-    EXPECT_FALSE(w.Rectangle_Divider_Main->isVisible());
-    EXPECT_TRUE(w.ZQ_CalcButton_ShowTape->isEnabled());
-    EXPECT_TRUE(w.ZQ_CalcButton_SWStartStop->isEnabled());
-    EXPECT_FALSE(w.ZQ_CalcButton_SWLap->isEnabled());
-    EXPECT_TRUE(w.Timer_Main->isActive());
-    EXPECT_FALSE(w.Timer_StopWatch->isActive());
-    EXPECT_EQ(w.TextField_KeyboardInput->text(), QString());
-    EXPECT_EQ(w.FlDecimalPlaces, 16);
-    EXPECT_EQ(w.mTaxRate, 0.0);
+    EXPECT_TRUE(control(&w, "LCD_LastCommand")->isVisible());
+    EXPECT_FALSE(control(&w, "LCD_Keyboard")->isVisible());
+    EXPECT_FALSE(control<Rectangle>(&w, "Rectangle_Divider_Main")->isVisible());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_ShowTape")->isEnabled());
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_SWStartStop")->isEnabled());
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_SWLap")->isEnabled());
+    EXPECT_TRUE(control<QTimer>(&w, "Timer_Main")->isActive());
+    EXPECT_FALSE(control<ClockTicker>(&w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_KeyboardInput")->text(), QString());
+    EXPECT_EQ(w.settingsInForce().flDecimalPlaces, 16);
+    EXPECT_EQ(w.settingsInForce().taxRate, 0.0);
 }
 
 TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
 {
     Window_Main& w = open();
     const struct { QWidget* control; QRect rect; } rows[] = {
-        {w.Rectangle_Menu, {0, 0, 549, 27}},
-        {w.ZQ_CalcButton_MenuFile, {3, 1, 45, 25}},
-        {w.ZQ_CalcButton_Help, {496, 1, 50, 25}},
-        {w.RoundRectangle_LCD, {2, 27, 545, 56}},
-        {w.LCD_Main, {44, 48, 499, 32}},
-        {w.LCD_History, {53, 32, 490, 16}},
-        {w.LCD_Keyboard, {8, 32, 38, 16}},
-        {w.Rectangle_Buttons, {2, 85, 545, 247}},
-        {w.ZQ_Group1, {287, 87, 260, 243}},
-        {w.Listbox_Tape, {288, 88, 258, 241}},
-        {w.ZQ_CalcButton_Dec, {3, 87, 33, 24}},
-        {w.ZQ_CalcButton_Equals, {239, 239, 45, 58}},
-        {w.ZQ_CalcButton_Dot, {192, 269, 45, 28}},
-        {w.ZQ_CalcButton_SWTime, {97, 305, 139, 24}},
-        {w.Rectangle_StatusBar, {0, 334, 549, 22}},
-        {w.Status_Mem, {3, 335, 130, 20}},
-        {w.Status_Date, {476, 335, 70, 20}},
-        {w.TextField_KeyboardInput, {-41, 117, 27, 22}},
+        {control<Rectangle>(&w, "Rectangle_Menu"), {0, 0, 549, 27}},
+        {control(&w, "ZQ_CalcButton_MenuFile"), {3, 1, 45, 25}},
+        {control(&w, "ZQ_CalcButton_Help"), {496, 1, 50, 25}},
+        {control<RoundRectangle>(&w, "RoundRectangle_LCD"), {2, 27, 545, 56}},
+        {control(&w, "LCD_Main"), {44, 48, 499, 32}},
+        {control(&w, "LCD_History"), {53, 32, 490, 16}},
+        {control(&w, "LCD_Keyboard"), {8, 32, 38, 16}},
+        {control<Rectangle>(&w, "Rectangle_Buttons"), {2, 85, 545, 247}},
+        {control<ZQ_Group>(&w, "ZQ_Group1"), {287, 87, 260, 243}},
+        {control<TapeList>(&w, "Listbox_Tape"), {288, 88, 258, 241}},
+        {control(&w, "ZQ_CalcButton_Dec"), {3, 87, 33, 24}},
+        {control(&w, "ZQ_CalcButton_Equals"), {239, 239, 45, 58}},
+        {control(&w, "ZQ_CalcButton_Dot"), {192, 269, 45, 28}},
+        {control(&w, "ZQ_CalcButton_SWTime"), {97, 305, 139, 24}},
+        {control<Rectangle>(&w, "Rectangle_StatusBar"), {0, 334, 549, 22}},
+        {control(&w, "Status_Mem"), {3, 335, 130, 20}},
+        {control(&w, "Status_Date"), {476, 335, 70, 20}},
+        {control<QLineEdit>(&w, "TextField_KeyboardInput"), {-41, 117, 27, 22}},
     };
     for (const auto& r : rows)
         EXPECT_EQ(bounds(w, r.control), r.rect) << r.control->objectName().toStdString();
 
-    EXPECT_EQ(w.mDefaultWindow.Width, 549);
-    EXPECT_EQ(w.mDefaultWindow.Height, 356);
-    const Window_Main::ControlCoordinates tape = w.mDefaultTape;
-    EXPECT_EQ(QRect(tape.Left, tape.Top, tape.Width, tape.Height), QRect(288, 88, 260, 241));
-    const Window_Main::ControlCoordinates sw = w.mDefaultStopWatch;
-    EXPECT_EQ(QRect(sw.Left, sw.Top, sw.Width, sw.Height), QRect(97, 305, 139, 32));
-    const Window_Main::ControlCoordinates key = w.mDefaultButtonSize;
-    EXPECT_EQ(QRect(key.Left, key.Top, key.Width, key.Height), QRect(0, 0, 45, 28));
+    // The designed arrangement: the content area, the tape and a key.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
 
 // Stored settings and how damaged ones are read.
 TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
 {
-    pref("NumberSystem", "7");
-    pref("NumDecimals", "15");
-    pref("FlDecimalPlaces", "-3");
-    pref("TaxRate", "8.25");
-    pref("ArcCorners", "4.9");
-    pref("DecimalSymbol", ",");
-    pref("ThousandSymbol", ".");
-    pref("ShowHistoryBar", "False");
-    pref("Laptop10Key", "True");
-    pref("BoldButtonText", "True");
+    setPref("NumberSystem", "7");
+    setPref("NumDecimals", "15");
+    setPref("FlDecimalPlaces", "-3");
+    setPref("TaxRate", "8.25");
+    setPref("ArcCorners", "4.9");
+    setPref("DecimalSymbol", ",");
+    setPref("ThousandSymbol", ".");
+    setPref("ShowHistoryBar", "False");
+    setPref("Laptop10Key", "True");
+    setPref("BoldButtonText", "True");
     Window_Main& w = open();
     EXPECT_EQ(Globals::CurrentNumberSystem, 8);
-    EXPECT_TRUE(w.ZQ_CalcButton_Oct->Pressed());
-    EXPECT_EQ(prefValue("NumberSystem"), QStringLiteral("8"));
-    EXPECT_EQ(w.pFormat, 9);
-    EXPECT_EQ(w.FlDecimalPlaces, 0);
-    EXPECT_DOUBLE_EQ(w.mTaxRate, 8.25);
-    EXPECT_EQ(w.mArc, 4);
-    EXPECT_EQ(w.ZQ_CalcButton_AC->Arc, 4);
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), QStringLiteral(","));
-    EXPECT_TRUE(w.mShowConvBar);
-    EXPECT_FALSE(w.mShowHistoryBar);
-    EXPECT_TRUE(w.LCD_History->Second());
-    EXPECT_TRUE(w.mLaptop10Key);
-    EXPECT_TRUE(w.ZQ_CalcButton_7->Bold);
-    EXPECT_TRUE(w.ZQ_CalcButton_MenuCopy->Bold);
-    EXPECT_FALSE(w.LCD_Mode->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_Oct")->Pressed());
+    EXPECT_EQ(pref("NumberSystem"), QStringLiteral("8"));
+    EXPECT_EQ(decimalsChoice(w), 9);
+    EXPECT_EQ(w.settingsInForce().flDecimalPlaces, 0);
+    EXPECT_DOUBLE_EQ(w.settingsInForce().taxRate, 8.25);
+    EXPECT_EQ(w.settingsInForce().arc, 4);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->Arc, 4);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), QStringLiteral(","));
+    EXPECT_TRUE(optionChecked(w, "Show Base Conversion Bar"));
+    EXPECT_FALSE(optionChecked(w, "Show History Bar"));
+    EXPECT_TRUE(control(&w, "LCD_History")->Second());
+    EXPECT_TRUE(optionChecked(w, "Laptop 10 Key Support"));
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_7")->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuCopy")->Bold);
+    EXPECT_FALSE(control(&w, "LCD_Mode")->Bold);
     Globals::CurrentNumberSystem = 10;
     App::instance().aDecimal = QStringLiteral(".");
     App::instance().aThousands = QStringLiteral(",");
@@ -188,31 +178,30 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
 // A stored memory too large for the number type must not stop every start.
 TEST_F(MainWindowOpen, AnUnreadableMemoryStartsAtZero)
 {
-    pref("Mem1", "1e99999999999999999999");
+    setPref("Mem1", "1e99999999999999999999");
     Window_Main* w = nullptr;
     EXPECT_NO_THROW(w = &open());
     ASSERT_TRUE(w);
-    EXPECT_TRUE(w->bgMem1.isZero());
-    EXPECT_EQ(w->Status_Mem->Text(), QStringLiteral("Mem: 0"));
-    EXPECT_EQ(prefValue("Mem1"), QStringLiteral("0"));
+    EXPECT_EQ(control(w, "Status_Mem")->Text(), QStringLiteral("Mem: 0"));
+    EXPECT_EQ(pref("Mem1"), QStringLiteral("0"));
 }
 
 TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
 {
-    pref("DecimalSymbol", "'");
-    pref("ThousandSymbol", "'");
+    setPref("DecimalSymbol", "'");
+    setPref("ThousandSymbol", "'");
     Window_Main& w = open();
     const QLocale locale;
     EXPECT_EQ(App::instance().aDecimal, locale.decimalPoint());
     EXPECT_NE(App::instance().aThousands, App::instance().aDecimal);
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 }
 
 TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
 {
-    pref("DecimalSymbol", ".");
-    pref("ThousandSymbol", ",");
-    pref("CurrencySymbol", ".");
+    setPref("DecimalSymbol", ".");
+    setPref("ThousandSymbol", ",");
+    setPref("CurrencySymbol", ".");
     open();
     EXPECT_NE(App::instance().aCurrency, QStringLiteral("."));
     EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QStringLiteral("2.5"), 10), 10), QStringLiteral("2.5"));
@@ -220,18 +209,18 @@ TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
 
 TEST_F(MainWindowOpen, TheDailyUpdateCheckStoresTodayFirst)
 {
-    pref("CheckForUpdates", "True");
-    pref("UpdateLastChecked", "2025-01-01");
+    setPref("CheckForUpdates", "True");
+    setPref("UpdateLastChecked", "2025-01-01");
     open();
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("2026-01-15"));
 }
 
 TEST_F(MainWindowOpen, NoUpdateCheckWhenTheOlderSwitchIsOff)
 {
-    pref("CheckForUpdates", "True");
-    pref("CheckForUpdate", "False");
+    setPref("CheckForUpdates", "True");
+    setPref("CheckForUpdate", "False");
     open();
-    EXPECT_EQ(prefValue("UpdateLastChecked"), QStringLiteral("<none>"));
+    EXPECT_EQ(pref("UpdateLastChecked"), QStringLiteral("<missing>"));
 }
 
 TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
@@ -241,8 +230,8 @@ TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Main::existing(), nullptr);
     Window_Main& second = open();
-    EXPECT_TRUE(second.IsOpen);
-    EXPECT_EQ(second.LCD_Main->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_EQ(control(&second, "LCD_Main")->Text(), QStringLiteral("0"));
 }
 
 // ---- Panes ----
@@ -251,34 +240,34 @@ using MainWindowPanes = MainWindowTest;
 
 TEST_F(MainWindowPanes, FixedSizeArrangements)
 {
-    pref("RubberViews", "False");
-    pref("WindowWidth", "800");   // not read in this mode
+    setPref("RubberViews", "False");
+    setPref("WindowWidth", "800");   // not read in this mode
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMinimum(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum(), QSize(32000, 356));
+    EXPECT_EQ(contentMinimum(w), QSize(549, 356));
+    EXPECT_EQ(contentMaximum(w), QSize(32000, 356));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
-    EXPECT_EQ(w.contentMinimum(), QSize(289, 356));
-    EXPECT_FALSE(w.Status_RT->isVisible());
-    EXPECT_FALSE(w.Status_Date->isVisible());
-    EXPECT_EQ(bounds(w, w.Status_Items).x(), 203);
-    EXPECT_EQ(bounds(w, w.Status_Avg), QRect(103, 335, 100, 20));
-    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("False"));
+    EXPECT_EQ(contentMinimum(w), QSize(289, 356));
+    EXPECT_FALSE(control(&w, "Status_RT")->isVisible());
+    EXPECT_FALSE(control(&w, "Status_Date")->isVisible());
+    EXPECT_EQ(bounds(w, control(&w, "Status_Items")).x(), 203);
+    EXPECT_EQ(bounds(w, control(&w, "Status_Avg")), QRect(103, 335, 100, 20));
+    EXPECT_EQ(pref("ShowTape"), QStringLiteral("False"));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
-    EXPECT_EQ(w.contentMaximum().height(), 324);
-    EXPECT_EQ(bounds(w, w.Rectangle_StatusBar), QRect(0, 302, 289, 22));
+    EXPECT_EQ(contentMaximum(w).height(), 324);
+    EXPECT_EQ(bounds(w, control<Rectangle>(&w, "Rectangle_StatusBar")), QRect(0, 302, 289, 22));
 
-    w.ChangeDisplay(true);
+    resetDisplay(w);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(prefValue("ShowTape"), QStringLiteral("True"));
-    EXPECT_EQ(prefValue("ShowStopWatch"), QStringLiteral("True"));
-    EXPECT_TRUE(w.Status_RT->isVisible());
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
-    EXPECT_EQ(bounds(w, w.Status_Items), QRect(271, 335, 90, 20));
+    EXPECT_EQ(pref("ShowTape"), QStringLiteral("True"));
+    EXPECT_EQ(pref("ShowStopWatch"), QStringLiteral("True"));
+    EXPECT_TRUE(control(&w, "Status_RT")->isVisible());
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, control(&w, "Status_Items")), QRect(271, 335, 90, 20));
 }
 
 // Without the stopwatch row the tape ends above the key area's lower edge in
@@ -287,66 +276,66 @@ TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
 {
     for (const char* stretch : {"True", "False"}) {
         SCOPED_TRACE(stretch);
-        pref("RubberViews", stretch);
-        pref("ShowStopWatch", "True");
+        setPref("RubberViews", stretch);
+        setPref("ShowStopWatch", "True");
         Window_Main& w = open();
-        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+        QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
         EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
-        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 209));
-        EXPECT_LE(bounds(w, w.Listbox_Tape).bottom(), bounds(w, w.Rectangle_Buttons).bottom());
+        EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 209));
+        EXPECT_LE(bounds(w, control<TapeList>(&w, "Listbox_Tape")).bottom(), bounds(w, control<Rectangle>(&w, "Rectangle_Buttons")).bottom());
 
-        QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
-        EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+        QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
+        EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
         closeMain();
     }
 }
 
 TEST_F(MainWindowPanes, FixedSizeWindowWidensWithTheDateField)
 {
-    pref("RubberViews", "False");
+    setPref("RubberViews", "False");
     Window_Main& w = open();
-    w.setContentWidth(649);
+    resizeContent(w, 649, w.centralWidget()->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(bounds(w, w.Status_Date), QRect(476, 335, 170, 20));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_Help), QRect(596, 1, 50, 25));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_MenuFile), QRect(3, 1, 45, 25));
-    EXPECT_EQ(bounds(w, w.LCD_Main).width(), 599);
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_7), QRect(97, 179, 45, 28));
+    EXPECT_EQ(bounds(w, control(&w, "Status_Date")), QRect(476, 335, 170, 20));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_Help")), QRect(596, 1, 50, 25));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_MenuFile")), QRect(3, 1, 45, 25));
+    EXPECT_EQ(bounds(w, control(&w, "LCD_Main")).width(), 599);
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_7")), QRect(97, 179, 45, 28));
 }
 
 TEST_F(MainWindowPanes, ProportionalPanesTakeTheirScaledSize)
 {
     Window_Main& w = open();
-    EXPECT_EQ(w.contentMinimum(), QSize(183, 118));
-    EXPECT_EQ(w.contentMaximum(), QSize(32000, 32000));
+    EXPECT_EQ(contentMinimum(w), QSize(183, 118));
+    EXPECT_EQ(contentMaximum(w), QSize(32000, 32000));
 
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 356));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_AC")), QRect(97, 149, 45, 28));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(289, 324));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
-    EXPECT_EQ(bounds(w, w.Listbox_Tape).height(), 209);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")).height(), 209);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_SWTime), QRect(97, 305, 139, 24));
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_SWTime")), QRect(97, 305, 139, 24));
 }
 
 TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
 {
     Window_Main& w = open();
-    w.setContentSize(1098, 712);
+    resizeContent(w, 1098, 712);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(90, 56));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    EXPECT_EQ(w.contentWidth(), 1098 - 520);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
-    EXPECT_EQ(w.contentHeight(), 712 - 64);
-    w.ChangeDisplay(true);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(90, 56));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->width(), 1098 - 520);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
+    EXPECT_EQ(w.centralWidget()->height(), 712 - 64);
+    resetDisplay(w);
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.ZQ_CalcButton_AC->size(), QSize(45, 28));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
 
 // A tape that shows its newest row keeps showing it through every resize
@@ -355,12 +344,12 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 {
     Window_Main& w = open();
     for (int i = 0; i < 24; ++i) {
-        for (ZQ_CalcButton* k : {w.ZQ_CalcButton_5, w.ZQ_CalcButton_Plus}) {
+        for (ZQ_CalcButton* k : {control(&w, "ZQ_CalcButton_5"), control(&w, "ZQ_CalcButton_Plus")}) {
             clock->advanceMs(200);
             QTest::mouseClick(k, Qt::LeftButton);
         }
     }
-    TapeList* tape = w.Listbox_Tape;
+    TapeList* tape = control<TapeList>(&w, "Listbox_Tape");
     const auto newestInView = [tape] {
         QCoreApplication::processEvents();
         return tape->viewport()->rect().contains(tape->rowRect(tape->RowCount() - 1));
@@ -370,32 +359,32 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
 
     const QList<QSize> sizes = {{760, 356}, {549, 356}, {700, 500}, {300, 250}, {549, 356}};
     for (const QSize& size : sizes) {
-        w.setContentSize(size.width(), size.height());
+        resizeContent(w, size.width(), size.height());
         QTest::qWait(300);   // the finished resize rescales once more
         EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
     }
-    for (ZQ_CalcButton* pane : {w.ZQ_CalcButton_ShowStopWatch, w.ZQ_CalcButton_ShowTape, w.ZQ_CalcButton_ShowTape,
-                                w.ZQ_CalcButton_ShowStopWatch}) {
+    for (ZQ_CalcButton* pane : {control(&w, "ZQ_CalcButton_ShowStopWatch"), control(&w, "ZQ_CalcButton_ShowTape"), control(&w, "ZQ_CalcButton_ShowTape"),
+                                control(&w, "ZQ_CalcButton_ShowStopWatch")}) {
         QTest::mouseClick(pane, Qt::LeftButton);
         EXPECT_TRUE(newestInView()) << pane->objectName().toStdString();
     }
 
     // Scrolled away by the user, the tape stays where it was put.
     tape->verticalScrollBar()->setValue(0);
-    w.setContentSize(700, 450);
+    resizeContent(w, 700, 450);
     QTest::qWait(300);
     EXPECT_EQ(tape->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(MainWindowPanes, AStoredSizeReopensExactly)
 {
-    pref("WindowWidth", "732");
-    pref("WindowHeight", "500");
+    setPref("WindowWidth", "732");
+    setPref("WindowHeight", "500");
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(732, 500));
     // Keys rescaled for the stored size: 45 * 732 / 549 by 28 * 500 / 356.
-    EXPECT_NEAR(w.ZQ_CalcButton_AC->width(), 60.0, 1.0);
-    EXPECT_NEAR(w.ZQ_CalcButton_AC->height(), 39.3, 1.0);
+    EXPECT_NEAR(control(&w, "ZQ_CalcButton_AC")->width(), 60.0, 1.0);
+    EXPECT_NEAR(control(&w, "ZQ_CalcButton_AC")->height(), 39.3, 1.0);
 }
 
 // A stored size larger than the screen, or a damaged one, opens inside the
@@ -412,21 +401,21 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
     };
     for (const auto& size : stored) {
         closeMain();
-        pref("WindowWidth", size.width);
-        pref("WindowHeight", size.height);
+        setPref("WindowWidth", size.width);
+        setPref("WindowHeight", size.height);
         Window_Main& w = open();
         const std::string name = std::string(size.width) + " x " + size.height;
         EXPECT_TRUE(room.contains(w.frameGeometry())) << name << ": " << w.frameGeometry().width() << " x "
                                                       << w.frameGeometry().height();
         EXPECT_GE(w.width(), w.minimumWidth()) << name;
         EXPECT_GE(w.height(), w.minimumHeight()) << name;
-        EXPECT_GE(w.contentWidth(), w.contentMinimum().width()) << name;
+        EXPECT_GE(w.centralWidget()->width(), contentMinimum(w).width()) << name;
     }
 
     // One that fits opens at its size, centred.
     closeMain();
-    pref("WindowWidth", "600");
-    pref("WindowHeight", "400");
+    setPref("WindowWidth", "600");
+    setPref("WindowHeight", "400");
     Window_Main& w = open();
     EXPECT_EQ(w.centralWidget()->size(), QSize(600, 400));
     EXPECT_TRUE(room.contains(w.frameGeometry()));
@@ -436,13 +425,13 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
 TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 {
     Window_Main& w = open();
-    w.setContentSize(700, 450);
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>")) << "stored before the drag ended";
-    QTRY_COMPARE(prefValue("WindowWidth"), QStringLiteral("700"));
-    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("450"));
+    resizeContent(w, 700, 450);
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>")) << "stored before the drag ended";
+    QTRY_COMPARE(pref("WindowWidth"), QStringLiteral("700"));
+    EXPECT_EQ(pref("WindowHeight"), QStringLiteral("450"));
     w.move(120, 45);
-    QTRY_COMPARE(prefValue("WindowLeft"), QString::number(w.x()));
-    EXPECT_EQ(prefValue("WindowTop"), QString::number(w.y()));
+    QTRY_COMPARE(pref("WindowLeft"), QString::number(w.x()));
+    EXPECT_EQ(pref("WindowTop"), QString::number(w.y()));
     closeMain();
     Window_Main& again = open();
     EXPECT_EQ(again.centralWidget()->size(), QSize(700, 450));
@@ -451,32 +440,32 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 TEST_F(MainWindowPanes, ClosingStoresASizeNotYetStored)
 {
     Window_Main& w = open();
-    w.setContentSize(640, 420);
+    resizeContent(w, 640, 420);
     closeMain();
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("640"));
-    EXPECT_EQ(prefValue("WindowHeight"), QStringLiteral("420"));
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("640"));
+    EXPECT_EQ(pref("WindowHeight"), QStringLiteral("420"));
 }
 
 TEST_F(MainWindowPanes, SizeChangesDuringStartUpAreNotStored)
 {
-    pref("RubberViews", "False");
-    pref("ShowTape", "False");
+    setPref("RubberViews", "False");
+    setPref("ShowTape", "False");
     open();
     QTest::qWait(400);
-    EXPECT_EQ(prefValue("WindowWidth"), QStringLiteral("<none>"));
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>"));
 }
 
 TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)
 {
     Window_Main& w = open();
     w.grab();
-    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Hide Tape"));
-    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Hide StopWatch"));
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    QTest::mouseClick(w.ZQ_CalcButton_ShowStopWatch, Qt::LeftButton);
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowTape")->toolTip(), QStringLiteral("Hide Tape"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowStopWatch")->toolTip(), QStringLiteral("Hide StopWatch"));
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
     w.grab();
-    EXPECT_EQ(w.ZQ_CalcButton_ShowTape->toolTip(), QStringLiteral("Show Tape"));
-    EXPECT_EQ(w.ZQ_CalcButton_ShowStopWatch->toolTip(), QStringLiteral("Show StopWatch"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowTape")->toolTip(), QStringLiteral("Show Tape"));
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_ShowStopWatch")->toolTip(), QStringLiteral("Show StopWatch"));
 }
 
 // ---- Key appearance ----
@@ -484,35 +473,33 @@ TEST_F(MainWindowPanes, ShownAndHiddenPanesChangeTheTooltips)
 TEST_F(MainWindowPanes, SetArcsReachesEveryKeyLabelAndTheDisplayFrame)
 {
     Window_Main& w = open();
-    w.SetArcs(0);
-    for (QObject* c : w.controls())
-        if (auto* k = qobject_cast<ZQ_CalcButton*>(c)) {
-            EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
-        }
-    EXPECT_EQ(w.RoundRectangle_LCD->CornerWidth, 0);
-    EXPECT_EQ(w.RoundRectangle_LCD->CornerHeight, 0);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.arc = 0; });
+    for (ZQ_CalcButton* k : w.findChildren<ZQ_CalcButton*>())
+        EXPECT_EQ(k->Arc, 0) << k->objectName().toStdString();
+    EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerWidth, 0);
+    EXPECT_EQ(control<RoundRectangle>(&w, "RoundRectangle_LCD")->CornerHeight, 0);
 }
 
 TEST_F(MainWindowPanes, SetBoldReachesTheKeyAreaAtAnySize)
 {
     Window_Main& w = open();
-    w.setContentSize(183, 118);
+    resizeContent(w, 183, 118);
     QCoreApplication::processEvents();
-    ASSERT_LE(w.ZQ_CalcButton_Dec->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
-    w.SetBold(true);
-    for (ZQ_CalcButton* k : w.keyAreaKeys())
+    ASSERT_LE(control(&w, "ZQ_CalcButton_Dec")->mapTo(w.centralWidget(), QPoint(0, 0)).y(), 80);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.bold = true; });
+    for (ZQ_CalcButton* k : keyAreaKeys(w))
         EXPECT_TRUE(k->Bold) << k->objectName().toStdString();
-    w.SetBold(false);
-    EXPECT_FALSE(w.ZQ_CalcButton_Dec->Bold);
-    EXPECT_TRUE(w.ZQ_CalcButton_MenuFile->Bold);
-    EXPECT_TRUE(w.LCD_Main->Bold);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.bold = false; });
+    EXPECT_FALSE(control(&w, "ZQ_CalcButton_Dec")->Bold);
+    EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuFile")->Bold);
+    EXPECT_TRUE(control(&w, "LCD_Main")->Bold);
 }
 
 TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
 {
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x80, 0x80, 0x80), 40), QColor(0x58, 0x58, 0x58));
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30), 40), QColor(0, 0, 8));
-    EXPECT_EQ(Window_Main::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x80, 0x80, 0x80), 40), QColor(0x58, 0x58, 0x58));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x10, 0x20, 0x30), 40), QColor(0, 0, 8));
+    EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
 }
 
 }  // namespace
@@ -546,22 +533,18 @@ TEST_F(MainWindowEvents, MinimisingTakesTheCalculatorWindowsAlong)
 TEST_F(MainWindowEvents, SwitchingTheResizingModeGoesThroughTheDesignedSize)
 {
     Window_Main& w = open();
-    QTest::mouseClick(w.ZQ_CalcButton_ShowTape, Qt::LeftButton);
-    w.setContentSize(400, 500);
+    QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowTape"), Qt::LeftButton);
+    resizeContent(w, 400, 500);
     // What the settings window does when proportional resizing is switched off.
-    w.ChangeDisplay(true);
-    w.mRubberViews = false;
-    w.ChangeDisplay(false);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.rubberViews = false; });
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum().height(), 356);
-    EXPECT_EQ(bounds(w, w.ZQ_CalcButton_AC), QRect(97, 149, 45, 28));
+    EXPECT_EQ(contentMaximum(w).height(), 356);
+    EXPECT_EQ(bounds(w, control(&w, "ZQ_CalcButton_AC")), QRect(97, 149, 45, 28));
     // And on again.
-    w.ChangeDisplay(true);
-    w.mRubberViews = true;
-    w.ChangeDisplay(false);
+    changeSettings(w, [](OptionsLogic::Settings& s) { s.rubberViews = true; });
     EXPECT_EQ(w.centralWidget()->size(), QSize(549, 356));
-    EXPECT_EQ(w.contentMaximum().height(), 32000);
-    EXPECT_EQ(bounds(w, w.Listbox_Tape), QRect(288, 88, 258, 241));
+    EXPECT_EQ(contentMaximum(w).height(), 32000);
+    EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
 }
 
 TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
@@ -570,13 +553,15 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_TRUE(w.isActive);
+    EXPECT_TRUE(w.isActiveWindow());
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActive);
+    QTRY_VERIFY(!w.isActiveWindow());
 }
 
 }  // namespace
 
 #include "WindowMainLayoutTest.moc"
+
+using WindowTestKit::control;

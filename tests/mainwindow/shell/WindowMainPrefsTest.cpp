@@ -7,16 +7,11 @@
 
 #include <QFile>
 
+using WindowTestKit::control;
+
 namespace {
 
 using MainWindowPrefs = MainWindowTest;
-
-void click(Window_Main& w, ZQ_CalcButton* key, ManualClock* clock)
-{
-    clock->advanceMs(500);
-    QTest::mouseClick(key, Qt::LeftButton);
-    Q_UNUSED(w);
-}
 
 TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
 {
@@ -36,13 +31,13 @@ TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
         {"", "", "", 6, 16, 0},
     };
     for (const auto& r : rows) {
-        pref("ArcCorners", r.arc);
-        pref("FlDecimalPlaces", r.places);
-        pref("TaxRate", r.tax);
+        setPref("ArcCorners", r.arc);
+        setPref("FlDecimalPlaces", r.places);
+        setPref("TaxRate", r.tax);
         Window_Main& w = open();
-        EXPECT_EQ(w.mArc, r.wantArc) << r.arc;
-        EXPECT_EQ(w.FlDecimalPlaces, r.wantPlaces) << r.places;
-        EXPECT_EQ(w.mTaxRate, r.wantTax) << r.tax;
+        EXPECT_EQ(w.settingsInForce().arc, r.wantArc) << r.arc;
+        EXPECT_EQ(w.settingsInForce().flDecimalPlaces, r.wantPlaces) << r.places;
+        EXPECT_EQ(w.settingsInForce().taxRate, r.wantTax) << r.tax;
         closeMain();
     }
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
@@ -54,40 +49,41 @@ TEST_F(MainWindowPrefs, ANullReadsAsTheDefault)
         ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('%1', NULL)")
                                                 .arg(QLatin1String(key))));
     Window_Main& w = open();
-    EXPECT_TRUE(w.mRubberViews);
-    EXPECT_TRUE(w.mShowItems);
-    EXPECT_TRUE(w.mPrintCharts);
-    EXPECT_TRUE(w.mShowTape);
-    EXPECT_EQ(w.contentWidth(), 549);
-    EXPECT_EQ(w.mTaxRate, 0);
+    EXPECT_TRUE(w.settingsInForce().rubberViews);
+    EXPECT_TRUE(w.settingsInForce().showItems);
+    EXPECT_TRUE(w.settingsInForce().printCharts);
+    EXPECT_TRUE(control<TapeList>(&w, "Listbox_Tape")->isVisible());
+    EXPECT_EQ(w.centralWidget()->width(), 549);
+    EXPECT_EQ(w.settingsInForce().taxRate, 0);
 }
 
 TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
 {
     const QLocale locale;
-    pref("DecimalSymbol", "+");
+    setPref("DecimalSymbol", "+");
     App::instance().SetPrefs(QStringLiteral("ThousandSymbol"), QString(1'000'000, QLatin1Char('#')));
-    pref("CurrencySymbol", "e+");
-    pref("Mem1", "1.5e+200");
+    setPref("CurrencySymbol", "e+");
+    setPref("Mem1", "1.5e+200");
     Window_Main& w = open();
     const App& app = App::instance();
     EXPECT_EQ(app.aDecimal, locale.decimalPoint());
     EXPECT_EQ(app.aThousands.size(), 1);
     EXPECT_NE(app.aCurrency, QStringLiteral("e+"));
-    EXPECT_EQ(w.ZQ_CalcButton_Dot->Text(), locale.decimalPoint());
+    EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 
     // The memory recalled reads back as itself, and M+ adds all of it.
-    click(w, w.ZQ_CalcButton_MRecall, clock);
+    click(control(&w, "ZQ_CalcButton_MRecall"), 500);
     EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("1.5e200"), 10))
-        << w.LCD_Main->Text().toStdString();
-    click(w, w.ZQ_CalcButton_MPlus, clock);
-    EXPECT_EQ(w.bgMem1, BigNumber::fromString(QStringLiteral("3e200"), 10));
+        << control(&w, "LCD_Main")->Text().toStdString();
+    click(control(&w, "ZQ_CalcButton_MPlus"), 500);
+    click(control(&w, "ZQ_CalcButton_MRecall"), 500);
+    EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("3e200"), 10));
 }
 
 TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
 {
     // A real file: the one the program leaves after a session.
-    pref("ShowTape", "False");
+    setPref("ShowTape", "False");
     open();
     closeMain();
     App& app = App::instance();
@@ -113,10 +109,10 @@ TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
     const QString moved = path + QStringLiteral(".damaged-20260115-103000");
     EXPECT_TRUE(dialogs->messageBoxes[0].contains(path));
     EXPECT_TRUE(dialogs->messageBoxes[0].contains(moved)) << dialogs->messageBoxes[0].toStdString();
-    pref("CheckForUpdates", "False");
+    setPref("CheckForUpdates", "False");
     Window_Main& w = open();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.mShowTape) << "new settings";
+    EXPECT_TRUE(control<TapeList>(&w, "Listbox_Tape")->isVisible()) << "new settings";
     EXPECT_EQ(dialogs->messageBoxes.size(), 1);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
     QFile movedFile(moved);

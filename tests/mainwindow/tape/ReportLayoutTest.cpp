@@ -13,8 +13,8 @@ TEST(ReportLayout, LetterPageAt72Dpi)
     EXPECT_EQ(l.right, 576);
     EXPECT_EQ(l.lineHeight, 14);
     EXPECT_EQ(l.linesPerPage, (756 - 36) / 14);
-    EXPECT_EQ(l.printableWidth, 540);
-    EXPECT_EQ(l.footerIndent, 18);
+    EXPECT_EQ(l.printWidth, 540);
+    EXPECT_EQ(l.columnUnit, 18);
 }
 
 TEST(ReportLayout, ScalesWithGrantedResolution)
@@ -43,6 +43,10 @@ TEST(ReportLayout, RowsFillPositionsThreeToNMinusOne)
         EXPECT_EQ(places.constLast().page, c.lastPage) << c.rows;
         EXPECT_EQ(places.constLast().line, c.lastLine) << c.rows;
         EXPECT_EQ(places.constFirst().line, 3);
+        for (int i = 0; i < c.rows; ++i) {   // one row's place is the list's
+            EXPECT_EQ(l.placeOf(i).page, places.at(i).page) << i;
+            EXPECT_EQ(l.placeOf(i).line, places.at(i).line) << i;
+        }
     }
 }
 

@@ -36,7 +36,7 @@ TEST(TapeFile, HeaderUsesShortDateAndTime)
 TEST(TapeFile, EncodeWritesHeaderThenRowsEachEnded)
 {
     const QStringList rows{QStringLiteral("<RC0>1"), QString(), QStringLiteral("<RC2><B>Total: </B>5")};
-    EXPECT_EQ(TapeFile::encode(QStringLiteral("Tape Report (x)"), rows),
+    EXPECT_EQ(TapeFile::encode(QStringLiteral("Tape Report (x)"), TapeRows(rows)),
               QByteArray("Tape Report (x)\n<RC0>1\n\n<RC2><B>Total: </B>5\n"));
 }
 
@@ -72,11 +72,41 @@ TEST(TapeFile, SaveThenLoadGivesTheSameRows)
     const QStringList rows{QStringLiteral("<RC0>1,234.50 +"), QString(), QStringLiteral("<RC2><B>Total: </B>5"),
                            QStringLiteral("<RC1>-5"), QString::fromUtf8("<RC0>\u221A9 \u20AC")};
     QString error;
-    ASSERT_TRUE(TapeFile::save(path, QStringLiteral("Tape Report (today)"), rows, &error)) << error.toStdString();
+    ASSERT_TRUE(TapeFile::save(path, QStringLiteral("Tape Report (today)"), TapeRows(rows), &error))
+        << error.toStdString();
     EXPECT_FALSE(readAll(path).startsWith("\xEF\xBB\xBF"));
-    QStringList loaded;
-    ASSERT_TRUE(TapeFile::load(path, &loaded, &error));
-    EXPECT_EQ(loaded, rows);
+    TapeRows loaded;
+    ASSERT_TRUE(TapeFile::load(path, loaded, &error));
+    EXPECT_EQ(loaded.toList(), rows);
+}
+
+// Loading appends after the rows already there; a file refused after
+// thousands of good lines (its last line is no UTF-8) leaves them as they
+// were.
+TEST(TapeFile, LoadAppendsAndARefusalFoundLateTakesNothing)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    const QString late = dir.filePath(QStringLiteral("late.txt"));
+    QByteArray lines;
+    for (int i = 0; i < 300'000; ++i)
+        lines += "<RC0>" + QByteArray::number(i) + " +\n";
+    writeAll(good, "Tape Report (x)\n" + lines);
+    writeAll(late, lines + "<RC0>caf\xE9\n");
+
+    TapeRows rows{QString(), QStringLiteral("<RC0>kept")};
+    QString error;
+    ASSERT_TRUE(TapeFile::load(good, rows, &error)) << error.toStdString();
+    ASSERT_EQ(rows.count(), 2 + 300'000);
+    EXPECT_EQ(rows.row(1), QStringLiteral("<RC0>kept"));
+    EXPECT_EQ(rows.row(2), QStringLiteral("<RC0>0 +"));
+    EXPECT_EQ(rows.row(2 + 299'999), QStringLiteral("<RC0>299999 +"));
+
+    rows.truncate(2);
+    EXPECT_FALSE(TapeFile::load(late, rows, &error));
+    EXPECT_EQ(error, QStringLiteral("it is not UTF-8 text"));
+    EXPECT_EQ(rows.toList(), (QStringList{QString(), QStringLiteral("<RC0>kept")}));
+    EXPECT_EQ(rows.utf8Size(), 9);
 }
 
 TEST(TapeFile, FailedSaveKeepsTheOldFile)
@@ -88,7 +118,7 @@ TEST(TapeFile, FailedSaveKeepsTheOldFile)
     writeAll(path, "old contents\n");
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     QString error;
-    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), TapeRows{QStringLiteral("new")}, &error));
     EXPECT_FALSE(error.isEmpty());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readAll(path), QByteArray("old contents\n"));
@@ -101,7 +131,7 @@ TEST(TapeFile, SaveOntoAFolderFailsWithAReason)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
     writeAll(path + QStringLiteral("/inside"), "kept\n");
     QString error;
-    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), {QStringLiteral("new")}, &error));
+    EXPECT_FALSE(TapeFile::save(path, QStringLiteral("Tape Report (x)"), TapeRows{QStringLiteral("new")}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path + QStringLiteral("/inside")), QByteArray("kept\n"));
 }
@@ -109,11 +139,11 @@ TEST(TapeFile, SaveOntoAFolderFailsWithAReason)
 TEST(TapeFile, LoadOfAMissingFileFailsAndGivesNoRows)
 {
     QTemporaryDir dir;
-    QStringList rows{QStringLiteral("untouched")};
+    TapeRows rows{QStringLiteral("untouched")};
     QString error;
-    EXPECT_FALSE(TapeFile::load(dir.filePath(QStringLiteral("missing.txt")), &rows, &error));
+    EXPECT_FALSE(TapeFile::load(dir.filePath(QStringLiteral("missing.txt")), rows, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(rows, QStringList{QStringLiteral("untouched")});
+    EXPECT_EQ(rows.toList(), QStringList{QStringLiteral("untouched")});
 }
 
 }  // namespace

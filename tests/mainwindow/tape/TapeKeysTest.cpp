@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+using WindowTestKit::control;
+
 namespace {
 
 using TapeKeys = TapeWindow;
@@ -19,41 +21,37 @@ using TapeKeys = TapeWindow;
 TEST_F(TapeKeys, StartsWithOneBlankRowAndClearedStatus)
 {
     EXPECT_EQ(rows(), QStringList{QString()});
-    EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 0"));
-    EXPECT_EQ(w->Status_Avg->Text(), QStringLiteral("Avg: 0"));
-    EXPECT_EQ(w->Status_RT->Text(), QStringLiteral("RT: 0"));
+    EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 0"));
+    EXPECT_EQ(control(w, "Status_Avg")->Text(), QStringLiteral("Avg: 0"));
+    EXPECT_EQ(control(w, "Status_RT")->Text(), QStringLiteral("RT: 0"));
 }
 
 TEST_F(TapeKeys, ClearTapeAsksAndClearsOnlyAfterOk)
 {
     for (bool ok : {false, true}) {
-        Globals::Tape(QStringLiteral("5 +"), QString());
-        w->bgRunningTotal = BigNumber::fromString(QStringLiteral("9"));
-        w->bgMem1 = BigNumber::fromString(QStringLiteral("3"));
-        w->nItems = 2;
-        w->LCD_LastCommand->setText(QStringLiteral("Opr"));
-        w->ZQ_CalcButton_AC->setSecond(true);
+        pressKeys(*w, "AC MC 3 M+ AC 5 + 4 +");   // memory 3, two items, running total 9
+        control(w, "LCD_LastCommand")->setText(QStringLiteral("Opr"));
+        control(w, "ZQ_CalcButton_AC")->setSecond(true);
         const QStringList before = rows();
         messages.clear();
         answerNextDialog(ok);
-        press(w->ZQ_CalcButton_CT);
+        press(control(w, "ZQ_CalcButton_CT"));
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0],
                   QStringLiteral("Clear Tape|Clear tape history?  This also clears the current calculation!"));
         if (!ok) {
             EXPECT_EQ(rows(), before);
-            EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Opr"));
-            EXPECT_EQ(w->nItems, 2);
-            EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
+            EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), QStringLiteral("Opr"));
+            EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 2"));
+            EXPECT_TRUE(control(w, "ZQ_CalcButton_AC")->Second());
         } else {
             EXPECT_EQ(rows(), QStringList{QString()});
-            EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("CT"));
-            EXPECT_EQ(w->nItems, 0);
-            EXPECT_TRUE(w->bgRunningTotal.isZero());
-            EXPECT_EQ(w->bgMem1, BigNumber::fromString(QStringLiteral("3")));   // memory stays
-            EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
-            EXPECT_EQ(display(), w->zq_Format(QStringLiteral("0"), QString(), w->pFormat, false, true));
-            EXPECT_EQ(w->Status_Items->Text(), QStringLiteral("Items: 0"));
+            EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), QStringLiteral("CT"));
+            EXPECT_EQ(control(w, "Status_RT")->Text(), QStringLiteral("RT: 0"));
+            EXPECT_EQ(control(w, "Status_Mem")->Text(), QStringLiteral("Mem: 3"));   // memory stays
+            EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
+            EXPECT_EQ(display(), QStringLiteral("0"));
+            EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 0"));
         }
     }
 }
@@ -61,7 +59,7 @@ TEST_F(TapeKeys, ClearTapeAsksAndClearsOnlyAfterOk)
 TEST_F(TapeKeys, FeedAddsOneBlankRowPerPress)
 {
     for (int i = 0; i < 3; ++i)
-        press(w->ZQ_CalcButton_Feed);
+        press(control(w, "ZQ_CalcButton_Feed"));
     EXPECT_EQ(rows(), QStringList(4, QString()));
 }
 
@@ -69,13 +67,9 @@ TEST_F(TapeKeys, FeedAddsOneBlankRowPerPress)
 
 class Stopwatch : public TapeWindow {
 protected:
-    QString shown() const { return w->ZQ_CalcButton_SWTime->Text(); }
-    // Lets the clock run `ms` and the timer tick once.
-    void run(std::int64_t ms)
-    {
-        clock->advanceMs(ms);
-        w->Timer_StopWatch_Action();
-    }
+    QString shown() const { return control(w, "ZQ_CalcButton_SWTime")->Text(); }
+    // Lets the clock run `ms`; the running stopwatch ticks on it.
+    void run(std::int64_t ms) { clock->advanceMs(ms); }
     void pressKey(ZQ_CalcButton* key)
     {
         // Key presses must not move the stopwatch's clock.
@@ -85,68 +79,77 @@ protected:
 
 TEST_F(Stopwatch, StartLapStopResumeReset)
 {
-    EXPECT_FALSE(w->ZQ_CalcButton_SWLap->isEnabled());
-    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
-    pressKey(w->ZQ_CalcButton_SWStartStop);
-    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Stop"));
-    EXPECT_TRUE(w->ZQ_CalcButton_SWLap->isEnabled());
-    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
-    EXPECT_TRUE(w->Timer_StopWatch->isActive());
-    EXPECT_EQ(w->Timer_StopWatch->interval(), 10);
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_SWLap")->isEnabled());
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_SWReset")->isEnabled());
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
+    EXPECT_EQ(control(w, "ZQ_CalcButton_SWStartStop")->Text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_SWLap")->isEnabled());
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_SWReset")->isEnabled());
+    EXPECT_TRUE(control<ClockTicker>(w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control<ClockTicker>(w, "Timer_StopWatch")->interval(), 10);
 
     run(30'000);
     EXPECT_EQ(shown(), QStringLiteral("00:00:30:00"));
-    pressKey(w->ZQ_CalcButton_SWLap);
+    pressKey(control(w, "ZQ_CalcButton_SWLap"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC0>00:00:30:00 LAP"));
 
     run(35'400);
-    pressKey(w->ZQ_CalcButton_SWStartStop);
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
     EXPECT_EQ(rows().mid(rows().size() - 2),
               (QStringList{QStringLiteral("<RC0>00:01:05:40 STP"), QStringLiteral("<RC0>")}));
-    EXPECT_FALSE(w->Timer_StopWatch->isActive());
-    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Start"));
-    EXPECT_FALSE(w->ZQ_CalcButton_SWLap->isEnabled());
-    EXPECT_TRUE(w->ZQ_CalcButton_SWReset->isEnabled());
+    EXPECT_FALSE(control<ClockTicker>(w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control(w, "ZQ_CalcButton_SWStartStop")->Text(), QStringLiteral("Start"));
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_SWLap")->isEnabled());
+    EXPECT_TRUE(control(w, "ZQ_CalcButton_SWReset")->isEnabled());
     screenshot(QStringLiteral("stopwatch_stopped"));
 
     clock->advanceMs(10'000);   // stopped time does not count
-    pressKey(w->ZQ_CalcButton_SWStartStop);
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
     run(1'000);
     EXPECT_EQ(shown(), QStringLiteral("00:01:06:40"));
 
-    pressKey(w->ZQ_CalcButton_SWStartStop);
-    pressKey(w->ZQ_CalcButton_SWReset);
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
+    pressKey(control(w, "ZQ_CalcButton_SWReset"));
     EXPECT_EQ(shown(), QStringLiteral("00:00:00:00"));
-    EXPECT_FALSE(w->ZQ_CalcButton_SWReset->isEnabled());
-    pressKey(w->ZQ_CalcButton_SWStartStop);
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_SWReset")->isEnabled());
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
     run(3'600'000);
     EXPECT_EQ(shown(), QStringLiteral("01:00:00:00"));
 }
 
-TEST_F(Stopwatch, RealTimerTicksWhileRunning)
+// The time shown moves on every 10 ms of the clock while the stopwatch
+// runs, and stands still once it is stopped.
+TEST_F(Stopwatch, TicksEveryTenMillisecondsWhileRunning)
 {
-    pressKey(w->ZQ_CalcButton_SWStartStop);
-    clock->advanceMs(59'996);
-    QTest::qWait(50);   // the 10 ms timer runs on its own
-    EXPECT_EQ(shown(), QStringLiteral("00:00:59:00"));
-    pressKey(w->ZQ_CalcButton_SWStartStop);
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
+    run(59'996);
+    EXPECT_EQ(shown(), QStringLiteral("00:00:59:99"));   // the tick at 59.990 s
+    run(4);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:00"));
+    run(9);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:00"));
+    run(1);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:01"));
+    pressKey(control(w, "ZQ_CalcButton_SWStartStop"));
+    run(5'000);
+    EXPECT_EQ(shown(), QStringLiteral("00:01:00:01"));
 }
 
 // ---- Copy and paste ----
 
 TEST_F(TapeKeys, CopyPutsTheDisplayOnTheClipboardAndTheTape)
 {
-    w->LCD_Main->setText(QStringLiteral("1,234.50"));
-    press(w->ZQ_CalcButton_MenuCopy);
+    control(w, "LCD_Main")->setText(QStringLiteral("1,234.50"));
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.50"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (1,234.50)"));
-    press(w->ZQ_CalcButton_MenuCopy);
+    press(control(w, "ZQ_CalcButton_MenuCopy"));
     EXPECT_EQ(rows().size(), 3);   // each copy writes its own row
 }
 
 TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
 {
-    w->pFormat = 0;   // floating places
+    choose(control(w, "ZQ_CalcButton_Floats"), QStringLiteral("Floating"));   // floating places
     const struct {
         int base;
         const char* clip;
@@ -160,13 +163,13 @@ TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
     };
     for (const auto& c : cases) {
         Globals::CurrentNumberSystem = c.base;
-        w->ZQ_CalcButton_AC->setSecond(false);
+        control(w, "ZQ_CalcButton_AC")->setSecond(false);
         const int before = int(rows().size());
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
-        press(w->ZQ_CalcButton_MenuPaste);
+        press(control(w, "ZQ_CalcButton_MenuPaste"));
         EXPECT_EQ(display(), QString::fromUtf8(c.shown)) << c.clip;
-        EXPECT_TRUE(w->ZQ_CalcButton_AC->Second());
-        EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Paste"));
+        EXPECT_TRUE(control(w, "ZQ_CalcButton_AC")->Second());
+        EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), QStringLiteral("Paste"));
         EXPECT_EQ(rows().size(), before);   // no tape row
     }
 }
@@ -177,8 +180,8 @@ TEST_F(TapeKeys, APastedPageTooLargeForANumberIsQuotedShortInTheNotice)
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     const QString page = QStringLiteral("1e") + QString(10'000'000, QLatin1Char('9'));
     QGuiApplication::clipboard()->setText(page);
-    w->LCD_Main->setText(QStringLiteral("7"));
-    press(w->ZQ_CalcButton_MenuPaste);
+    control(w, "LCD_Main")->setText(QStringLiteral("7"));
+    press(control(w, "ZQ_CalcButton_MenuPaste"));
     AbacorApplication::setReporter(nullptr);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_LT(reported[0].size(), 200) << reported[0].left(200).toStdString();
@@ -193,12 +196,12 @@ TEST_F(TapeKeys, PasteWithoutTextChangesNothing)
     auto* data = new QMimeData;
     data->setImageData(QImage(2, 2, QImage::Format_RGB32));
     QGuiApplication::clipboard()->setMimeData(data);
-    w->LCD_Main->setText(QStringLiteral("7"));
-    w->LCD_LastCommand->setText(QStringLiteral("Opr"));
-    press(w->ZQ_CalcButton_MenuPaste);
+    control(w, "LCD_Main")->setText(QStringLiteral("7"));
+    control(w, "LCD_LastCommand")->setText(QStringLiteral("Opr"));
+    press(control(w, "ZQ_CalcButton_MenuPaste"));
     EXPECT_EQ(display(), QStringLiteral("7"));
-    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Opr"));
-    EXPECT_FALSE(w->ZQ_CalcButton_AC->Second());
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), QStringLiteral("Opr"));
+    EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
 }
 
 }  // namespace
@@ -208,21 +211,22 @@ namespace {
 // The keyboard reaches the same handlers as the mouse.
 TEST_F(TapeKeys, KeyboardRouteReachesStopwatchCopyAndPaste)
 {
-    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_Space);
-    EXPECT_TRUE(w->mStopWatchStarted);
-    EXPECT_EQ(w->ZQ_CalcButton_SWStartStop->Text(), QStringLiteral("Stop"));
-    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_Space);
-    EXPECT_FALSE(w->mStopWatchStarted);
+    QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), Qt::Key_Space);
+    EXPECT_TRUE(control<ClockTicker>(w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control(w, "ZQ_CalcButton_SWStartStop")->Text(), QStringLiteral("Stop"));
+    QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), Qt::Key_Space);
+    EXPECT_FALSE(control<ClockTicker>(w, "Timer_StopWatch")->isActive());
+    EXPECT_EQ(control(w, "ZQ_CalcButton_SWStartStop")->Text(), QStringLiteral("Start"));
 
-    w->LCD_Main->setText(QStringLiteral("42"));
-    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_C, Qt::ControlModifier);
+    control(w, "LCD_Main")->setText(QStringLiteral("42"));
+    QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (42)"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("17"));
-    QTest::keyClick(w->TextField_KeyboardInput, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w->LCD_LastCommand->Text(), QStringLiteral("Paste"));
-    EXPECT_EQ(display(), w->zq_Format(QStringLiteral("17"), QString(), w->pFormat, true, true));
+    QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(control(w, "LCD_LastCommand")->Text(), QStringLiteral("Paste"));
+    EXPECT_EQ(display(), QStringLiteral("17"));
 }
 
 }  // namespace

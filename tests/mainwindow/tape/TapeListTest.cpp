@@ -1,4 +1,5 @@
 #include "mainwindow/tape/TapeList.h"
+#include "Screenshot.h"
 #include "mainwindow/tape/TapeModel.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 
@@ -10,7 +11,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -193,7 +197,7 @@ protected:
 TEST_F(TapeListPaint, RowsTakeTheirTagColours)
 {
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_rows.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_rows"));
     EXPECT_GT(countPixels(image, rowRect(1), isRed), 0);
     EXPECT_GT(countPixels(image, rowRect(2), isBlue), 0);
     EXPECT_GT(countPixels(image, rowRect(3), isGreen), 0);
@@ -211,7 +215,7 @@ TEST_F(TapeListPaint, SelectedRowUsesTheSelectionTextColour)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowRect(1).center());
     EXPECT_TRUE(list.isRowSelected(1));
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_selected.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_selected"));
     EXPECT_EQ(countPixels(image, rowRect(1), isRed), 0);
     const QColor text = list.palette().color(QPalette::HighlightedText);
     EXPECT_GT(countPixels(image, rowRect(1), [&](QColor c) { return c == text; }), 0);
@@ -234,13 +238,56 @@ TEST_F(TapeListPaint, AHugeRowPaintsItsEndInItsColour)
 {
     list.setRows({QStringLiteral("<RC1>") + QString(10'000'000, QLatin1Char('7')) + QStringLiteral(" -")});
     const QImage image = grab();
-    image.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_huge_row.png")));
+    WindowTestKit::screenshot(image, QStringLiteral("tape_list_huge_row"));
     // At half a pixel the line is a faint red streak.
     auto reddish = [](QColor c) { return c.red() > c.green() + 30 && c.red() > c.blue() + 30; };
     const QRect r = rowRect(0);
     EXPECT_GT(countPixels(image, QRect(r.left(), r.top(), r.width() - 6, r.height()), reddish), 0);
     list.resize(200, 200);
     EXPECT_GT(countPixels(grab(), rowRect(0), reddish), 0);
+}
+
+// Millions of rows at a large text size make a tape taller than a scroll
+// bar's range: its newest row still shows, and so do its first and middle
+// rows when scrolled to.
+TEST_F(TapeListPaint, ATapeTallerThanTheScrollRangeShowsEveryPart)
+{
+    constexpr int kRows = 8'000'000;
+    list.resize(260, 600);
+    list.setTextSize(300);
+    list.setRows({QStringLiteral("<RC1>first")});
+    list.appendWith([](TapeRows& rows) {
+        for (int i = 1; i < kRows - 1; ++i)
+            rows.appendUtf8({});
+        rows.appendUtf8("<RC3>last");
+        return true;
+    });
+    ASSERT_GT(qint64(kRows) * list.rowHeight(), qint64(std::numeric_limits<int>::max()));
+    list.scrollToNewest();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.followsNewest());
+    const QRect last = rowRect(kRows - 1);
+    EXPECT_EQ(last.bottom(), list.viewport()->rect().bottom());   // the newest row ends the view exactly
+    const QImage newest = grab();
+    newest.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_list_taller_than_scroll_range.png")));
+    EXPECT_GT(countPixels(newest, last.intersected(list.viewport()->rect()), isGreen), 0);
+
+    QScrollBar* bar = list.verticalScrollBar();
+    bar->setValue(0);
+    EXPECT_FALSE(list.followsNewest());
+    EXPECT_EQ(rowRect(0).top(), 0);
+    EXPECT_GT(countPixels(grab(), rowRect(0).intersected(list.viewport()->rect()), isRed), 0);
+
+    bar->setValue(bar->maximum() / 2);
+    const int middle = list.rowAt(0);
+    EXPECT_NEAR(middle, kRows / 2, kRows / 1000);
+    EXPECT_TRUE(list.viewport()->rect().intersects(rowRect(middle)));
+
+    // One row added while the newest row shows keeps it in view.
+    list.scrollToNewest();
+    list.AddRow(QStringLiteral("<RC1>added"));
+    EXPECT_EQ(rowRect(kRows).bottom(), list.viewport()->rect().bottom());
+    EXPECT_GT(countPixels(grab(), rowRect(kRows).intersected(list.viewport()->rect()), isRed), 0);
 }
 
 TEST_F(TapeListPaint, ManyRowsScrollToTheNewest)

@@ -1,4 +1,5 @@
 #include "mainwindow/tape/TapeReport.h"
+#include "Screenshot.h"
 
 #include "PdfText.h"
 #include "TestEnv.h"
@@ -29,7 +30,7 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::Letter));
         layout = TapeReport::layoutFor(printer);
         linesPerPage = layout.linesPerPage;
-        return TapeReport::print(printer, rows, when, locale);
+        return TapeReport::print(printer, TapeRows(rows), when, locale);
     }
 
     QTemporaryDir dir;
@@ -57,11 +58,11 @@ TEST_F(TapeReportPdf, OnePageWithTitleRowsAndFooter)
     EXPECT_FALSE(text.contains(QStringLiteral("<RC")));
     EXPECT_FALSE(text.contains(QStringLiteral("<B>")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
-    EXPECT_TRUE(text.contains(TapeReport::printedByLine(when, locale))) << text.toStdString();
+    EXPECT_TRUE(text.contains(PageLayout::printedByLine(when, locale))) << text.toStdString();
     EXPECT_EQ(PdfText::pageCount(path), 1);
 
     const QImage page = PdfText::page(path, 1);
-    page.save(QDir(TestEnv::screenshotDir()).filePath(QStringLiteral("tape_report_page1.png")));
+    WindowTestKit::screenshot(page, QStringLiteral("tape_report_page1"));
     int red = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {

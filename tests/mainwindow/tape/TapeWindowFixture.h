@@ -4,40 +4,36 @@
 // real keys; dialogs, menus, the clock and the network are scripted.
 
 #include "mainwindow/shell/Window_Main.h"
-#include "platform/Clock.h"
 
-#include "RecordingDialogService.h"
-
-#include <gtest/gtest.h>
+#include "WindowTestKit.h"
 
 #include <QStringList>
+
+using WindowTestKit::control;
 
 // Remembers every pop-up menu's items before the scripted answer is taken.
 using MenuRecordingDialogService = RecordingDialogService;
 
-class TapeWindow : public ::testing::Test {
+class TapeWindow : public WindowTest {
 protected:
-    TapeWindow();
+    // The update check of start-up counts as done today, so that the tests
+    // of the check can turn it on.
+    TapeWindow() : WindowTest(QuietStart::CheckedToday) { dialogs->menuPicturePrefix = QStringLiteral("tape_menu_"); }
     void SetUp() override;
-    void TearDown() override;
 
     // Clicks the key with the mouse.
-    void press(ZQ_CalcButton* key);
+    void press(ZQ_CalcButton* key) { click(key); }
     // Clicks `key` (a menu-strip key) and chooses the item with this text.
-    void choose(ZQ_CalcButton* key, const QString& itemText);
-    // Answers the next modal dialog with Return (OK) or Escape (Cancel).
-    void answerNextDialog(bool ok);
+    void choose(ZQ_CalcButton* key, const QString& itemText) { WindowTest::choose(key, {itemText}); }
     // The next dialog's message (Window_Acknowledge / Window_Verify) is
     // stored in `messages`.
-    void recordNextDialog();
+    void recordNextDialog() { answerNextDialog(true); }
 
     QStringList rows() const;
-    QString display() const { return w->LCD_Main->Text(); }
-    QString pref(const QString& key) const;
+    QString display() const { return control(w, "LCD_Main")->Text(); }
+    // Renders the window into the screenshot folder as tape_<name>.
     void screenshot(const QString& name) const;
 
     Window_Main* w = nullptr;
-    ManualClock* clock = nullptr;
-    MenuRecordingDialogService* dialogs = nullptr;
-    QStringList& messages;   // "title|message" of recorded dialogs (the service's record)
+    QStringList& messages = dialogs->dialogTexts;   // "title|message" of recorded dialogs
 };

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <functional>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -122,7 +125,7 @@ TEST_F(UpdateCheck, OutcomesOfTheVersionFile)
             seen.clear();
             dialogs->dialogHandlers.clear();
             expectDialog();
-            w->CheckForUpdate(showMessages);
+            w->checkForUpdate(showMessages);
             const QString expected = showMessages ? c.withMessages : c.silent;
             EXPECT_EQ(seen, expected.isEmpty() ? QStringList() : QStringList{expected})
                 << c.status << " " << c.body.toStdString() << " messages=" << showMessages;
@@ -137,7 +140,7 @@ TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
     expectDialog();
     QElapsedTimer timer;
     timer.start();
-    w->CheckForUpdate(true);
+    w->checkForUpdate(true);
     EXPECT_GE(timer.elapsed(), 4900);
     EXPECT_EQ(seen, QStringList{kNoContact});
     EXPECT_EQ(server.requests, 1);
@@ -153,7 +156,7 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     expectDialog();
     const QPointer<Window_Main> window(w);
     QTimer::singleShot(100, w, [this] { w->close(); });
-    choose(w->ZQ_CalcButton_Help, QStringLiteral("Check for Update"));
+    choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Check for Update"));
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(Window_Main::existing(), nullptr);
     EXPECT_TRUE(seen.isEmpty());
@@ -165,7 +168,7 @@ TEST_F(UpdateCheck, AnEndlessReplyCannotCommunicate)
 {
     server.flood = LocalHttpsServer::Flood::Body;
     expectDialog();
-    w->CheckForUpdate(true);
+    w->checkForUpdate(true);
     EXPECT_EQ(seen, QStringList{kNoContact});
 }
 
@@ -180,7 +183,7 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
         App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
         fetcher->waited = fetcher->later = 0;
         w = &Window_Main::instance();
-        EXPECT_TRUE(w->IsOpen);
+        EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(fetcher->waited, 0);
         EXPECT_EQ(fetcher->later, 1);
         EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), clock->now().date().toString(Qt::ISODate));
@@ -214,9 +217,9 @@ TEST_F(UpdateCheck, MenuItemRecordsTheDayThenChecks)
         App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("2000-01-01"));
         expectDialog();
         if (pop == QStringLiteral("menu bar"))
-            EXPECT_TRUE(w->updateItemAction());
+            control<QAction>(w, "UpdateItem")->trigger();
         else
-            choose(w->ZQ_CalcButton_Help, QStringLiteral("Check for Update"));
+            choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Check for Update"));
         EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), QStringLiteral("2026-03-09")) << pop.toStdString();
         EXPECT_EQ(seen, QStringList{kLatest}) << pop.toStdString();
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading a PDF the program printed, through poppler's command-line tools.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace PdfText {
+
+bool toolsAvailable();
+// The text of the whole document (pdftotext -layout), pages split by "\f".
+QString text(const QString& pdfPath);
+// The text of page `page` (from 1) alone.
+QString pageText(const QString& pdfPath, int page);
+int pageCount(const QString& pdfPath);
+// One line per picture in the document (pdfimages -list without its
+// heading), the page number first.
+QStringList images(const QString& pdfPath);
+// Page `page` (from 1) rendered at 72 dpi.
+QImage page(const QString& pdfPath, int page);
+// Pages `first` to `last` rendered at `dpi` to <prefix>-<n>.png, for a
+// person to look at.
+void savePages(const QString& pdfPath, int first, int last, int dpi, const QString& prefix);
+
+}  // namespace PdfText
