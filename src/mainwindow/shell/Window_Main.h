@@ -338,8 +338,9 @@ private:
     void ZQ_CalcButton_PosNeg_Open();
     void ZQ_CalcButton_PosNeg_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
 
-    // Tape: the tape list, CT/FEED, stopwatch, File/Copy/Paste/Options/Help,
-    // the menu-bar items and the update check.
+    // The tape list, CT/FEED and Copy/Paste (tape), the stopwatch
+    // (stopwatch), the File/Options/Help pop-ups and the menu-bar items
+    // (menus), the update check (update).
     void Listbox_Tape_Open();
     void ZQ_CalcButton_CT_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Feed_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -366,7 +367,8 @@ private:
     QString ZQ_BuildDate();
     void showUpdateOutcome(bool replied, const QByteArray& body, bool showMessages);
 
-    // Bases: base keys, conversion bar, two's-complement view, converter.
+    // Base keys, conversion bar, two's-complement view (bases); the unit
+    // converter (converter).
     void ZQ_CalcButton_Dec_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Hex_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Bin_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -426,7 +428,7 @@ private:
     void pressInCode(ZQ_CalcButton* key);
 
 
-    // ---- tape ----
+    // ---- stopwatch and menus ----
     bool mStopWatchStarted = false;   // the stopwatch runs
     // Pops a menu-strip pop-up up at the bottom-left corner of `key` and
     // returns the chosen item's name ("" when dismissed).
