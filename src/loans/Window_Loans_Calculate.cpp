@@ -101,6 +101,15 @@ void Window_Loans::PushButton_Calculate_Action()
     // The home or the vehicle page gives the amount as the field then shows
     // it; AmtFinanced follows the field.
     const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
+    // Prices so large that the amount worked out from them is no number
+    // would otherwise show as "$.00" and read as a missing amount.
+    if (!LoanCalc::amountShowable(financed)) {
+        const bool home = financed.source == LoanCalc::AmountSource::Home;
+        (home ? ZQ_TabButton3 : ZQ_TabButton2)->ProcessClick();
+        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
+        (home ? TextField_HomePrice : TextField_VehiclePrice)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (financed.source != LoanCalc::AmountSource::Typed)
         TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
     if (financed.source == LoanCalc::AmountSource::Vehicle)

@@ -300,6 +300,57 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     EXPECT_EQ(stored(id), kept);
 }
 
+// A home or vehicle price so large that the amount worked out from it is
+// no number, or too large for cents, is refused with the notice; it never
+// shows as "$.00" in the amount field and passes for a missing amount.
+TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
+{
+    const QString notice = QStringLiteral(
+        "Loan Calculation|This loan cannot be calculated: its payment or its totals are not numbers, or too large "
+        "to show to the cent. Check the amount financed and the annual interest rate.");
+    const qint64 id = addSelectedProfile(QStringLiteral("Prices"));
+    typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
+    pressCalculate();
+    const LoanProfile kept = stored(id);
+    const QString amount = w->TextField_AmtFinanced->text();
+    const int calculated = int(tape->rows().size());
+
+    struct Row {
+        const char* name;
+        QLineEdit* price;
+        QString priceText;
+        QLineEdit* other;   // a second field that makes it overflow, or none
+        QString otherText;
+        int page;
+    };
+    const QString huge = QStringLiteral("1") + QString(307, QLatin1Char('0'));   // 1e307
+    const QString beyondCents = QStringLiteral("1") + QString(70, QLatin1Char('0'));
+    const Row rows[] = {
+        {"vehicle price and sales tax beyond a double", w->TextField_VehiclePrice, huge, w->TextField_SalesTaxRate,
+         QStringLiteral("10000"), 1},
+        {"vehicle price beyond cents", w->TextField_VehiclePrice, beyondCents, nullptr, QString(), 1},
+        {"home price beyond cents", w->TextField_HomePrice, beyondCents, nullptr, QString(), 2},
+    };
+    int notices = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        typeInto(r.price, r.priceText);
+        if (r.other)
+            typeInto(r.other, r.otherText);
+        answerNextDialog(true);
+        pressCalculate();
+        ASSERT_EQ(dialogs->dialogTexts, QStringList(++notices, notice));
+        EXPECT_EQ(w->shownPage(), r.page);
+        EXPECT_EQ(w->focusWidget(), r.price);
+        EXPECT_EQ(w->TextField_AmtFinanced->text(), amount);
+        EXPECT_EQ(tape->rows().size(), calculated);
+        EXPECT_EQ(stored(id), kept);
+        typeInto(r.price, QStringLiteral("0"));
+        if (r.other)
+            typeInto(r.other, QStringLiteral("0"));
+    }
+}
+
 // The width the list's own delegate asks for to draw the "#" cell of
 // `item` whole.
 int neededWidth(QTreeWidget* list, QTreeWidgetItem* item)

@@ -85,6 +85,16 @@ AmountFinanced amountFinanced(const LoanInputs& in)
     return a;
 }
 
+bool amountShowable(const AmountFinanced& a)
+{
+    if (a.source == AmountSource::Typed)
+        return true;
+    for (const double v : {a.amount, a.salesTax})
+        if (!std::isfinite(v) || !withinLargestAmount(decimal(v)))
+            return false;
+    return true;
+}
+
 Refusal refusal(double amountFinanced, const LoanInputs& in)
 {
     if (amountFinanced == 0)

@@ -99,6 +99,11 @@ struct AmountFinanced {
 // typed amount.
 AmountFinanced amountFinanced(const LoanInputs& inputs);
 
+// Whether a worked-out amount (home or vehicle page) can be shown in the
+// amount field: the amount and the sales tax are finite and within
+// withinLargestAmount().  A typed amount always can (it is what was typed).
+bool amountShowable(const AmountFinanced& amount);
+
 // Why a calculation does not go ahead, checked in this order.  The first
 // three are refused silently with the focus in that field: an amount or a
 // rate of 0, a duration of 0 (or no number).  A duration that does not
