@@ -9,7 +9,7 @@
 #include "loans/profiles/LoanExchange.h"
 #include "loans/profiles/LoanStore.h"
 #include "platform/DialogService.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,17 +26,17 @@ public:
         malloc_trim(0);
 #endif
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        exact_ = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
+        mExact = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
         reset.close();
-        startKb_ = exact_ ? 0 : maxRssKb();
-        residentKb_ = statusKb("VmRSS:");
+        mStartKb = mExact ? 0 : maxRssKb();
+        mResidentKb = statusKb("VmRSS:");
     }
     // The peak since construction, in MB.
-    double megabytes() const { return double((exact_ ? statusKb("VmHWM:") : maxRssKb()) - startKb_) / 1024; }
+    double megabytes() const { return double((mExact ? statusKb("VmHWM:") : maxRssKb()) - mStartKb) / 1024; }
     // The resident memory when it was constructed, in MB: what the peak
     // grew from.
-    double startMegabytes() const { return double(residentKb_) / 1024; }
-    bool exact() const { return exact_; }
+    double startMegabytes() const { return double(mResidentKb) / 1024; }
+    bool exact() const { return mExact; }
 
 private:
     static long maxRssKb()
@@ -55,7 +55,7 @@ private:
                 return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLong();
         return 0;
     }
-    bool exact_ = false;
-    long startKb_ = 0;
-    long residentKb_ = 0;
+    bool mExact = false;
+    long mStartKb = 0;
+    long mResidentKb = 0;
 };

@@ -5,7 +5,7 @@
 #include "MainWindowTestEnv.h"
 #include "PrivateHome.h"
 #include "platform/AbacorApplication.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <benchmark/benchmark.h>
 

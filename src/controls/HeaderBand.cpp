@@ -39,14 +39,14 @@ QRectF HeaderLogo::logoRect(const QSizeF& pictureSize) const
 
 void HeaderLogo::setPicture(const QPixmap& picture)
 {
-    m_picture = picture;
+    mPicture = picture;
     update();
 }
 
 void HeaderLogo::paintEvent(QPaintEvent*)
 {
     const qreal dpr = devicePixelRatioF();
-    const QPixmap logo = m_picture.isNull() ? appLogo(dpr * 2) : m_picture;
+    const QPixmap logo = mPicture.isNull() ? appLogo(dpr * 2) : mPicture;
     const QSizeF size = logo.deviceIndependentSize();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

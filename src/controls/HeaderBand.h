@@ -45,5 +45,5 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QPixmap m_picture;   // null: the program's logo
+    QPixmap mPicture;   // null: the program's logo
 };

@@ -12,13 +12,13 @@ CalendarGrid::CalendarGrid(QWidget* parent)
 
 void CalendarGrid::setDays(const std::array<Date, MonthGrid::kRows * MonthGrid::kColumns>& days)
 {
-    days_ = days;
+    mDays = days;
     update();
 }
 
 Date CalendarGrid::cellDate(int row, int column) const
 {
-    return days_.at(std::size_t(row * MonthGrid::kColumns + column));
+    return mDays.at(std::size_t(row * MonthGrid::kColumns + column));
 }
 
 QString CalendarGrid::cellText(int row, int column) const { return QString::number(cellDate(row, column).day()); }

@@ -49,5 +49,5 @@ protected:
 private:
     int rowTop(int row) const;
 
-    std::array<Date, MonthGrid::kRows * MonthGrid::kColumns> days_{};
+    std::array<Date, MonthGrid::kRows * MonthGrid::kColumns> mDays{};
 };

@@ -4,8 +4,8 @@
 
 CalendarOval::CalendarOval(const QColor& fill, const QColor& ring, QWidget* parent)
     : QWidget(parent)
-    , fill_(fill)
-    , ring_(ring)
+    , mFill(fill)
+    , mRing(ring)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -14,7 +14,7 @@ void CalendarOval::paintEvent(QPaintEvent*)
 {
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(ring_, 1));
-    g.setBrush(fill_);
+    g.setPen(QPen(mRing, 1));
+    g.setBrush(mFill);
     g.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

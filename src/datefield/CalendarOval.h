@@ -13,6 +13,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QColor fill_;
-    QColor ring_;
+    QColor mFill;
+    QColor mRing;
 };

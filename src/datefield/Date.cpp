@@ -27,7 +27,7 @@ qint64 daysFromCivil(qint64 y, int m, int d)
 Date::Date(int year, int month, int day, int secondsOfDay)
 {
     setCivil(year, month, day);
-    secs_ = int(((secondsOfDay % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay);
+    mSecs = int(((secondsOfDay % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay);
 }
 
 Date Date::fromDateTime(const QDateTime& local)
@@ -40,7 +40,7 @@ Date Date::now() { return fromDateTime(Clock::instance().now()); }
 
 Date::Civil Date::civil() const
 {
-    const qint64 z = days_ + 719468;
+    const qint64 z = mDays + 719468;
     const qint64 era = floorDiv(z, 146097);
     const qint64 doe = z - era * 146097;
     const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -56,7 +56,7 @@ void Date::setCivil(qint64 year, qint64 month, qint64 day)
     const qint64 months = year * 12 + (month - 1);
     const qint64 y = floorDiv(months, 12);
     const int m = int(months - y * 12) + 1;
-    days_ = daysFromCivil(y, m, 1) + (day - 1);
+    mDays = daysFromCivil(y, m, 1) + (day - 1);
 }
 
 int Date::year() const { return int(civil().year); }
@@ -66,7 +66,7 @@ int Date::day() const { return civil().day; }
 int Date::dayOfWeek() const
 {
     // 1 January 1970 was a Thursday (5).
-    return int(((days_ + 4) % 7 + 7) % 7) + 1;
+    return int(((mDays + 4) % 7 + 7) % 7) + 1;
 }
 
 void Date::setYear(int year)
@@ -87,12 +87,12 @@ void Date::setDay(int day)
     setCivil(c.year, c.month, day);
 }
 
-qint64 Date::totalSeconds() const { return days_ * kSecondsPerDay + secs_; }
+qint64 Date::totalSeconds() const { return mDays * kSecondsPerDay + mSecs; }
 
 void Date::setTotalSeconds(qint64 seconds)
 {
-    days_ = floorDiv(seconds, kSecondsPerDay);
-    secs_ = int(seconds - days_ * kSecondsPerDay);
+    mDays = floorDiv(seconds, kSecondsPerDay);
+    mSecs = int(seconds - mDays * kSecondsPerDay);
 }
 
 QDate Date::toQDate() const

@@ -29,7 +29,7 @@ public:
     int month() const;       // 1 to 12
     int day() const;         // 1 to 31
     int dayOfWeek() const;   // 1 Sunday to 7 Saturday
-    int secondsOfDay() const { return secs_; }
+    int secondsOfDay() const { return mSecs; }
 
     void setYear(int year);
     void setMonth(int month);
@@ -55,6 +55,6 @@ private:
     // Day `day` counted from the first of the month; month may be any value.
     void setCivil(qint64 year, qint64 month, qint64 day);
 
-    qint64 days_ = 0;   // days since 1 January 1970
-    int secs_ = 0;      // 0 to 86399
+    qint64 mDays = 0;   // days since 1 January 1970
+    int mSecs = 0;      // 0 to 86399
 };

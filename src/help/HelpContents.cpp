@@ -35,17 +35,17 @@ public:
         QString t = text;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        m_lines = t.split(QLatin1Char('\n'));
+        mLines = t.split(QLatin1Char('\n'));
         // A final line end does not start one more (empty) line.
-        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
+        if (!mLines.isEmpty() && mLines.last().isEmpty())
+            mLines.removeLast();
     }
-    bool atEnd() const { return m_next >= m_lines.size(); }
-    Line next() { return splitLine(m_lines.at(m_next++)); }
+    bool atEnd() const { return mNext >= mLines.size(); }
+    Line next() { return splitLine(mLines.at(mNext++)); }
 
 private:
-    QStringList m_lines;
-    qsizetype m_next = 0;
+    QStringList mLines;
+    qsizetype mNext = 0;
 };
 
 void add(QList<HelpNode>& out, const QString& parent, const Line& line, HelpNode::Icon icon)

@@ -18,12 +18,12 @@ HelpTree::HelpTree(QWidget* parent)
     setExpandsOnDoubleClick(true);
 
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        m_current = item;
+        mCurrent = item;
         emit NodeClick(item);
     });
     // Return or Enter on a row shows its page, as a click does.
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        m_current = item;
+        mCurrent = item;
         emit NodeClick(item);
     });
     connect(this, &QTreeWidget::itemExpanded, this, &HelpTree::NodeExpanded);
@@ -37,7 +37,7 @@ void HelpTree::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(pos);
     if (item && event->button() == Qt::LeftButton && pos.x() < visualItemRect(item).left()) {
-        m_current = item;
+        mCurrent = item;
         emit NodeClick(item);
     }
     QTreeWidget::mousePressEvent(event);
@@ -52,7 +52,7 @@ QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, con
     if (parentKey.isEmpty()) {
         item = new QTreeWidgetItem(this);
     } else {
-        QTreeWidgetItem* parent = m_nodes.value(parentKey);
+        QTreeWidgetItem* parent = mNodes.value(parentKey);
         if (!parent)
             return nullptr;
         item = new QTreeWidgetItem(parent);
@@ -61,9 +61,9 @@ QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, con
     item->setIcon(0, icon);
     // Keys are meant to be unique; should one come twice, lookups find the
     // first node, and the second still shows.
-    if (!m_nodes.contains(key))
-        m_nodes.insert(key, item);
-    m_current = item;
+    if (!mNodes.contains(key))
+        mNodes.insert(key, item);
+    mCurrent = item;
     return item;
 }
 
@@ -92,7 +92,7 @@ void HelpTree::CollapseAll()
 
 void HelpTree::ExpandNode(const QString& key)
 {
-    if (QTreeWidgetItem* item = m_nodes.value(key))
+    if (QTreeWidgetItem* item = mNodes.value(key))
         item->setExpanded(true);
 }
 

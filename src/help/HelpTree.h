@@ -22,9 +22,9 @@ public:
     QTreeWidgetItem* Add(const QString& parentKey, const QString& key, const QString& caption,
                          const QIcon& icon = QIcon());
     // The node added last (before any row was clicked), or the clicked one.
-    QTreeWidgetItem* CurrentNode() const { return m_current; }
+    QTreeWidgetItem* CurrentNode() const { return mCurrent; }
 
-    QTreeWidgetItem* node(const QString& key) const { return m_nodes.value(key); }
+    QTreeWidgetItem* node(const QString& key) const { return mNodes.value(key); }
     static QString Tag(const QTreeWidgetItem* item);
     static void setTag(QTreeWidgetItem* item, const QString& tag);
 
@@ -55,6 +55,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QHash<QString, QTreeWidgetItem*> m_nodes;
-    QTreeWidgetItem* m_current = nullptr;
+    QHash<QString, QTreeWidgetItem*> mNodes;
+    QTreeWidgetItem* mCurrent = nullptr;
 };

@@ -19,7 +19,7 @@ void HelpViewer::LoadURL(const QUrl& url)
 {
     if (url.isEmpty())
         return;
-    m_lastLoaded = url;
+    mLastLoaded = url;
     setSource(url);
 }
 

@@ -15,10 +15,10 @@ public:
     // Shows the page at `url` (a file address, with an optional anchor).
     void LoadURL(const QUrl& url);
     // The address given to the last LoadURL, or of the last followed link.
-    QUrl lastLoaded() const { return m_lastLoaded; }
+    QUrl lastLoaded() const { return mLastLoaded; }
 
 private:
     void followLink(const QUrl& link);
 
-    QUrl m_lastLoaded;
+    QUrl mLastLoaded;
 };

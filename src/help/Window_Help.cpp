@@ -61,7 +61,7 @@ Window_Help::Window_Help(QWidget* parent)
     setMaximumSize(32000, 32000);
     resize(800, 500);
 
-    m_helpFolder = HelpLocation::helpFolder();
+    mHelpFolder = HelpLocation::helpFolder();
     CreateControls();
     treeVIEW1_Open();
     HTMLViewer1_Open();
@@ -139,9 +139,9 @@ void Window_Help::paintEvent(QPaintEvent* event)
 
 void Window_Help::applySplitterStyle(int style)
 {
-    if (style == m_splitterStyle)
+    if (style == mSplitterStyle)
         return;
-    m_splitterStyle = style;
+    mSplitterStyle = style;
     // 0: a plain bar in the window's colour; 1: the darker bar of dark mode.
     GraffitiSplitter1->setStyleSheet(style == 1
         ? QStringLiteral("QSplitter::handle { background: #2c2c2e; border-left: 1px solid #1c1c1e; "
@@ -153,9 +153,9 @@ void Window_Help::applySplitterStyle(int style)
 QUrl Window_Help::pageUrl(const QString& key) const
 {
     // Without a help folder there is no page to address.
-    if (m_helpFolder.isEmpty())
+    if (mHelpFolder.isEmpty())
         return QUrl();
-    return HelpLocation::pageUrl(m_helpFolder, key);
+    return HelpLocation::pageUrl(mHelpFolder, key);
 }
 
 void Window_Help::setChapter(const QString& key)
@@ -172,8 +172,8 @@ void Window_Help::treeVIEW1_Open()
     treeVIEW1->Add(QString(), root, QString::fromLatin1(HelpContents::kRootCaption));
     HelpTree::setTag(treeVIEW1->CurrentNode(), QString());
 
-    if (!m_helpFolder.isEmpty()) {
-        const QString toc = QDir(m_helpFolder).filePath(QStringLiteral("toc.inc"));
+    if (!mHelpFolder.isEmpty()) {
+        const QString toc = QDir(mHelpFolder).filePath(QStringLiteral("toc.inc"));
         for (const HelpNode& node : HelpContents::readFile(toc)) {
             if (QTreeWidgetItem* item = treeVIEW1->Add(node.parentKey, node.key, node.caption, iconOf(node.icon)))
                 HelpTree::setTag(item, node.key);

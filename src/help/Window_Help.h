@@ -55,13 +55,13 @@ public:
     QString Chapter() const { return QString(); }
 
     // The help folder this window read its contents from (empty: none found).
-    QString helpFolder() const { return m_helpFolder; }
+    QString helpFolder() const { return mHelpFolder; }
     // The page address of a key ("index.html" alone for an empty key); an
     // empty address when no help folder was found.
     QUrl pageUrl(const QString& key) const;
 
     // The splitter bar's look: 1 in dark mode, 0 otherwise (set at each paint).
-    int splitterStyle() const { return m_splitterStyle; }
+    int splitterStyle() const { return mSplitterStyle; }
 
     QWidget* Canvas_Body = nullptr;
     HelpTree* treeVIEW1 = nullptr;
@@ -88,7 +88,7 @@ private:
     void Event_Open();
     void applySplitterStyle(int style);
 
-    QString m_helpFolder;
-    int m_splitterStyle = -1;
+    QString mHelpFolder;
+    int mSplitterStyle = -1;
 
 };

@@ -16,10 +16,10 @@ constexpr int kDateColumn = 1;
 class ScheduleItem : public QTreeWidgetItem {
 public:
     ScheduleItem(LoanCalc::ScheduleRow&& row, qsizetype sequence)
-        : QTreeWidgetItem(row.cells, QTreeWidgetItem::UserType), m_keys(std::move(row)), m_sequence(sequence)
+        : QTreeWidgetItem(row.cells, QTreeWidgetItem::UserType), mKeys(std::move(row)), mSequence(sequence)
     {
-        m_keys.cells.clear();
-        if (!m_keys.yearRow)
+        mKeys.cells.clear();
+        if (!mKeys.yearRow)
             return;
         QFont bold;
         bold.setBold(true);
@@ -35,9 +35,9 @@ public:
         if (other.type() == QTreeWidgetItem::UserType && treeWidget()) {
             const auto& o = static_cast<const ScheduleItem&>(other);
             const int column = treeWidget()->sortColumn();
-            if (const std::optional<int> order = LoanCalc::compareRows(m_keys, o.m_keys, column)) {
+            if (const std::optional<int> order = LoanCalc::compareRows(mKeys, o.mKeys, column)) {
                 if (*order == 0 && column == kDateColumn)
-                    return m_sequence < o.m_sequence;
+                    return mSequence < o.mSequence;
                 return *order < 0;
             }
         }
@@ -45,36 +45,36 @@ public:
     }
 
 private:
-    LoanCalc::ScheduleRow m_keys;
-    qsizetype m_sequence;
+    LoanCalc::ScheduleRow mKeys;
+    qsizetype mSequence;
 };
 
 // Keeps the column shares as the list's width changes and sorts on heading
 // clicks.
 class ListBehaviour : public QObject {
 public:
-    explicit ListBehaviour(QTreeWidget* list) : QObject(list), m_list(list)
+    explicit ListBehaviour(QTreeWidget* list) : QObject(list), mList(list)
     {
         list->viewport()->installEventFilter(this);
         QHeaderView* header = list->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(true);
-        header->setSortIndicator(m_column, m_order);
+        header->setSortIndicator(mColumn, mOrder);
         connect(header, &QHeaderView::sortIndicatorChanged, this, &ListBehaviour::indicatorChanged);
         applyShares();
     }
 
     void sortBy(int column, Qt::SortOrder order)
     {
-        m_column = column;
-        m_order = order;
-        m_list->sortItems(column, order);
+        mColumn = column;
+        mOrder = order;
+        mList->sortItems(column, order);
     }
 
     // The longest text of the "#" column, which it is kept wide enough for.
     void setLongestNumber(const QString& text)
     {
-        m_longestNumber = text;
+        mLongestNumber = text;
         applyShares();
     }
 
@@ -89,11 +89,11 @@ protected:
 private:
     void indicatorChanged(int column, Qt::SortOrder order)
     {
-        if (column == m_column && order == m_order)
+        if (column == mColumn && order == mOrder)
             return;
         if (column < 1 || column >= LoanCalc::kScheduleColumns) {
             // "#" has no order of its own: the indicator goes back.
-            m_list->header()->setSortIndicator(m_column, m_order);
+            mList->header()->setSortIndicator(mColumn, mOrder);
             return;
         }
         sortBy(column, order);
@@ -105,30 +105,30 @@ private:
     // taking what is left.
     void applyShares()
     {
-        const int width = m_list->viewport()->width();
+        const int width = mList->viewport()->width();
         const auto& percents = LoanCalc::kScheduleColumnPercents;
         const int numberWidth = std::max(width * percents[0] / 100, neededNumberWidth());
         const int rest = std::max(0, width - numberWidth);
         const int restPercent = 100 - percents[0];
-        m_list->setColumnWidth(0, numberWidth);
+        mList->setColumnWidth(0, numberWidth);
         for (int c = 1; c < LoanCalc::kScheduleColumns - 1; ++c)
-            m_list->setColumnWidth(c, rest * percents[size_t(c)] / restPercent);
+            mList->setColumnWidth(c, rest * percents[size_t(c)] / restPercent);
     }
 
     // The width a cell needs to show the longest number whole: the text and
     // the margins the item view draws on either side of it.
     int neededNumberWidth() const
     {
-        if (m_longestNumber.isEmpty())
+        if (mLongestNumber.isEmpty())
             return 0;
-        const int margin = m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
-        return m_list->fontMetrics().horizontalAdvance(m_longestNumber) + 2 * margin + 2;
+        const int margin = mList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
+        return mList->fontMetrics().horizontalAdvance(mLongestNumber) + 2 * margin + 2;
     }
 
-    QTreeWidget* m_list;
-    QString m_longestNumber;
-    int m_column = kDateColumn;
-    Qt::SortOrder m_order = Qt::AscendingOrder;
+    QTreeWidget* mList;
+    QString mLongestNumber;
+    int mColumn = kDateColumn;
+    Qt::SortOrder mOrder = Qt::AscendingOrder;
 };
 
 ListBehaviour* behaviour(QTreeWidget* list)

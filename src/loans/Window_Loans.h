@@ -240,9 +240,9 @@ private:
     // Construction (Window_Loans_Controls.cpp).
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
+    void createHeaderTabsAndGeneralPage();
+    void createPageFieldsAndSchedule();
+    void createChartsAndSummary();
     void arrangeTabOrder();
     void OpenControls();
     template <class C, class... Args>

@@ -146,15 +146,16 @@ ZQ_TabButton* Window_Loans::newTab(const char* name, int left, int width, const 
 
 void Window_Loans::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
+    createHeaderTabsAndGeneralPage();
+    createPageFieldsAndSchedule();
+    createChartsAndSummary();
     arrangeTabOrder();
     mLocks.captureDesign(this, QSize(kDesignWidth, kDesignHeight));
 }
 
-// Controls 1 to 30.
-void Window_Loans::_CreateControls0()
+// Controls 1 to 30: the header, the tabs, the profile list and its keys,
+// the page panel and the general page's fields.
+void Window_Loans::createHeaderTabsAndGeneralPage()
 {
     ZQ_TabButton6 = newTab("ZQ_TabButton6", 327, 35, QString());
     connect(ZQ_TabButton6, &ZQ_TabButton::Click, this, [this] { ZQ_TabButton_Click(6); });
@@ -248,8 +249,9 @@ void Window_Loans::_CreateControls0()
     Label20 = newLabel(vehicle, "Label20", 16, 197, 171, 22, QStringLiteral("Sales Tax Rate"));
 }
 
-// Controls 31 to 60.
-void Window_Loans::_CreateControls1()
+// Controls 31 to 60: the vehicle and home pages' fields, the schedule,
+// the payment options and Print.
+void Window_Loans::createPageFieldsAndSchedule()
 {
     QWidget* general = mPages[0];
     QWidget* vehicle = mPages[1];
@@ -311,8 +313,9 @@ void Window_Loans::_CreateControls1()
     connect(ZQ_CalcButton_Clear, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Clear_Click);
 }
 
-// Controls 61 to 79.
-void Window_Loans::_CreateControls2()
+// Controls 61 to 79: the first payment's date, the charts, the payment
+// summary, the timer and the status line.
+void Window_Loans::createChartsAndSummary()
 {
     DatePicker1 = make<DatePicker>(mPages[0], "DatePicker1", {208, 252, 148, 22}, L | T | R);
     DatePicker1->setFormat(QString());

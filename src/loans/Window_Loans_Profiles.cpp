@@ -38,13 +38,13 @@ LoanStore loanStore()
 // Sets SilentCalculate back when the calculation ends, however it ends.
 class SilentReset {
 public:
-    explicit SilentReset(bool& flag) : flag_(flag) {}
-    ~SilentReset() { flag_ = false; }
+    explicit SilentReset(bool& flag) : mFlag(flag) {}
+    ~SilentReset() { mFlag = false; }
     SilentReset(const SilentReset&) = delete;
     SilentReset& operator=(const SilentReset&) = delete;
 
 private:
-    bool& flag_;
+    bool& mFlag;
 };
 
 }  // namespace

@@ -142,14 +142,14 @@ struct BigNumberOps {
     static_assert(sizeof(BigNumber::Storage) == sizeof(__mpfr_struct) &&
                       alignof(BigNumber::Storage) >= alignof(__mpfr_struct),
                   "BigNumber::Storage must hold exactly one MPFR value");
-    static mpfr_ptr value(BigNumber& b) { return std::launder(reinterpret_cast<mpfr_ptr>(b.m_.bytes)); }
+    static mpfr_ptr value(BigNumber& b) { return std::launder(reinterpret_cast<mpfr_ptr>(b.mStorage.bytes)); }
     static mpfr_srcptr value(const BigNumber& b)
     {
-        return std::launder(reinterpret_cast<mpfr_srcptr>(b.m_.bytes));
+        return std::launder(reinterpret_cast<mpfr_srcptr>(b.mStorage.bytes));
     }
     static mpfr_ptr mp(BigNumber& b) { return value(b); }
     static mpfr_srcptr mp(const BigNumber& b) { return value(b); }
-    static void construct(BigNumber& b) { ::new (static_cast<void*>(b.m_.bytes)) __mpfr_struct; }
+    static void construct(BigNumber& b) { ::new (static_cast<void*>(b.mStorage.bytes)) __mpfr_struct; }
 
     [[noreturn]] static void fail(const char* op, const BigNumber& a, const char* sym, const BigNumber* b,
                                   const char* why)

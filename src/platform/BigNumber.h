@@ -124,6 +124,6 @@ private:
     struct alignas(8) Storage {
         unsigned char bytes[32];
     };
-    Storage m_;
+    Storage mStorage;
     friend struct BigNumberOps;
 };

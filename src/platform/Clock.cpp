@@ -22,12 +22,12 @@ void Clock::install(std::unique_ptr<Clock> clock)
 
 void Clock::scheduleTimer(ClockTimer& timer, int ms)
 {
-    if (!timer.qtimer_) {
-        timer.qtimer_ = std::make_unique<QTimer>();
-        timer.qtimer_->setSingleShot(true);
-        QObject::connect(timer.qtimer_.get(), &QTimer::timeout, timer.qtimer_.get(), [&timer] { timer.fire(); });
+    if (!timer.mQTimer) {
+        timer.mQTimer = std::make_unique<QTimer>();
+        timer.mQTimer->setSingleShot(true);
+        QObject::connect(timer.mQTimer.get(), &QTimer::timeout, timer.mQTimer.get(), [&timer] { timer.fire(); });
     }
-    timer.qtimer_->start(std::max(0, ms));
+    timer.mQTimer->start(std::max(0, ms));
 }
 
 std::int64_t SystemClock::microseconds() const
@@ -42,21 +42,21 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 ManualClock::~ManualClock()
 {
-    for (const Pending& p : pending_)
-        p.timer->manual_ = nullptr;
+    for (const Pending& p : mPending)
+        p.timer->mManual = nullptr;
 }
 
 void ManualClock::scheduleTimer(ClockTimer& timer, int ms)
 {
     cancel(timer);
-    timer.manual_ = this;
-    pending_.push_back({&timer, micros + std::int64_t(std::max(0, ms)) * 1000});
+    timer.mManual = this;
+    mPending.push_back({&timer, micros + std::int64_t(std::max(0, ms)) * 1000});
 }
 
 void ManualClock::cancel(ClockTimer& timer)
 {
-    std::erase_if(pending_, [&](const Pending& p) { return p.timer == &timer; });
-    timer.manual_ = nullptr;
+    std::erase_if(mPending, [&](const Pending& p) { return p.timer == &timer; });
+    timer.mManual = nullptr;
 }
 
 void ManualClock::advanceMs(std::int64_t ms)
@@ -68,16 +68,16 @@ void ManualClock::advanceMs(std::int64_t ms)
     };
     for (;;) {
         // The earliest due shot; of two due together, the one started first.
-        auto next = pending_.end();
-        for (auto it = pending_.begin(); it != pending_.end(); ++it)
-            if (it->due <= target && (next == pending_.end() || it->due < next->due))
+        auto next = mPending.end();
+        for (auto it = mPending.begin(); it != mPending.end(); ++it)
+            if (it->due <= target && (next == mPending.end() || it->due < next->due))
                 next = it;
-        if (next == pending_.end())
+        if (next == mPending.end())
             break;
         ClockTimer* timer = next->timer;
         const std::int64_t due = next->due;
-        pending_.erase(next);
-        timer->manual_ = nullptr;
+        mPending.erase(next);
+        timer->mManual = nullptr;
         moveTo(std::max(due, micros));
         timer->fire();
     }
@@ -95,7 +95,7 @@ ManualClock& ManualClock::installNew()
 // ---- ClockTimer ----
 
 ClockTimer::ClockTimer(std::function<void()> action)
-    : action_(std::move(action))
+    : mAction(std::move(action))
 {
 }
 
@@ -109,43 +109,43 @@ void ClockTimer::start(int ms)
 
 void ClockTimer::stop()
 {
-    if (qtimer_)
-        qtimer_->stop();
-    if (manual_)
-        manual_->cancel(*this);
+    if (mQTimer)
+        mQTimer->stop();
+    if (mManual)
+        mManual->cancel(*this);
 }
 
-bool ClockTimer::isActive() const { return manual_ || (qtimer_ && qtimer_->isActive()); }
+bool ClockTimer::isActive() const { return mManual || (mQTimer && mQTimer->isActive()); }
 
 void ClockTimer::fire()
 {
     // The action may destroy this timer: it runs on a copy.
-    const std::function<void()> action = action_;
+    const std::function<void()> action = mAction;
     if (action)
         action();
 }
 
 ClockTicker::ClockTicker(std::function<void()> action, QObject* parent)
-    : QObject(parent), action_(std::move(action)), shot_([this] { tick(); })
+    : QObject(parent), mAction(std::move(action)), mShot([this] { tick(); })
 {
 }
 
 void ClockTicker::start()
 {
-    active_ = true;
-    shot_.start(interval_);
+    mActive = true;
+    mShot.start(mInterval);
 }
 
 void ClockTicker::stop()
 {
-    active_ = false;
-    shot_.stop();
+    mActive = false;
+    mShot.stop();
 }
 
 void ClockTicker::tick()
 {
     // The next shot first, so that an action that stops the ticker ends it.
-    shot_.start(interval_);
-    if (action_)
-        action_();
+    mShot.start(mInterval);
+    if (mAction)
+        mAction();
 }

@@ -65,7 +65,7 @@ private:
         ClockTimer* timer;
         std::int64_t due;
     };
-    std::vector<Pending> pending_;
+    std::vector<Pending> mPending;
 };
 
 // A single-shot timer on the clock in force when it is started.  Starting it
@@ -86,9 +86,9 @@ private:
     friend class ManualClock;
     void fire();
 
-    std::function<void()> action_;
-    std::unique_ptr<QTimer> qtimer_;    // the shot of the default clock
-    ManualClock* manual_ = nullptr;     // the manual clock holding the shot
+    std::function<void()> mAction;
+    std::unique_ptr<QTimer> mQTimer;    // the shot of the default clock
+    ManualClock* mManual = nullptr;     // the manual clock holding the shot
 };
 
 // A timer that fires every `interval` ms on the clock in force while it runs,
@@ -100,17 +100,17 @@ class ClockTicker : public QObject {
 public:
     ClockTicker(std::function<void()> action, QObject* parent = nullptr);
 
-    void setInterval(int ms) { interval_ = ms; }
-    int interval() const { return interval_; }
+    void setInterval(int ms) { mInterval = ms; }
+    int interval() const { return mInterval; }
     void start();
     void stop();
-    bool isActive() const { return active_; }
+    bool isActive() const { return mActive; }
 
 private:
     void tick();
 
-    std::function<void()> action_;
-    ClockTimer shot_;
-    int interval_ = 0;
-    bool active_ = false;
+    std::function<void()> mAction;
+    ClockTimer mShot;
+    int mInterval = 0;
+    bool mActive = false;
 };

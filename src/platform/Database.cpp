@@ -14,50 +14,50 @@ Database::~Database() { close(); }
 
 void Database::setError()
 {
-    lastError_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no database is open");
-    lastErrorCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+    mLastError = mDb ? QString::fromUtf8(sqlite3_errmsg(mDb)) : QStringLiteral("no database is open");
+    mLastErrorCode = mDb ? sqlite3_extended_errcode(mDb) : SQLITE_MISUSE;
 }
 
 bool Database::lastErrorIsDamage() const
 {
-    const int primary = lastErrorCode_ & 0xFF;
+    const int primary = mLastErrorCode & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 bool Database::lastErrorIsWriteRefusal() const
 {
-    const int primary = lastErrorCode_ & 0xFF;
+    const int primary = mLastErrorCode & 0xFF;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 bool Database::openWith(const QString& path, const QByteArray& name, int flags)
 {
     close();
-    lastError_.clear();
-    lastErrorCode_ = 0;
-    path_ = path;
-    const int rc = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
+    mLastError.clear();
+    mLastErrorCode = 0;
+    mPath = path;
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError();
-        if (db_ && lastError_.isEmpty())
-            lastError_ = QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db_);
-        db_ = nullptr;
+        if (mDb && mLastError.isEmpty())
+            mLastError = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(mDb);
+        mDb = nullptr;
         return false;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    readOnly_ = (flags & SQLITE_OPEN_READONLY) != 0;
-    if (readOnly_)
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(mDb, 1);
+    mReadOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    if (mReadOnly)
+        sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // SQLite opens any file lazily; reading the schema proves it is a database.
     Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
-        const QString why = lastError_;
-        const int code = lastErrorCode_;
+        const QString why = mLastError;
+        const int code = mLastErrorCode;
         probe = Statement();
         close();
-        lastError_ = why;
-        lastErrorCode_ = code;
+        mLastError = why;
+        mLastErrorCode = code;
         return false;
     }
     return true;
@@ -98,12 +98,12 @@ bool Database::openReadOnly(const QString& path)
     const bool companion = hasContent(log) || hasContent(path + QStringLiteral("-journal"));
     if (!companion || lastErrorIsDamage())
         return false;
-    const QString why = lastError_;
-    const int code = lastErrorCode_;
+    const QString why = mLastError;
+    const int code = mLastErrorCode;
     if (openPrivateCopy(path))
         return true;
-    lastError_ = why;
-    lastErrorCode_ = code;
+    mLastError = why;
+    mLastErrorCode = code;
     return false;
 }
 
@@ -112,8 +112,8 @@ bool Database::openPrivateCopy(const QString& path)
     close();
     auto folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid()) {
-        lastError_ = QStringLiteral("no temporary folder for a copy: ") + folder->errorString();
-        lastErrorCode_ = SQLITE_CANTOPEN;
+        mLastError = QStringLiteral("no temporary folder for a copy: ") + folder->errorString();
+        mLastErrorCode = SQLITE_CANTOPEN;
         return false;
     }
     // The copy is made while nothing writes the file: its folder refuses
@@ -124,9 +124,9 @@ bool Database::openPrivateCopy(const QString& path)
             continue;
         QFile original(path + suffix);
         if (!original.copy(copy + suffix)) {
-            lastError_ = QStringLiteral("could not copy %1: %2")
+            mLastError = QStringLiteral("could not copy %1: %2")
                              .arg(QDir::toNativeSeparators(path + suffix), original.errorString());
-            lastErrorCode_ = SQLITE_CANTOPEN;
+            mLastErrorCode = SQLITE_CANTOPEN;
             return false;
         }
     }
@@ -135,33 +135,33 @@ bool Database::openPrivateCopy(const QString& path)
     // changing the copy.
     if (!openWith(path, QFile::encodeName(copy), SQLITE_OPEN_READWRITE) ||
         !exec(QStringLiteral("PRAGMA query_only=1"))) {
-        const QString why = lastError_;
-        const int code = lastErrorCode_;
+        const QString why = mLastError;
+        const int code = mLastErrorCode;
         close();
-        lastError_ = why;
-        lastErrorCode_ = code;
+        mLastError = why;
+        mLastErrorCode = code;
         return false;
     }
-    readOnly_ = true;
-    privateCopy_ = std::move(folder);
+    mReadOnly = true;
+    mPrivateCopy = std::move(folder);
     return true;
 }
 
 bool Database::copyToMemory()
 {
-    if (!db_) {
+    if (!mDb) {
         setError();
         return false;
     }
     sqlite3* memory = nullptr;
     if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(memory));
-        lastErrorCode_ = sqlite3_extended_errcode(memory);
+        mLastError = QString::fromUtf8(sqlite3_errmsg(memory));
+        mLastErrorCode = sqlite3_extended_errcode(memory);
         sqlite3_close(memory);
         return false;
     }
     sqlite3_extended_result_codes(memory, 1);
-    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", db_, "main");
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", mDb, "main");
     int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_extended_errcode(memory);
     if (backup) {
         const int finished = sqlite3_backup_finish(backup);
@@ -169,14 +169,14 @@ bool Database::copyToMemory()
             rc = finished;
     }
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(memory));
-        lastErrorCode_ = sqlite3_extended_errcode(memory);
+        mLastError = QString::fromUtf8(sqlite3_errmsg(memory));
+        mLastErrorCode = sqlite3_extended_errcode(memory);
         sqlite3_close(memory);
         return false;
     }
     closeConnection();
-    db_ = memory;
-    memoryCopy_ = true;
+    mDb = memory;
+    mMemoryCopy = true;
     return true;
 }
 
@@ -184,57 +184,57 @@ bool Database::openEmptyInMemory(const QString& path)
 {
     if (!openWith(path, QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return false;
-    memoryCopy_ = true;
+    mMemoryCopy = true;
     return true;
 }
 
 void Database::closeConnection()
 {
-    if (db_) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+    if (mDb) {
+        sqlite3_close_v2(mDb);
+        mDb = nullptr;
     }
-    readOnly_ = false;
-    privateCopy_.reset();
+    mReadOnly = false;
+    mPrivateCopy.reset();
 }
 
 void Database::close()
 {
     closeConnection();
-    memoryCopy_ = false;
+    mMemoryCopy = false;
 }
 
 void Database::setBusyTimeout(int ms)
 {
-    if (db_)
-        sqlite3_busy_timeout(db_, ms);
+    if (mDb)
+        sqlite3_busy_timeout(mDb, ms);
 }
 
 void Database::setCheckpointOnClose(bool on)
 {
-    if (db_ && !readOnly_)
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+    if (mDb && !mReadOnly)
+        sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
 bool Database::quickCheck()
 {
-    lastError_.clear();
-    lastErrorCode_ = 0;
+    mLastError.clear();
+    mLastErrorCode = 0;
     Statement check = prepare(QStringLiteral("PRAGMA quick_check(1)"));
     if (!check.isValid())
         return false;
     if (!check.next()) {
         if (check.ok()) {
-            lastError_ = QStringLiteral("the check gave no answer");
-            lastErrorCode_ = SQLITE_CORRUPT;
+            mLastError = QStringLiteral("the check gave no answer");
+            mLastErrorCode = SQLITE_CORRUPT;
         }
         return false;
     }
     const QString answer = check.text(0);
     if (answer == QLatin1String("ok"))
         return true;
-    lastError_ = answer;
-    lastErrorCode_ = SQLITE_CORRUPT;
+    mLastError = answer;
+    mLastErrorCode = SQLITE_CORRUPT;
     return false;
 }
 
@@ -263,15 +263,15 @@ bool Database::isWriteAheadLogFile(const QString& path)
 
 bool Database::exec(const QString& sql)
 {
-    if (!db_) {
+    if (!mDb) {
         setError();
         return false;
     }
     char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        lastError_ = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
-        lastErrorCode_ = sqlite3_extended_errcode(db_);
+        mLastError = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(mDb));
+        mLastErrorCode = sqlite3_extended_errcode(mDb);
         sqlite3_free(err);
         return false;
     }
@@ -280,13 +280,13 @@ bool Database::exec(const QString& sql)
 
 Statement Database::prepare(const QString& sql)
 {
-    if (!db_) {
+    if (!mDb) {
         setError();
         return {};
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(mDb, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         setError();
         sqlite3_finalize(stmt);
         return {};
@@ -294,35 +294,35 @@ Statement Database::prepare(const QString& sql)
     return Statement(this, stmt);
 }
 
-DatabaseOutcome Database::failure(const QString& failedAction) const { return {false, failedAction + lastError_}; }
+DatabaseOutcome Database::failure(const QString& failedAction) const { return {false, failedAction + mLastError}; }
 
 DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
 {
     // A statement whose prepare failed is invalid; its message is already in
-    // lastError_, and running it changes nothing.
+    // mLastError, and running it changes nothing.
     if (!statement.isValid() || !statement.ok() || !statement.run())
         return failure(failedAction);
     return {};
 }
 
-long long Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
-int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+long long Database::lastInsertRowId() const { return mDb ? sqlite3_last_insert_rowid(mDb) : 0; }
+int Database::changes() const { return mDb ? sqlite3_changes(mDb) : 0; }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { sqlite3_finalize(mStmt); }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), ok_(other.ok_)
+Statement::Statement(Statement&& other) noexcept : mDb(other.mDb), mStmt(other.mStmt), mOk(other.mOk)
 {
-    other.stmt_ = nullptr;
+    other.mStmt = nullptr;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(stmt_);
-        db_ = other.db_;
-        stmt_ = other.stmt_;
-        ok_ = other.ok_;
-        other.stmt_ = nullptr;
+        sqlite3_finalize(mStmt);
+        mDb = other.mDb;
+        mStmt = other.mStmt;
+        mOk = other.mOk;
+        other.mStmt = nullptr;
     }
     return *this;
 }
@@ -333,39 +333,39 @@ bool Statement::bound(int rc)
 {
     if (rc == SQLITE_OK)
         return true;
-    ok_ = false;
-    db_->setError();
+    mOk = false;
+    mDb->setError();
     return false;
 }
 
 bool Statement::bind(int index, const QString& text)
 {
-    if (!stmt_)
+    if (!mStmt)
         return false;
     const QByteArray utf8 = text.toUtf8();
-    return bound(sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
+    return bound(sqlite3_bind_text(mStmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-bool Statement::bindInt64(int index, long long value) { return stmt_ && bound(sqlite3_bind_int64(stmt_, index, value)); }
+bool Statement::bindInt64(int index, long long value) { return mStmt && bound(sqlite3_bind_int64(mStmt, index, value)); }
 
 bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
 
-bool Statement::bind(int index, double value) { return stmt_ && bound(sqlite3_bind_double(stmt_, index, value)); }
+bool Statement::bind(int index, double value) { return mStmt && bound(sqlite3_bind_double(mStmt, index, value)); }
 
-bool Statement::bindNull(int index) { return stmt_ && bound(sqlite3_bind_null(stmt_, index)); }
+bool Statement::bindNull(int index) { return mStmt && bound(sqlite3_bind_null(mStmt, index)); }
 
 bool Statement::next()
 {
-    if (!stmt_) {
-        ok_ = false;
+    if (!mStmt) {
+        mOk = false;
         return false;
     }
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
-        ok_ = false;
-        db_->setError();
+        mOk = false;
+        mDb->setError();
     }
     return false;
 }
@@ -374,34 +374,34 @@ bool Statement::run()
 {
     while (next()) {
     }
-    return ok_;
+    return mOk;
 }
 
 bool Statement::reset()
 {
-    ok_ = true;
-    return stmt_ && sqlite3_reset(stmt_) == SQLITE_OK;
+    mOk = true;
+    return mStmt && sqlite3_reset(mStmt) == SQLITE_OK;
 }
 
-int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Statement::columnCount() const { return mStmt ? sqlite3_column_count(mStmt) : 0; }
 
 QString Statement::columnName(int column) const
 {
-    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, column)) : QString();
+    return mStmt ? QString::fromUtf8(sqlite3_column_name(mStmt, column)) : QString();
 }
 
 QString Statement::text(int column) const
 {
-    if (!stmt_)
+    if (!mStmt)
         return {};
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, column));
     // Stored text comes back as it was written, a leading U+FEFF included.
-    return p ? Utf8Text::decode(QByteArrayView(p, sqlite3_column_bytes(stmt_, column))) : QString();
+    return p ? Utf8Text::decode(QByteArrayView(p, sqlite3_column_bytes(mStmt, column))) : QString();
 }
 
-long long Statement::int64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
-double Statement::real(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0; }
-bool Statement::isNull(int column) const { return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+long long Statement::int64(int column) const { return mStmt ? sqlite3_column_int64(mStmt, column) : 0; }
+double Statement::real(int column) const { return mStmt ? sqlite3_column_double(mStmt, column) : 0.0; }
+bool Statement::isNull(int column) const { return !mStmt || sqlite3_column_type(mStmt, column) == SQLITE_NULL; }
 
 int Statement::columnIndex(const QString& name) const
 {

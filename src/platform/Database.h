@@ -60,17 +60,17 @@ public:
     // The connection never folds the log into the file, not even on close.
     bool openReadOnly(const QString& path);
     // The connection reads a private copy (see openReadOnly).
-    bool readsPrivateCopy() const { return privateCopy_ != nullptr; }
+    bool readsPrivateCopy() const { return mPrivateCopy != nullptr; }
     // Copies the open database into a new one in memory, which takes its
     // place: later changes stay in memory and the file is closed untouched.
     // path() still names the file.
     bool copyToMemory();
     // A new, empty database in memory standing in for the file at `path`.
     bool openEmptyInMemory(const QString& path);
-    bool isMemoryCopy() const { return memoryCopy_; }
+    bool isMemoryCopy() const { return mMemoryCopy; }
     void close();
-    bool isOpen() const { return db_ != nullptr; }
-    QString path() const { return path_; }
+    bool isOpen() const { return mDb != nullptr; }
+    QString path() const { return mPath; }
 
     // How long a statement waits for another connection's lock before it
     // fails with "database is locked".
@@ -95,7 +95,7 @@ public:
     // lastError() says why.
     Statement prepare(const QString& sql);
 
-    QString lastError() const { return lastError_; }
+    QString lastError() const { return mLastError; }
     // The failure just met, as the notice that reports it:
     // `failedAction` + lastError(), e.g. "Not able to add record to Abacor
     // Database. Error: " + "UNIQUE constraint failed: ...".
@@ -104,7 +104,7 @@ public:
     // failure at any step, the prepare included, comes back as failure().
     DatabaseOutcome run(Statement& statement, const QString& failedAction);
     // SQLite's (extended) result code of the last failure, 0 when none.
-    int lastErrorCode() const { return lastErrorCode_; }
+    int lastErrorCode() const { return mLastErrorCode; }
     // The last failure says the file is damaged or is no database at all.
     bool lastErrorIsDamage() const;
     // The last failure says the location refused to be written: the file
@@ -114,7 +114,7 @@ public:
     long long lastInsertRowId() const;
     int changes() const;
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return mDb; }
 
 private:
     friend class Statement;
@@ -122,13 +122,13 @@ private:
     bool openWith(const QString& path, const QByteArray& name, int flags);
     bool openPrivateCopy(const QString& path);
     void closeConnection();
-    sqlite3* db_ = nullptr;
-    std::unique_ptr<QTemporaryDir> privateCopy_;
-    bool readOnly_ = false;
-    QString path_;
-    QString lastError_;
-    int lastErrorCode_ = 0;
-    bool memoryCopy_ = false;
+    sqlite3* mDb = nullptr;
+    std::unique_ptr<QTemporaryDir> mPrivateCopy;
+    bool mReadOnly = false;
+    QString mPath;
+    QString mLastError;
+    int mLastErrorCode = 0;
+    bool mMemoryCopy = false;
 };
 
 class Statement {
@@ -140,7 +140,7 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    bool isValid() const { return stmt_ != nullptr; }
+    bool isValid() const { return mStmt != nullptr; }
 
     // Parameters count from 1 as in SQLite.  Each returns false on failure.
     // Any integer type binds as a 64-bit integer and a bool as 1 or 0, so
@@ -163,7 +163,7 @@ public:
     bool next();
     // Runs to completion (for INSERT/UPDATE/DELETE); false on error.
     bool run();
-    bool ok() const { return ok_; }
+    bool ok() const { return mOk; }
     bool reset();
 
     int columnCount() const;
@@ -177,10 +177,10 @@ public:
 
 private:
     friend class Database;
-    Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(Database* db, sqlite3_stmt* stmt) : mDb(db), mStmt(stmt) {}
     bool bindInt64(int index, long long value);
     bool bound(int rc);
-    Database* db_ = nullptr;
-    sqlite3_stmt* stmt_ = nullptr;
-    bool ok_ = true;
+    Database* mDb = nullptr;
+    sqlite3_stmt* mStmt = nullptr;
+    bool mOk = true;
 };

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString& socket, QObject* parent) : QObject(parent), socket_(socket) {}
+SingleInstance::SingleInstance(const QString& socket, QObject* parent) : QObject(parent), mSocket(socket) {}
 
 QString SingleInstance::canonicalPath(const QString& path)
 {
@@ -56,7 +56,7 @@ QString SingleInstance::socketFor(const QString& prefsPath)
 bool SingleInstance::askRunningInstanceToShow()
 {
     QLocalSocket socket;
-    socket.connectToServer(socket_);
+    socket.connectToServer(mSocket);
     if (!socket.waitForConnected(500))
         return false;
     socket.write("show\n");
@@ -68,20 +68,20 @@ bool SingleInstance::askRunningInstanceToShow()
 
 bool SingleInstance::listen(std::function<void()> onShow)
 {
-    onShow_ = std::move(onShow);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socket_)) {
+    mOnShow = std::move(onShow);
+    mServer = new QLocalServer(this);
+    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!mServer->listen(mSocket)) {
         // A socket left behind by a program that died: nobody answered it.
-        QLocalServer::removeServer(socket_);
-        if (!server_->listen(socket_))
+        QLocalServer::removeServer(mSocket);
+        if (!mServer->listen(mSocket))
             return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(mServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = mServer->nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (socket->readAll().startsWith("show") && onShow_)
-                    onShow_();
+                if (socket->readAll().startsWith("show") && mOnShow)
+                    mOnShow();
                 socket->disconnectFromServer();
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -38,7 +38,7 @@ public:
     static QString privateRuntimeFolder();
 
 private:
-    QString socket_;
-    QLocalServer* server_ = nullptr;
-    std::function<void()> onShow_;
+    QString mSocket;
+    QLocalServer* mServer = nullptr;
+    std::function<void()> mOnShow;
 };

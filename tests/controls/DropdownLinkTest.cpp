@@ -5,7 +5,7 @@
 
 #include "controls/LinkLabel.h"
 #include "controls/ZQ_Dropdown.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "TestEnv.h"
 #include "app/App.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

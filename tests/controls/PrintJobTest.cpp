@@ -4,7 +4,7 @@
 #include "controls/PrintJob.h"
 
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "controls/OKCancelButton.h"
 #include "controls/Window_Acknowledge.h"
 #include "controls/Window_Verify.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "datefield/CalendarGrid.h"
 #include "datefield/MonthGrid.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "app/MainWindowLink.h"
 #include "datefield/CalendarGrid.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 
 #include "datefield/CalendarGrid.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -11,8 +11,8 @@
 #include "help_config.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
-#include "platform/HttpFetcher.h"
-#include "platform/ScriptedDialogService.h"
+#include "mainwindow/update/HttpFetcher.h"
+#include "ScriptedDialogService.h"
 
 #include "TestEnv.h"
 
@@ -92,22 +92,22 @@ TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 // Answers the update check without a network: a fixed reply, counted.
 class FixedFetcher : public HttpFetcher {
 public:
-    FixedFetcher(int status, QByteArray body, int* calls) : m_status(status), m_body(std::move(body)), m_calls(calls) {}
+    FixedFetcher(int status, QByteArray body, int* calls) : mStatus(status), mBody(std::move(body)), mCalls(calls) {}
     Reply get(const QUrl&, int) override
     {
-        ++*m_calls;
+        ++*mCalls;
         Reply r;
-        r.status = m_status;
-        r.body = m_body;
-        if (m_status == 0)
+        r.status = mStatus;
+        r.body = mBody;
+        if (mStatus == 0)
             r.error = QStringLiteral("Host not found");
         return r;
     }
 
 private:
-    int m_status;
-    QByteArray m_body;
-    int* m_calls;
+    int mStatus;
+    QByteArray mBody;
+    int* mCalls;
 };
 
 TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)

@@ -13,7 +13,7 @@
 #include "app/Globals.h"
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/Window_Main.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 #include "settings/Window_Options.h"
 
 #include "TestEnv.h"

@@ -6,7 +6,7 @@
 
 #include "abacor_config.h"
 #include "controls/LinkLabel.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include "TestEnv.h"
 

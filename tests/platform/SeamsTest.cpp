@@ -1,6 +1,6 @@
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

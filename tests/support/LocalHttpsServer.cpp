@@ -19,7 +19,7 @@ bool LocalHttpsServer::start(QString* why)
         *why = QStringLiteral("openssl not installed");
         return false;
     }
-    const QString keyPath = dir_.filePath(QStringLiteral("key.pem"));
+    const QString keyPath = mDir.filePath(QStringLiteral("key.pem"));
     const QString certPath = certificateFile();
     QProcess p;
     p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
@@ -36,9 +36,9 @@ bool LocalHttpsServer::start(QString* why)
         *why = QStringLiteral("certificate files missing");
         return false;
     }
-    certificate_ = QSslCertificate(certFile.readAll(), QSsl::Pem);
-    key_ = QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
-    if (certificate_.isNull() || key_.isNull()) {
+    mCertificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
+    mKey = QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem);
+    if (mCertificate.isNull() || mKey.isNull()) {
         *why = QStringLiteral("certificate not readable");
         return false;
     }
@@ -56,7 +56,7 @@ QUrl LocalHttpsServer::url(const QString& path) const
 
 QString LocalHttpsServer::certificateFile() const
 {
-    return dir_.filePath(QStringLiteral("cert.pem"));
+    return mDir.filePath(QStringLiteral("cert.pem"));
 }
 
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
@@ -66,8 +66,8 @@ void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
         delete socket;
         return;
     }
-    socket->setLocalCertificate(certificate_);
-    socket->setPrivateKey(key_);
+    socket->setLocalCertificate(mCertificate);
+    socket->setPrivateKey(mKey);
     auto* request = new QByteArray;
     connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
         request->append(socket->readAll());

@@ -25,7 +25,7 @@ public:
     bool start(QString* why);
 
     QUrl url(const QString& path = QStringLiteral("/versions/Abacor.ver")) const;
-    QSslCertificate certificate() const { return certificate_; }
+    QSslCertificate certificate() const { return mCertificate; }
     // The certificate as a PEM file, for the fetcher to trust.
     QString certificateFile() const;
 
@@ -48,7 +48,7 @@ protected:
 private:
     QByteArray reply();
     void floodOn(QSslSocket* socket);
-    QTemporaryDir dir_;
-    QSslCertificate certificate_;
-    QSslKey key_;
+    QTemporaryDir mDir;
+    QSslCertificate mCertificate;
+    QSslKey mKey;
 };

@@ -7,7 +7,7 @@
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 #include "platform/KeyboardState.h"
 #include "settings/Window_Options.h"
 

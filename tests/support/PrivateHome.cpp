@@ -4,9 +4,9 @@
 
 PrivateHome::PrivateHome()
 {
-    if (!dir_.isValid())
+    if (!mDir.isValid())
         return;
-    const QByteArray h = dir_.path().toLocal8Bit();
+    const QByteArray h = mDir.path().toLocal8Bit();
     setenv("HOME", h.constData(), 1);
     setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
     setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);

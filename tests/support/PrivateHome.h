@@ -9,8 +9,8 @@
 class PrivateHome {
 public:
     PrivateHome();
-    bool isValid() const { return dir_.isValid(); }
+    bool isValid() const { return mDir.isValid(); }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir mDir;
 };

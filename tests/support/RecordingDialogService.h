@@ -5,7 +5,7 @@
 // of it in the screenshot folder), and the title and message of every
 // dialog answered through answerNext.
 
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <QList>
 #include <QPoint>

@@ -5,7 +5,7 @@
 #include "PrivateHome.h"
 #include "app/DesktopReporters.h"
 #include "platform/AbacorApplication.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

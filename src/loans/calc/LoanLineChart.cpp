@@ -6,20 +6,20 @@
 
 #include <QVBoxLayout>
 
-LoanLineChart::LoanLineChart(QWidget* parent) : QWidget(parent), m_view(new LineChartView(this))
+LoanLineChart::LoanLineChart(QWidget* parent) : QWidget(parent), mView(new LineChartView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setLegendAlignment(Qt::AlignRight);
-    m_view->setTitle(QStringLiteral("Amortization Chart"));
-    m_view->setValueAxis(QStringLiteral("Amount"), QStringLiteral("k"));
+    layout->addWidget(mView);
+    mView->setLegendAlignment(Qt::AlignRight);
+    mView->setTitle(QStringLiteral("Amortization Chart"));
+    mView->setValueAxis(QStringLiteral("Amount"), QStringLiteral("k"));
 
-    connect(m_view, &LineChartView::closestPointChanged, this, [this](int series, qint64 index, double value) {
+    connect(mView, &LineChartView::closestPointChanged, this, [this](int series, qint64 index, double value) {
         qCDebug(lcLoanCharts) << "ClosestDataPointChanged";
-        emit statusTextChanged(LoanCalc::lineStatusText(index, m_view->series(series).title, float(value)));
+        emit statusTextChanged(LoanCalc::lineStatusText(index, mView->series(series).title, float(value)));
     });
-    connect(m_view, &LineChartView::closestPointCleared, this, [this] {
+    connect(mView, &LineChartView::closestPointCleared, this, [this] {
         qCDebug(lcLoanCharts) << "ClosestDataPointChanged";
         emit statusTextChanged(LoanCalc::lineChartHint());
     });
@@ -37,8 +37,8 @@ void LoanLineChart::display(const LoanCalc::LoanResult& result, bool dark)
         {QStringLiteral("Balance"), colours[2], 1, data.balance},
     };
     const QColor text = QColor::fromRgb(dark ? 0xFFFFFFu : 0x000000u);
-    m_view->setAxisLineColour(text);
-    m_view->setValueLabelColour(text);
-    m_view->setLegendTextColour(text);
-    m_view->setData(series, {QStringLiteral("Payment Number"), result.n, axis.majorUnit, axis.labelInterval});
+    mView->setAxisLineColour(text);
+    mView->setValueLabelColour(text);
+    mView->setLegendTextColour(text);
+    mView->setData(series, {QStringLiteral("Payment Number"), result.n, axis.majorUnit, axis.labelInterval});
 }

@@ -20,7 +20,7 @@ public:
     // labels and the legend are white, otherwise black.
     void display(const LoanCalc::LoanResult& result, bool dark);
 
-    LineChartView* view() const { return m_view; }
+    LineChartView* view() const { return mView; }
 
 signals:
     // "Payment #12 - Balance: $190,123.45" for the point under the mouse,
@@ -28,5 +28,5 @@ signals:
     void statusTextChanged(const QString& text);
 
 private:
-    LineChartView* m_view;
+    LineChartView* mView;
 };

@@ -23,8 +23,8 @@ public:
     // labels and the legend are white, otherwise black.
     void display(const std::vector<LoanCalc::PieShare>& shares, bool dark);
 
-    PieChartView* view() const { return m_view; }
+    PieChartView* view() const { return mView; }
 
 private:
-    PieChartView* m_view;
+    PieChartView* mView;
 };

@@ -152,19 +152,19 @@ bool isHeader(QStringView line)
 
 bool LineReader::next(QStringView* line)
 {
-    const qsizetype n = text_.size();
-    if (pos_ >= n)
+    const qsizetype n = mText.size();
+    if (mPos >= n)
         return false;
-    qsizetype end = pos_;
-    while (end < n && text_.at(end) != QLatin1Char('\n') && text_.at(end) != QLatin1Char('\r'))
+    qsizetype end = mPos;
+    while (end < n && mText.at(end) != QLatin1Char('\n') && mText.at(end) != QLatin1Char('\r'))
         ++end;
-    *line = text_.mid(pos_, end - pos_);
-    ++number_;
-    pos_ = end;
-    if (pos_ < n) {
-        if (text_.at(pos_) == QLatin1Char('\r') && pos_ + 1 < n && text_.at(pos_ + 1) == QLatin1Char('\n'))
-            ++pos_;
-        ++pos_;
+    *line = mText.mid(mPos, end - mPos);
+    ++mNumber;
+    mPos = end;
+    if (mPos < n) {
+        if (mText.at(mPos) == QLatin1Char('\r') && mPos + 1 < n && mText.at(mPos + 1) == QLatin1Char('\n'))
+            ++mPos;
+        ++mPos;
     }
     return true;
 }

@@ -71,14 +71,14 @@ bool isHeader(QStringView line);
 // The lines of a text, one at a time, with their numbers from 1.
 class LineReader {
 public:
-    explicit LineReader(QStringView text) : text_(text) {}
+    explicit LineReader(QStringView text) : mText(text) {}
     bool next(QStringView* line);
-    int lineNumber() const { return number_; }   // of the line `next` gave last
+    int lineNumber() const { return mNumber; }   // of the line `next` gave last
 
 private:
-    QStringView text_;
-    qsizetype pos_ = 0;
-    int number_ = 0;
+    QStringView mText;
+    qsizetype mPos = 0;
+    int mNumber = 0;
 };
 
 enum class LineKind { Blank, Profile, Refused };

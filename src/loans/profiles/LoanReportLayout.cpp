@@ -16,9 +16,9 @@ namespace {
 // current one.
 class Builder {
 public:
-    Builder(const Metrics& m, const QString& printedBy) : m_(m), g_(geometry(m)), printedBy_(printedBy) {}
+    Builder(const Metrics& m, const QString& printedBy) : mMetrics(m), mGeometry(geometry(m)), mPrintedBy(printedBy) {}
 
-    const Geometry& g() const { return g_; }
+    const Geometry& g() const { return mGeometry; }
     QList<Page> pages;
     int row = 1;
 
@@ -28,26 +28,26 @@ public:
         pages.append(Page{});
         row = 1;
     }
-    double lineY() const { return g_.lineY(row); }
-    double column(int units) const { return g_.left + double(units) * g_.columnUnit; }
+    double lineY() const { return mGeometry.lineY(row); }
+    double column(int units) const { return mGeometry.left + double(units) * mGeometry.columnUnit; }
     void text(const QString& s, double x, double y, Style style) { page().texts.append(Text{s, x, y, style}); }
     void text(const QString& s, QPointF at, Style style) { text(s, at.x(), at.y(), style); }
 
     // A title centred on the page on the top margin.
-    void title(const QString& s) { text(s, g_.titleAt(m_.width(s, Style::Bold)), Style::Bold); }
+    void title(const QString& s) { text(s, mGeometry.titleAt(mMetrics.width(s, Style::Bold)), Style::Bold); }
 
     // The page number and the printed-by line.
     void footer()
     {
         const QString label = PageLayout::pageLabel(int(pages.size()));
-        text(label, g_.pageLabelAt(m_.width(label, Style::Body)), Style::Body);
-        text(printedBy_, g_.printedByAt(), Style::Footer);
+        text(label, mGeometry.pageLabelAt(mMetrics.width(label, Style::Body)), Style::Body);
+        text(mPrintedBy, mGeometry.printedByAt(), Style::Footer);
     }
 
 private:
-    const Metrics& m_;
-    Geometry g_;
-    QString printedBy_;
+    const Metrics& mMetrics;
+    Geometry mGeometry;
+    QString mPrintedBy;
 };
 
 struct Line {

@@ -74,12 +74,12 @@ QString LoanStore::deleteFailure() { return QStringLiteral("Not able to delete r
 
 DatabaseOutcome LoanStore::list(QList<Entry>& entries)
 {
-    Statement s = db_.prepare(QStringLiteral("SELECT ID, LoanName FROM Loans ORDER BY LoanName ASC"));
+    Statement s = mDb.prepare(QStringLiteral("SELECT ID, LoanName FROM Loans ORDER BY LoanName ASC"));
     QList<Entry> rows;
     while (s.next())
         rows.append({s.int64(0), s.text(1)});
     if (!s.isValid() || !s.ok())
-        return db_.failure(readFailure());
+        return mDb.failure(readFailure());
     entries = std::move(rows);
     return {};
 }
@@ -87,69 +87,69 @@ DatabaseOutcome LoanStore::list(QList<Entry>& entries)
 DatabaseOutcome LoanStore::load(qint64 id, std::optional<LoanProfile>& profile)
 {
     profile.reset();
-    if (id <= 0 || !db_.isOpen())
+    if (id <= 0 || !mDb.isOpen())
         return {};
-    Statement s = db_.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
+    Statement s = mDb.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
     if (s.bind(1, id) && s.next()) {
         profile = readProfile(s);
         return {};
     }
     if (!s.isValid() || !s.ok())
-        return db_.failure(accessFailure());
+        return mDb.failure(accessFailure());
     return {};
 }
 
 DatabaseOutcome LoanStore::add(const QString& name, qint64& newId)
 {
-    Statement s = db_.prepare(QStringLiteral("INSERT INTO Loans (LoanName, Locked) VALUES (?, ?)"));
+    Statement s = mDb.prepare(QStringLiteral("INSERT INTO Loans (LoanName, Locked) VALUES (?, ?)"));
     s.bind(1, name);
     s.bind(2, 0);
-    DatabaseOutcome outcome = db_.run(s, addFailure());
+    DatabaseOutcome outcome = mDb.run(s, addFailure());
     if (outcome)
-        newId = db_.lastInsertRowId();
+        newId = mDb.lastInsertRowId();
     return outcome;
 }
 
 DatabaseOutcome LoanStore::insert(const LoanProfile& profile, qint64& newId)
 {
-    Statement s = db_.prepare(QStringLiteral("INSERT INTO Loans (LoanName, %1) VALUES (%2)")
+    Statement s = mDb.prepare(QStringLiteral("INSERT INTO Loans (LoanName, %1) VALUES (%2)")
                                   .arg(QLatin1String(kValueColumns), placeholders(kValueCount + 1)));
     s.bind(1, profile.name);
     bindValues(s, 2, profile, false);
-    DatabaseOutcome outcome = db_.run(s, addFailure());
+    DatabaseOutcome outcome = mDb.run(s, addFailure());
     if (outcome)
-        newId = db_.lastInsertRowId();
+        newId = mDb.lastInsertRowId();
     return outcome;
 }
 
 DatabaseOutcome LoanStore::rename(qint64 id, const QString& name)
 {
-    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET LoanName = ? WHERE ID = ?"));
+    Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET LoanName = ? WHERE ID = ?"));
     s.bind(1, name);
     s.bind(2, id);
-    return db_.run(s, editFailure());
+    return mDb.run(s, editFailure());
 }
 
 DatabaseOutcome LoanStore::setLocked(qint64 id, bool locked)
 {
-    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET Locked = ? WHERE ID = ?"));
+    Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET Locked = ? WHERE ID = ?"));
     s.bind(1, locked);
     s.bind(2, id);
-    return db_.run(s, editFailure());
+    return mDb.run(s, editFailure());
 }
 
 DatabaseOutcome LoanStore::remove(qint64 id)
 {
-    Statement s = db_.prepare(QStringLiteral("DELETE FROM Loans WHERE ID = ?"));
+    Statement s = mDb.prepare(QStringLiteral("DELETE FROM Loans WHERE ID = ?"));
     s.bind(1, id);
-    return db_.run(s, deleteFailure());
+    return mDb.run(s, deleteFailure());
 }
 
 DatabaseOutcome LoanStore::saveCalculated(qint64 id, const LoanProfile& values)
 {
     const QString assignments = QString::fromLatin1(kValueColumns).replace(QStringLiteral(","), QStringLiteral(" = ?,"));
-    Statement s = db_.prepare(QStringLiteral("UPDATE Loans SET %1 = ? WHERE ID = ?").arg(assignments));
+    Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET %1 = ? WHERE ID = ?").arg(assignments));
     bindValues(s, 1, values, true);
     s.bind(kValueCount + 1, id);
-    return db_.run(s, editFailure());
+    return mDb.run(s, editFailure());
 }

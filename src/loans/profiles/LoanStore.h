@@ -16,7 +16,7 @@
 
 class LoanStore {
 public:
-    explicit LoanStore(Database& db) : db_(db) {}
+    explicit LoanStore(Database& db) : mDb(db) {}
 
     struct Entry {
         qint64 id = 0;
@@ -59,5 +59,5 @@ public:
     static QString deleteFailure();   // remove
 
 private:
-    Database& db_;
+    Database& mDb;
 };

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 Window_AddLoanProfile::Window_AddLoanProfile(LoanStore& store, QWidget* parent)
-    : LoanNameDialog(QStringLiteral("Add Loan Profile"), parent), store_(store)
+    : LoanNameDialog(QStringLiteral("Add Loan Profile"), parent), mStore(store)
 {
 }
 
@@ -23,8 +23,8 @@ std::optional<LoanStore::Entry> Window_AddLoanProfile::Ask(LoanStore& store, QWi
 bool Window_AddLoanProfile::store(const QString& name)
 {
     qint64 id = 0;
-    if (!LoanProfileActions::reported(store_.add(name, id)))
+    if (!LoanProfileActions::reported(mStore.add(name, id)))
         return false;
-    added_ = LoanStore::Entry{id, name};
+    mAdded = LoanStore::Entry{id, name};
     return true;
 }

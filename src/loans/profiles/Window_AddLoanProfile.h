@@ -22,12 +22,12 @@ public:
     // profile, or nothing when none was stored.
     static std::optional<LoanStore::Entry> Ask(LoanStore& store, QWidget* parent = nullptr);
 
-    std::optional<LoanStore::Entry> added() const { return added_; }
+    std::optional<LoanStore::Entry> added() const { return mAdded; }
 
 protected:
     bool store(const QString& name) override;
 
 private:
-    LoanStore& store_;
-    std::optional<LoanStore::Entry> added_;
+    LoanStore& mStore;
+    std::optional<LoanStore::Entry> mAdded;
 };

@@ -8,7 +8,7 @@
 
 Window_RenameLoanProfile::Window_RenameLoanProfile(LoanStore& store, qint64 id, const QString& currentName,
                                                    QWidget* parent)
-    : LoanNameDialog(QStringLiteral("Rename Loan Profile"), parent), store_(store), id_(id)
+    : LoanNameDialog(QStringLiteral("Rename Loan Profile"), parent), mStore(store), mId(id)
 {
     TextField_LoanName->setText(currentName);
     TextField_LoanName->installEventFilter(this);
@@ -36,11 +36,11 @@ bool Window_RenameLoanProfile::eventFilter(QObject* watched, QEvent* event)
 
 bool Window_RenameLoanProfile::store(const QString& name)
 {
-    const DatabaseOutcome outcome = store_.rename(id_, name);
+    const DatabaseOutcome outcome = mStore.rename(mId, name);
     if (!outcome) {
         DialogService::instance().messageBox(outcome.notice);
         return false;
     }
-    renamed_ = name;
+    mRenamed = name;
     return true;
 }

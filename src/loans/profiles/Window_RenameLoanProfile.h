@@ -24,7 +24,7 @@ public:
     static std::optional<QString> Ask(LoanStore& store, qint64 id, const QString& currentName,
                                       QWidget* parent = nullptr);
 
-    std::optional<QString> renamed() const { return renamed_; }
+    std::optional<QString> renamed() const { return mRenamed; }
 
     void TextField_LoanName_GotFocus();
 
@@ -33,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LoanStore& store_;
-    qint64 id_;
-    std::optional<QString> renamed_;
+    LoanStore& mStore;
+    qint64 mId;
+    std::optional<QString> mRenamed;
 };

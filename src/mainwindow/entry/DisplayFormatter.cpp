@@ -89,7 +89,7 @@ QString withPoint(QString text, const QString& decimalSymbol)
 
 QString groupThousands(const QString& integer, bool group, const DisplaySettings& s)
 {
-    return group ? DisplayText::InsertCharsIntoString(integer, s.aThousands, 3) : integer;
+    return group ? DisplayText::InsertCharsIntoString(integer, s.thousandsSymbol, 3) : integer;
 }
 
 // The most binary digits a whole number in another base is written out
@@ -139,13 +139,13 @@ QString formatOtherBase(const QString& value, int base)
     return sign + DisplayText::InsertCharsIntoString(digits, QStringLiteral(" "), base == 8 ? 3 : 4);
 }
 
-// Automatic decimal mode: d = pFormat - 1 decimals, typed digits fill them
+// Automatic decimal mode: d = decimalsCode - 1 decimals, typed digits fill them
 // from the right.
 QString formatAutomatic(const QString& value, const QString& keyText, bool grouping, bool rounding,
                         const DisplaySettings& s)
 {
-    const int d = s.pFormat - 1;
-    BigNumber n = BigNumber::fromString(withPoint(value, s.aDecimal), 10);
+    const int d = s.decimalsCode - 1;
+    BigNumber n = BigNumber::fromString(withPoint(value, s.decimalSymbol), 10);
 
     const BigNumber ten(10);
     if (keyText == kDeleteKey) {
@@ -159,22 +159,22 @@ QString formatAutomatic(const QString& value, const QString& keyText, bool group
         n = n.isNegative() ? n * ten - digit : n * ten + digit;
     }
 
-    const bool round = rounding && s.pRoundDecimal;
+    const bool round = rounding && s.roundDecimals;
     Parts p = split(finishedText(n, round ? d : -1, s.resolution));
     p.fraction.truncate(d);
     p.fraction += DisplayText::ZQ_Repeat(QStringLiteral("0"), d - int(p.fraction.size()));
     const QString sign = n.isNegative() ? QStringLiteral("-") : QString();
-    return sign + groupThousands(p.integer, grouping && s.mShowThousands, s) + s.aDecimal + p.fraction + p.exponent;
+    return sign + groupThousands(p.integer, grouping && s.showThousands, s) + s.decimalSymbol + p.fraction + p.exponent;
 }
 
 QString formatStandard(const QString& value, const QString& keyText, int places, bool grouping, bool rounding,
                        const DisplaySettings& s)
 {
-    QString text = withPoint(value, s.aDecimal);
+    QString text = withPoint(value, s.decimalSymbol);
     const BigNumber number = BigNumber::fromString(text, 10);
 
-    const bool round = rounding && s.pRoundDecimal;
-    const int floating = std::max(0, s.FlDecimalPlaces);
+    const bool round = rounding && s.roundDecimals;
+    const int floating = std::max(0, s.maxFloatingDecimals);
     if (keyText.isEmpty()) {
         const int r = !round ? -1 : (places > 0 ? places - 1 : floating);
         text = finishedText(number, r, s.resolution);
@@ -185,7 +185,7 @@ QString formatStandard(const QString& value, const QString& keyText, int places,
     // zero keeps it, and so does an entry, shown as typed (DEL on -0.5
     // leaves -0., and a digit then gives -0.7).
     const QString sign = p.negative && (!number.isZero() || !keyText.isEmpty()) ? QStringLiteral("-") : QString();
-    QString separator = p.hasPoint ? s.aDecimal : QString();
+    QString separator = p.hasPoint ? s.decimalSymbol : QString();
 
     if (!round && !p.fraction.isEmpty() && places >= 0) {
         p.fraction.truncate(places > 0 ? places - 1 : floating);
@@ -193,20 +193,20 @@ QString formatStandard(const QString& value, const QString& keyText, int places,
             separator.clear();
     }
     if (places >= 2) {
-        separator = s.aDecimal;
+        separator = s.decimalSymbol;
         p.fraction += DisplayText::ZQ_Repeat(QStringLiteral("0"), places - 1 - int(p.fraction.size()));
     }
     // Nothing left but a sign (DEL on "-5"): the display shows zero.
     if (p.integer.isEmpty() && separator.isEmpty() && p.fraction.isEmpty())
         return QStringLiteral("0");
-    return sign + groupThousands(p.integer, grouping && s.mShowThousands, s) + separator + p.fraction + p.exponent;
+    return sign + groupThousands(p.integer, grouping && s.showThousands, s) + separator + p.fraction + p.exponent;
 }
 
 }  // namespace
 
 bool automaticDecimal(const DisplaySettings& settings)
 {
-    return settings.base == 10 && settings.mAutoDecimal && settings.pFormat >= 2;
+    return settings.base == 10 && settings.autoDecimal && settings.decimalsCode >= 2;
 }
 
 QString format(const QString& value, const QString& keyText, int places, bool grouping, bool rounding,

@@ -10,15 +10,15 @@
 #include <QString>
 
 struct DisplaySettings {
-    int FlDecimalPlaces = 8;       // most decimals in floating form (below 0 counts as 0)
-    int pFormat = 0;               // 0 floating, k >= 1: k - 1 fixed decimals
-    bool pRoundDecimal = true;     // round (true) or cut (false)
-    bool mAutoDecimal = false;     // automatic decimal point
-    bool mShowThousands = true;    // digit grouping
-    QString aDecimal = QStringLiteral(".");
-    QString aThousands = QStringLiteral(",");
-    int base = 10;                 // 10, 16, 2 or 8
-    int resolution = 128;          // decimal exponent beyond which text is scientific
+    int maxFloatingDecimals = 8;    // most decimals in floating form (below 0 counts as 0)
+    int decimalsCode = 0;           // 0 floating, k >= 1: k - 1 fixed decimals
+    bool roundDecimals = true;      // round (true) or cut (false)
+    bool autoDecimal = false;       // automatic decimal point
+    bool showThousands = true;      // digit grouping
+    QString decimalSymbol = QStringLiteral(".");
+    QString thousandsSymbol = QStringLiteral(",");
+    int base = 10;                  // 10, 16, 2 or 8
+    int resolution = 128;           // decimal exponent beyond which text is scientific
 };
 
 namespace DisplayFormatter {
@@ -34,8 +34,8 @@ inline const QString kDeleteKey = QStringLiteral("<DEL>");
 //           kDeleteKey), or empty for a finished value.
 // places:   0 floating, k >= 1 fixed with k - 1 decimals, negative: an
 //           entry neither cut nor filled.
-// grouping: group the integer digits (together with mShowThousands).
-// rounding: round finished values (together with pRoundDecimal), else cut.
+// grouping: group the integer digits (together with showThousands).
+// rounding: round finished values (together with roundDecimals), else cut.
 //
 // Rounding is half away from zero on the decimal digit text (2.675 at two
 // places is "2.68").  A scientific text ("1.5e+200") keeps its exponent: the

@@ -27,13 +27,13 @@ DisplaySettings Window_Main::displaySettings(const Window_Main& w)
 {
     const App& app = App::instance();
     DisplaySettings s;
-    s.FlDecimalPlaces = int(w.FlDecimalPlaces);
-    s.pFormat = int(w.pFormat);
-    s.pRoundDecimal = w.pRoundDecimal;
-    s.mAutoDecimal = w.mAutoDecimal;
-    s.mShowThousands = w.mShowThousands;
-    s.aDecimal = app.aDecimal;
-    s.aThousands = app.aThousands;
+    s.maxFloatingDecimals = int(w.FlDecimalPlaces);
+    s.decimalsCode = int(w.pFormat);
+    s.roundDecimals = w.pRoundDecimal;
+    s.autoDecimal = w.mAutoDecimal;
+    s.showThousands = w.mShowThousands;
+    s.decimalSymbol = app.aDecimal;
+    s.thousandsSymbol = app.aThousands;
     s.base = Globals::CurrentNumberSystem;
     s.resolution = Globals::bgResolution;
     return s;
@@ -60,9 +60,9 @@ QString Window_Main::zqFormat(const QString& value, const QString& key, int plac
                               const NumberContext& context)
 {
     DisplaySettings s = displaySettings(*this);
-    s.FlDecimalPlaces = context.floatingPlaces;
-    s.aDecimal = context.symbols.decimal;
-    s.aThousands = context.symbols.grouping;
+    s.maxFloatingDecimals = context.floatingPlaces;
+    s.decimalSymbol = context.symbols.decimal;
+    s.thousandsSymbol = context.symbols.grouping;
     s.base = context.base;
     return DisplayFormatter::format(value, key, places, group, round, s);
 }

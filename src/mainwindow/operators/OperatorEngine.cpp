@@ -15,24 +15,24 @@ bool isTag(const QString& lastCommand, const char16_t* tag)
 
 BigNumber OperatorEngine::displayValue() const
 {
-    if (host_.displayError())
+    if (mHost.displayError())
         return BigNumber();
-    const QString text = host_.displayText();
+    const QString text = mHost.displayText();
     if (text.isEmpty())
         return BigNumber();
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     return NumberValue::read(text, s.number.symbols, s.number.base);
 }
 
 QString OperatorEngine::valueText(const BigNumber& value) const
 {
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     return NumberValue::text(value, s.number.base, s.resolution);
 }
 
 QString OperatorEngine::shown(const QString& value)
 {
-    return host_.format(value, host_.settings().pFormat, true, true);
+    return mHost.format(value, mHost.settings().decimalsCode, true, true);
 }
 
 QString OperatorEngine::shown(const BigNumber& value)
@@ -42,24 +42,24 @@ QString OperatorEngine::shown(const BigNumber& value)
 
 void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 {
-    if (fromUser && !acceptKeyPress(host_.keyAccepted(op), nowMicros))
+    if (fromUser && !acceptKeyPress(mHost.keyAccepted(op), nowMicros))
         return;
 
-    const OperatorHost::Settings s = host_.settings();
-    const QString history = host_.history();
-    const EntryState state{host_.ceState(), host_.lastCommand(), history, s.ctrlOrCmd};
+    const OperatorHost::Settings s = mHost.settings();
+    const QString history = mHost.history();
+    const EntryState state{mHost.ceState(), mHost.lastCommand(), history, s.ctrlOrCmd};
     // A message other than a refused division (the preferences file's path)
     // stands for no value: it has ended whatever entry waited.
-    const bool message = host_.displayError() && host_.displayText() != QStringView(kDivideByZero);
+    const bool message = mHost.displayError() && mHost.displayText() != QStringView(kDivideByZero);
     if (message || !operatorKeyHasEntry(state, s.glyphs)) {
         if (const std::optional<QString> switched = switchedHistory(op, history, s.glyphs))
-            host_.setHistory(*switched);
+            mHost.setHistory(*switched);
         return;
     }
 
     if (const std::optional<Op> other = replayTarget(op, history, s.glyphs)) {
-        host_.pressOperator(*other);
-        host_.setHistory(replaceTail(host_.history(), pendingMark(op, s.glyphs)));
+        mHost.pressOperator(*other);
+        mHost.setHistory(replaceTail(mHost.history(), pendingMark(op, s.glyphs)));
         return;
     }
 
@@ -68,86 +68,86 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 
 void OperatorEngine::takeEntry(Op op)
 {
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     const int base = s.number.base;
 
     // Control or Command held with nothing typed: the last entry again.
-    if (s.ctrlOrCmd && !host_.ceState())
-        host_.setDisplayText(host_.format(valueText(host_.lastValue()), 0, false, true));
+    if (s.ctrlOrCmd && !mHost.ceState())
+        mHost.setDisplayText(mHost.format(valueText(mHost.lastValue()), 0, false, true));
 
     // The entry that counts is the value as displayed, after the format's
     // rounding or cutting of places.
-    host_.setDisplayText(shown(displayValue()));
-    host_.lastValue() = displayValue();
+    mHost.setDisplayText(shown(displayValue()));
+    mHost.lastValue() = displayValue();
 
     if (op == Op::Divide && displayValue().isZero()) {
         refuseZeroDivisor();
         return;
     }
 
-    const bool newCalculation = isTag(host_.lastCommand(), kTagEquals) || isClosed(host_.history());
+    const bool newCalculation = isTag(mHost.lastCommand(), kTagEquals) || isClosed(mHost.history());
     // The operation first: when the number type refuses it (overflow), the
     // press ends here and nothing is counted or written.
-    const BigNumber total = apply(op, newCalculation ? BigNumber() : host_.totalValue(), host_.lastValue());
+    const BigNumber total = apply(op, newCalculation ? BigNumber() : mHost.totalValue(), mHost.lastValue());
 
     if (newCalculation) {
-        host_.setHistory(QString());
-        host_.totalValue() = BigNumber();
-        host_.items() = 0;
+        mHost.setHistory(QString());
+        mHost.totalValue() = BigNumber();
+        mHost.items() = 0;
     }
 
-    const std::int64_t items = ++host_.items();
-    host_.setStatusItems(itemsText(items));
+    const std::int64_t items = ++mHost.items();
+    mHost.setStatusItems(itemsText(items));
 
-    const double operand = host_.specialDisplayValue();
-    const NoteKind kind = noteKind(host_.ceState(), host_.lastCommand(), host_.taxFlag(), s.glyphs);
+    const double operand = mHost.specialDisplayValue();
+    const NoteKind kind = noteKind(mHost.ceState(), mHost.lastCommand(), mHost.taxFlag(), s.glyphs);
     NoteTexts texts;
-    texts.cleaned = host_.cleanedDisplay();
+    texts.cleaned = mHost.cleanedDisplay();
     texts.operand = doubleText(operand);
     if (kind == NoteKind::TaxAlone || kind == NoteKind::TaxAdded) {
         texts.operandShown = shown(texts.operand);
         texts.taxShown = shown(doubleText(taxOn(s.taxRate, operand)));
     }
-    host_.setHistory(host_.history() + historyNote(op, kind, texts, s.glyphs));
+    mHost.setHistory(mHost.history() + historyNote(op, kind, texts, s.glyphs));
 
-    host_.totalValue() = total;
-    host_.showResult(total, shown(total));
-    host_.numberSystemBar(host_.totalValue());
+    mHost.totalValue() = total;
+    mHost.showResult(total, shown(total));
+    mHost.numberSystemBar(mHost.totalValue());
 
     const QString entryShown = base == 10
-        ? shown(host_.lastValue())
-        : host_.format(host_.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")), 0,
+        ? shown(mHost.lastValue())
+        : mHost.format(mHost.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")), 0,
                        false, true);
     for (const QString& line : entryTapeLines(op, kind, base, entryShown, texts, items, s.glyphs))
-        host_.tape(line, QString());
+        mHost.tape(line, QString());
 
     writeAverage();
-    host_.setCeState(false);
-    host_.setLastCommand(QString::fromUtf16(kTagOperator));
+    mHost.setCeState(false);
+    mHost.setLastCommand(QString::fromUtf16(kTagOperator));
 }
 
 void OperatorEngine::refuseZeroDivisor()
 {
-    host_.setLastCommand(QString::fromUtf16(kTagEquals));
-    host_.setHistory(replaceTail(host_.history(), QString::fromUtf16(kClosedMark)));
-    host_.setCeState(false);
+    mHost.setLastCommand(QString::fromUtf16(kTagEquals));
+    mHost.setHistory(replaceTail(mHost.history(), QString::fromUtf16(kClosedMark)));
+    mHost.setCeState(false);
     const QString entryLine =
-        shown(host_.cleanedDisplay()) + QLatin1Char(' ') + sign(Op::Divide, host_.settings().glyphs);
-    host_.showDisplayError(QString::fromUtf16(kDivideByZero));
-    host_.tape(entryLine, QString());
-    host_.tape(QString::fromUtf16(kSeparator), QString());
-    host_.tape(QString::fromUtf16(kDivideByZeroTotal), QString());
-    host_.tape(QString(), QString());
+        shown(mHost.cleanedDisplay()) + QLatin1Char(' ') + sign(Op::Divide, mHost.settings().glyphs);
+    mHost.showDisplayError(QString::fromUtf16(kDivideByZero));
+    mHost.tape(entryLine, QString());
+    mHost.tape(QString::fromUtf16(kSeparator), QString());
+    mHost.tape(QString::fromUtf16(kDivideByZeroTotal), QString());
+    mHost.tape(QString(), QString());
 }
 
 void OperatorEngine::writeAverage()
 {
-    const std::int64_t items = host_.items();
+    const std::int64_t items = mHost.items();
     if (items <= 0)
         return;
-    const BigNumber average = host_.totalValue() / BigNumber(items);
-    host_.setStatusAvg(statusText(QStringLiteral("Avg: "), host_.format(valueText(average), 5, true, true),
-                                  host_.settings().number.base));
+    const BigNumber average = mHost.totalValue() / BigNumber(items);
+    mHost.setStatusAvg(statusText(QStringLiteral("Avg: "), mHost.format(valueText(average), 5, true, true),
+                                  mHost.settings().number.base));
 }
 
 void OperatorEngine::equalsKey()
@@ -155,77 +155,77 @@ void OperatorEngine::equalsKey()
     // Let the pending operator take a waiting entry, through the plus key.
     // A press leaves the CE state off and a tag that is no entry, so at most
     // one of the checks presses.
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     const QString checks[] = {QString(), QStringLiteral("- "), pendingMark(Op::Multiply, s.glyphs),
                               pendingMark(Op::Divide, s.glyphs)};
     for (const QString& pending : checks) {
-        if (!equalsKeyHasEntry(host_.ceState(), host_.lastCommand(), s.glyphs))
+        if (!equalsKeyHasEntry(mHost.ceState(), mHost.lastCommand(), s.glyphs))
             break;
-        const QString t = tail(host_.history());
-        const bool press = pending.isEmpty() ? (t == QStringLiteral("+ ") || host_.items() == 0) : t == pending;
+        const QString t = tail(mHost.history());
+        const bool press = pending.isEmpty() ? (t == QStringLiteral("+ ") || mHost.items() == 0) : t == pending;
         if (press)
-            host_.pressOperator(Op::Plus);
+            mHost.pressOperator(Op::Plus);
     }
 
     // A refused division has closed the calculation already.  Any other
     // message (the preferences file's path) gives the display back to the
     // total, which is what the key prints.
-    if (host_.displayError()) {
-        if (host_.displayText() == QStringView(kDivideByZero))
+    if (mHost.displayError()) {
+        if (mHost.displayText() == QStringView(kDivideByZero))
             return;
-        host_.showResult(host_.totalValue(), shown(host_.totalValue()));
+        mHost.showResult(mHost.totalValue(), shown(mHost.totalValue()));
     }
 
     const int base = s.number.base;
-    host_.lastValue() = host_.totalValue();
-    host_.runningTotal() = host_.runningTotal() + host_.totalValue();
-    host_.tape(QString::fromUtf16(kSeparator), QString());
-    host_.tape(totalLine(s.showItems, host_.items(), base, shown(host_.cleanedDisplay())), QString());
-    host_.tape(QString(), QString());
+    mHost.lastValue() = mHost.totalValue();
+    mHost.runningTotal() = mHost.runningTotal() + mHost.totalValue();
+    mHost.tape(QString::fromUtf16(kSeparator), QString());
+    mHost.tape(totalLine(s.showItems, mHost.items(), base, shown(mHost.cleanedDisplay())), QString());
+    mHost.tape(QString(), QString());
     writeAverage();
-    host_.setStatusRT(statusText(QStringLiteral("RT: "), shown(host_.runningTotal()), base));
+    mHost.setStatusRT(statusText(QStringLiteral("RT: "), shown(mHost.runningTotal()), base));
 
-    host_.setLastCommand(QString::fromUtf16(kTagEquals));
-    host_.setHistory(replaceTail(host_.history(), QString::fromUtf16(kClosedMark)));
-    host_.setCeState(false);
+    mHost.setLastCommand(QString::fromUtf16(kTagEquals));
+    mHost.setHistory(replaceTail(mHost.history(), QString::fromUtf16(kClosedMark)));
+    mHost.setCeState(false);
 }
 
 void OperatorEngine::clearKey()
 {
-    if (host_.ceState()) {
-        host_.setDisplayText(host_.format(QStringLiteral("0"), 0, false, true));
-        host_.numberSystemBar(host_.totalValue());
-        host_.setLastCommand(QString::fromUtf16(kTagClearEntry));
-        host_.setCeState(false);
+    if (mHost.ceState()) {
+        mHost.setDisplayText(mHost.format(QStringLiteral("0"), 0, false, true));
+        mHost.numberSystemBar(mHost.totalValue());
+        mHost.setLastCommand(QString::fromUtf16(kTagClearEntry));
+        mHost.setCeState(false);
         return;
     }
-    host_.setLastCommand(QString::fromUtf16(kTagAllClear));
-    host_.setDisplayText(host_.format(QStringLiteral("0"), host_.settings().pFormat, false, true));
-    host_.setHistory(QString());
-    host_.numberSystemBar(BigNumber());
-    host_.totalValue() = BigNumber();
-    host_.lastValue() = BigNumber();
-    host_.runningTotal() = BigNumber();
-    host_.items() = 0;
-    host_.setStatusItems(itemsText(0));
-    host_.setStatusAvg(QStringLiteral("Avg: 0"));
-    host_.setStatusRT(QStringLiteral("RT: 0"));
-    host_.tape(QStringLiteral("Clear"), QStringLiteral("Blue"));
+    mHost.setLastCommand(QString::fromUtf16(kTagAllClear));
+    mHost.setDisplayText(mHost.format(QStringLiteral("0"), mHost.settings().decimalsCode, false, true));
+    mHost.setHistory(QString());
+    mHost.numberSystemBar(BigNumber());
+    mHost.totalValue() = BigNumber();
+    mHost.lastValue() = BigNumber();
+    mHost.runningTotal() = BigNumber();
+    mHost.items() = 0;
+    mHost.setStatusItems(itemsText(0));
+    mHost.setStatusAvg(QStringLiteral("Avg: 0"));
+    mHost.setStatusRT(QStringLiteral("RT: 0"));
+    mHost.tape(QStringLiteral("Clear"), QStringLiteral("Blue"));
 }
 
 void OperatorEngine::signKey()
 {
-    if (host_.displayError())
+    if (mHost.displayError())
         return;
-    const QString text = host_.displayText();
+    const QString text = mHost.displayText();
     if (!text.startsWith(QLatin1Char('-'))) {
         if (displayValue().isZero())
             return;
-        host_.setDisplayText(QLatin1Char('-') + text);
+        mHost.setDisplayText(QLatin1Char('-') + text);
     } else {
-        host_.setDisplayText(text.mid(1));
+        mHost.setDisplayText(text.mid(1));
     }
-    host_.numberSystemBar(displayValue());
+    mHost.numberSystemBar(displayValue());
 }
 
 }  // namespace Operators

@@ -94,7 +94,7 @@ public:
     virtual void setStatusMem(const QString& text) = 0;
 
     struct Settings {
-        int pFormat = 0;
+        int decimalsCode = 0;             // pFormat: 0 floating, k >= 1: k - 1 fixed decimals
         double taxRate = 0;               // mTaxRate, in percent
         bool showItems = true;            // mShowItems
         bool ctrlOrCmd = false;           // isCtrl or isCmd
@@ -109,7 +109,7 @@ public:
 
 class OperatorEngine {
 public:
-    explicit OperatorEngine(OperatorHost& host) : host_(host) {}
+    explicit OperatorEngine(OperatorHost& host) : mHost(host) {}
 
     // One press of +, -, x or /.  `fromUser` presses (mouse or keyboard) go
     // through the key's 150 ms guard; presses made in code do not.
@@ -169,7 +169,7 @@ private:
     void functionKey(Function f);
     void changeMemory(bool add);
 
-    OperatorHost& host_;
+    OperatorHost& mHost;
 };
 
 }  // namespace Operators

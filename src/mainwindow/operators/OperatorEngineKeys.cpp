@@ -37,7 +37,7 @@ void OperatorEngine::squareKey() { functionKey(Function::Square); }
 // written, so an entry the function cannot take leaves everything as it was.
 void OperatorEngine::functionKey(Function f)
 {
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
     double operand = 0;
     if (!toDoubleInRange(entry, operand))
@@ -49,7 +49,7 @@ void OperatorEngine::functionKey(Function f)
         // The entry as the nearest double, the running total in full; the
         // product before the division.  No look at the pending operator:
         // the next key takes the result like a typed entry.
-        result = BigNumber(operand) * host_.totalValue() / BigNumber(100);
+        result = BigNumber(operand) * mHost.totalValue() / BigNumber(100);
         tag = QStringLiteral("%");
         break;
     case Function::Reciprocal:
@@ -69,10 +69,10 @@ void OperatorEngine::functionKey(Function f)
         tag = s.glyphs.xSquared;
         break;
     }
-    host_.specialDisplayValue() = operand;
-    host_.showResult(result, shown(result));
-    host_.setLastCommand(tag);
-    host_.setCeState(false);
+    mHost.specialDisplayValue() = operand;
+    mHost.showResult(result, shown(result));
+    mHost.setLastCommand(tag);
+    mHost.setCeState(false);
 }
 
 // ---- Tax and change due ----
@@ -84,83 +84,83 @@ void OperatorEngine::taxKey()
         return;   // no double holds it: the press changes nothing
 
     // After a total the total is entered again as the first item.
-    if (isClosed(host_.history()))
-        host_.pressOperator(Op::Plus);
-    host_.taxFlag() = false;
+    if (isClosed(mHost.history()))
+        mHost.pressOperator(Op::Plus);
+    mHost.taxFlag() = false;
     // The amount is read from the display as shown (the plus key shows the
     // same value again, so it is still in range); the display is written
     // only with the result.  Its cleaned text has "." as the point, which
     // would read as a grouping symbol where the decimal symbol is ",".
     amount = displayValue().toDouble();
-    host_.specialDisplayValue() = amount;
+    mHost.specialDisplayValue() = amount;
 
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     if (amount == 0) {
         // Nothing to tax: show the rate as a fraction.
-        host_.setDisplayText(host_.format(QString::number(s.taxRate / 100, 'g', 15), s.pFormat, true, true));
+        mHost.setDisplayText(mHost.format(QString::number(s.taxRate / 100, 'g', 15), s.decimalsCode, true, true));
         return;
     }
     BigNumber result;
-    if (!host_.ceState()) {
+    if (!mHost.ceState()) {
         // A result (such as a total) is shown: the tax alone.
-        host_.taxFlag() = true;
+        mHost.taxFlag() = true;
         result = BigNumber(amount) * BigNumber(s.taxRate) / BigNumber(100);
-        host_.specialDisplayValue() = (s.taxRate / 100) * amount;
+        mHost.specialDisplayValue() = (s.taxRate / 100) * amount;
     } else {
         // A keyed amount: the amount with tax.
         result = BigNumber(amount) * (BigNumber(1) + BigNumber(s.taxRate) / BigNumber(100));
     }
-    host_.showResult(result, shown(result));
-    host_.setLastCommand(kTagTax);
-    host_.setCeState(false);
+    mHost.showResult(result, shown(result));
+    mHost.setLastCommand(kTagTax);
+    mHost.setCeState(false);
 }
 
 void OperatorEngine::changeKey()
 {
-    if (host_.lastCommand() != QStringView(kTagEquals))
+    if (mHost.lastCommand() != QStringView(kTagEquals))
         return;
 
     // The change is worked out from the total as shown and printed, so that
     // the tape adds up: a total of 1/3 shown as 0.33, paid with 0.33, gives
     // 0.00, not -0.00.
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     const BigNumber tendered = displayValue();
-    const QString amount = shown(host_.cleanedDisplay());
-    const QString total = shown(host_.lastValue());
+    const QString amount = shown(mHost.cleanedDisplay());
+    const QString total = shown(mHost.lastValue());
     const BigNumber change = tendered - NumberValue::read(total, s.number.symbols, s.number.base);
     const QString changeText = shown(change);
 
-    host_.setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
-    host_.tape(amount + QStringLiteral("  "), QString());
-    host_.tape(total + QStringLiteral(" -"), QStringLiteral("Red"));
-    host_.tape(QString::fromUtf16(kSeparator), QString());
-    host_.tape(QStringLiteral("(Chg) ") + changeText + QStringLiteral(" ="), QString());
-    host_.tape(QString(), QString());
-    host_.showResult(change, changeText);
-    host_.setLastCommand(kTagChange);
-    host_.setCeState(false);
+    mHost.setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
+    mHost.tape(amount + QStringLiteral("  "), QString());
+    mHost.tape(total + QStringLiteral(" -"), QStringLiteral("Red"));
+    mHost.tape(QString::fromUtf16(kSeparator), QString());
+    mHost.tape(QStringLiteral("(Chg) ") + changeText + QStringLiteral(" ="), QString());
+    mHost.tape(QString(), QString());
+    mHost.showResult(change, changeText);
+    mHost.setLastCommand(kTagChange);
+    mHost.setCeState(false);
 }
 
 // ---- Memory ----
 
 void OperatorEngine::memoryClearKey()
 {
-    host_.memory() = BigNumber();
-    host_.storeMemory(QStringLiteral("0"));
-    host_.setStatusMem(QStringLiteral("Mem: 0"));
-    host_.tape(QStringLiteral("Clear Mem"), kBlue);
-    host_.setLastCommand(QStringLiteral("MC"));
+    mHost.memory() = BigNumber();
+    mHost.storeMemory(QStringLiteral("0"));
+    mHost.setStatusMem(QStringLiteral("Mem: 0"));
+    mHost.tape(QStringLiteral("Clear Mem"), kBlue);
+    mHost.setLastCommand(QStringLiteral("MC"));
 }
 
 void OperatorEngine::memoryRecallKey()
 {
-    const BigNumber memory = host_.memory();
-    if (host_.settings().number.base == 10)
-        host_.showResult(memory, shown(memory));
+    const BigNumber memory = mHost.memory();
+    if (mHost.settings().number.base == 10)
+        mHost.showResult(memory, shown(memory));
     else   // whole digits of the current base, grouped with blanks
-        host_.setDisplayText(host_.format(valueText(memory), 0, false, true));
-    host_.setLastCommand(QStringLiteral("MR"));
-    host_.setCeState(false);
+        mHost.setDisplayText(mHost.format(valueText(memory), 0, false, true));
+    mHost.setLastCommand(QStringLiteral("MR"));
+    mHost.setCeState(false);
 }
 
 void OperatorEngine::memoryAddKey() { changeMemory(true); }
@@ -171,16 +171,16 @@ void OperatorEngine::memorySubtractKey() { changeMemory(false); }
 // bar and logged in blue, so a negative entry is not coloured red.
 void OperatorEngine::changeMemory(bool add)
 {
-    const OperatorHost::Settings s = host_.settings();
+    const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
-    const BigNumber memory = add ? host_.memory() + entry : host_.memory() - entry;
-    host_.memory() = memory;
-    host_.storeMemory(NumberValue::text(memory, 10, s.resolution));
-    host_.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.number.base));
+    const BigNumber memory = add ? mHost.memory() + entry : mHost.memory() - entry;
+    mHost.memory() = memory;
+    mHost.storeMemory(NumberValue::text(memory, 10, s.resolution));
+    mHost.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.number.base));
     const QString tag = add ? QStringLiteral("M+") : QStringLiteral("M-");
-    host_.tape(basePrefix(s.number.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
-    host_.setCeState(false);
-    host_.setLastCommand(tag);
+    mHost.tape(basePrefix(s.number.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
+    mHost.setCeState(false);
+    mHost.setLastCommand(tag);
 }
 
 }  // namespace Operators

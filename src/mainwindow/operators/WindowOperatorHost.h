@@ -12,7 +12,7 @@ class ZQ_CalcButton;
 
 class WindowOperatorHost : public Operators::OperatorHost {
 public:
-    explicit WindowOperatorHost(Window_Main& window) : w_(window) {}
+    explicit WindowOperatorHost(Window_Main& window) : mWindow(window) {}
 
     // The key of an operator.
     static ZQ_CalcButton* key(Window_Main& window, Operators::Op op);
@@ -49,5 +49,5 @@ public:
     Settings settings() const override;
 
 private:
-    Window_Main& w_;
+    Window_Main& mWindow;
 };

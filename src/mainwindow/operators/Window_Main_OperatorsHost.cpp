@@ -46,66 +46,66 @@ ZQ_CalcButton* WindowOperatorHost::key(Window_Main& window, Op op)
     return nullptr;
 }
 
-QString WindowOperatorHost::displayText() const { return w_.LCD_Main->Text(); }
+QString WindowOperatorHost::displayText() const { return mWindow.LCD_Main->Text(); }
 
 void WindowOperatorHost::setDisplayText(const QString& text)
 {
-    w_.clearDisplayError();
-    w_.LCD_Main->setText(text);
+    mWindow.clearDisplayError();
+    mWindow.LCD_Main->setText(text);
 }
 
 void WindowOperatorHost::showResult(const BigNumber& value, const QString& text)
 {
     setDisplayText(text);
-    w_.rememberShown(value);
+    mWindow.rememberShown(value);
 }
 
-bool WindowOperatorHost::displayError() const { return w_.isDisplayError(); }
-void WindowOperatorHost::showDisplayError(const QString& message) { w_.setDisplayError(message); }
-QString WindowOperatorHost::cleanedDisplay() const { return w_.LCDTextCleaned(); }
-QString WindowOperatorHost::history() const { return w_.LCD_History->Text(); }
-void WindowOperatorHost::setHistory(const QString& text) { w_.LCD_History->setText(text); }
-QString WindowOperatorHost::lastCommand() const { return w_.LCD_LastCommand->Text(); }
-void WindowOperatorHost::setLastCommand(const QString& tag) { w_.LCD_LastCommand->setText(tag); }
-bool WindowOperatorHost::ceState() const { return w_.ZQ_CalcButton_AC->Second(); }
-void WindowOperatorHost::setCeState(bool on) { w_.ZQ_CalcButton_AC->setSecond(on); }
-void WindowOperatorHost::setStatusItems(const QString& text) { w_.Status_Items->setText(text); }
-void WindowOperatorHost::setStatusAvg(const QString& text) { w_.Status_Avg->setText(text); }
-void WindowOperatorHost::setStatusRT(const QString& text) { w_.Status_RT->setText(text); }
+bool WindowOperatorHost::displayError() const { return mWindow.isDisplayError(); }
+void WindowOperatorHost::showDisplayError(const QString& message) { mWindow.setDisplayError(message); }
+QString WindowOperatorHost::cleanedDisplay() const { return mWindow.LCDTextCleaned(); }
+QString WindowOperatorHost::history() const { return mWindow.LCD_History->Text(); }
+void WindowOperatorHost::setHistory(const QString& text) { mWindow.LCD_History->setText(text); }
+QString WindowOperatorHost::lastCommand() const { return mWindow.LCD_LastCommand->Text(); }
+void WindowOperatorHost::setLastCommand(const QString& tag) { mWindow.LCD_LastCommand->setText(tag); }
+bool WindowOperatorHost::ceState() const { return mWindow.ZQ_CalcButton_AC->Second(); }
+void WindowOperatorHost::setCeState(bool on) { mWindow.ZQ_CalcButton_AC->setSecond(on); }
+void WindowOperatorHost::setStatusItems(const QString& text) { mWindow.Status_Items->setText(text); }
+void WindowOperatorHost::setStatusAvg(const QString& text) { mWindow.Status_Avg->setText(text); }
+void WindowOperatorHost::setStatusRT(const QString& text) { mWindow.Status_RT->setText(text); }
 
 QString WindowOperatorHost::format(const QString& value, int formatCode, bool grouping, bool rounding)
 {
-    return w_.zq_Format(value, QString(), formatCode, grouping, rounding);
+    return mWindow.zq_Format(value, QString(), formatCode, grouping, rounding);
 }
 
-void WindowOperatorHost::numberSystemBar(const BigNumber& value) { w_.NumberSystemBar(value); }
+void WindowOperatorHost::numberSystemBar(const BigNumber& value) { mWindow.NumberSystemBar(value); }
 void WindowOperatorHost::tape(const QString& line, const QString& colour) { Globals::Tape(line, colour); }
 
 void WindowOperatorHost::pressOperator(Op op)
 {
-    w_.pressInCode(key(w_, op));
+    mWindow.pressInCode(key(mWindow, op));
 }
 
-BigNumber& WindowOperatorHost::totalValue() { return w_.bgTotalValue; }
-BigNumber& WindowOperatorHost::lastValue() { return w_.bgLastValue; }
-BigNumber& WindowOperatorHost::runningTotal() { return w_.bgRunningTotal; }
-std::int64_t& WindowOperatorHost::items() { return w_.nItems; }
-double& WindowOperatorHost::specialDisplayValue() { return w_.mSpecialDisplayValue; }
-bool& WindowOperatorHost::taxFlag() { return w_.mTaxFlag; }
-std::int64_t& WindowOperatorHost::keyAccepted(Op op) { return w_.mOperatorKeyAccepted[static_cast<int>(op)]; }
-BigNumber& WindowOperatorHost::memory() { return w_.bgMem1; }
+BigNumber& WindowOperatorHost::totalValue() { return mWindow.bgTotalValue; }
+BigNumber& WindowOperatorHost::lastValue() { return mWindow.bgLastValue; }
+BigNumber& WindowOperatorHost::runningTotal() { return mWindow.bgRunningTotal; }
+std::int64_t& WindowOperatorHost::items() { return mWindow.nItems; }
+double& WindowOperatorHost::specialDisplayValue() { return mWindow.mSpecialDisplayValue; }
+bool& WindowOperatorHost::taxFlag() { return mWindow.mTaxFlag; }
+std::int64_t& WindowOperatorHost::keyAccepted(Op op) { return mWindow.mOperatorKeyAccepted[static_cast<int>(op)]; }
+BigNumber& WindowOperatorHost::memory() { return mWindow.bgMem1; }
 void WindowOperatorHost::storeMemory(const QString& text) { App::instance().SetPrefs(QStringLiteral("Mem1"), text); }
-void WindowOperatorHost::setStatusMem(const QString& text) { w_.Status_Mem->setText(text); }
+void WindowOperatorHost::setStatusMem(const QString& text) { mWindow.Status_Mem->setText(text); }
 
 Operators::OperatorHost::Settings WindowOperatorHost::settings() const
 {
     const App& app = App::instance();
     Settings s;
-    s.pFormat = static_cast<int>(w_.pFormat);
-    s.taxRate = w_.mTaxRate;
-    s.showItems = w_.mShowItems;
-    s.ctrlOrCmd = w_.isCtrl || w_.isCmd;
-    s.number = w_.numberContext();
+    s.decimalsCode = static_cast<int>(mWindow.pFormat);
+    s.taxRate = mWindow.mTaxRate;
+    s.showItems = mWindow.mShowItems;
+    s.ctrlOrCmd = mWindow.isCtrl || mWindow.isCmd;
+    s.number = mWindow.numberContext();
     s.resolution = Globals::bgResolution;
     s.glyphs.multiply = app.aMultiply;
     s.glyphs.divide = app.aDivide;

@@ -6,22 +6,22 @@
 
 void KeyDispatch::run(const std::function<void()>& handler)
 {
-    ++depth_;
+    ++mDepth;
     std::exception_ptr failure;
     try {
         handler();
     } catch (...) {
         failure = std::current_exception();
     }
-    --depth_;
-    if (failure && depth_ > 0) {
-        inner_ = failure;   // for the pressing code to rethrow
+    --mDepth;
+    if (failure && mDepth > 0) {
+        mInner = failure;   // for the pressing code to rethrow
         return;
     }
-    if (depth_ == 0) {
+    if (mDepth == 0) {
         if (!failure)
-            failure = std::exchange(inner_, nullptr);
-        inner_ = nullptr;
+            failure = std::exchange(mInner, nullptr);
+        mInner = nullptr;
         if (failure)
             AbacorApplication::reportFailure(failure);
     }
@@ -29,8 +29,8 @@ void KeyDispatch::run(const std::function<void()>& handler)
 
 void KeyDispatch::pressInCode(const std::function<void()>& press)
 {
-    const std::exception_ptr earlier = std::exchange(inner_, nullptr);
+    const std::exception_ptr earlier = std::exchange(mInner, nullptr);
     press();
-    if (std::exception_ptr failure = std::exchange(inner_, earlier))
+    if (std::exception_ptr failure = std::exchange(mInner, earlier))
         std::rethrow_exception(failure);
 }

@@ -26,6 +26,6 @@ public:
     void pressInCode(const std::function<void()>& press);
 
 private:
-    int depth_ = 0;
-    std::exception_ptr inner_;
+    int mDepth = 0;
+    std::exception_ptr mInner;
 };

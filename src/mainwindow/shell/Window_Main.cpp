@@ -13,7 +13,7 @@
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
 #include "platform/Clock.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -385,11 +385,11 @@ void Window_Main::applyLocks(const QSize& content)
 void Window_Main::AddMenuHandlers()
 {
     const std::pair<const char*, bool (Window_Main::*)()> items[] = {
-        {"AboutItem", &Window_Main::_AboutItem_Action},
-        {"HelpTopicsItem", &Window_Main::_HelpTopicsItem_Action},
-        {"KeyboardEquivItem", &Window_Main::_KeyboardEquivItem_Action},
-        {"PrefsLocationItem", &Window_Main::_PrefsLocationItem_Action},
-        {"UpdateItem", &Window_Main::_UpdateItem_Action},
+        {"AboutItem", &Window_Main::aboutItemAction},
+        {"HelpTopicsItem", &Window_Main::helpTopicsItemAction},
+        {"KeyboardEquivItem", &Window_Main::keyboardEquivItemAction},
+        {"PrefsLocationItem", &Window_Main::prefsLocationItemAction},
+        {"UpdateItem", &Window_Main::updateItemAction},
     };
     for (const auto& [name, handler] : items) {
         if (QAction* a = MenuBar->item(QString::fromLatin1(name)))

@@ -12,8 +12,12 @@
 //   shell      src/mainwindow/shell/Window_Main*.cpp
 //   entry      src/mainwindow/entry/Window_Main_Entry*.cpp
 //   operators  src/mainwindow/operators/Window_Main_Operators*.cpp
-//   tape       src/mainwindow/tape/Window_Main_Tape*.cpp
+//   tape       src/mainwindow/tape/Window_Main_Tape.cpp
 //   bases      src/mainwindow/bases/Window_Main_Bases*.cpp
+//   converter  src/mainwindow/converter/Window_Main_Converter.cpp
+//   stopwatch  src/mainwindow/stopwatch/Window_Main_Stopwatch.cpp
+//   update     src/mainwindow/update/Window_Main_Update.cpp
+//   menus      src/mainwindow/menus/Window_Main_*Menu*.cpp
 //
 // Handler signatures: the key that raised the event is the member of the
 // same name, so a Click handler takes the click position and where the click
@@ -334,8 +338,9 @@ private:
     void ZQ_CalcButton_PosNeg_Open();
     void ZQ_CalcButton_PosNeg_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
 
-    // Tape: the tape list, CT/FEED, stopwatch, File/Copy/Paste/Options/Help,
-    // the menu-bar items and the update check.
+    // The tape list, CT/FEED and Copy/Paste (tape), the stopwatch
+    // (stopwatch), the File/Options/Help pop-ups and the menu-bar items
+    // (menus), the update check (update).
     void Listbox_Tape_Open();
     void ZQ_CalcButton_CT_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Feed_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -348,11 +353,11 @@ private:
     void ZQ_CalcButton_MenuPaste_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_MenuOptions_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Help_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
-    bool _AboutItem_Action();
-    bool _HelpTopicsItem_Action();
-    bool _KeyboardEquivItem_Action();
-    bool _PrefsLocationItem_Action();
-    bool _UpdateItem_Action();
+    bool aboutItemAction();
+    bool helpTopicsItemAction();
+    bool keyboardEquivItemAction();
+    bool prefsLocationItemAction();
+    bool updateItemAction();
     // The update check, waiting for the reply (the Help items, the about box).
     void CheckForUpdate(bool showMessages);
     // The silent daily check of start-up: the window does not wait; the
@@ -362,7 +367,8 @@ private:
     QString ZQ_BuildDate();
     void showUpdateOutcome(bool replied, const QByteArray& body, bool showMessages);
 
-    // Bases: base keys, conversion bar, two's-complement view, converter.
+    // Base keys, conversion bar, two's-complement view (bases); the unit
+    // converter (converter).
     void ZQ_CalcButton_Dec_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Hex_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
     void ZQ_CalcButton_Bin_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -422,7 +428,7 @@ private:
     void pressInCode(ZQ_CalcButton* key);
 
 
-    // ---- tape ----
+    // ---- stopwatch and menus ----
     bool mStopWatchStarted = false;   // the stopwatch runs
     // Pops a menu-strip pop-up up at the bottom-left corner of `key` and
     // returns the chosen item's name ("" when dismissed).
@@ -455,9 +461,9 @@ private:
     // Construction hooks.
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
+    void createFrameAndKeypad();
+    void createFunctionKeys();
+    void createMenuStripAndDisplay();
     void BindHandlers();
     void OpenControls();
 

@@ -11,7 +11,7 @@
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/Clock.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -130,13 +130,14 @@ void menuKey(ZQ_CalcButton* k, const char* text, int align)
 
 void Window_Main::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
+    createFrameAndKeypad();
+    createFunctionKeys();
+    createMenuStripAndDisplay();
 }
 
-// Controls 1 to 30.
-void Window_Main::_CreateControls0()
+// Controls 1 to 30: the frame, the status bar and the tape, the clear,
+// operator and digit keys.
+void Window_Main::createFrameAndKeypad()
 {
     QWidget* c = mContent;
     ControlMaker make = maker();
@@ -218,8 +219,9 @@ void Window_Main::_CreateControls0()
     ZQ_CalcButton_1->ColorBorder = rgb(0x474747);
 }
 
-// Controls 31 to 60.
-void Window_Main::_CreateControls1()
+// Controls 31 to 60: the sign, memory, tape, function, stopwatch,
+// side-window, base and pane keys, and the menu strip's frame.
+void Window_Main::createFunctionKeys()
 {
     QWidget* c = mContent;
     ControlMaker make = maker();
@@ -291,8 +293,8 @@ void Window_Main::_CreateControls1()
     Rectangle_Menu->BottomRightColor = rgb(0x868686);
 }
 
-// Controls 61 to 76.
-void Window_Main::_CreateControls2()
+// Controls 61 to 76: the menu strip's keys and the display.
+void Window_Main::createMenuStripAndDisplay()
 {
     QWidget* c = mContent;
     ControlMaker make = maker();

@@ -11,7 +11,7 @@
 #include "mainwindow/tape/TapeRowDelegate.h"
 #include "platform/Clock.h"
 #include "controls/EdgeLocks.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -11,7 +11,7 @@
 #include "controls/ZQ_Group.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QPainter>
 

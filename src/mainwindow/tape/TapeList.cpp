@@ -15,8 +15,8 @@
 
 TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    model_ = new TapeModel(this);
-    delegate_ = new TapeRowDelegate(this);
+    mModel = new TapeModel(this);
+    mDelegate = new TapeRowDelegate(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -29,25 +29,25 @@ TapeList::TapeList(QWidget* parent) : QAbstractScrollArea(parent)
     // New rows repaint only where they show; scrolling moves the pixels
     // already painted (scrollContentsBy), so a row added to a long tape
     // paints one row, not the whole list.
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(mModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         updateScrollRange();
         viewport()->update(rowRect(first).united(rowRect(last)));
     });
     // Rows that change or go take their kept layouts with them.
-    connect(model_, &QAbstractItemModel::rowsRemoved, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::rowsMoved, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::dataChanged, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::layoutChanged, delegate_, &TapeRowDelegate::forgetLayouts);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        delegate_->forgetLayouts();
-        selected_ = -1;
+    connect(mModel, &QAbstractItemModel::rowsRemoved, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::rowsMoved, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::dataChanged, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::layoutChanged, mDelegate, &TapeRowDelegate::forgetLayouts);
+    connect(mModel, &QAbstractItemModel::modelReset, this, [this] {
+        mDelegate->forgetLayouts();
+        mSelected = -1;
         updateScrollRange();
         viewport()->update();
     });
     // Any scrolling (the user's or the range's) tells whether the newest row
     // is in view; updateScrollRange keeps it there while it is.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { followNewest_ = value >= verticalScrollBar()->maximum(); });
+            [this](int value) { mFollowNewest = value >= verticalScrollBar()->maximum(); });
 }
 
 QFont TapeList::tapeFont()
@@ -59,33 +59,33 @@ QFont TapeList::tapeFont()
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
-int TapeList::RowCount() const { return model_->rowCount(); }
+int TapeList::RowCount() const { return mModel->rowCount(); }
 
-QString TapeList::rowText(int row) const { return model_->rowText(row); }
+QString TapeList::rowText(int row) const { return mModel->rowText(row); }
 
-const TapeRows& TapeList::tapeRows() const { return model_->rows(); }
+const TapeRows& TapeList::tapeRows() const { return mModel->rows(); }
 
-QStringList TapeList::rows() const { return model_->rows().toList(); }
+QStringList TapeList::rows() const { return mModel->rows().toList(); }
 
-void TapeList::AddRow(const QString& text) { model_->appendRows({text}); }
+void TapeList::AddRow(const QString& text) { mModel->appendRows({text}); }
 
-void TapeList::addRows(const QStringList& rows) { model_->appendRows(rows); }
+void TapeList::addRows(const QStringList& rows) { mModel->appendRows(rows); }
 
-bool TapeList::appendWith(const std::function<bool(TapeRows&)>& fill) { return model_->appendWith(fill); }
+bool TapeList::appendWith(const std::function<bool(TapeRows&)>& fill) { return mModel->appendWith(fill); }
 
-void TapeList::RemoveAllRows() { model_->clear(); }
+void TapeList::RemoveAllRows() { mModel->clear(); }
 
-void TapeList::setRows(const QStringList& rows) { model_->setRows(rows); }
+void TapeList::setRows(const QStringList& rows) { mModel->setRows(rows); }
 
 void TapeList::scrollToNewest()
 {
-    if (model_->rowCount() > 0)
+    if (mModel->rowCount() > 0)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TapeList::setSelectedRow(int row)
 {
-    selected_ = (row >= 0 && row < model_->rowCount()) ? row : -1;
+    mSelected = (row >= 0 && row < mModel->rowCount()) ? row : -1;
     viewport()->update();
 }
 
@@ -94,28 +94,28 @@ QRect TapeList::rowRect(int row) const
     // Far from the viewport a row's place is only "far above" or "far
     // below", which keeps it in an int.
     constexpr qint64 kFar = 1 << 28;
-    const qint64 y = qint64(row) * rowHeight_ - offset();
-    return QRect(0, int(qBound(-kFar, y, kFar)), viewport()->width(), rowHeight_);
+    const qint64 y = qint64(row) * mRowHeight - offset();
+    return QRect(0, int(qBound(-kFar, y, kFar)), viewport()->width(), mRowHeight);
 }
 
 int TapeList::rowAt(int y) const
 {
     if (y < 0)
         return -1;
-    const qint64 row = (qint64(y) + offset()) / rowHeight_;
-    return row < model_->rowCount() ? int(row) : -1;
+    const qint64 row = (qint64(y) + offset()) / mRowHeight;
+    return row < mModel->rowCount() ? int(row) : -1;
 }
 
 qint64 TapeList::offset() const
 {
-    return qMin(qint64(verticalScrollBar()->value()) * scale_, maxOffset_);
+    return qMin(qint64(verticalScrollBar()->value()) * mScale, mMaxOffset);
 }
 
 void TapeList::followOffset()
 {
     const qint64 now = offset();
-    const qint64 dy = shownOffset_ - now;
-    shownOffset_ = now;
+    const qint64 dy = mShownOffset - now;
+    mShownOffset = now;
     if (dy == 0)
         return;
     if (qAbs(dy) < viewport()->height())
@@ -124,11 +124,11 @@ void TapeList::followOffset()
         viewport()->update();
 }
 
-int TapeList::TextSize() const { return delegate_->textSize; }
+int TapeList::TextSize() const { return mDelegate->textSize; }
 
 void TapeList::setTextSize(int px)
 {
-    delegate_->textSize = qMax(0, px);
+    mDelegate->textSize = qMax(0, px);
     updateRowHeight();   // row heights follow the text size
 }
 
@@ -136,33 +136,33 @@ void TapeList::updateRowHeight()
 {
     QStyleOptionViewItem option;
     option.font = font();
-    rowHeight_ = qMax(1, delegate_->sizeHint(option, QModelIndex()).height());
+    mRowHeight = qMax(1, mDelegate->sizeHint(option, QModelIndex()).height());
     updateScrollRange();
     viewport()->update();
 }
 
 void TapeList::updateScrollRange()
 {
-    const bool follow = followNewest_;
+    const bool follow = mFollowNewest;
     const qint64 kept = offset();
-    const qint64 content = qint64(model_->rowCount()) * rowHeight_;
+    const qint64 content = qint64(mModel->rowCount()) * mRowHeight;
     const int page = viewport()->height();
-    maxOffset_ = qMax<qint64>(0, content - page);
+    mMaxOffset = qMax<qint64>(0, content - page);
     // A scroll bar counts in an int: a taller tape is scrolled in steps of
     // a few pixels.
     constexpr qint64 kMaxRange = std::numeric_limits<int>::max();
-    const qint64 scale = maxOffset_ / kMaxRange + 1;
+    const qint64 scale = mMaxOffset / kMaxRange + 1;
     QScrollBar* bar = verticalScrollBar();
     const QSignalBlocker quiet(bar);   // the offset is followed below, once
-    bar->setRange(0, int((maxOffset_ + scale - 1) / scale));
+    bar->setRange(0, int((mMaxOffset + scale - 1) / scale));
     bar->setPageStep(int(qMax<qint64>(1, page / scale)));
-    bar->setSingleStep(int(qMax<qint64>(1, rowHeight_ / scale)));
+    bar->setSingleStep(int(qMax<qint64>(1, mRowHeight / scale)));
     if (follow)
         bar->setValue(bar->maximum());
-    else if (scale != scale_)
-        bar->setValue(int(qMin(kept, maxOffset_) / scale));
-    scale_ = scale;
-    followNewest_ = follow || bar->value() >= bar->maximum();
+    else if (scale != mScale)
+        bar->setValue(int(qMin(kept, mMaxOffset) / scale));
+    mScale = scale;
+    mFollowNewest = follow || bar->value() >= bar->maximum();
     followOffset();
 }
 
@@ -170,22 +170,22 @@ void TapeList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int first = qMax(0, rowAt(dirty.top()) < 0 ? model_->rowCount() : rowAt(dirty.top()));
+    const int first = qMax(0, rowAt(dirty.top()) < 0 ? mModel->rowCount() : rowAt(dirty.top()));
     QStyleOptionViewItem option;
     option.initFrom(this);
     option.widget = this;
     option.font = font();
     option.showDecorationSelected = true;
     option.features = QStyleOptionViewItem::HasDisplay;
-    for (int row = first; row < model_->rowCount(); ++row) {
+    for (int row = first; row < mModel->rowCount(); ++row) {
         const QRect rect = rowRect(row);
         if (rect.top() > dirty.bottom())
             break;
         option.rect = rect;
         option.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
-        if (row == selected_)
+        if (row == mSelected)
             option.state |= QStyle::State_Selected;
-        delegate_->paint(&painter, option, model_->index(row));
+        mDelegate->paint(&painter, option, mModel->index(row));
     }
 }
 

@@ -46,17 +46,17 @@ public:
     // change of its size, its rows' height or its rows, until the user
     // scrolls away from it.
     void scrollToNewest();
-    bool followsNewest() const { return followNewest_; }
+    bool followsNewest() const { return mFollowNewest; }
 
     // The one selected row, or -1.
-    int selectedRow() const { return selected_; }
+    int selectedRow() const { return mSelected; }
     void setSelectedRow(int row);
-    bool isRowSelected(int row) const { return row >= 0 && row == selected_; }
+    bool isRowSelected(int row) const { return row >= 0 && row == mSelected; }
 
     // Where a row lies in the viewport (it may be outside it).
     QRect rowRect(int row) const;
     int rowAt(int y) const;   // -1 below the last row
-    int rowHeight() const { return rowHeight_; }
+    int rowHeight() const { return mRowHeight; }
 
     // The text size rows start from before shrinking, in px; 0 (the
     // default) means the system's default size, painted at 12 px.
@@ -67,8 +67,8 @@ public:
     // system's fixed-width font.  Applied by the constructor.
     static QFont tapeFont();
 
-    TapeModel* tapeModel() const { return model_; }
-    TapeRowDelegate* rowDelegate() const { return delegate_; }
+    TapeModel* tapeModel() const { return mModel; }
+    TapeRowDelegate* rowDelegate() const { return mDelegate; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,12 +85,12 @@ private:
     // Moves the pixels already painted to where the offset now puts them.
     void followOffset();
 
-    TapeModel* model_ = nullptr;
-    TapeRowDelegate* delegate_ = nullptr;
-    int rowHeight_ = 16;
-    int selected_ = -1;
-    bool followNewest_ = true;
-    qint64 maxOffset_ = 0;     // the offset that shows the newest row
-    qint64 scale_ = 1;         // pixels a step of the scroll bar
-    qint64 shownOffset_ = 0;   // the offset the viewport's pixels are painted at
+    TapeModel* mModel = nullptr;
+    TapeRowDelegate* mDelegate = nullptr;
+    int mRowHeight = 16;
+    int mSelected = -1;
+    bool mFollowNewest = true;
+    qint64 mMaxOffset = 0;     // the offset that shows the newest row
+    qint64 mScale = 1;         // pixels a step of the scroll bar
+    qint64 mShownOffset = 0;   // the offset the viewport's pixels are painted at
 };

@@ -4,17 +4,17 @@ TapeModel::TapeModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int TapeModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : shown_;
+    return parent.isValid() ? 0 : mShown;
 }
 
 QVariant TapeModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= shown_)
+    if (!index.isValid() || index.row() >= mShown)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return rows_.row(index.row());
+        return mRows.row(index.row());
     if (role == RowKeyRole)
-        return rows_.key(index.row());
+        return mRows.key(index.row());
     return {};
 }
 
@@ -35,17 +35,17 @@ void TapeModel::appendRows(const QStringList& rows)
 
 bool TapeModel::appendWith(const std::function<bool(TapeRows&)>& fill)
 {
-    const qsizetype before = rows_.count();
-    if (!fill(rows_)) {
-        rows_.truncate(before);   // in case `fill` left something behind
+    const qsizetype before = mRows.count();
+    if (!fill(mRows)) {
+        mRows.truncate(before);   // in case `fill` left something behind
         return false;
     }
-    if (rows_.count() > TapeRows::kMaxRows)
-        rows_.truncate(TapeRows::kMaxRows);
-    if (rows_.count() == shown_)
+    if (mRows.count() > TapeRows::kMaxRows)
+        mRows.truncate(TapeRows::kMaxRows);
+    if (mRows.count() == mShown)
         return true;
-    beginInsertRows(QModelIndex(), shown_, int(rows_.count() - 1));
-    shown_ = int(rows_.count());
+    beginInsertRows(QModelIndex(), mShown, int(mRows.count() - 1));
+    mShown = int(mRows.count());
     endInsertRows();
     return true;
 }
@@ -53,17 +53,17 @@ bool TapeModel::appendWith(const std::function<bool(TapeRows&)>& fill)
 void TapeModel::setRows(const QStringList& rows)
 {
     beginResetModel();
-    rows_.clear();
-    rows_.append(rows);
-    shown_ = int(qMin(rows_.count(), TapeRows::kMaxRows));
-    rows_.truncate(shown_);
+    mRows.clear();
+    mRows.append(rows);
+    mShown = int(qMin(mRows.count(), TapeRows::kMaxRows));
+    mRows.truncate(mShown);
     endResetModel();
 }
 
 void TapeModel::clear()
 {
     beginResetModel();
-    rows_.clear();
-    shown_ = 0;
+    mRows.clear();
+    mShown = 0;
     endResetModel();
 }

@@ -23,8 +23,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const TapeRows& rows() const { return rows_; }
-    QString rowText(int row) const { return row < shown_ ? rows_.row(row) : QString(); }
+    const TapeRows& rows() const { return mRows; }
+    QString rowText(int row) const { return row < mShown ? mRows.row(row) : QString(); }
 
     void appendRows(const QStringList& rows);
     // Lets `fill` append rows to the store (a file read line by line into
@@ -37,6 +37,6 @@ public:
     void clear();
 
 private:
-    TapeRows rows_;
-    int shown_ = 0;   // the rows inserted into the model so far
+    TapeRows mRows;
+    int mShown = 0;   // the rows inserted into the model so far
 };

@@ -131,14 +131,14 @@ const TapeRowDelegate::Layout* TapeRowDelegate::layoutFor(const QModelIndex& ind
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return nullptr;
-        unkept_ = layoutRow(text, font, textSize, width);
-        return &unkept_;
+        mUnkept = layoutRow(text, font, textSize, width);
+        return &mUnkept;
     }
     const quint64 key = keyValue.toULongLong();
     const QString fontKey = font.key();
-    auto it = layouts_.find(row);
+    auto it = mLayouts.find(row);
     QString text;
-    if (it != layouts_.end() && it->key == key) {
+    if (it != mLayouts.end() && it->key == key) {
         if (it->width == width && it->textSize == textSize && it->fontKey == fontKey)
             return &it->layout;
         text = it->text;   // the same row, laid out anew
@@ -146,10 +146,10 @@ const TapeRowDelegate::Layout* TapeRowDelegate::layoutFor(const QModelIndex& ind
         text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
             return nullptr;
-        if (it == layouts_.end() && layouts_.size() >= kKeptRows)
-            layouts_.clear();
+        if (it == mLayouts.end() && mLayouts.size() >= kKeptRows)
+            mLayouts.clear();
     }
-    Kept& kept = layouts_[row];
+    Kept& kept = mLayouts[row];
     kept = {key, text, width, textSize, fontKey, layoutRow(text, font, textSize, width)};
     return &kept.layout;
 }

@@ -58,8 +58,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Forgets the layouts kept for painting; called when rows change.
-    void forgetLayouts() { layouts_.clear(); }
-    int keptLayouts() const { return int(layouts_.size()); }
+    void forgetLayouts() { mLayouts.clear(); }
+    int keptLayouts() const { return int(mLayouts.size()); }
 
     // The text size the rows start from (0: the fallback size).
     int textSize = 0;
@@ -76,6 +76,6 @@ private:
     // The layout of the row at `index` (nullptr for an empty row).
     const Layout* layoutFor(const QModelIndex& index, const QFont& font, qreal width) const;
 
-    mutable QHash<int, Kept> layouts_;
-    mutable Layout unkept_;   // the last layout of a row that has no key
+    mutable QHash<int, Kept> mLayouts;
+    mutable Layout mUnkept;   // the last layout of a row that has no key
 };

@@ -13,13 +13,13 @@ TapeRows::TapeRows(std::initializer_list<QString> rows)
 TapeRows::TapeRows(const QStringList& rows) { append(rows); }
 
 TapeRows::TapeRows(const TapeRows& other)
-    : text_(other.text_), count_(other.count_), marks_(other.marks_), bits_(other.bits_),
-      generation_(other.generation_)
+    : mText(other.mText), mCount(other.mCount), mMarks(other.mMarks), mBits(other.mBits),
+      mGeneration(other.mGeneration)
 {
-    for (qsizetype b = 0; b < qsizetype(other.ends_.size()); ++b) {
-        ends_.push_back(std::make_unique_for_overwrite<quint32[]>(kBlockRows));
-        const qsizetype n = qMin(kBlockRows, count_ - (b << kBlockBits));
-        std::copy_n(other.ends_[b].get(), n, ends_.back().get());
+    for (qsizetype b = 0; b < qsizetype(other.mEnds.size()); ++b) {
+        mEnds.push_back(std::make_unique_for_overwrite<quint32[]>(kBlockRows));
+        const qsizetype n = qMin(kBlockRows, mCount - (b << kBlockBits));
+        std::copy_n(other.mEnds[b].get(), n, mEnds.back().get());
     }
 }
 
@@ -33,17 +33,17 @@ TapeRows& TapeRows::operator=(const TapeRows& other)
 TapeRows TapeRows::withOffsetBits(int bits)
 {
     TapeRows rows;
-    rows.bits_ = qBound(4, bits, 32);
+    rows.mBits = qBound(4, bits, 32);
     return rows;
 }
 
 qint64 TapeRows::end(qsizetype i) const
 {
-    const qint64 low = ends_[size_t(i >> kBlockBits)][i & (kBlockRows - 1)];
-    if (marks_.isEmpty())
+    const qint64 low = mEnds[size_t(i >> kBlockBits)][i & (kBlockRows - 1)];
+    if (mMarks.isEmpty())
         return low;
-    const qint64 high = std::upper_bound(marks_.cbegin(), marks_.cend(), i) - marks_.cbegin();
-    return (high << bits_) | low;
+    const qint64 high = std::upper_bound(mMarks.cbegin(), mMarks.cend(), i) - mMarks.cbegin();
+    return (high << mBits) | low;
 }
 
 QString TapeRows::row(qsizetype i) const
@@ -58,29 +58,29 @@ QByteArrayView TapeRows::utf8(qsizetype i) const
     if (i < 0 || i >= count())
         return {};
     const qint64 from = start(i);
-    return QByteArrayView(text_.constData() + from, end(i) - from);
+    return QByteArrayView(mText.constData() + from, end(i) - from);
 }
 
 qint64 TapeRows::utf8Size(qsizetype first) const
 {
     if (first <= 0)
-        return text_.size();
-    return first >= count() ? 0 : text_.size() - start(first);
+        return mText.size();
+    return first >= count() ? 0 : mText.size() - start(first);
 }
 
 void TapeRows::appendUtf8(QByteArrayView row)
 {
-    const qint64 before = text_.size();
+    const qint64 before = mText.size();
     const qint64 after = before + row.size();
-    // Each multiple of 2^bits_ in (before, after] is reached by this row.
-    for (qint64 m = (before >> bits_) + 1; m <= (after >> bits_); ++m)
-        marks_.append(count_);
+    // Each multiple of 2^mBits in (before, after] is reached by this row.
+    for (qint64 m = (before >> mBits) + 1; m <= (after >> mBits); ++m)
+        mMarks.append(mCount);
     if (!row.isEmpty())
-        text_.append(row.data(), row.size());
-    if (count_ >> kBlockBits == qsizetype(ends_.size()))
-        ends_.push_back(std::make_unique_for_overwrite<quint32[]>(kBlockRows));
-    ends_.back()[count_ & (kBlockRows - 1)] = quint32(after & ((qint64(1) << bits_) - 1));
-    ++count_;
+        mText.append(row.data(), row.size());
+    if (mCount >> kBlockBits == qsizetype(mEnds.size()))
+        mEnds.push_back(std::make_unique_for_overwrite<quint32[]>(kBlockRows));
+    mEnds.back()[mCount & (kBlockRows - 1)] = quint32(after & ((qint64(1) << mBits) - 1));
+    ++mCount;
 }
 
 void TapeRows::append(QStringView row)
@@ -101,30 +101,30 @@ void TapeRows::truncate(qsizetype count)
 {
     if (count < 0 || count >= this->count())
         return;
-    text_.truncate(start(count));
-    ends_.resize(size_t((count + kBlockRows - 1) >> kBlockBits));
-    count_ = count;
-    marks_.erase(std::lower_bound(marks_.begin(), marks_.end(), count), marks_.end());
-    ++generation_;
+    mText.truncate(start(count));
+    mEnds.resize(size_t((count + kBlockRows - 1) >> kBlockBits));
+    mCount = count;
+    mMarks.erase(std::lower_bound(mMarks.begin(), mMarks.end(), count), mMarks.end());
+    ++mGeneration;
     squeeze();
 }
 
 void TapeRows::clear()
 {
-    text_ = QByteArray();
-    ends_.clear();
-    marks_.clear();
-    count_ = 0;
-    ++generation_;
+    mText = QByteArray();
+    mEnds.clear();
+    mMarks.clear();
+    mCount = 0;
+    ++mGeneration;
 }
 
 void TapeRows::reserveUtf8(qint64 bytes)
 {
     if (bytes > 0)
-        text_.reserve(qsizetype(text_.size() + bytes));
+        mText.reserve(qsizetype(mText.size() + bytes));
 }
 
-void TapeRows::squeeze() { text_.squeeze(); }
+void TapeRows::squeeze() { mText.squeeze(); }
 
 QStringList TapeRows::toList(qsizetype first) const
 {

@@ -35,8 +35,8 @@ public:
     TapeRows(TapeRows&&) noexcept = default;
     TapeRows& operator=(TapeRows&&) noexcept = default;
 
-    qsizetype count() const { return count_; }
-    bool isEmpty() const { return count_ == 0; }
+    qsizetype count() const { return mCount; }
+    bool isEmpty() const { return mCount == 0; }
 
     // Row `i`'s text (every character kept, a leading U+FEFF too); an empty
     // text for a row that does not exist.
@@ -49,7 +49,7 @@ public:
     // Tells row `i` from every other row these rows have held, also one
     // at the same place before a clear or a cut: a layout kept under this
     // key belongs to this row's text.
-    quint64 key(qsizetype i) const { return (quint64(generation_) << 32) | quint64(i); }
+    quint64 key(qsizetype i) const { return (quint64(mGeneration) << 32) | quint64(i); }
 
     void append(QStringView row);
     // A row already in UTF-8 (a file's line, checked by its reader).
@@ -73,16 +73,16 @@ public:
     class Slice {
     public:
         Slice(const TapeRows& rows, qsizetype first = 0)
-            : rows_(&rows), first_(qBound<qsizetype>(0, first, rows.count())) {}
-        qsizetype size() const { return rows_->count() - first_; }
+            : mRows(&rows), mFirst(qBound<qsizetype>(0, first, rows.count())) {}
+        qsizetype size() const { return mRows->count() - mFirst; }
         bool isEmpty() const { return size() == 0; }
-        QString at(qsizetype i) const { return rows_->row(first_ + i); }
-        QByteArrayView utf8(qsizetype i) const { return rows_->utf8(first_ + i); }
-        qint64 utf8Size() const { return rows_->utf8Size(first_); }
+        QString at(qsizetype i) const { return mRows->row(mFirst + i); }
+        QByteArrayView utf8(qsizetype i) const { return mRows->utf8(mFirst + i); }
+        qint64 utf8Size() const { return mRows->utf8Size(mFirst); }
 
     private:
-        const TapeRows* rows_;
-        qsizetype first_;
+        const TapeRows* mRows;
+        qsizetype mFirst;
     };
     Slice from(qsizetype first) const { return Slice(*this, first); }
 
@@ -97,14 +97,14 @@ private:
     qint64 start(qsizetype i) const { return i == 0 ? 0 : end(i - 1); }
     qint64 end(qsizetype i) const;
 
-    QByteArray text_;
-    // The low `bits_` bits of where each row ends, kBlockRows a block (a
+    QByteArray mText;
+    // The low `mBits` bits of where each row ends, kBlockRows a block (a
     // block's memory is taken as its rows come).
-    std::vector<std::unique_ptr<quint32[]>> ends_;
-    qsizetype count_ = 0;
-    // For each multiple of 2^bits_ the text reached, in order: the row
+    std::vector<std::unique_ptr<quint32[]>> mEnds;
+    qsizetype mCount = 0;
+    // For each multiple of 2^mBits the text reached, in order: the row
     // whose end reached it.
-    QList<qsizetype> marks_;
-    int bits_ = 32;
-    quint32 generation_ = 0;
+    QList<qsizetype> mMarks;
+    int mBits = 32;
+    quint32 mGeneration = 0;
 };

@@ -8,7 +8,7 @@
 
 #include "app/App.h"
 #include "loans/profiles/LoanStore.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -15,52 +15,52 @@ namespace {
 DisplaySettings base10()
 {
     DisplaySettings s;
-    s.FlDecimalPlaces = 16;
+    s.maxFloatingDecimals = 16;
     return s;
 }
 DisplaySettings cutting()
 {
     DisplaySettings s = base10();
-    s.pRoundDecimal = false;
+    s.roundDecimals = false;
     return s;
 }
 DisplaySettings noGrouping()
 {
     DisplaySettings s = base10();
-    s.mShowThousands = false;
+    s.showThousands = false;
     return s;
 }
 DisplaySettings swapped()
 {
     DisplaySettings s = base10();
-    s.aDecimal = QStringLiteral(",");
-    s.aThousands = QStringLiteral(".");
+    s.decimalSymbol = QStringLiteral(",");
+    s.thousandsSymbol = QStringLiteral(".");
     return s;
 }
 DisplaySettings floating(int places)
 {
     DisplaySettings s = base10();
-    s.FlDecimalPlaces = places;
+    s.maxFloatingDecimals = places;
     return s;
 }
-DisplaySettings automatic(int pFormat = 3)
+DisplaySettings automatic(int decimalsCode = 3)
 {
     DisplaySettings s = base10();
-    s.mAutoDecimal = true;
-    s.pFormat = pFormat;
+    s.autoDecimal = true;
+    s.decimalsCode = decimalsCode;
     return s;
 }
 DisplaySettings automaticCutting()
 {
     DisplaySettings s = automatic();
-    s.pRoundDecimal = false;
+    s.roundDecimals = false;
     return s;
 }
 DisplaySettings automaticSwapped()
 {
     DisplaySettings s = automatic();
-    s.aDecimal = QStringLiteral(",");
-    s.aThousands = QStringLiteral(".");
+    s.decimalSymbol = QStringLiteral(",");
+    s.thousandsSymbol = QStringLiteral(".");
     return s;
 }
 DisplaySettings inBase(int base, bool autoDecimal = false)
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row{"digit replaces zero", base10(), "0", "7", -1, true, "7"},
         Row{"digit grouped", base10(), "1234", "5", -1, true, "12,345"},
-        Row{"entry in fixed places neither rounded nor filled", [] { auto s = base10(); s.pFormat = 3; return s; }(), "1.234", "5",
+        Row{"entry in fixed places neither rounded nor filled", [] { auto s = base10(); s.decimalsCode = 3; return s; }(), "1.234", "5",
             -1, true, "1.2345"},
         Row{"trailing point", base10(), "12", ".", 0, true, "12."},
         Row{"trailing point when cutting", cutting(), "12", ".", 0, true, "12."},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"point on zero", cutting(), "0", ".", 0, true, "."},
         Row{"digit after point", cutting(), ".", "5", -1, true, ".5"},
         Row{"trailing zeros stay", base10(), "1.50", "0", -1, true, "1.500"},
-        Row{"cutting entry to floating places", [] { auto s = cutting(); s.FlDecimalPlaces = 2; return s; }(),
+        Row{"cutting entry to floating places", [] { auto s = cutting(); s.maxFloatingDecimals = 2; return s; }(),
             "1.23", "4", 0, true, "1.23"},
         Row{"swapped trailing point", swapped(), "12", ",", 0, true, "12,"},
         Row{"swapped entry", swapped(), "1234,5", "6", -1, true, "1.234,56"},

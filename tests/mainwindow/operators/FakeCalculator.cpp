@@ -25,7 +25,7 @@ QString FakeCalculator::cleanedDisplay() const
 
 QString FakeCalculator::format(const QString& value, int formatCode, bool grouping, bool rounding)
 {
-    formatSettings.pFormat = keySettings.pFormat;
+    formatSettings.decimalsCode = keySettings.decimalsCode;
     formatSettings.base = keySettings.number.base;
     return DisplayFormatter::format(value, QString(), formatCode, grouping, rounding, formatSettings);
 }

@@ -33,7 +33,7 @@ struct Case {
     QStringList rows = {};          // the whole tape; empty: not checked
     int base = 10;
     double taxRate = 0;
-    int pFormat = 0;
+    int decimalsCode = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -46,7 +46,7 @@ TEST_P(EngineKeysTest, KeySequence)
     FakeCalculator calc;
     calc.keySettings.number.base = c.base;
     calc.keySettings.taxRate = c.taxRate;
-    calc.keySettings.pFormat = c.pFormat;
+    calc.keySettings.decimalsCode = c.decimalsCode;
     calc.run(c.script);
     if (c.display != kAny) {
         EXPECT_EQ(calc.display, c.display);
@@ -145,8 +145,8 @@ TEST(EngineTaxTest, AmountReadWithTheUsersSymbols)
 {
     FakeCalculator calc;
     calc.keySettings.number.symbols = {QStringLiteral(","), QStringLiteral("."), QStringLiteral("$")};
-    calc.formatSettings.aDecimal = QStringLiteral(",");
-    calc.formatSettings.aThousands = QStringLiteral(".");
+    calc.formatSettings.decimalSymbol = QStringLiteral(",");
+    calc.formatSettings.thousandsSymbol = QStringLiteral(".");
     calc.keySettings.taxRate = 10;
     calc.display = QStringLiteral("100,5");
     calc.ce = true;
@@ -173,7 +173,7 @@ TEST(EngineResultTest, ResultsStandForTheirFullValue)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.script);
         FakeCalculator calc;
-        calc.keySettings.pFormat = 3;
+        calc.keySettings.decimalsCode = 3;
         calc.keySettings.taxRate = 6.875;
         calc.run(r.script);
         EXPECT_EQ(calc.shownValue, r.value);

@@ -143,7 +143,7 @@ TEST_F(OperatorEngineStateTest, RegistersKeepFullPrecision)
 TEST_F(OperatorEngineStateTest, EntryCountsAsDisplayed)
 {
     FakeCalculator calc;
-    calc.keySettings.pFormat = 3;   // two fixed places
+    calc.keySettings.decimalsCode = 3;   // two fixed places
     calc.run("1.006 +");
     EXPECT_EQ(calc.display, "1.01");
     EXPECT_EQ(calc.last.toString(), "1.01");

@@ -15,7 +15,7 @@
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
 #include "platform/KeyboardState.h"
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
 

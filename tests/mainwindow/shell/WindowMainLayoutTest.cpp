@@ -9,7 +9,7 @@
 #include "mainwindow/shell/RoundRectangle.h"
 #include "mainwindow/tape/TapeList.h"
 
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -44,17 +44,17 @@ using MainWindowOpen = MainWindowTest;
 // Answers every request with a failure and counts them.
 class CountingFetcher : public HttpFetcher {
 public:
-    explicit CountingFetcher(int& count) : count_(count) {}
+    explicit CountingFetcher(int& count) : mCount(count) {}
     Reply get(const QUrl&, int) override
     {
-        ++count_;
+        ++mCount;
         Reply r;
         r.error = QStringLiteral("no network in tests");
         return r;
     }
 
 private:
-    int& count_;
+    int& mCount;
 };
 
 TEST_F(MainWindowOpen, FirstStartStoresTheRestoredSettings)

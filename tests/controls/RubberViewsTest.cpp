@@ -2,7 +2,7 @@
 // edge locks of fixed-size mode.
 
 #include "controls/EdgeLocks.h"
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The converter's arithmetic: the rows a conversion produces, shown here at
 // the four places the tape uses.
 
-#include "mainwindow/bases/UnitConverter.h"
+#include "mainwindow/converter/UnitConverter.h"
 
 #include <gtest/gtest.h>
 

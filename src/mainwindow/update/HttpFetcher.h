@@ -58,11 +58,11 @@ class NetworkHttpFetcher : public HttpFetcher {
 public:
     // For tests against a local server: trust the certificates in this PEM
     // file instead of the system's authorities.  Checks stay on.
-    void setCertificateAuthorityFile(const QString& pemFile) { caFile_ = pemFile; }
+    void setCertificateAuthorityFile(const QString& pemFile) { mCaFile = pemFile; }
 
     Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) override;
     void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs) override;
 
 private:
-    QString caFile_;
+    QString mCaFile;
 };

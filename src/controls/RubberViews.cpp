@@ -1,4 +1,4 @@
-#include "platform/RubberViews.h"
+#include "controls/RubberViews.h"
 
 #include <QFont>
 

@@ -6,8 +6,8 @@
 #include "app/App.h"
 #include "controls/Window_Acknowledge.h"
 #include "help/Window_UpdateAvailable.h"
-#include "mainwindow/tape/UpdateReply.h"
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/UpdateReply.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 // every factor of the 88 factor rows checked against exact sizes written
 // here in other units than the tables use.
 
-#include "mainwindow/bases/UnitConverter.h"
-#include "mainwindow/bases/UnitTables.h"
+#include "mainwindow/converter/UnitConverter.h"
+#include "mainwindow/converter/UnitTables.h"
 
 #include <gtest/gtest.h>
 

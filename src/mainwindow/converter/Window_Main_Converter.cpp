@@ -4,8 +4,8 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/Globals.h"
-#include "mainwindow/bases/UnitConverter.h"
-#include "mainwindow/bases/UnitTables.h"
+#include "mainwindow/converter/UnitConverter.h"
+#include "mainwindow/converter/UnitTables.h"
 #include "platform/DialogService.h"
 
 #include <QAction>

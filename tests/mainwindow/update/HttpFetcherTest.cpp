@@ -1,4 +1,4 @@
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
@@ -18,10 +18,10 @@ namespace {
 // the scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name)
+    ScopedEnv(const char* name, std::optional<QByteArray> value) : mName(name)
     {
         if (qEnvironmentVariableIsSet(name))
-            old_ = qgetenv(name);
+            mOld = qgetenv(name);
         if (value)
             qputenv(name, *value);
         else
@@ -29,15 +29,15 @@ public:
     }
     ~ScopedEnv()
     {
-        if (old_)
-            qputenv(name_, *old_);
+        if (mOld)
+            qputenv(mName, *mOld);
         else
-            qunsetenv(name_);
+            qunsetenv(mName);
     }
 
 private:
-    const char* name_;
-    std::optional<QByteArray> old_;
+    const char* mName;
+    std::optional<QByteArray> mOld;
 };
 
 class HttpFetcherTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "mainwindow/tape/UpdateReply.h"
+#include "mainwindow/update/UpdateReply.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/bases/UnitTables.h"
+#include "mainwindow/converter/UnitTables.h"
 
 #include <QHash>
 

@@ -115,30 +115,30 @@ void Window_Main::ZQ_CalcButton_Help_Click(int, int, ZQ_CalcButton::ClickOrigin)
     const QString choice = tapeMenuChoice(menu, ZQ_CalcButton_Help);
     auto is = [&](const char* name) { return choice.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("HelpTopics"))
-        _HelpTopicsItem_Action();
+        helpTopicsItemAction();
     else if (is("KeyboardEquivs"))
-        _KeyboardEquivItem_Action();
+        keyboardEquivItemAction();
     else if (is("CheckForUpdate"))
-        _UpdateItem_Action();
+        updateItemAction();
     else if (is("PrefsLocation"))
-        _PrefsLocationItem_Action();
+        prefsLocationItemAction();
     else if (is("About"))
-        _AboutItem_Action();
+        aboutItemAction();
 }
 
-bool Window_Main::_HelpTopicsItem_Action()
+bool Window_Main::helpTopicsItemAction()
 {
     Window_Help::instance()->Show();
     return true;
 }
 
-bool Window_Main::_KeyboardEquivItem_Action()
+bool Window_Main::keyboardEquivItemAction()
 {
     Window_Help::showKeyboardEquivalents();
     return true;
 }
 
-bool Window_Main::_PrefsLocationItem_Action()
+bool Window_Main::prefsLocationItemAction()
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
     // Shown as a message: the display reads as 0 until the next key
@@ -154,7 +154,7 @@ bool Window_Main::_PrefsLocationItem_Action()
     return true;
 }
 
-bool Window_Main::_UpdateItem_Action()
+bool Window_Main::updateItemAction()
 {
     // A manual check counts as the day's check.
     App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"),
@@ -163,7 +163,7 @@ bool Window_Main::_UpdateItem_Action()
     return true;
 }
 
-bool Window_Main::_AboutItem_Action()
+bool Window_Main::aboutItemAction()
 {
     Window_About::ShowModal();
     return true;

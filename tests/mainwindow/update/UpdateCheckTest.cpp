@@ -5,7 +5,7 @@
 #include "abacor_config.h"
 #include "app/App.h"
 #include "help/Window_UpdateAvailable.h"
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "platform/HttpFetcher.h"
+#include "mainwindow/update/HttpFetcher.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -160,17 +160,17 @@ struct Handoff {
 class PendingFetch : public QObject {
 public:
     PendingFetch(std::shared_ptr<Handoff> handoff, HttpFetcher::Done done, QObject* context)
-        : QObject(context), handoff_(std::move(handoff)), done_(std::move(done))
+        : QObject(context), mHandoff(std::move(handoff)), mDone(std::move(done))
     {
-        std::lock_guard lock(handoff_->mutex);
-        handoff_->receiver = this;
+        std::lock_guard lock(mHandoff->mutex);
+        mHandoff->receiver = this;
     }
 
     ~PendingFetch() override
     {
-        std::lock_guard lock(handoff_->mutex);
-        handoff_->receiver = nullptr;
-        handoff_->abandoned = true;
+        std::lock_guard lock(mHandoff->mutex);
+        mHandoff->receiver = nullptr;
+        mHandoff->abandoned = true;
     }
 
     // Hands `reply` to this object's thread.  From any thread, while the
@@ -187,13 +187,13 @@ private:
     void deliver(const HttpFetcher::Reply& reply)
     {
         // `done` may destroy the context, and this object with it.
-        const HttpFetcher::Done done = std::move(done_);
+        const HttpFetcher::Done done = std::move(mDone);
         deleteLater();
         done(reply);
     }
 
-    std::shared_ptr<Handoff> handoff_;
-    HttpFetcher::Done done_;
+    std::shared_ptr<Handoff> mHandoff;
+    HttpFetcher::Done mDone;
 };
 
 }  // namespace
@@ -247,7 +247,7 @@ void NetworkHttpFetcher::getLater(const QUrl& url, QObject* context, Done done, 
     initialiseOnce();
     Request request;
     request.url = url.toEncoded();
-    request.caFile = caFile_.toLocal8Bit();
+    request.caFile = mCaFile.toLocal8Bit();
     request.timeoutMs = timeoutMs;
     QThreadPool::globalInstance()->start([handoff, request] {
         const Reply reply = perform(request, handoff->abandoned);

@@ -1,6 +1,6 @@
-#include "mainwindow/bases/UnitConverter.h"
+#include "mainwindow/converter/UnitConverter.h"
 
-#include "mainwindow/bases/UnitTables.h"
+#include "mainwindow/converter/UnitTables.h"
 
 namespace {
 

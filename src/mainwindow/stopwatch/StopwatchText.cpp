@@ -1,4 +1,4 @@
-#include "mainwindow/tape/StopwatchText.h"
+#include "mainwindow/stopwatch/StopwatchText.h"
 
 namespace StopwatchText {
 

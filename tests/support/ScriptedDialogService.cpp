@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialogService.h"
+#include "ScriptedDialogService.h"
 
 #include <QAction>
 #include <QCoreApplication>
