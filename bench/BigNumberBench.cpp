@@ -60,6 +60,6 @@ void BM_Divide(benchmark::State& state)
 }
 BENCHMARK(BM_Divide);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -105,4 +105,4 @@ BENCHMARK(BM_PlusPress)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -79,4 +79,4 @@ void BM_ImportTenThousandProfilesAndOpenTheLoanWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ImportTenThousandProfilesAndOpenTheLoanWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}   // namespace

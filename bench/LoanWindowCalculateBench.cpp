@@ -41,4 +41,4 @@ void BM_LoanWindowCalculate(benchmark::State& state)
 // The schedule page (4) and the line chart page (6) in front.
 BENCHMARK(BM_LoanWindowCalculate)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -31,4 +31,4 @@ void BM_MainWindowStartup(benchmark::State& state)
 }
 BENCHMARK(BM_MainWindowStartup)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

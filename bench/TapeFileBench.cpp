@@ -53,6 +53,6 @@ void BM_LoadTape100k(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTape100k)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -172,7 +172,7 @@ void BM_OpenTapeFileOf64MbBlankLines(benchmark::State& state)
 }
 BENCHMARK(BM_OpenTapeFileOf64MbBlankLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -44,7 +44,7 @@ QString ifNotExists(const char* sql)
     s.insert(QStringLiteral("CREATE TABLE").size(), QStringLiteral(" IF NOT EXISTS"));
     return s;
 }
-}  // namespace
+}   // namespace
 
 void App::setFailureReporter(FailureReporter reporter) { failureReporter() = std::move(reporter); }
 
@@ -98,10 +98,7 @@ QString App::defaultDatabasePath()
            QStringLiteral("/Veldrane/Abacor/Abacor.prefs");
 }
 
-QString App::portableDatabasePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs");
-}
+QString App::portableDatabasePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs"); }
 
 QString App::databasePathFor(const QStringList& commandLine)
 {
@@ -135,10 +132,7 @@ bool App::Event_Open(const QStringList& commandLine)
 
 namespace {
 
-QString nativeFolderOf(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-}
+QString nativeFolderOf(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absolutePath()); }
 
 // Whether SQLite could write the file: the file itself, and its folder,
 // where the journal or the write-ahead log is made beside it.
@@ -152,15 +146,15 @@ bool locationWritable(const QString& path)
 // "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that is taken.
 QString damagedName(const QString& path)
 {
-    const QString base = path + QStringLiteral(".damaged-") +
-                         Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        path + QStringLiteral(".damaged-") + Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
         name = base + QLatin1Char('-') + QString::number(n);
     return name;
 }
 
-}  // namespace
+}   // namespace
 
 bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access)
 {
@@ -232,10 +226,7 @@ bool App::openForReading(const QString& path)
     return DB.openReadOnly(path);
 }
 
-bool App::ensureTables()
-{
-    return DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql));
-}
+bool App::ensureTables() { return DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql)); }
 
 bool App::replaceDamagedFile(const QString& path, const QString& why)
 {
@@ -359,9 +350,10 @@ void App::SetPrefs(const QString& key, const QString& value)
     select = Statement();
     Statement write = exists ? DB.prepare(QStringLiteral("UPDATE Prefs SET value=? WHERE key=?"))
                              : DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
-    const bool ok = write.isValid() &&
-                    (exists ? write.bind(1, value) && write.bind(2, upper) : write.bind(1, upper) && write.bind(2, value)) &&
-                    write.run();
+    const bool ok =
+        write.isValid() &&
+        (exists ? write.bind(1, value) && write.bind(2, upper) : write.bind(1, upper) && write.bind(2, value)) &&
+        write.run();
     if (!ok)
         reportOnce(mWriteFailureShown, QStringLiteral("Abacor could not write to Prefs table. Error: "));
 }

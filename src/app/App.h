@@ -21,11 +21,11 @@ public:
     static constexpr int MajorVersion = 4;
     static constexpr int MinorVersion = 2;
     static constexpr int BugVersion = 0;
-    static constexpr int StageCode = 3;          // 0 development, 1 alpha, 2 beta, 3 final
+    static constexpr int StageCode = 3;   // 0 development, 1 alpha, 2 beta, 3 final
     static constexpr int NonReleaseVersion = 1;
     static QString ShortVersion() { return QStringLiteral("4.2.0"); }
     static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
-    static QDateTime BuildDate();                // 2021-09-30 14:08:28, a new value each read
+    static QDateTime BuildDate();   // 2021-09-30 14:08:28, a new value each read
 
     // Symbols (the locale's, overridden by the main window's preferences and
     // the settings window) and display glyphs.

@@ -16,4 +16,4 @@ bool FontAvailable(const QString& name)
     return false;
 }
 
-}  // namespace Globals
+}   // namespace Globals

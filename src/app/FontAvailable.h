@@ -9,4 +9,4 @@ namespace Globals {
 
 bool FontAvailable(const QString& name);
 
-}  // namespace Globals
+}   // namespace Globals

@@ -13,7 +13,7 @@ namespace {
 MainWindowLink& link() { return MainWindowLink::provided(); }
 
 const QString kLineEnd = QStringLiteral("\n");
-}  // namespace
+}   // namespace
 
 void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLink::setProvider(std::move(provider)); }
 
@@ -135,4 +135,4 @@ QString csvToTab(const QString& line)
 
 QString ZQ_Version(bool) { return App::ShortVersion(); }
 
-}  // namespace Globals
+}   // namespace Globals

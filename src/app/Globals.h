@@ -15,9 +15,9 @@
 namespace Globals {
 
 // Shared values.
-inline int bgResolution = 128;          // scientific threshold for bgSTR
-inline int CurrentNumberSystem = 10;    // 10, 16, 2 or 8
-inline bool Okay = false;               // answer of the last confirmation
+inline int bgResolution = 128;         // scientific threshold for bgSTR
+inline int CurrentNumberSystem = 10;   // 10, 16, 2 or 8
+inline bool Okay = false;              // answer of the last confirmation
 
 // The main window as the core sees it (see app/MainWindowLink.h); the
 // number and tape helpers ask `provider` on each use.
@@ -47,4 +47,4 @@ QString csvToTab(const QString& line);
 
 QString ZQ_Version(bool ignored = true);
 
-}  // namespace Globals
+}   // namespace Globals

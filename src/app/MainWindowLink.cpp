@@ -14,7 +14,7 @@ MainWindowLink*& existingSlot()
     static MainWindowLink* window = nullptr;
     return window;
 }
-}  // namespace
+}   // namespace
 
 void MainWindowLink::setProvider(std::function<MainWindowLink&()> provider) { providerSlot() = std::move(provider); }
 

@@ -71,7 +71,7 @@ QString grouped(const QString& digits, const QString& grouping)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 QString unformat(const QString& text, const NumberSymbols& symbols)
 {
@@ -178,11 +178,11 @@ QString typedText(const QString& typed, const NumberSymbols& symbols)
 QString fixedText(double value, int places)
 {
     const Digits d = roundedDigits(value, places);
-    QString text = (d.negative ? QStringLiteral("-") : QString()) +
-                   (d.integer.isEmpty() ? QStringLiteral("0") : d.integer);
+    QString text =
+        (d.negative ? QStringLiteral("-") : QString()) + (d.integer.isEmpty() ? QStringLiteral("0") : d.integer);
     if (places > 0)
         text += QLatin1Char('.') + d.fraction;
     return text;
 }
 
-}  // namespace NumberText
+}   // namespace NumberText

@@ -88,4 +88,4 @@ QString typedText(const QString& typed, const NumberSymbols& symbols);
 // a fixed pattern (chart labels), not in the user's symbols.
 QString fixedText(double value, int places);
 
-}  // namespace NumberText
+}   // namespace NumberText

@@ -29,4 +29,4 @@ QString text(const BigNumber& value, int base, int resolution)
     return value.floor().toString(base, false, resolution, -1, true, QStringLiteral("."));
 }
 
-}  // namespace NumberValue
+}   // namespace NumberValue

@@ -28,4 +28,4 @@ BigNumber read(const QString& text, const NumberSymbols& symbols, int base);
 // scientific beyond `resolution`; outside base 10 the whole part only.
 QString text(const BigNumber& value, int base, int resolution = kResolution);
 
-}  // namespace NumberValue
+}   // namespace NumberValue

@@ -11,7 +11,7 @@ QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLi
 
 namespace {
 const QString kNumber = QStringLiteral("([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)");
-}  // namespace
+}   // namespace
 
 double leadingNumber(const QString& text)
 {
@@ -40,4 +40,4 @@ std::optional<double> numberInRange(const QString& text, double min, double max)
     return v;
 }
 
-}  // namespace PrefText
+}   // namespace PrefText

@@ -21,4 +21,4 @@ double leadingNumber(const QString& text);
 // anything else, damaged text included, is no value.
 std::optional<double> numberInRange(const QString& text, double min, double max);
 
-}  // namespace PrefText
+}   // namespace PrefText

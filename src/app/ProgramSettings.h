@@ -7,17 +7,17 @@
 #include "app/SymbolRule.h"
 
 struct ProgramSettings {
-    int arc = 6;                 // corner radius of the keys
-    double taxRate = 0.0;        // percent
-    SymbolRule::Symbols symbols; // the three symbols used to write and read numbers
-    bool bold = false;           // bold key captions
-    bool showItems = true;       // item count on the tape's total line
-    int flDecimalPlaces = 16;    // most places shown in floating mode
-    bool printSchedule = true;   // amortization schedule in the loan printout
-    bool printCharts = true;     // charts in the loan printout
-    bool rubberViews = true;     // keys and fonts scale with the main window
-    bool checkForUpdates = true; // update check at start
-    bool barDec = true;          // values shown on the base conversion bar
+    int arc = 6;                   // corner radius of the keys
+    double taxRate = 0.0;          // percent
+    SymbolRule::Symbols symbols;   // the three symbols used to write and read numbers
+    bool bold = false;             // bold key captions
+    bool showItems = true;         // item count on the tape's total line
+    int flDecimalPlaces = 16;      // most places shown in floating mode
+    bool printSchedule = true;     // amortization schedule in the loan printout
+    bool printCharts = true;       // charts in the loan printout
+    bool rubberViews = true;       // keys and fonts scale with the main window
+    bool checkForUpdates = true;   // update check at start
+    bool barDec = true;            // values shown on the base conversion bar
     bool barHex = true;
     bool barBin = true;
     bool barOct = false;

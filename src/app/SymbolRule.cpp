@@ -11,10 +11,7 @@ namespace {
 
 int characterCount(const QString& text) { return int(text.toUcs4().size()); }
 
-bool sameSymbol(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameSymbol(const QString& a, const QString& b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool holdsNumberCharacter(const QString& symbol)
 {
@@ -54,13 +51,12 @@ Problem currencyProblem(const QString& currency, const QString& decimal, const Q
     if (currency.isEmpty())
         return Problem::None;
     const QList<uint> codePoints = currency.toUcs4();
-    const bool ownCharacter = std::any_of(codePoints.begin(), codePoints.end(), [&](uint c) {
-        return !canBePartOfANumber(char32_t(c), decimal, thousands);
-    });
+    const bool ownCharacter = std::any_of(codePoints.begin(), codePoints.end(),
+                                          [&](uint c) { return !canBePartOfANumber(char32_t(c), decimal, thousands); });
     return ownCharacter ? Problem::None : Problem::CurrencyInNumbers;
 }
 
-}  // namespace
+}   // namespace
 
 bool isNumberCharacter(char32_t c)
 {
@@ -111,4 +107,4 @@ Symbols repaired(const Symbols& stored, const QLocale& locale)
     return s;
 }
 
-}  // namespace SymbolRule
+}   // namespace SymbolRule

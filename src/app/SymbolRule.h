@@ -40,12 +40,12 @@ enum class Field { Decimal, Thousands, Currency };
 
 enum class Problem {
     None,
-    EmptyDecimal,       // the decimal symbol is empty
-    TooLong,            // more characters than the symbol's limit
-    NumberCharacter,    // a separator holds a character of a number's text
-    BlankDecimal,       // the decimal symbol is a blank
-    Equal,              // two symbols are the same
-    CurrencyInNumbers,  // every character of the currency symbol can be part of a number
+    EmptyDecimal,        // the decimal symbol is empty
+    TooLong,             // more characters than the symbol's limit
+    NumberCharacter,     // a separator holds a character of a number's text
+    BlankDecimal,        // the decimal symbol is a blank
+    Equal,               // two symbols are the same
+    CurrencyInNumbers,   // every character of the currency symbol can be part of a number
 };
 
 struct Finding {
@@ -69,4 +69,4 @@ Finding check(const Symbols& symbols);
 // the locale's, or none when that breaks it too.
 Symbols repaired(const Symbols& stored, const QLocale& locale);
 
-}  // namespace SymbolRule
+}   // namespace SymbolRule

@@ -53,10 +53,7 @@ void ControlMaker::lock(QWidget* w, int locks) const
 
 namespace ControlLooks {
 
-QColor rgb(unsigned value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+QColor rgb(unsigned value) { return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
 
 void setFontPixels(QWidget* w, int pixels, bool bold)
 {
@@ -83,4 +80,4 @@ void setBackground(QWidget* w, const QColor& color)
     w->setAutoFillBackground(true);
 }
 
-}  // namespace ControlLooks
+}   // namespace ControlLooks

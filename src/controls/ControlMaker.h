@@ -91,4 +91,4 @@ void setTextColor(QWidget* w, const QColor& color);
 // A background filled with `color`.
 void setBackground(QWidget* w, const QColor& color);
 
-}  // namespace ControlLooks
+}   // namespace ControlLooks

@@ -58,8 +58,8 @@ int centredBaseline(const QFont& font, const QPaintDevice* device, double boxHei
     return int(fm.ascent() + (boxHeight - fm.height()) / 2.0);
 }
 
-double fitSize(const QString& name, bool bold, double startSize, const QString& measured, double width,
-               int padding, const QPaintDevice* device)
+double fitSize(const QString& name, bool bold, double startSize, const QString& measured, double width, int padding,
+               const QPaintDevice* device)
 {
     double size = startSize > 0 ? startSize : 12.0;
     while (stringWidth(controlFont(name, size, bold, device), device, measured) + 2.0 * padding > width) {
@@ -75,14 +75,10 @@ double fitSize(const QString& name, bool bold, double startSize, const QString& 
 int alignedX(int align, double width, double textWidth, double rightTextWidth, int padding)
 {
     switch (align) {
-    case 0:
-        return padding;
-    case 1:
-        return std::max(int((width - textWidth) / 2.0), padding);
-    case 2:
-        return std::max(int(width - padding - rightTextWidth), padding);
-    default:
-        return 0;
+    case 0: return padding;
+    case 1: return std::max(int((width - textWidth) / 2.0), padding);
+    case 2: return std::max(int(width - padding - rightTextWidth), padding);
+    default: return 0;
     }
 }
 
@@ -112,8 +108,8 @@ QString elideStart(const QFont& font, const QPaintDevice* device, const QString&
     return fm.elidedText(end, Qt::ElideLeft, std::max(width, 0.0));
 }
 
-void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x,
-                   double y, int wrapWidth)
+void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x, double y,
+                   int wrapWidth)
 {
     const QFontMetricsF fm(font, device);
     QString shown = trimTrailingSpaces(text);
@@ -152,4 +148,4 @@ void drawFrame(QPainter& g, const QRect& rect, int penWidth, const QColor& color
     g.fillRect(QRect(rect.right() - w + 1, rect.top(), w, rect.height()), color);
 }
 
-}  // namespace ControlPaint
+}   // namespace ControlPaint

@@ -35,8 +35,8 @@ int centredBaseline(const QFont& font, const QPaintDevice* device, double boxHei
 // The fitting loop: from `startSize` (0 or less means 12), lower by half a
 // point while the width of `measured` plus twice `padding` exceeds `width`;
 // below 1 the size becomes 0.5 and the loop stops.
-double fitSize(const QString& name, bool bold, double startSize, const QString& measured, double width,
-               int padding, const QPaintDevice* device);
+double fitSize(const QString& name, bool bold, double startSize, const QString& measured, double width, int padding,
+               const QPaintDevice* device);
 
 // Left edge of a caption of width `textWidth` in a control of width `width`:
 // 0 at `padding`, 1 centred, 2 right-aligned (neither left of `padding`),
@@ -50,8 +50,8 @@ QString elideStart(const QFont& font, const QPaintDevice* device, const QString&
 
 // Draws `text` on one line at baseline (x, y), shortened with an ellipsis to
 // `wrapWidth` when it is wider (trailing blanks never force the shortening).
-void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x,
-                   double y, int wrapWidth);
+void drawCondensed(QPainter& g, const QFont& font, const QPaintDevice* device, const QString& text, double x, double y,
+                   int wrapWidth);
 
 // Fills `rect` with `color`; with `arc` > 0 as a rounded rectangle whose
 // corner ellipse is `arc` wide and high (negative arcs count as 0).
@@ -64,4 +64,4 @@ void drawFrame(QPainter& g, const QRect& rect, int penWidth, const QColor& color
 // `text` without its trailing spaces (U+0020 only).
 QString trimTrailingSpaces(const QString& text);
 
-}  // namespace ControlPaint
+}   // namespace ControlPaint

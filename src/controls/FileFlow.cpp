@@ -66,4 +66,4 @@ bool save(QWidget* parent, const QString& caption, const QString& suggestedName,
     return true;
 }
 
-}  // namespace FileFlow
+}   // namespace FileFlow

@@ -64,4 +64,4 @@ struct SaveNotices {
 bool save(QWidget* parent, const QString& caption, const QString& suggestedName, const FileKind& kind,
           const std::function<QByteArray()>& contents, const SaveNotices& notices);
 
-}  // namespace FileFlow
+}   // namespace FileFlow

@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-HeaderBand::HeaderBand(QWidget* parent)
-    : QWidget(parent)
+HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -21,8 +20,7 @@ void HeaderBand::paintEvent(QPaintEvent*)
     sbExtendsGraphics::DrawBackground(p, size(), topColor(), bottomColor(), false, Qt::black, 0);
 }
 
-HeaderLogo::HeaderLogo(QWidget* parent)
-    : QWidget(parent)
+HeaderLogo::HeaderLogo(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);

@@ -14,15 +14,9 @@ QImage PictureFromString(const QString& s)
     return QImage::fromData(bytes);
 }
 
-QImage hFlip(const QImage& p)
-{
-    return p.mirrored(true, false);
-}
+QImage hFlip(const QImage& p) { return p.mirrored(true, false); }
 
-QImage vFlip(const QImage& p)
-{
-    return p.mirrored(false, true);
-}
+QImage vFlip(const QImage& p) { return p.mirrored(false, true); }
 
 QPixmap blankPicture(int size, qreal dpr)
 {
@@ -32,4 +26,4 @@ QPixmap blankPicture(int size, qreal dpr)
     return pm;
 }
 
-}  // namespace ImagesX
+}   // namespace ImagesX

@@ -21,4 +21,4 @@ QImage vFlip(const QImage& p);
 // pixel ratio `dpr`.
 QPixmap blankPicture(int size, qreal dpr);
 
-}  // namespace ImagesX
+}   // namespace ImagesX

@@ -19,18 +19,14 @@ LinkLabel* LinkLabel::create(QWidget* parent, const char* name, const QString& t
     return link;
 }
 
-LinkLabel::LinkLabel(QWidget* parent)
-    : QLabel(parent)
+LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::NoTextInteraction);
     setTextColor(LinkColor);
 }
 
-QColor LinkLabel::textColor() const
-{
-    return palette().color(QPalette::WindowText);
-}
+QColor LinkLabel::textColor() const { return palette().color(QPalette::WindowText); }
 
 void LinkLabel::setTextColor(const QColor& c)
 {

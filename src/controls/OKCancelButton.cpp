@@ -4,9 +4,7 @@
 #include <QShortcut>
 
 OKCancelButton::OKCancelButton(QWidget* parent)
-    : QWidget(parent)
-    , LeftButton(new QPushButton(this))
-    , RightButton(new QPushButton(this))
+    : QWidget(parent), LeftButton(new QPushButton(this)), RightButton(new QPushButton(this))
 {
     resize(190, 42);
     setFocusPolicy(Qt::NoFocus);

@@ -18,10 +18,7 @@ PageLayout PageLayout::compute(int dpiX, int dpiY, int pageWidth, int pageHeight
     return l;
 }
 
-QString PageLayout::pageLabel(int page)
-{
-    return QStringLiteral("Page %1").arg(page);
-}
+QString PageLayout::pageLabel(int page) { return QStringLiteral("Page %1").arg(page); }
 
 QString PageLayout::printedByLine(const QDateTime& when, const QLocale& locale)
 {

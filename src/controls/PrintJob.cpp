@@ -5,11 +5,7 @@
 
 #include <algorithm>
 
-PrintJob::PrintJob(int maxDotsPerInch)
-    : mWhen(Clock::instance().now())
-{
-    prepare(mPrinter, maxDotsPerInch);
-}
+PrintJob::PrintJob(int maxDotsPerInch) : mWhen(Clock::instance().now()) { prepare(mPrinter, maxDotsPerInch); }
 
 void PrintJob::prepare(QPrinter& printer, int maxDotsPerInch)
 {
@@ -17,7 +13,4 @@ void PrintJob::prepare(QPrinter& printer, int maxDotsPerInch)
     printer.setFullPage(true);
 }
 
-bool PrintJob::choose(QWidget* parent)
-{
-    return DialogService::instance().printDialog(mPrinter, parent);
-}
+bool PrintJob::choose(QWidget* parent) { return DialogService::instance().printDialog(mPrinter, parent); }

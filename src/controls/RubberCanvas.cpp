@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-RubberCanvas::RubberCanvas(QWidget* parent)
-    : QWidget(parent)
-{
-}
+RubberCanvas::RubberCanvas(QWidget* parent) : QWidget(parent) {}
 
 void RubberCanvas::Event_Open()
 {

@@ -30,12 +30,9 @@ bool isInternal(const QWidget* w)
     return w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"));
 }
 
-}  // namespace
+}   // namespace
 
-RubberViews::RubberViews(QObject* parent)
-    : QObject(parent), mGetText(fontTextSize), mSetText(setFontTextSize)
-{
-}
+RubberViews::RubberViews(QObject* parent) : QObject(parent), mGetText(fontTextSize), mSetText(setFontTextSize) {}
 
 void RubberViews::setTextSizeAccess(TextSizeGetter getter, TextSizeSetter setter)
 {
@@ -43,10 +40,7 @@ void RubberViews::setTextSizeAccess(TextSizeGetter getter, TextSizeSetter setter
     mSetText = setter ? std::move(setter) : TextSizeSetter(setFontTextSize);
 }
 
-void RubberViews::setControls(const QList<QWidget*>& controls)
-{
-    mControls = controls;
-}
+void RubberViews::setControls(const QList<QWidget*>& controls) { mControls = controls; }
 
 void RubberViews::Init(QWidget* window, int refWidth, int refHeight)
 {

@@ -65,8 +65,8 @@ public:
 private:
     struct Item {
         QPointer<QWidget> widget;
-        QRect bounds;       // window coordinates
-        double textSize;    // <= 0: not scaled
+        QRect bounds;      // window coordinates
+        double textSize;   // <= 0: not scaled
     };
     QList<Item> mItems;
     QList<QWidget*> mControls;

@@ -6,15 +6,11 @@
 
 namespace SharedDialog {
 
-QWidget* parentFor(QWidget* requested)
-{
-    return requested ? requested : QApplication::activeWindow();
-}
+QWidget* parentFor(QWidget* requested) { return requested ? requested : QApplication::activeWindow(); }
 
 void setUp(QDialog& dialog, QLabel& message, int messageHeight)
 {
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QStringLiteral("Verify"));
     dialog.setFixedSize(408, 126);
     dialog.setModal(true);
@@ -35,4 +31,4 @@ void setTexts(QDialog& dialog, QLabel& message, const QString& title, const QStr
         message.setText(text);
 }
 
-}  // namespace SharedDialog
+}   // namespace SharedDialog

@@ -22,4 +22,4 @@ void setUp(QDialog& dialog, QLabel& message, int messageHeight);
 // Title and message before showing; an empty one keeps its default.
 void setTexts(QDialog& dialog, QLabel& message, const QString& title, const QString& text);
 
-}  // namespace SharedDialog
+}   // namespace SharedDialog

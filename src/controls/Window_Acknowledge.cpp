@@ -9,9 +9,8 @@
 #include <QPushButton>
 
 Window_Acknowledge::Window_Acknowledge(QWidget* parent)
-    : QDialog(SharedDialog::parentFor(parent))
-    , Label_Message(new QLabel(this))
-    , PushButton_Okay(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(SharedDialog::parentFor(parent)), Label_Message(new QLabel(this)),
+      PushButton_Okay(new QPushButton(QStringLiteral("OK"), this))
 {
     SharedDialog::setUp(*this, *Label_Message, 66);
     PushButton_Okay->setObjectName(QStringLiteral("PushButton_Okay"));
@@ -32,7 +31,4 @@ void Window_Acknowledge::Show(const QString& title, const QString& message)
     delete dialog.data();
 }
 
-void Window_Acknowledge::PushButton_Okay_Action()
-{
-    accept();
-}
+void Window_Acknowledge::PushButton_Okay_Action() { accept(); }

@@ -18,8 +18,8 @@ public:
     // Parented to the active window, so it opens over it.
     explicit Window_Acknowledge(QWidget* parent = nullptr);
 
-    QLabel* const Label_Message;         // (20, 20), 360 x 66, wraps
-    QPushButton* const PushButton_Okay;  // (319, 96), 80 x 22, the default button
+    QLabel* const Label_Message;          // (20, 20), 360 x 66, wraps
+    QPushButton* const PushButton_Okay;   // (319, 96), 80 x 22, the default button
 
     // Sets the title and the message (empty ones keep "Verify"
     // and "Are you Sure?") and shows

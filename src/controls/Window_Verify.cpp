@@ -9,9 +9,8 @@
 #include <QPointer>
 
 Window_Verify::Window_Verify(QWidget* parent)
-    : QDialog(SharedDialog::parentFor(parent))
-    , Label_Message(new QLabel(this))
-    , OKCancelButton1(new OKCancelButton(this))
+    : QDialog(SharedDialog::parentFor(parent)), Label_Message(new QLabel(this)),
+      OKCancelButton1(new OKCancelButton(this))
 {
     SharedDialog::setUp(*this, *Label_Message, 50);
     OKCancelButton1->setObjectName(QStringLiteral("OKCancelButton1"));

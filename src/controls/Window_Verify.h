@@ -20,8 +20,8 @@ public:
     // Parented to the active window, so it opens over it.
     explicit Window_Verify(QWidget* parent = nullptr);
 
-    QLabel* const Label_Message;            // (20, 20), 360 x 50, wraps
-    OKCancelButton* const OKCancelButton1;  // (218, 84), 190 x 42
+    QLabel* const Label_Message;             // (20, 20), 360 x 50, wraps
+    OKCancelButton* const OKCancelButton1;   // (218, 84), 190 x 42
 
     // Sets the title and the message (empty ones keep "Verify"
     // and "Are you Sure?"), shows

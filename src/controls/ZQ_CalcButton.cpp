@@ -13,10 +13,9 @@ namespace {
 const QColor kDarkFace(0x58, 0x59, 0x5A);
 const QColor kDarkEdge(0x20, 0x20, 0x2A);
 const QColor kDarkCaption(0xDC, 0xDC, 0xDC);
-}  // namespace
+}   // namespace
 
-ZQ_CalcButton::ZQ_CalcButton(QWidget* parent)
-    : QWidget(parent)
+ZQ_CalcButton::ZQ_CalcButton(QWidget* parent) : QWidget(parent)
 {
     // Keys stay out of the tab order; the window's background shows outside
     // rounded corners.
@@ -56,40 +55,19 @@ void ZQ_CalcButton::Event_Open()
     emit Open();
 }
 
-void ZQ_CalcButton::ProcessClick(ClickOrigin origin)
-{
-    emit Click(0, 0, origin);
-}
+void ZQ_CalcButton::ProcessClick(ClickOrigin origin) { emit Click(0, 0, origin); }
 
-QColor ZQ_CalcButton::DarkerColor(const QColor& c, int n)
-{
-    return ControlPaint::DarkerColor(c, n);
-}
+QColor ZQ_CalcButton::DarkerColor(const QColor& c, int n) { return ControlPaint::DarkerColor(c, n); }
 
-QColor ZQ_CalcButton::LighterColor(const QColor& c, int n)
-{
-    return ControlPaint::LighterColor(c, n);
-}
+QColor ZQ_CalcButton::LighterColor(const QColor& c, int n) { return ControlPaint::LighterColor(c, n); }
 
-bool ZQ_CalcButton::isPressedLook() const
-{
-    return (mMouseDown || mPressed) && isEnabled() && !Label;
-}
+bool ZQ_CalcButton::isPressedLook() const { return (mMouseDown || mPressed) && isEnabled() && !Label; }
 
-bool ZQ_CalcButton::isHoverLook() const
-{
-    return !isPressedLook() && mMouseOver && isEnabled() && !Label;
-}
+bool ZQ_CalcButton::isHoverLook() const { return !isPressedLook() && mMouseOver && isEnabled() && !Label; }
 
-bool ZQ_CalcButton::isFlatLook() const
-{
-    return !isPressedLook() && (Label || !Shadow || !isEnabled());
-}
+bool ZQ_CalcButton::isFlatLook() const { return !isPressedLook() && (Label || !Shadow || !isEnabled()); }
 
-bool ZQ_CalcButton::darkLook() const
-{
-    return DarkModeCompatible && IsDarkMode();
-}
+bool ZQ_CalcButton::darkLook() const { return DarkModeCompatible && IsDarkMode(); }
 
 void ZQ_CalcButton::paintEvent(QPaintEvent*)
 {
@@ -227,11 +205,8 @@ void ZQ_CalcButton::changeEvent(QEvent* event)
     case QEvent::EnabledChange:
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
-        update();
-        break;
-    default:
-        break;
+    case QEvent::StyleChange: update(); break;
+    default: break;
     }
     QWidget::changeEvent(event);
 }

@@ -33,10 +33,10 @@ public:
     bool Label = false;
     int Padding = 6;
     bool Shadow = true;
-    int TextAlign = 1;                 // 0 left, 1 centre, 2 right, other values at x 0
+    int TextAlign = 1;   // 0 left, 1 centre, 2 right, other values at x 0
     QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
     QString TextFont = QStringLiteral("System");
-    double TextSize = 0;               // points (= pixels); 0 means 12 for the fit
+    double TextSize = 0;   // points (= pixels); 0 means 12 for the fit
     // The caption (not the second one) keeps its size and, when too wide,
     // shows its end behind an ellipsis: for a line that grows at its end.
     bool ShowEnd = false;

@@ -12,8 +12,7 @@
 
 #include <cmath>
 
-ZQ_Dropdown::ZQ_Dropdown(QWidget* parent)
-    : QWidget(parent)
+ZQ_Dropdown::ZQ_Dropdown(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -27,10 +26,7 @@ void ZQ_Dropdown::setCaption(const QString& s)
     repaint();
 }
 
-int ZQ_Dropdown::rowCount() const
-{
-    return mMenu ? int(mMenu->actions().size()) : 0;
-}
+int ZQ_Dropdown::rowCount() const { return mMenu ? int(mMenu->actions().size()) : 0; }
 
 QString ZQ_Dropdown::rowText(int index) const
 {

@@ -6,11 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 
-ZQ_Label::ZQ_Label(QWidget* parent)
-    : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+ZQ_Label::ZQ_Label(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void ZQ_Label::setText(const QString& s)
 {
@@ -18,10 +14,7 @@ void ZQ_Label::setText(const QString& s)
     update();
 }
 
-void ZQ_Label::Event_Open()
-{
-    emit Open();
-}
+void ZQ_Label::Event_Open() { emit Open(); }
 
 void ZQ_Label::paintEvent(QPaintEvent*)
 {

@@ -21,7 +21,7 @@ public:
     int Padding = 6;
     int TextAlign = 1;   // 0 left, 1 centre, 2 right, any other value at x 0
     QString TextFont = QStringLiteral("System");
-    double TextSize = 0; // pixels; 0: the default size for the baseline, 12 for the fit
+    double TextSize = 0;   // pixels; 0: the default size for the baseline, 12 for the fit
 
     // The text, stored exactly as given; setting it repaints.
     QString Text() const { return mText; }

@@ -7,11 +7,7 @@
 
 #include <algorithm>
 
-ZQ_TabButton::ZQ_TabButton(QWidget* parent)
-    : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-}
+ZQ_TabButton::ZQ_TabButton(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
 
 void ZQ_TabButton::setPressed(bool v)
 {
@@ -56,20 +52,11 @@ void ZQ_TabButton::Event_Open()
     emit Open();
 }
 
-void ZQ_TabButton::ProcessClick()
-{
-    emit Click(0, 0);
-}
+void ZQ_TabButton::ProcessClick() { emit Click(0, 0); }
 
-QColor ZQ_TabButton::DarkerColor(const QColor& c, int n) const
-{
-    return ControlPaint::DarkerColor(c, n);
-}
+QColor ZQ_TabButton::DarkerColor(const QColor& c, int n) const { return ControlPaint::DarkerColor(c, n); }
 
-QColor ZQ_TabButton::LighterColor(const QColor& c, int n) const
-{
-    return ControlPaint::LighterColor(c, n);
-}
+QColor ZQ_TabButton::LighterColor(const QColor& c, int n) const { return ControlPaint::LighterColor(c, n); }
 
 void ZQ_TabButton::paintEvent(QPaintEvent*)
 {
@@ -172,8 +159,8 @@ void ZQ_TabButton::leaveEvent(QEvent*)
 
 void ZQ_TabButton::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ApplicationPaletteChange
-        || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(event);
 }

@@ -29,11 +29,11 @@ public:
     QColor ColorBorder = QColor(0xCC, 0xCC, 0xCC);
     bool DarkModeCompatible = false;
     int Padding = 6;
-    int TextAlign = 1;         // 0 left, 1 centre, 2 right, any other value at x 0
+    int TextAlign = 1;   // 0 left, 1 centre, 2 right, any other value at x 0
     QColor TextColor = QColor(0xFF, 0xFF, 0xFF);
     QColor TextColorSelected = QColor(0xFF, 0xFF, 0xFF);
     QString TextFont = QStringLiteral("System");
-    double TextSize = 0;       // pixels; 0 starts the fit at 12
+    double TextSize = 0;   // pixels; 0 starts the fit at 12
 
     // Computed properties: each setter stores and repaints.
     bool Pressed() const { return mPressed; }

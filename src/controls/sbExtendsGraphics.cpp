@@ -55,4 +55,4 @@ void DrawHeaderBand(QPainter& g, const QSize& size)
     DrawBackground(g, size, QColor(0x2B, 0x2C, 0x2E), QColor(0x41, 0x43, 0x45), false, QColor(0, 0, 0), 0);
 }
 
-}  // namespace sbExtendsGraphics
+}   // namespace sbExtendsGraphics

@@ -27,4 +27,4 @@ void GradientFill(QPainter& g, const QSize& size, int style, const QColor& c1, c
 // The side windows' header band.
 void DrawHeaderBand(QPainter& g, const QSize& size);
 
-}  // namespace sbExtendsGraphics
+}   // namespace sbExtendsGraphics

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CalendarGrid::CalendarGrid(QWidget* parent)
-    : QWidget(parent)
+CalendarGrid::CalendarGrid(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);

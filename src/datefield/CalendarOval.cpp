@@ -3,9 +3,7 @@
 #include <QPainter>
 
 CalendarOval::CalendarOval(const QColor& fill, const QColor& ring, QWidget* parent)
-    : QWidget(parent)
-    , mFill(fill)
-    , mRing(ring)
+    : QWidget(parent), mFill(fill), mRing(ring)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -45,11 +45,11 @@ void setColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     w->setPalette(p);
 }
 
-}  // namespace
+}   // namespace
 
 CalendarWindow::CalendarWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
-    , Timer1([this] { Timer1_Action(); })
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      Timer1([this] { Timer1_Action(); })
 {
     setObjectName(QStringLiteral("CalendarWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -91,8 +91,9 @@ void CalendarWindow::CreateControls()
     small.setPixelSize(11);
     for (int weekday = 1; weekday <= 7; ++weekday) {
         const int column = weekday - 1;
-        QLabel* heading = makeLabel(Label1, QRect(column * CalendarGrid::kColumnWidth - 1, 0, CalendarGrid::kColumnWidth, 17),
-                                    DateFormat::weekdayAbbreviation(weekday), Qt::AlignHCenter);
+        QLabel* heading =
+            makeLabel(Label1, QRect(column * CalendarGrid::kColumnWidth - 1, 0, CalendarGrid::kColumnWidth, 17),
+                      DateFormat::weekdayAbbreviation(weekday), Qt::AlignHCenter);
         heading->setFont(small);
         setColour(heading, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     }

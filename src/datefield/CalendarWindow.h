@@ -48,7 +48,7 @@ public:
     int mCol = -1;
 
     CalendarGrid* CList = nullptr;
-    QWidget* Label1 = nullptr;       // the weekday headings
+    QWidget* Label1 = nullptr;   // the weekday headings
     QFrame* Line1 = nullptr;
     QLabel* Today = nullptr;
     CalendarOval* Oval1 = nullptr;

@@ -41,4 +41,4 @@ Date withMonth(const Date& d, int month)
 void MonthAdd(Date& d) { d = withMonth(d, d.month() + 1); }
 void MonthMinus(Date& d) { d = withMonth(d, d.month() - 1); }
 
-}  // namespace Common
+}   // namespace Common

@@ -32,4 +32,4 @@ void MonthMinus(Date& d);
 // before or after) by the same rule.
 Date withMonth(const Date& d, int month);
 
-}  // namespace Common
+}   // namespace Common

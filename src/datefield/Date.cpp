@@ -22,7 +22,7 @@ qint64 daysFromCivil(qint64 y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-}  // namespace
+}   // namespace
 
 Date::Date(int year, int month, int day, int secondsOfDay)
 {

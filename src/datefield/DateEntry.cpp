@@ -52,14 +52,9 @@ Date step(const Date& date, Field field, int direction)
         else
             Common::MonthMinus(d);
         break;
-    case Field::Day:
-        d.setDay(d.day() + direction);
-        break;
-    case Field::Year:
-        d.setYear(d.year() + direction);
-        break;
-    case Field::None:
-        break;
+    case Field::Day: d.setDay(d.day() + direction); break;
+    case Field::Year: d.setYear(d.year() + direction); break;
+    case Field::None: break;
     }
     return Common::inRange(d) ? d : date;
 }
@@ -70,39 +65,17 @@ Date shortcut(const Date& date, const QString& key, const Date& now)
     const QChar c = key.isEmpty() ? QChar() : key.at(0).toLower();
     switch (c.unicode()) {
     case u'+':
-    case u'=':
-        d.setDay(d.day() + 1);
-        break;
-    case u'-':
-        d.setDay(d.day() - 1);
-        break;
-    case u't':
-        d = now;
-        break;
-    case u'[':
-        d.setDay(d.day() - 7);
-        break;
-    case u']':
-        d.setDay(d.day() + 7);
-        break;
-    case u';':
-        Common::MonthMinus(d);
-        break;
-    case u'\'':
-        Common::MonthAdd(d);
-        break;
-    case u'w':
-        d.setDay(d.day() - d.dayOfWeek() + 1);
-        break;
-    case u'k':
-        d.setDay(d.day() - d.dayOfWeek() + 7);
-        break;
-    case u'm':
-        d.setDay(1);
-        break;
-    case u'h':
-        d.setDay(Common::DaysInMonth(d));
-        break;
+    case u'=': d.setDay(d.day() + 1); break;
+    case u'-': d.setDay(d.day() - 1); break;
+    case u't': d = now; break;
+    case u'[': d.setDay(d.day() - 7); break;
+    case u']': d.setDay(d.day() + 7); break;
+    case u';': Common::MonthMinus(d); break;
+    case u'\'': Common::MonthAdd(d); break;
+    case u'w': d.setDay(d.day() - d.dayOfWeek() + 1); break;
+    case u'k': d.setDay(d.day() - d.dayOfWeek() + 7); break;
+    case u'm': d.setDay(1); break;
+    case u'h': d.setDay(Common::DaysInMonth(d)); break;
     case u'y':
         d.setDay(1);
         d.setMonth(1);
@@ -111,8 +84,7 @@ Date shortcut(const Date& date, const QString& key, const Date& now)
         d.setMonth(12);
         d.setDay(31);
         break;
-    default:
-        break;
+    default: break;
     }
     return Common::inRange(d) ? d : date;
 }
@@ -123,17 +95,10 @@ QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMon
     const int value = grown.toInt();
     bool restart = false;
     switch (field) {
-    case Field::Month:
-        restart = value > 12;
-        break;
-    case Field::Day:
-        restart = value > daysInMonth;
-        break;
-    case Field::Year:
-        restart = grown.size() > 4;
-        break;
-    case Field::None:
-        break;
+    case Field::Month: restart = value > 12; break;
+    case Field::Day: restart = value > daysInMonth; break;
+    case Field::Year: restart = grown.size() > 4; break;
+    case Field::None: break;
     }
     return restart ? QString(digit) : grown;
 }
@@ -167,8 +132,7 @@ std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
             return d;
         }
         return std::nullopt;
-    case Field::None:
-        return std::nullopt;
+    case Field::None: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -197,4 +161,4 @@ int fieldStart(int index, const QList<int>& fieldWidths, const QList<int>& sepWi
     return start;
 }
 
-}  // namespace DateEntry
+}   // namespace DateEntry

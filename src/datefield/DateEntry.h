@@ -39,11 +39,11 @@ enum class KeyAction {
     NextField,
     StepUp,
     StepDown,
-    PassOn,         // Tab: left to the window (focus moves on)
+    PassOn,   // Tab: left to the window (focus moves on)
     OpenCalendar,
     Shortcut,
     Digit,
-    Nothing,        // consumed without effect
+    Nothing,   // consumed without effect
 };
 KeyAction classify(const QString& key, bool shortCuts);
 
@@ -77,4 +77,4 @@ int fieldAtCaret(int caret, const QList<int>& fieldWidths, const QList<int>& sep
 // Where field `index` begins in the text.
 int fieldStart(int index, const QList<int>& fieldWidths, const QList<int>& sepWidths);
 
-}  // namespace DateEntry
+}   // namespace DateEntry

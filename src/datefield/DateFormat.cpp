@@ -25,7 +25,7 @@ bool isFieldLetter(QChar c) { return c == u'm' || c == u'd' || c == u'y'; }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-}  // namespace
+}   // namespace
 
 QString monthName(int month) { return nameAt(kMonths, month); }
 QString monthAbbreviation(int month) { return monthName(month).left(3); }
@@ -78,10 +78,8 @@ QString fieldText(const Date& date, const QString& token)
              : n == 2 ? twoDigits(date.day())
              : n == 3 ? weekdayAbbreviation(date.dayOfWeek())
                       : weekdayName(date.dayOfWeek());
-    case u'y':
-        return n <= 2 ? QString::number(date.year()).right(2) : QString::number(date.year());
-    default:
-        return QString();
+    case u'y': return n <= 2 ? QString::number(date.year()).right(2) : QString::number(date.year());
+    default: return QString();
     }
 }
 
@@ -100,4 +98,4 @@ Text compose(const Date& date, const Layout& layout)
     return out;
 }
 
-}  // namespace DateFormat
+}   // namespace DateFormat

@@ -25,7 +25,7 @@ inline constexpr char16_t kDefault[] = u"m/d/yy";
 // throughout the program: field, calendar heading and month menu).
 QString monthName(int month);
 QString monthAbbreviation(int month);
-QString weekdayName(int weekday);        // 1 Sunday ... 7 Saturday
+QString weekdayName(int weekday);   // 1 Sunday ... 7 Saturday
 QString weekdayAbbreviation(int weekday);
 
 // A format split into its fields and the separators that follow them:
@@ -50,4 +50,4 @@ struct Text {
 };
 Text compose(const Date& date, const Layout& layout);
 
-}  // namespace DateFormat
+}   // namespace DateFormat

@@ -9,10 +9,8 @@
 #include <QLineEdit>
 
 DatePicker::DatePicker(QWidget* parent)
-    : QComboBox(parent)
-    , mFormat(QStringLiteral("\"mm/dd/yyyy\""))
-    , TextTimer([this] { TimeOut(); })
-    , T([this] { SelectionChange(); })
+    : QComboBox(parent), mFormat(QStringLiteral("\"mm/dd/yyyy\"")), TextTimer([this] { TimeOut(); }),
+      T([this] { SelectionChange(); })
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);

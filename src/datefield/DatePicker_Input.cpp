@@ -39,7 +39,7 @@ QString keyString(const QKeyEvent& e)
     return e.text();
 }
 
-}  // namespace
+}   // namespace
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
@@ -52,8 +52,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
         return watched == edit ? edit->mapTo(this, p) : p;
     };
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return Event_KeyDown(keyString(*static_cast<QKeyEvent*>(event)));
+    case QEvent::KeyPress: return Event_KeyDown(keyString(*static_cast<QKeyEvent*>(event)));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const QPoint p = fieldPos(static_cast<QMouseEvent*>(event));
@@ -70,8 +69,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         // No drag selection: the text is chosen a field at a time.
         return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
-    case QEvent::ContextMenu:
-        return true;
+    case QEvent::ContextMenu: return true;
     // The combo box holds the focus for its line edit.
     case QEvent::FocusIn:
         if (watched == this)
@@ -81,8 +79,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
         if (watched == this)
             Event_LostFocus();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -92,39 +89,20 @@ bool DatePicker::Event_KeyDown(const QString& key)
         return true;
     using DateEntry::KeyAction;
     switch (DateEntry::classify(key, mShortCuts)) {
-    case KeyAction::PreviousField:
-        setSelectedField(mSelectedField - 1);
-        break;
-    case KeyAction::NextField:
-        setSelectedField(mSelectedField + 1);
-        break;
-    case KeyAction::StepUp:
-        setDateValue(DateEntry::step(DateValue(), selectedFieldKind(), 1));
-        break;
-    case KeyAction::StepDown:
-        setDateValue(DateEntry::step(DateValue(), selectedFieldKind(), -1));
-        break;
-    case KeyAction::PassOn:
-        return false;
-    case KeyAction::OpenCalendar:
-        OpenCalendar();
-        break;
-    case KeyAction::Shortcut:
-        DoShortCut(key);
-        break;
-    case KeyAction::Digit:
-        typeDigit(key.at(0));
-        break;
-    case KeyAction::Nothing:
-        break;
+    case KeyAction::PreviousField: setSelectedField(mSelectedField - 1); break;
+    case KeyAction::NextField: setSelectedField(mSelectedField + 1); break;
+    case KeyAction::StepUp: setDateValue(DateEntry::step(DateValue(), selectedFieldKind(), 1)); break;
+    case KeyAction::StepDown: setDateValue(DateEntry::step(DateValue(), selectedFieldKind(), -1)); break;
+    case KeyAction::PassOn: return false;
+    case KeyAction::OpenCalendar: OpenCalendar(); break;
+    case KeyAction::Shortcut: DoShortCut(key); break;
+    case KeyAction::Digit: typeDigit(key.at(0)); break;
+    case KeyAction::Nothing: break;
     }
     return true;
 }
 
-void DatePicker::DoShortCut(const QString& key)
-{
-    setDateValue(DateEntry::shortcut(DateValue(), key, Date::now()));
-}
+void DatePicker::DoShortCut(const QString& key) { setDateValue(DateEntry::shortcut(DateValue(), key, Date::now())); }
 
 // Each digit takes effect at once; digits typed less than the pause apart
 // build one number, and once the pause runs out the next digit starts anew.

@@ -25,10 +25,7 @@ QString heading(const Date& value)
     return DateFormat::monthName(value.month()) + QLatin1Char(' ') + QString::number(value.year());
 }
 
-QString todayLine(const Date& today)
-{
-    return QStringLiteral("            Today: ") + today.shortDateText();
-}
+QString todayLine(const Date& today) { return QStringLiteral("            Today: ") + today.shortDateText(); }
 
 QList<int> yearChoices(const Date& date)
 {
@@ -53,4 +50,4 @@ QPoint popupPosition(const QRect& field, const QSize& popup, const QRect& availa
     return {left, top};
 }
 
-}  // namespace MonthGrid
+}   // namespace MonthGrid

@@ -40,4 +40,4 @@ QList<int> yearChoices(const Date& date);
 // area of the field's screen.
 QPoint popupPosition(const QRect& field, const QSize& popup, const QRect& available);
 
-}  // namespace MonthGrid
+}   // namespace MonthGrid

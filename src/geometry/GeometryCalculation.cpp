@@ -29,10 +29,7 @@ Outcome calculate(int dimensions, const Calculation& c)
     return out;
 }
 
-QString tooLargeTitle()
-{
-    return QStringLiteral("Number Too Large");
-}
+QString tooLargeTitle() { return QStringLiteral("Number Too Large"); }
 
 QString tooLargeInputText(int input)
 {
@@ -47,8 +44,8 @@ QString tooLargeResultText(const Kind& kind)
         .arg(kind.name.toLower());
 }
 
-QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts,
-                          const QList<int>& inputRows, const QString& resultText, int resultRow)
+QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts, const QList<int>& inputRows,
+                          const QString& resultText, int resultRow)
 {
     auto bold = [](const QString& label) { return QStringLiteral("<B>") + label + QStringLiteral(": </B>"); };
     QList<TapeLine> lines;
@@ -57,10 +54,10 @@ QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& in
         const int row = i < inputRows.size() ? inputRows.at(i) : -1;
         lines.append({bold(Kind::inputName(i)) + inputTexts.at(i) + lengthSuffix(system, row), QString()});
     }
-    lines.append({bold(QStringLiteral("Result")) + resultText + resultSuffix(system, kind.dimensions, resultRow),
-                  QString()});
+    lines.append(
+        {bold(QStringLiteral("Result")) + resultText + resultSuffix(system, kind.dimensions, resultRow), QString()});
     lines.append({QString(), QString()});
     return lines;
 }
 
-}  // namespace Geometry
+}   // namespace Geometry

@@ -15,9 +15,9 @@ namespace Geometry {
 
 struct Calculation {
     System system = System::Standard;
-    QList<double> inputs;    // the values of the fields, length first
-    QList<int> inputRows;    // the unit row beside each field (-1: none)
-    int resultRow = 0;       // the result unit's row (-1: none)
+    QList<double> inputs;   // the values of the fields, length first
+    QList<int> inputRows;   // the unit row beside each field (-1: none)
+    int resultRow = 0;      // the result unit's row (-1: none)
 };
 
 struct Outcome {
@@ -50,7 +50,7 @@ struct TapeLine {
 // input ("<B>Length: </B>12 ft"), the result line ("<B>Result: </B>108
 // sq.ft") and an empty line.  The texts are written as given, followed by
 // the unit suffix of their row.
-QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts,
-                          const QList<int>& inputRows, const QString& resultText, int resultRow);
+QList<TapeLine> tapeBlock(const Kind& kind, System system, const QStringList& inputTexts, const QList<int>& inputRows,
+                          const QString& resultText, int resultRow);
 
-}  // namespace Geometry
+}   // namespace Geometry

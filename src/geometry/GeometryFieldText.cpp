@@ -15,7 +15,7 @@ bool digitsOnly(const QString& text)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 QString storedText(const QString& fieldText, const NumberSymbols& symbols)
 {
@@ -44,4 +44,4 @@ QString rewritten(const QString& text, const NumberSymbols& before, const Number
     return NumberText::fieldText(NumberText::toDouble(text, before), after);
 }
 
-}  // namespace Geometry
+}   // namespace Geometry

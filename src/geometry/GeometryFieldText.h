@@ -28,4 +28,4 @@ QString shownText(const QString& stored, const NumberSymbols& symbols);
 // keeps all its digits, plain, with the new decimal symbol.
 QString rewritten(const QString& text, const NumberSymbols& before, const NumberSymbols& after);
 
-}  // namespace Geometry
+}   // namespace Geometry

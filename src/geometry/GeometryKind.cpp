@@ -5,14 +5,10 @@ namespace Geometry {
 QString Kind::inputName(int input)
 {
     switch (input) {
-    case 0:
-        return QStringLiteral("Length");
-    case 1:
-        return QStringLiteral("Width");
-    case 2:
-        return QStringLiteral("Depth");
-    default:
-        return QString();
+    case 0: return QStringLiteral("Length");
+    case 1: return QStringLiteral("Width");
+    case 2: return QStringLiteral("Depth");
+    default: return QString();
     }
 }
 
@@ -37,4 +33,4 @@ const Kind& volumeKind()
     return kind;
 }
 
-}  // namespace Geometry
+}   // namespace Geometry

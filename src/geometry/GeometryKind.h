@@ -31,4 +31,4 @@ struct Kind {
 const Kind& areaKind();
 const Kind& volumeKind();
 
-}  // namespace Geometry
+}   // namespace Geometry

@@ -43,7 +43,7 @@ QString powerPrefix(int dimensions, bool listText)
     return QString();
 }
 
-}  // namespace
+}   // namespace
 
 QStringList lengthUnits(System system)
 {
@@ -91,4 +91,4 @@ QString resultSuffix(System system, int dimensions, int row)
                 : QString();
 }
 
-}  // namespace Geometry
+}   // namespace Geometry

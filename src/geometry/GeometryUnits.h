@@ -37,4 +37,4 @@ std::int64_t resultDivisor(System system, int dimensions, int row);
 QString lengthSuffix(System system, int row);
 QString resultSuffix(System system, int dimensions, int row);
 
-}  // namespace Geometry
+}   // namespace Geometry

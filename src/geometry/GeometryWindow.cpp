@@ -39,10 +39,7 @@ struct Design {
     int buttonsTop;
 };
 
-Design designOf(int dimensions)
-{
-    return dimensions == 3 ? Design{282, 194, 203, 250} : Design{258, 167, 176, 223};
-}
+Design designOf(int dimensions) { return dimensions == 3 ? Design{282, 194, 203, 250} : Design{258, 167, 176, 223}; }
 
 constexpr int kWidth = 389;
 constexpr int kHeaderHeight = 48;
@@ -73,11 +70,9 @@ void fitFont(QLabel* label)
     label->setFont(font);
 }
 
-}  // namespace
+}   // namespace
 
-GeometryWindow::GeometryWindow(const Geometry::Kind& kind)
-    : QWidget(nullptr, Qt::Window)
-    , mKind(kind)
+GeometryWindow::GeometryWindow(const Geometry::Kind& kind) : QWidget(nullptr, Qt::Window), mKind(kind)
 {
     Layout();
     CreateControls();
@@ -153,8 +148,14 @@ void GeometryWindow::CreateControls()
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(28 - 20, 67 - 65, 98, 20);
     // Selecting a button from code runs its action just as a click does.
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton1_Action(); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) { if (on) RadioButton2_Action(); });
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton1_Action();
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RadioButton2_Action();
+    });
 
     Label1 = newLabel(this, "Label1", 20, kFirstInputTop, 68, 22, QStringLiteral("Length"));
     TextField_Length = newField("TextField_Length", kFirstInputTop);
@@ -215,8 +216,9 @@ void GeometryWindow::CreateControls()
         TextField_Depth = newField("TextField_Depth", depthTop);
         PopupMenu3 = newMenu("PopupMenu3", depthTop);
         mInputMenus.append(PopupMenu3);
-        Label11 = newLabel(this, "Label11", 20, 237, 153, 40,
-                           QStringLiteral("-Example-\nA 10' x 10' x 4\" area would require 1.24 Cu.Yards of concrete."));
+        Label11 =
+            newLabel(this, "Label11", 20, 237, 153, 40,
+                     QStringLiteral("-Example-\nA 10' x 10' x 4\" area would require 1.24 Cu.Yards of concrete."));
         Label11->setWordWrap(true);
         Label11->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QFont exampleFont = Label11->font();
@@ -237,10 +239,7 @@ void GeometryWindow::arrangeTabOrder()
         setTabOrder(order.at(i - 1), order.at(i));
 }
 
-QList<QComboBox*> GeometryWindow::unitMenus() const
-{
-    return QList<QComboBox*>(mInputMenus) << mResultMenu;
-}
+QList<QComboBox*> GeometryWindow::unitMenus() const { return QList<QComboBox*>(mInputMenus) << mResultMenu; }
 
 void GeometryWindow::Show()
 {
@@ -320,14 +319,9 @@ void GeometryWindow::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        PushButton_Calculate->click();
-        return;
-    case Qt::Key_Escape:
-        PushButton_Close->click();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Enter: PushButton_Calculate->click(); return;
+    case Qt::Key_Escape: PushButton_Close->click(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

@@ -63,10 +63,10 @@ public:
     QLineEdit* TextField_Width = nullptr;
     QLabel* Label3 = nullptr;
     ZQ_Label* ZQ_Label_Result = nullptr;
-    QComboBox* PopupMenu1 = nullptr;        // length unit
-    QComboBox* PopupMenu2 = nullptr;        // width unit
-    QComboBox* PopupMenu3 = nullptr;        // area: result unit; volume: depth unit
-    QComboBox* PopupMenu4 = nullptr;        // volume: result unit
+    QComboBox* PopupMenu1 = nullptr;   // length unit
+    QComboBox* PopupMenu2 = nullptr;   // width unit
+    QComboBox* PopupMenu3 = nullptr;   // area: result unit; volume: depth unit
+    QComboBox* PopupMenu4 = nullptr;   // volume: result unit
     QPushButton* PushButton_Calculate = nullptr;
     QPushButton* PushButton_Clear = nullptr;
     QPushButton* PushButton_Close = nullptr;
@@ -107,7 +107,8 @@ protected:
     // The accessor of the two windows: the window in `slot`, or a new one,
     // registered there before its opening runs, opened and shown.  A window
     // whose opening failed is destroyed and the failure goes on to the caller.
-    template <class W> static W* single(QPointer<W>& slot);
+    template <class W>
+    static W* single(QPointer<W>& slot);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,8 +120,7 @@ private:
     void arrangeTabOrder();
     QLineEdit* newField(const char* name, int top);
     QComboBox* newMenu(const char* name, int top);
-    QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     const QString& text);
+    QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text);
     void selectSystem(Geometry::System system);
     Geometry::System system() const;
     NumberSymbols symbols() const;

@@ -28,27 +28,15 @@ Geometry::System GeometryWindow::system() const
     return RadioButton1->isChecked() ? Geometry::System::Standard : Geometry::System::Metric;
 }
 
-QString GeometryWindow::ZQ_Format(double value) const
-{
-    return NumberText::fieldText(value, symbols());
-}
+QString GeometryWindow::ZQ_Format(double value) const { return NumberText::fieldText(value, symbols()); }
 
-double GeometryWindow::ZQ_UnFormat(const QString& text) const
-{
-    return NumberText::toDouble(text, symbols());
-}
+double GeometryWindow::ZQ_UnFormat(const QString& text) const { return NumberText::toDouble(text, symbols()); }
 
 // ---- Unit system and unit menus ----
 
-void GeometryWindow::RadioButton1_Action()
-{
-    selectSystem(Geometry::System::Standard);
-}
+void GeometryWindow::RadioButton1_Action() { selectSystem(Geometry::System::Standard); }
 
-void GeometryWindow::RadioButton2_Action()
-{
-    selectSystem(Geometry::System::Metric);
-}
+void GeometryWindow::RadioButton2_Action() { selectSystem(Geometry::System::Metric); }
 
 // Stores the system, puts the system's rows into every unit menu at the
 // rows they had (row 0 where none was selected) and recalculates silently.
@@ -87,10 +75,7 @@ void GeometryWindow::PopupMenu_Change(QComboBox* menu)
 
 // ---- Number fields ----
 
-void GeometryWindow::TextField_GotFocus(QLineEdit* field)
-{
-    field->selectAll();
-}
+void GeometryWindow::TextField_GotFocus(QLineEdit* field) { field->selectAll(); }
 
 // Leaving a field shows its number in the field's form.  A number too large
 // for a double stays as typed, for Calculate to refuse.
@@ -168,9 +153,7 @@ void GeometryWindow::PushButton_Calculate_Action()
             mFields.at(i)->setText(shown.at(i));
     }
     switch (outcome.kind) {
-    case Geometry::Outcome::Kind::ZeroInput:
-        mFields.at(outcome.zeroInput)->setFocus(Qt::OtherFocusReason);
-        break;
+    case Geometry::Outcome::Kind::ZeroInput: mFields.at(outcome.zeroInput)->setFocus(Qt::OtherFocusReason); break;
     case Geometry::Outcome::Kind::NotFinite:
         ZQ_Label_Result->setText(QString());
         if (!SilentCalculate)
@@ -199,10 +182,7 @@ void GeometryWindow::PushButton_Clear_Action()
     TextField_Length->setFocus(Qt::OtherFocusReason);
 }
 
-void GeometryWindow::PushButton_Close_Action()
-{
-    close();
-}
+void GeometryWindow::PushButton_Close_Action() { close(); }
 
 // The inputs as plain numbers, so that they read back the same whatever the
 // symbols are when the window next opens.

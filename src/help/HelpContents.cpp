@@ -55,12 +55,11 @@ void add(QList<HelpNode>& out, const QString& parent, const Line& line, HelpNode
     out.append(HelpNode{parent, line.key, line.caption, icon});
 }
 
-}  // namespace
+}   // namespace
 
 int childCount(const QString& field)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = number.match(field);
     if (!m.hasMatch())
         return 0;
@@ -122,4 +121,4 @@ QList<HelpNode> readFile(const QString& path)
     return parse(QString::fromUtf8(file.readAll()));
 }
 
-}  // namespace HelpContents
+}   // namespace HelpContents

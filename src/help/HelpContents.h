@@ -47,4 +47,4 @@ QList<HelpNode> readFile(const QString& path);
 // "-1" gives -1, "many" gives 0).
 int childCount(const QString& field);
 
-}  // namespace HelpContents
+}   // namespace HelpContents

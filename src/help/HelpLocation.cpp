@@ -14,7 +14,7 @@ QString& executableDirOverride()
     static QString dir;
     return dir;
 }
-}  // namespace
+}   // namespace
 
 QStringList candidateFolders(const QString& executableDir, const QString& installDataDir)
 {
@@ -34,8 +34,8 @@ QString findHelpFolder(const QString& executableDir, const QString& installDataD
 {
     for (const QString& folder : candidateFolders(executableDir, installDataDir)) {
         const QDir dir(folder);
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("toc.inc")))
-            || QFileInfo::exists(dir.filePath(QStringLiteral("index.html"))))
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("toc.inc"))) ||
+            QFileInfo::exists(dir.filePath(QStringLiteral("index.html"))))
             return folder;
     }
     return QString();
@@ -43,15 +43,12 @@ QString findHelpFolder(const QString& executableDir, const QString& installDataD
 
 QString helpFolder()
 {
-    const QString exeDir = executableDirOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                             : executableDirOverride();
+    const QString exeDir =
+        executableDirOverride().isEmpty() ? QCoreApplication::applicationDirPath() : executableDirOverride();
     return findHelpFolder(exeDir, QStringLiteral(ABACOR_INSTALL_DATADIR));
 }
 
-void setExecutableDirForTesting(const QString& dir)
-{
-    executableDirOverride() = dir;
-}
+void setExecutableDirForTesting(const QString& dir) { executableDirOverride() = dir; }
 
 QUrl pageUrl(const QString& folder, const QString& key)
 {
@@ -61,4 +58,4 @@ QUrl pageUrl(const QString& folder, const QString& key)
     return url;
 }
 
-}  // namespace HelpLocation
+}   // namespace HelpLocation

@@ -33,4 +33,4 @@ void setExecutableDirForTesting(const QString& dir);
 // "?" in the folder's path are escaped properly.
 QUrl pageUrl(const QString& folder, const QString& key = QString());
 
-}  // namespace HelpLocation
+}   // namespace HelpLocation

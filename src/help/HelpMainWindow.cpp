@@ -13,9 +13,6 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-QString version()
-{
-    return Globals::ZQ_Version(true);
-}
+QString version() { return Globals::ZQ_Version(true); }
 
-}  // namespace HelpMainWindow
+}   // namespace HelpMainWindow

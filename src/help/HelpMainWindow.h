@@ -18,4 +18,4 @@ QWidget* dialogParent();
 // The program's short version text ("4.2.0").
 QString version();
 
-}  // namespace HelpMainWindow
+}   // namespace HelpMainWindow

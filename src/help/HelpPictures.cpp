@@ -13,7 +13,7 @@ const QColor kPurple(0x7A, 0x3F, 0xB0);
 const QColor kPurpleDark(0x4E, 0x22, 0x7A);
 const QColor kPaper(0xFA, 0xFA, 0xF4);
 
-}  // namespace
+}   // namespace
 
 QPixmap closedBook(qreal dpr)
 {
@@ -103,4 +103,4 @@ QPixmap page(qreal dpr)
     return pm;
 }
 
-}  // namespace HelpPictures
+}   // namespace HelpPictures

@@ -11,4 +11,4 @@ QPixmap closedBook(qreal dpr = 1.0);   // a closed purple book
 QPixmap openBook(qreal dpr = 1.0);     // an open purple book
 QPixmap page(qreal dpr = 1.0);         // a page with lines of text
 
-}  // namespace HelpPictures
+}   // namespace HelpPictures

@@ -4,8 +4,7 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
-HelpTree::HelpTree(QWidget* parent)
-    : QTreeWidget(parent)
+HelpTree::HelpTree(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -43,8 +42,7 @@ void HelpTree::mousePressEvent(QMouseEvent* event)
     QTreeWidget::mousePressEvent(event);
 }
 
-QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, const QString& caption,
-                               const QIcon& icon)
+QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, const QString& caption, const QIcon& icon)
 {
     if (key.isEmpty())
         return nullptr;
@@ -67,10 +65,7 @@ QTreeWidgetItem* HelpTree::Add(const QString& parentKey, const QString& key, con
     return item;
 }
 
-QString HelpTree::Tag(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
+QString HelpTree::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toString() : QString(); }
 
 void HelpTree::setTag(QTreeWidgetItem* item, const QString& tag)
 {
@@ -139,7 +134,4 @@ QStringList HelpTree::shownCaptions() const
     return captions;
 }
 
-void HelpTree::setAutoUpdate(bool on)
-{
-    setUpdatesEnabled(on);
-}
+void HelpTree::setAutoUpdate(bool on) { setUpdatesEnabled(on); }

@@ -2,8 +2,7 @@
 
 #include "platform/DialogService.h"
 
-HelpViewer::HelpViewer(QWidget* parent)
-    : QTextBrowser(parent)
+HelpViewer::HelpViewer(QWidget* parent) : QTextBrowser(parent)
 {
     // The pages are written dark on white; they keep that look in dark mode.
     QPalette pal = palette();

@@ -17,7 +17,7 @@ int leadingNumber(const QString& text)
     const int value = m.captured(0).trimmed().toInt(&ok);
     return ok ? value : 0;
 }
-}  // namespace
+}   // namespace
 
 QString versionText(const QString& code)
 {
@@ -43,4 +43,4 @@ QString prereleaseText(const QString& code)
     return text;
 }
 
-}  // namespace VersionCode
+}   // namespace VersionCode

@@ -20,4 +20,4 @@ QString versionText(const QString& code);
 // (the version file named no prerelease).
 QString prereleaseText(const QString& code);
 
-}  // namespace VersionCode
+}   // namespace VersionCode

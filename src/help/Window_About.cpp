@@ -24,8 +24,8 @@ SingleWindow<Window_About> gWindow;
 using ControlLooks::setFontPixels;
 using ControlLooks::setTextColor;
 
-LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url,
-                   const QRect& bounds, Qt::Alignment align)
+LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const QString& url, const QRect& bounds,
+                   Qt::Alignment align)
 {
     auto* link = LinkLabel::create(parent, name, text, url, bounds, QColor(0x00, 0x6B, 0xFF), QColor(0x13, 0x4B, 0xD3));
     link->setAlignment(align | Qt::AlignVCenter);
@@ -44,7 +44,7 @@ QString shownAddress(const QString& url)
     return text.isEmpty() ? url : text;
 }
 
-}  // namespace
+}   // namespace
 
 Window_About* Window_About::instance()
 {

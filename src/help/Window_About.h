@@ -29,16 +29,16 @@ public:
     // Shows the box modally and returns when it is closed.
     static void ShowModal();
 
-    QLabel* Label8 = nullptr;           // the copyright line
-    LinkLabel* LinkLabel3 = nullptr;    // "F.A.Q."
-    LinkLabel* LinkLabel2 = nullptr;    // the maker's web site
-    QLabel* Label3 = nullptr;           // "Web:"
+    QLabel* Label8 = nullptr;          // the copyright line
+    LinkLabel* LinkLabel3 = nullptr;   // "F.A.Q."
+    LinkLabel* LinkLabel2 = nullptr;   // the maker's web site
+    QLabel* Label3 = nullptr;          // "Web:"
     HeaderBand* Canvas_Header = nullptr;
-    LinkLabel* LinkLabel1 = nullptr;    // "Check for update"
-    QLabel* Label7 = nullptr;           // "Abacor"
+    LinkLabel* LinkLabel1 = nullptr;   // "Check for update"
+    QLabel* Label7 = nullptr;          // "Abacor"
     QLabel* Label_Version = nullptr;
     HeaderLogo* Canvas_Logo = nullptr;
-    QPushButton* PushButton1 = nullptr; // OK
+    QPushButton* PushButton1 = nullptr;   // OK
 
     // The "Check for update" link's handler (runs on the mouse press).
     void LinkLabel1_MouseDown(int x, int y);
@@ -48,5 +48,4 @@ private:
 
     void CreateControls();
     void Label_Version_Open();
-
 };

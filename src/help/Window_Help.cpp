@@ -28,17 +28,14 @@ QIcon iconOf(HelpNode::Icon icon)
 {
     return QIcon(icon == HelpNode::Icon::ClosedBook ? HelpPictures::closedBook(2.0) : HelpPictures::page(2.0));
 }
-}  // namespace
+}   // namespace
 
 Window_Help* Window_Help::instance()
 {
     return &gWindow.instance([] { return new Window_Help(); });
 }
 
-Window_Help* Window_Help::existing()
-{
-    return gWindow.existing();
-}
+Window_Help* Window_Help::existing() { return gWindow.existing(); }
 
 void Window_Help::showKeyboardEquivalents()
 {
@@ -52,8 +49,7 @@ void Window_Help::showKeyboardEquivalents()
     help->HTMLViewer1->LoadURL(help->pageUrl(QStringLiteral("KeyboardEquivalents")));
 }
 
-Window_Help::Window_Help(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+Window_Help::Window_Help(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Abacor Help"));
@@ -143,11 +139,11 @@ void Window_Help::applySplitterStyle(int style)
         return;
     mSplitterStyle = style;
     // 0: a plain bar in the window's colour; 1: the darker bar of dark mode.
-    GraffitiSplitter1->setStyleSheet(style == 1
-        ? QStringLiteral("QSplitter::handle { background: #2c2c2e; border-left: 1px solid #1c1c1e; "
-                         "border-right: 1px solid #1c1c1e; }")
-        : QStringLiteral("QSplitter::handle { background: #e6e6e6; border-left: 1px solid #b8b8b8; "
-                         "border-right: 1px solid #b8b8b8; }"));
+    GraffitiSplitter1->setStyleSheet(
+        style == 1 ? QStringLiteral("QSplitter::handle { background: #2c2c2e; border-left: 1px solid #1c1c1e; "
+                                    "border-right: 1px solid #1c1c1e; }")
+                   : QStringLiteral("QSplitter::handle { background: #e6e6e6; border-left: 1px solid #b8b8b8; "
+                                    "border-right: 1px solid #b8b8b8; }"));
 }
 
 QUrl Window_Help::pageUrl(const QString& key) const
@@ -206,10 +202,7 @@ void Window_Help::treeVIEW1_NodeCollapsed(QTreeWidgetItem* node)
     node->setIcon(0, QIcon(HelpPictures::closedBook(2.0)));
 }
 
-void Window_Help::HTMLViewer1_Open()
-{
-    HTMLViewer1->LoadURL(pageUrl(QString()));
-}
+void Window_Help::HTMLViewer1_Open() { HTMLViewer1->LoadURL(pageUrl(QString())); }
 
 void Window_Help::Event_Open()
 {

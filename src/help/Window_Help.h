@@ -90,5 +90,4 @@ private:
 
     QString mHelpFolder;
     int mSplitterStyle = -1;
-
 };

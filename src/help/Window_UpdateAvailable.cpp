@@ -42,7 +42,7 @@ LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const
     return link;
 }
 
-}  // namespace
+}   // namespace
 
 Window_UpdateAvailable* Window_UpdateAvailable::instance()
 {
@@ -85,7 +85,8 @@ void Window_UpdateAvailable::CreateControls()
     if (plain.scheme() == QLatin1String("https"))
         plain.setScheme(QStringLiteral("http"));
 
-    Label1 = newLabel(this, "Label1", QStringLiteral("A new version of Abacor has been released!"), QRect(20, 20, 367, 20));
+    Label1 =
+        newLabel(this, "Label1", QStringLiteral("A new version of Abacor has been released!"), QRect(20, 20, 367, 20));
     Label2 = newLabel(this, "Label2", QStringLiteral("Current Version:"), QRect(20, 40, 160, 20), Qt::AlignRight);
     Label_CurrentVersion = newLabel(this, "Label_CurrentVersion", QStringLiteral("Untitled"), QRect(190, 40, 163, 20),
                                     Qt::AlignLeft, true);
@@ -106,16 +107,13 @@ void Window_UpdateAvailable::CreateControls()
     PushButton1->setAutoDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &QDialog::accept);
 
-    Label_AvailableBeta = newLabel(this, "Label_AvailableBeta", QStringLiteral("Untitled"), QRect(190, 80, 163, 20),
-                                   Qt::AlignLeft, true);
+    Label_AvailableBeta =
+        newLabel(this, "Label_AvailableBeta", QStringLiteral("Untitled"), QRect(190, 80, 163, 20), Qt::AlignLeft, true);
     Label8 = newLabel(this, "Label8", QStringLiteral("Latest Beta Version:"), QRect(20, 80, 160, 20), Qt::AlignRight);
     PushButton1->setFocus();
 }
 
-void Window_UpdateAvailable::Label_CurrentVersion_Open()
-{
-    Label_CurrentVersion->setText(HelpMainWindow::version());
-}
+void Window_UpdateAvailable::Label_CurrentVersion_Open() { Label_CurrentVersion->setText(HelpMainWindow::version()); }
 
 void Window_UpdateAvailable::keyPressEvent(QKeyEvent* event)
 {

@@ -51,5 +51,4 @@ private:
 
     void CreateControls();
     void Label_CurrentVersion_Open();
-
 };

@@ -139,7 +139,7 @@ ListBehaviour* behaviour(QTreeWidget* list)
     return new ListBehaviour(list);
 }
 
-}  // namespace
+}   // namespace
 
 namespace AmortizationList {
 
@@ -171,4 +171,4 @@ void fill(QTreeWidget* list, std::vector<LoanCalc::ScheduleRow> rows)
     list->setUpdatesEnabled(updates);
 }
 
-}  // namespace AmortizationList
+}   // namespace AmortizationList

@@ -27,4 +27,4 @@ void open(QTreeWidget* list);
 // the rows ascending by date.
 void fill(QTreeWidget* list, std::vector<LoanCalc::ScheduleRow> rows);
 
-}  // namespace AmortizationList
+}   // namespace AmortizationList

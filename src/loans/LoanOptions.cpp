@@ -10,10 +10,7 @@ QStringList compoundedItems()
             QStringLiteral("Quarterly"), QStringLiteral("Semi-Annually"), QStringLiteral("Annually (APY)")};
 }
 
-QStringList durationItems()
-{
-    return {QStringLiteral("Months"), QStringLiteral("Years")};
-}
+QStringList durationItems() { return {QStringLiteral("Months"), QStringLiteral("Years")}; }
 
 QStringList frequencyItems()
 {
@@ -21,10 +18,7 @@ QStringList frequencyItems()
             QStringLiteral("Monthly")};
 }
 
-QString paymentCaption(const QString& frequencyItem)
-{
-    return frequencyItem + QStringLiteral(" Payment");
-}
+QString paymentCaption(const QString& frequencyItem) { return frequencyItem + QStringLiteral(" Payment"); }
 
 QString grossPaymentCaption(const QString& frequencyItem)
 {
@@ -34,19 +28,13 @@ QString grossPaymentCaption(const QString& frequencyItem)
 QString tabStatusText(int tab)
 {
     switch (tab) {
-    case 5:
-        return QStringLiteral("Click on a section of the pie chart to pull it out or push it in");
-    case 6:
-        return QStringLiteral("Move your mouse over a line in the chart to see the details of that line");
-    default:
-        return QString();
+    case 5: return QStringLiteral("Click on a section of the pie chart to pull it out or push it in");
+    case 6: return QStringLiteral("Move your mouse over a line in the chart to see the details of that line");
+    default: return QString();
     }
 }
 
-int chartTabPictureSide(const QSizeF& tab)
-{
-    return tab.height() * 0.625 < 17 ? 16 : 32;
-}
+int chartTabPictureSide(const QSizeF& tab) { return tab.height() * 0.625 < 17 ? 16 : 32; }
 
 QRectF chartTabPictureRect(const QSizeF& tab, double heightShare, double pictureSide)
 {
@@ -67,4 +55,4 @@ QRectF keyPictureRect(const QSizeF& key, const QSizeF& picture)
     return QRectF(std::trunc((key.width() - width) / 2), std::trunc((key.height() - height) / 2), width, height);
 }
 
-}  // namespace LoanOptions
+}   // namespace LoanOptions

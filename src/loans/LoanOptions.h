@@ -49,4 +49,4 @@ QRectF chartTabPictureRect(const QSizeF& tab, double heightShare, double picture
 // draws a 32 x 32 picture 21 x 21 at (3, 3)).
 QRectF keyPictureRect(const QSizeF& key, const QSizeF& picture);
 
-}  // namespace LoanOptions
+}   // namespace LoanOptions

@@ -15,7 +15,11 @@ QPixmap pie(int size, qreal dpr)
     p.scale(size / 16.0, size / 16.0);
     const QRectF disc(1.5, 1.5, 13, 13);
     p.setPen(QPen(Qt::white, 0.6));
-    struct Slice { int start; int span; QColor colour; };
+    struct Slice {
+        int start;
+        int span;
+        QColor colour;
+    };
     // Angles in sixteenths of a degree, counter-clockwise from three o'clock.
     const Slice slices[] = {
         {90 * 16, 150 * 16, QColor(0xE0, 0x3B, 0x3B)},
@@ -78,7 +82,7 @@ QPixmap signDisc(qreal dpr, const QColor& top, const QColor& bottom, const QColo
     return pm;
 }
 
-}  // namespace
+}   // namespace
 
 QPixmap addKey(qreal dpr)
 {
@@ -171,4 +175,4 @@ QPixmap printKey(qreal dpr)
     return pm;
 }
 
-}  // namespace LoanPictures
+}   // namespace LoanPictures

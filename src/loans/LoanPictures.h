@@ -25,4 +25,4 @@ QPixmap backupRestoreKey(qreal dpr = 1.0);
 QPixmap printKey(qreal dpr = 1.0);
 inline constexpr int kKeyPictureSide = 32;
 
-}  // namespace LoanPictures
+}   // namespace LoanPictures

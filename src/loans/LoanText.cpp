@@ -7,10 +7,7 @@ QString format(double value, bool percent, const NumberSymbols& symbols)
     return percent ? NumberText::percentText(value, symbols) : NumberText::moneyText(value, symbols);
 }
 
-double read(const QString& text, const NumberSymbols& symbols)
-{
-    return NumberText::toDouble(text, symbols);
-}
+double read(const QString& text, const NumberSymbols& symbols) { return NumberText::toDouble(text, symbols); }
 
 namespace {
 
@@ -26,12 +23,9 @@ QString typedText(const QString& text, const NumberSymbols& symbols, bool rate)
 QString formText(double value, Form form, const NumberSymbols& symbols)
 {
     switch (form) {
-    case Form::Money:
-        return NumberText::moneyText(value, symbols);
-    case Form::Percent:
-        return NumberText::percentText(value, symbols);
-    case Form::Plain:
-        break;
+    case Form::Money: return NumberText::moneyText(value, symbols);
+    case Form::Percent: return NumberText::percentText(value, symbols);
+    case Form::Plain: break;
     }
     const QString text = NumberText::fieldText(value, {symbols.decimal, QString(), symbols.currency});
     return text.isEmpty() ? QStringLiteral("0") : text;
@@ -83,7 +77,7 @@ bool digitsOnly(const QString& text)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 Typed typed(const QString& text, int cursor, const NumberSymbols& symbols, bool rate)
 {
@@ -125,4 +119,4 @@ bool isWritten(const QString& text, Form form, const NumberSymbols& symbols)
            formText(read(text, symbols), form, symbols) == text;
 }
 
-}  // namespace LoanText
+}   // namespace LoanText

@@ -45,4 +45,4 @@ QString rewritten(const QString& text, Form form, const NumberSymbols& before, c
 // program itself wrote), so that a label holding other words is left alone.
 bool isWritten(const QString& text, Form form, const NumberSymbols& symbols);
 
-}  // namespace LoanText
+}   // namespace LoanText

@@ -26,7 +26,7 @@ namespace {
 
 SingleWindow<Window_Loans> gLoans;
 
-}  // namespace
+}   // namespace
 
 Window_Loans& Window_Loans::instance()
 {
@@ -37,13 +37,9 @@ Window_Loans& Window_Loans::instance()
                            });
 }
 
-Window_Loans* Window_Loans::existing()
-{
-    return gLoans.existing();
-}
+Window_Loans* Window_Loans::existing() { return gLoans.existing(); }
 
-Window_Loans::Window_Loans()
-    : QWidget(nullptr, Qt::Window)
+Window_Loans::Window_Loans() : QWidget(nullptr, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -142,10 +138,7 @@ ZQ_TabButton* Window_Loans::tabButton(int n) const
     return n >= 1 && n <= 6 ? const_cast<ZQ_TabButton*>(tabs[n - 1]) : nullptr;
 }
 
-int Window_Loans::shownPage() const
-{
-    return PagePanel1->currentIndex();
-}
+int Window_Loans::shownPage() const { return PagePanel1->currentIndex(); }
 
 void Window_Loans::ZQ_TabButton_Click(int n)
 {
@@ -168,27 +161,15 @@ void paintChartTab(const ZQ_TabButton* tab, QPainter& g, double heightShare, QPi
     g.restore();
 }
 
-}  // namespace
+}   // namespace
 
-void Window_Loans::ZQ_TabButton5_Paint(QPainter& g)
-{
-    paintChartTab(ZQ_TabButton5, g, 0.625, &LoanPictures::pie);
-}
+void Window_Loans::ZQ_TabButton5_Paint(QPainter& g) { paintChartTab(ZQ_TabButton5, g, 0.625, &LoanPictures::pie); }
 
-void Window_Loans::ZQ_TabButton6_Paint(QPainter& g)
-{
-    paintChartTab(ZQ_TabButton6, g, 0.5, &LoanPictures::lineChart);
-}
+void Window_Loans::ZQ_TabButton6_Paint(QPainter& g) { paintChartTab(ZQ_TabButton6, g, 0.5, &LoanPictures::lineChart); }
 
 // ---- Header and Close ----
 
 
-void Window_Loans::Label_Header_Open()
-{
-    Label_Header->setText(QStringLiteral("Abacor Loans"));
-}
+void Window_Loans::Label_Header_Open() { Label_Header->setText(QStringLiteral("Abacor Loans")); }
 
-void Window_Loans::PushButton_Close_Action()
-{
-    close();
-}
+void Window_Loans::PushButton_Close_Action() { close(); }

@@ -86,9 +86,9 @@ public:
     double AnnualInterestRate = 0;   // percent; follows TextField_AnnInterest
     QString ChartData;               // the line chart's data of the last calculation
     QPixmap CurrentChart;
-    bool IsOpen = false;             // from the Open event until the window closes
+    bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
-    bool SilentCalculate = true;     // the next calculation neither saves nor writes the tape
+    bool SilentCalculate = true;   // the next calculation neither saves nor writes the tape
 
     // ---- Controls, in creation order ----
     QListWidget* Listbox_LoanNames = nullptr;
@@ -247,12 +247,11 @@ private:
     void OpenControls();
     template <class C, class... Args>
     C* make(QWidget* parent, const char* name, const QRect& bounds, int locks, Args&&... args);
-    QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     const QString& text);
+    QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text);
     QLineEdit* newField(QWidget* parent, const char* name, int top, int width = 148);
     QComboBox* newPopup(QWidget* parent, const char* name, int left, int top, int width);
-    ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height,
-                          int locks, const QString& tip);
+    ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height, int locks,
+                          const QString& tip);
     ZQ_Label* newResult(QWidget* parent, const char* name, int top);
     ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
 
@@ -293,6 +292,6 @@ private:
     QList<QObject*> mControls;
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
-    QList<qint64> mLastSelection;   // IDs of the rows selected at the last change
+    QList<qint64> mLastSelection;            // IDs of the rows selected at the last change
     QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
 };

@@ -57,7 +57,7 @@ QString selectedName(const QListWidget* list)
     return QString();
 }
 
-}  // namespace
+}   // namespace
 
 // The button, Return in a field, a loaded profile (silently) and the
 // appearance watch.
@@ -122,7 +122,7 @@ void Window_Loans::PushButton_Calculate_Action()
         if (refusal == LoanCalc::Refusal::DurationRange)
             Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
         QLineEdit* field = refusal == LoanCalc::Refusal::Amount ? TextField_AmtFinanced
-                           : refusal == LoanCalc::Refusal::Rate ? TextField_AnnInterest
+                         : refusal == LoanCalc::Refusal::Rate   ? TextField_AnnInterest
                                                                 : TextField_Duration;
         field->setFocus(Qt::OtherFocusReason);
         return;
@@ -184,9 +184,9 @@ void Window_Loans::PushButton_Calculate_Action()
 
     AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
     const bool dark = IsDarkMode();
-    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.duration, in.propertyTax,
-                                               in.homeInsurance, in.pmi),
-                        dark);
+    ChartView1->display(
+        LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.duration, in.propertyTax, in.homeInsurance, in.pmi),
+        dark);
     ChartView2->display(result, dark);
 
     if (silent)
@@ -232,7 +232,4 @@ void Window_Loans::Timer_Main_Action()
 }
 
 // The schedule list's columns.
-void Window_Loans::Listbox_Amortization_Open()
-{
-    AmortizationList::open(Listbox_Amortization);
-}
+void Window_Loans::Listbox_Amortization_Open() { AmortizationList::open(Listbox_Amortization); }

@@ -39,7 +39,7 @@ constexpr int kTimerPeriodMs = 200;
 using ControlLooks::rgb;
 using ControlLooks::setTextColor;
 
-}  // namespace
+}   // namespace
 
 void Window_Loans::Layout()
 {
@@ -203,18 +203,16 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
         newKey(this, "ZQ_CalcButton_Rename", 420, 397, 28, 28, R | B, QStringLiteral("Rename this loan"));
     ZQ_CalcButton_Remove =
         newKey(this, "ZQ_CalcButton_Remove", 452, 397, 28, 28, R | B, QStringLiteral("Delete selected loan(s)"));
-    ZQ_CalcButton_BackupRestore = newKey(this, "ZQ_CalcButton_BackupRestore", 532, 397, 28, 28, R | B,
-                                         QStringLiteral("Import/Export loans"));
+    ZQ_CalcButton_BackupRestore =
+        newKey(this, "ZQ_CalcButton_BackupRestore", 532, 397, 28, 28, R | B, QStringLiteral("Import/Export loans"));
     connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Add_Click);
     connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Rename_Click);
     connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Remove_Click);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this,
-            &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
+    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
     connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Add_Paint);
     connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Rename_Paint);
     connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Remove_Paint);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Paint, this,
-            &Window_Loans::ZQ_CalcButton_BackupRestore_Paint);
+    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Paint);
 
     ZQ_Group1 = make<ZQ_Group>(this, "ZQ_Group1", {7, 83, 362, 202}, L | T | R | B);
     ZQ_Group1->BorderWidth = 1;
@@ -266,7 +264,8 @@ void Window_Loans::createPageFieldsAndSchedule()
     Label16 = newLabel(vehicle, "Label16", 16, 97, 171, 22, QStringLiteral("Vehicle Price (Before Tax)"));
     TextField_HomePMI = newField(home, "TextField_HomePMI", 197);
     Label25 = newLabel(home, "Label25", 16, 197, 164, 22, QStringLiteral("Annual PMI premium"));
-    Label_GrossPayment = newLabel(home, "Label_GrossPayment", 16, 252, 190, 22, QStringLiteral("Gross Monthly Payment"));
+    Label_GrossPayment =
+        newLabel(home, "Label_GrossPayment", 16, 252, 190, 22, QStringLiteral("Gross Monthly Payment"));
     TextField_HomeInsurance = newField(home, "TextField_HomeInsurance", 172);
     Label24 = newLabel(home, "Label24", 16, 172, 164, 22, QStringLiteral("Annual Insurance Premium"));
     TextField_HomePropTax = newField(home, "TextField_HomePropTax", 147);
@@ -299,7 +298,8 @@ void Window_Loans::createPageFieldsAndSchedule()
     ZQ_CalcButton_Export =
         newKey(general, "ZQ_CalcButton_Export", 295, 90, 28, 28, T | R, QStringLiteral("Export this loan to Excel"));
     ZQ_CalcButton_Export->setVisible(false);
-    ZQ_CalcButton_Print = newKey(general, "ZQ_CalcButton_Print", 328, 90, 28, 28, T | R, QStringLiteral("Print this loan"));
+    ZQ_CalcButton_Print =
+        newKey(general, "ZQ_CalcButton_Print", 328, 90, 28, 28, T | R, QStringLiteral("Print this loan"));
     connect(ZQ_CalcButton_Export, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Export_Click);
     connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Print_Click);
     connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Print_Paint);
@@ -366,13 +366,12 @@ void Window_Loans::createChartsAndSummary()
 void Window_Loans::arrangeTabOrder()
 {
     const QList<QWidget*> chain = {
-        CheckBox_Locked,       TextField_AmtFinanced,   TextField_AnnInterest, TextField_Duration,
-        PopupMenu_Duration,    PopupMenu_Compounded,    PopupMenu_Frequency,   DatePicker1,
-        TextField_VehiclePrice,
-        TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade, TextField_SalesTaxRate,
-        TextField_HomePrice,   TextField_HomeDown,      TextField_HomePropTax, TextField_HomeInsurance,
-        TextField_HomePMI,     Listbox_Amortization,    Listbox_LoanNames,     PushButton_Calculate,
-        PushButton_Close,
+        CheckBox_Locked,         TextField_AmtFinanced,   TextField_AnnInterest, TextField_Duration,
+        PopupMenu_Duration,      PopupMenu_Compounded,    PopupMenu_Frequency,   DatePicker1,
+        TextField_VehiclePrice,  TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade,
+        TextField_SalesTaxRate,  TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax,
+        TextField_HomeInsurance, TextField_HomePMI,       Listbox_Amortization,  Listbox_LoanNames,
+        PushButton_Calculate,    PushButton_Close,
     };
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
@@ -383,9 +382,8 @@ void Window_Loans::OpenControls()
 {
     for (int n = 1; n <= kPageCount; ++n)
         tabButton(n)->Event_Open();
-    for (ZQ_CalcButton* k : {ZQ_CalcButton_Add, ZQ_CalcButton_Rename, ZQ_CalcButton_Remove,
-                             ZQ_CalcButton_BackupRestore, ZQ_CalcButton_Export, ZQ_CalcButton_Print,
-                             ZQ_CalcButton_Clear})
+    for (ZQ_CalcButton* k : {ZQ_CalcButton_Add, ZQ_CalcButton_Rename, ZQ_CalcButton_Remove, ZQ_CalcButton_BackupRestore,
+                             ZQ_CalcButton_Export, ZQ_CalcButton_Print, ZQ_CalcButton_Clear})
         k->Event_Open();
     for (ZQ_Label* r : resultFields())
         r->Event_Open();

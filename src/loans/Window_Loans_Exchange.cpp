@@ -33,7 +33,7 @@ namespace {
 constexpr QSize kPieDesignSize(356, 214);
 constexpr QSize kLineDesignSize(360, 199);
 
-}  // namespace
+}   // namespace
 
 // ---- Import and export ----
 
@@ -42,14 +42,9 @@ void Window_Loans::ZQ_CalcButton_BackupRestore_Click()
     const QPoint below = ZQ_CalcButton_BackupRestore->mapToGlobal(QPoint(0, ZQ_CalcButton_BackupRestore->height()));
     LoanStore store(App::instance().DB);
     switch (LoanExchange::chooseCommand(below)) {
-    case LoanExchange::Command::Export:
-        LoanExchange::exportProfiles(store, selectedProfileIds(), this);
-        break;
-    case LoanExchange::Command::Import:
-        LoanExchange::importProfiles(store, this, [this] { DisplayList(); });
-        break;
-    case LoanExchange::Command::None:
-        break;
+    case LoanExchange::Command::Export: LoanExchange::exportProfiles(store, selectedProfileIds(), this); break;
+    case LoanExchange::Command::Import: LoanExchange::importProfiles(store, this, [this] { DisplayList(); }); break;
+    case LoanExchange::Command::None: break;
     }
 }
 
@@ -134,7 +129,7 @@ void paintKeyPicture(const ZQ_CalcButton* key, QPainter& g, QPixmap (*picture)(q
     g.restore();
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Loans::ZQ_CalcButton_Add_Paint(QPainter& g)
 {

@@ -30,10 +30,7 @@ QString Window_Loans::ZQ_Format(double value, bool percent) const
     return LoanText::format(value, percent, symbolsInForce());
 }
 
-double Window_Loans::ZQ_UnFormat(const QString& text) const
-{
-    return LoanText::read(text, symbolsInForce());
-}
+double Window_Loans::ZQ_UnFormat(const QString& text) const { return LoanText::read(text, symbolsInForce()); }
 
 void Window_Loans::bindField(QLineEdit* field)
 {
@@ -73,11 +70,8 @@ bool Window_Loans::eventFilter(QObject* watched, QEvent* event)
             field_LostFocus(field);
         break;
     }
-    case QEvent::KeyPress:
-        field_KeyDown(field, static_cast<QKeyEvent*>(event)->key());
-        break;
-    default:
-        break;
+    case QEvent::KeyPress: field_KeyDown(field, static_cast<QKeyEvent*>(event)->key()); break;
+    default: break;
     }
     // Every key goes on to the field: Return and Enter then reach the window,
     // which pushes Calculate.
@@ -108,10 +102,7 @@ void Window_Loans::field_TextEdited(QLineEdit* field)
     field->setCursorPosition(typed.cursor);
 }
 
-bool Window_Loans::selectsOnFocus(const QLineEdit* field) const
-{
-    return field == TextField_AmtFinanced;
-}
+bool Window_Loans::selectsOnFocus(const QLineEdit* field) const { return field == TextField_AmtFinanced; }
 
 bool Window_Loans::isRateField(const QLineEdit* field) const
 {
@@ -166,7 +157,7 @@ void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbo
     mSelectOnRelease = nullptr;
     for (QLineEdit* field : inputFields()) {
         const LoanText::Form form = field == TextField_Duration ? LoanText::Form::Plain
-                                    : isRateField(field)        ? LoanText::Form::Percent
+                                  : isRateField(field)          ? LoanText::Form::Percent
                                                                 : LoanText::Form::Money;
         const QString text = LoanText::rewritten(field->text(), form, before, after);
         if (text != field->text())
@@ -175,8 +166,8 @@ void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbo
 
     auto rewriteMoney = [&](const QString& text) {
         return LoanText::isWritten(text, LoanText::Form::Money, before)
-                   ? LoanText::rewritten(text, LoanText::Form::Money, before, after)
-                   : text;
+                 ? LoanText::rewritten(text, LoanText::Form::Money, before, after)
+                 : text;
     };
     for (ZQ_Label* label : resultFields()) {
         const QString text = rewriteMoney(label->Text());

@@ -21,7 +21,7 @@ void fill(QComboBox* menu, const QStringList& items, int selected)
     menu->setCurrentIndex(selected);
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Loans::PopupMenu_Compounded_Open()
 {
@@ -55,9 +55,8 @@ QList<QLineEdit*> Window_Loans::inputFields() const
 
 QList<ZQ_Label*> Window_Loans::resultFields() const
 {
-    return {ZQ_Label_FinanceCharges, ZQ_Label_GrossMonthlyPayment, ZQ_Label_MonthlyPayment,
-            ZQ_Label_Principal,      ZQ_Label_TotalCost,           ZQ_Label_TotalNumPayments,
-            ZQ_Label_YearlyPrincipalInterest, ZQ_Label_SalesTax};
+    return {ZQ_Label_FinanceCharges, ZQ_Label_GrossMonthlyPayment, ZQ_Label_MonthlyPayment,          ZQ_Label_Principal,
+            ZQ_Label_TotalCost,      ZQ_Label_TotalNumPayments,    ZQ_Label_YearlyPrincipalInterest, ZQ_Label_SalesTax};
 }
 
 // A blank loan with the default options.  The profile list, the Locked box,
@@ -80,12 +79,11 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
 void Window_Loans::LoanEnabled(bool b)
 {
     const QList<QWidget*> inputs = {
-        TextField_AmtFinanced,  TextField_AnnInterest,   PopupMenu_Duration,    PopupMenu_Compounded,
-        TextField_Duration,     PopupMenu_Frequency,     DatePicker1,            TextField_VehiclePrice,
-        TextField_TradeInAmount,
-        TextField_DownPayment,  TextField_OwedOnTrade,   TextField_SalesTaxRate, TextField_HomePrice,
-        TextField_HomeDown,     TextField_HomePropTax,   TextField_HomeInsurance, TextField_HomePMI,
-        ZQ_CalcButton_Clear,    ZQ_CalcButton_Rename,    ZQ_CalcButton_Remove,
+        TextField_AmtFinanced,   TextField_AnnInterest, PopupMenu_Duration,    PopupMenu_Compounded,
+        TextField_Duration,      PopupMenu_Frequency,   DatePicker1,           TextField_VehiclePrice,
+        TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade, TextField_SalesTaxRate,
+        TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax, TextField_HomeInsurance,
+        TextField_HomePMI,       ZQ_CalcButton_Clear,   ZQ_CalcButton_Rename,  ZQ_CalcButton_Remove,
     };
     for (QWidget* input : inputs)
         input->setEnabled(b);

@@ -30,10 +30,7 @@
 
 namespace {
 
-LoanStore loanStore()
-{
-    return LoanStore(App::instance().DB);
-}
+LoanStore loanStore() { return LoanStore(App::instance().DB); }
 
 // Sets SilentCalculate back when the calculation ends, however it ends.
 class SilentReset {
@@ -47,7 +44,7 @@ private:
     bool& mFlag;
 };
 
-}  // namespace
+}   // namespace
 
 // ---- Rows and IDs ----
 
@@ -82,10 +79,7 @@ qint64 Window_Loans::profileId(int row) const
 
 // ---- Filling the list and its selection ----
 
-void Window_Loans::Listbox_LoanNames_Open()
-{
-    DisplayList();
-}
+void Window_Loans::Listbox_LoanNames_Open() { DisplayList(); }
 
 void Window_Loans::DisplayList()
 {
@@ -205,10 +199,7 @@ void Window_Loans::CheckBox_Locked_Action()
 
 // ---- Add, Rename and Remove ----
 
-void Window_Loans::ZQ_CalcButton_Add_Click()
-{
-    ShowAddLoanProfile();
-}
+void Window_Loans::ZQ_CalcButton_Add_Click() { ShowAddLoanProfile(); }
 
 void Window_Loans::ShowAddLoanProfile()
 {

@@ -12,7 +12,7 @@ AbacorApplication::Reporter& reporterSlot()
     return reporter;
 }
 bool reporting = false;
-}  // namespace
+}   // namespace
 
 AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -126,14 +126,14 @@ bool isLargestRounded(std::string digits, long long scale, int base)
     mpfr_exp_t e = 0;
     char* up = mpfr_get_str(nullptr, &e, 10, digits.size(), top, MPFR_RNDU);
     // The text's value is 0.digits x 10^(scale + size), like up's.
-    const bool within = static_cast<long long>(e) == scale + static_cast<long long>(digits.size())
-                        && digits <= std::string(up);
+    const bool within =
+        static_cast<long long>(e) == scale + static_cast<long long>(digits.size()) && digits <= std::string(up);
     mpfr_free_str(up);
     mpfr_clear(top);
     return within;
 }
 
-}  // namespace
+}   // namespace
 
 struct BigNumberOps {
     static BigNumber make() { return BigNumber(BigNumber::Uninit{}); }
@@ -174,7 +174,7 @@ struct BigNumberOps {
 namespace {
 mpfr_ptr mp(BigNumber& b) { return BigNumberOps::value(b); }
 mpfr_srcptr mp(const BigNumber& b) { return BigNumberOps::value(b); }
-}  // namespace
+}   // namespace
 
 BigNumber::BigNumber(Uninit)
 {
@@ -393,8 +393,7 @@ int BigNumber::compare(const BigNumber& rhs) const
 std::strong_ordering BigNumber::operator<=>(const BigNumber& rhs) const
 {
     const int c = compare(rhs);
-    return c < 0 ? std::strong_ordering::less
-                 : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return c < 0 ? std::strong_ordering::less : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
 bool BigNumber::isZero() const { return mpfr_zero_p(mp(*this)) != 0; }

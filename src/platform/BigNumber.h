@@ -33,10 +33,10 @@ public:
     // 2^(largestExponent() - 1) times (2 - 2^-255).
     static std::int64_t largestExponent();
 
-    BigNumber();                         // zero
-    BigNumber(std::int64_t value);       // NOLINT: implicit, exact
-    BigNumber(int value) : BigNumber(static_cast<std::int64_t>(value)) {}  // NOLINT
-    explicit BigNumber(double value);    // exact binary value of the double; NaN/Inf throw
+    BigNumber();                                                            // zero
+    BigNumber(std::int64_t value);                                          // NOLINT: implicit, exact
+    BigNumber(int value) : BigNumber(static_cast<std::int64_t>(value)) {}   // NOLINT
+    explicit BigNumber(double value);   // exact binary value of the double; NaN/Inf throw
 
     BigNumber(const BigNumber& other);
     BigNumber(BigNumber&& other) noexcept;

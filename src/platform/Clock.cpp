@@ -11,7 +11,7 @@ std::unique_ptr<Clock>& slot()
     static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
     return clock;
 }
-}  // namespace
+}   // namespace
 
 Clock& Clock::instance() { return *slot(); }
 
@@ -94,10 +94,7 @@ ManualClock& ManualClock::installNew()
 
 // ---- ClockTimer ----
 
-ClockTimer::ClockTimer(std::function<void()> action)
-    : mAction(std::move(action))
-{
-}
+ClockTimer::ClockTimer(std::function<void()> action) : mAction(std::move(action)) {}
 
 ClockTimer::~ClockTimer() { stop(); }
 

@@ -87,8 +87,8 @@ private:
     void fire();
 
     std::function<void()> mAction;
-    std::unique_ptr<QTimer> mQTimer;    // the shot of the default clock
-    ManualClock* mManual = nullptr;     // the manual clock holding the shot
+    std::unique_ptr<QTimer> mQTimer;   // the shot of the default clock
+    ManualClock* mManual = nullptr;    // the manual clock holding the shot
 };
 
 // A timer that fires every `interval` ms on the clock in force while it runs,

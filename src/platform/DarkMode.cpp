@@ -3,7 +3,4 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-bool IsDarkMode()
-{
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-}
+bool IsDarkMode() { return QGuiApplication::palette().color(QPalette::Window).lightness() < 128; }

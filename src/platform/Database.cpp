@@ -75,7 +75,7 @@ bool hasContent(const QString& path)
     const QFileInfo file(path);
     return file.exists() && file.size() > 0;
 }
-}  // namespace
+}   // namespace
 
 bool Database::openReadOnly(const QString& path)
 {
@@ -84,8 +84,7 @@ bool Database::openReadOnly(const QString& path)
         // Every committed row is in the file.  A file: URI carries the
         // parameter; the path is percent-encoded, so no character of it can
         // add another one.
-        const QByteArray uri =
-            QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
         return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
     // A log without its index: SQLite would have to make the index beside
@@ -246,7 +245,7 @@ QByteArray fileHeader(const QString& path)
         return {};
     return f.read(100);
 }
-}  // namespace
+}   // namespace
 
 bool Database::hasSqliteHeader(const QString& path)
 {
@@ -346,7 +345,10 @@ bool Statement::bind(int index, const QString& text)
     return bound(sqlite3_bind_text(mStmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
 }
 
-bool Statement::bindInt64(int index, long long value) { return mStmt && bound(sqlite3_bind_int64(mStmt, index, value)); }
+bool Statement::bindInt64(int index, long long value)
+{
+    return mStmt && bound(sqlite3_bind_int64(mStmt, index, value));
+}
 
 bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 : 0); }
 

@@ -150,8 +150,7 @@ public:
     bool bind(int index, double value);
     bool bind(int index, bool value);
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    bool bind(int index, T value)
+    requires(!std::same_as<T, bool>) bool bind(int index, T value)
     {
         return bindInt64(index, static_cast<long long>(value));
     }

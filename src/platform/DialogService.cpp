@@ -16,7 +16,7 @@ std::unique_ptr<DialogService>& slot()
     static std::unique_ptr<DialogService> service = std::make_unique<DesktopDialogService>();
     return service;
 }
-}  // namespace
+}   // namespace
 
 DialogService& DialogService::instance() { return *slot(); }
 
@@ -30,8 +30,8 @@ int DesktopDialogService::execDialog(QDialog& dialog) { return dialog.exec(); }
 void DesktopDialogService::messageBox(const QString& text)
 {
     // On the heap: the window it opens over may be destroyed while it is up.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text,
-                                                QMessageBox::Ok, QApplication::activeWindow());
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok,
+                                                QApplication::activeWindow());
     box->exec();
     delete box.data();
 }

@@ -8,7 +8,7 @@ std::unique_ptr<KeyboardState>& slot()
     static std::unique_ptr<KeyboardState> state = std::make_unique<SystemKeyboardState>();
     return state;
 }
-}  // namespace
+}   // namespace
 
 KeyboardState& KeyboardState::instance() { return *slot(); }
 

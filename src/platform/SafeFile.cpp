@@ -16,4 +16,4 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
-}  // namespace SafeFile
+}   // namespace SafeFile

@@ -14,4 +14,4 @@ namespace SafeFile {
 // the reason in `error` (may be nullptr) and leaves an existing file as it was.
 bool write(const QString& path, const QByteArray& bytes, QString* error);
 
-}  // namespace SafeFile
+}   // namespace SafeFile

@@ -34,8 +34,8 @@ QString SingleInstance::privateRuntimeFolder()
     if (folder.isEmpty() || !folder.startsWith('/'))
         return QString();
     struct stat info {};
-    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
-        || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return QString();
     return QString::fromLocal8Bit(folder);
 }
@@ -43,10 +43,9 @@ QString SingleInstance::privateRuntimeFolder()
 QString SingleInstance::socketFor(const QString& prefsPath)
 {
     const QString file = canonicalPath(prefsPath);
-    const QString name = QStringLiteral("abacor-") +
-                         QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256)
-                                                 .toHex()
-                                                 .left(24));
+    const QString name =
+        QStringLiteral("abacor-") +
+        QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
     QString folder = privateRuntimeFolder();
     if (folder.isEmpty())
         folder = QFileInfo(file).path();

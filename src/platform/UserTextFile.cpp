@@ -117,7 +117,7 @@ qsizetype wholeLinesEnd(const char* p, qsizetype n, qsizetype from)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 void splitLines(QByteArrayView bytes, const LineSink& take)
 {
@@ -227,4 +227,4 @@ bool readLines(const QString& path, const Limits& limits, const LineSink& take, 
     return true;
 }
 
-}  // namespace UserTextFile
+}   // namespace UserTextFile

@@ -67,4 +67,4 @@ QString notTextReason();                       // "it is not UTF-8 text"
 // The number of lines of `bytes` as `read` counts them.
 qint64 lineCount(QByteArrayView bytes);
 
-}  // namespace UserTextFile
+}   // namespace UserTextFile

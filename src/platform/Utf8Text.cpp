@@ -80,4 +80,4 @@ bool isValid(QByteArrayView bytes)
     return true;
 }
 
-}  // namespace Utf8Text
+}   // namespace Utf8Text

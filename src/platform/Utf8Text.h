@@ -24,4 +24,4 @@ QString decodeFile(QByteArrayView bytes);
 // time.
 bool isValid(QByteArrayView bytes);
 
-}  // namespace Utf8Text
+}   // namespace Utf8Text

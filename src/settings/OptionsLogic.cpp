@@ -19,7 +19,7 @@ const QString kDecimalName = QStringLiteral("Decimal Separator");
 const QString kThousandsName = QStringLiteral("Thousands Separator");
 const QString kCurrencyName = QStringLiteral("Currency Symbol");
 
-}  // namespace
+}   // namespace
 
 int readInteger(const QString& text)
 {
@@ -38,10 +38,7 @@ QString numberText(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-int characterCount(const QString& text)
-{
-    return int(text.toUcs4().size());
-}
+int characterCount(const QString& text) { return int(text.toUcs4().size()); }
 
 QString takeSymbol(const QString& fieldText, const QString& current)
 {
@@ -73,7 +70,8 @@ QString symbolMessage(const SymbolCheck& check)
     case SymbolProblem::NumberCharacter:
         return QStringLiteral("The %1 cannot be or contain a character that numbers are written with: a digit "
                               "(0 to 9, or A to F, which are digits in hexadecimal), -, +, * or ^.  "
-                              "Please choose another symbol.").arg(check.first);
+                              "Please choose another symbol.")
+            .arg(check.first);
     case SymbolProblem::BlankDecimal:
         return QStringLiteral("The %1 cannot be a blank.  Please enter a symbol.").arg(check.first);
     case SymbolProblem::TooLong:
@@ -86,9 +84,9 @@ QString symbolMessage(const SymbolCheck& check)
         return QStringLiteral("The %1 cannot be empty.  Please enter a symbol.").arg(check.first);
     case SymbolProblem::Equal:
         return QStringLiteral("The %1 and the %2 cannot be the same symbol.  "
-                              "Please choose a different one.").arg(check.first, check.second);
-    case SymbolProblem::None:
-        break;
+                              "Please choose a different one.")
+            .arg(check.first, check.second);
+    case SymbolProblem::None: break;
     }
     return {};
 }
@@ -232,4 +230,4 @@ QList<QPair<QString, QString>> preferenceWrites(const Settings& s)
     };
 }
 
-}  // namespace OptionsLogic
+}   // namespace OptionsLogic

@@ -106,4 +106,4 @@ Settings settingsFrom(const Fields& fields, const Settings& current);
 // The sixteen preferences OK writes, keys and values in the order written.
 QList<QPair<QString, QString>> preferenceWrites(const Settings& settings);
 
-}  // namespace OptionsLogic
+}   // namespace OptionsLogic

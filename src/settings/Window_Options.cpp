@@ -58,7 +58,7 @@ void fitToTwoLines(QLabel* label)
     label->setFont(font);
 }
 
-}  // namespace
+}   // namespace
 
 int Window_Options::ShowModal(Focus focus)
 {
@@ -76,13 +76,9 @@ Window_Options& Window_Options::instance()
     return gOptions.instance([] { return new Window_Options(MainWindowLink::instance().widget()); });
 }
 
-Window_Options* Window_Options::existing()
-{
-    return gOptions.existing();
-}
+Window_Options* Window_Options::existing() { return gOptions.existing(); }
 
-Window_Options::Window_Options(QWidget* parent)
-    : QDialog(parent)
+Window_Options::Window_Options(QWidget* parent) : QDialog(parent)
 {
     Layout();
     CreateControls();
@@ -129,8 +125,9 @@ void Window_Options::CreateControls()
     connect(OKCancelButton1, &OKCancelButton::CancelAction, this, &Window_Options::OKCancelButton1_CancelAction);
 
     Label1 = make.label(this, "Label1", {11, 84, 147, 20}, QStringLiteral("Button Arc"));
-    TextField_ButtonArc = field("TextField_ButtonArc", 84, 50,
-                                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), nullptr));
+    TextField_ButtonArc =
+        field("TextField_ButtonArc", 84, 50,
+              new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), nullptr));
     Label2 = make.label(this, "Label2", {11, 60, 147, 20}, QStringLiteral("Tax Rate (%)"));
     TextField_TaxRate = field("TextField_TaxRate", 60, 50, nullptr);
     Label3 = make.label(this, "Label3", {11, 108, 147, 20}, QStringLiteral("Thousands Separator"));
@@ -160,20 +157,20 @@ void Window_Options::CreateControls()
                                            QStringLiteral("Include Amortization Schedule on loan printout"));
     CheckBox_PrintCharts = make.checkBox(this, "CheckBox_PrintCharts", {12, 376, 339, 20},
                                          QStringLiteral("Include Charts on loan printout"));
-    CheckBox_BoldButtonText = make.checkBox(this, "CheckBox_BoldButtonText", {12, 301, 353, 20},
-                                            QStringLiteral("Bold Button Text"));
+    CheckBox_BoldButtonText =
+        make.checkBox(this, "CheckBox_BoldButtonText", {12, 301, 353, 20}, QStringLiteral("Bold Button Text"));
     CheckBox_BoldButtonText->setToolTip(laptopTip);
     CheckBox_Oct = make.checkBox(this, "CheckBox_Oct", {191, 244, 58, 20}, QStringLiteral("Oct"));
     CheckBox_Bin = make.checkBox(this, "CheckBox_Bin", {131, 244, 58, 20}, QStringLiteral("Bin"));
 
-    PushButton_Default = make.control<QPushButton>(this, "PushButton_Default", {12, 435, 80, 22},
-                                                   QStringLiteral("Default"));
+    PushButton_Default =
+        make.control<QPushButton>(this, "PushButton_Default", {12, 435, 80, 22}, QStringLiteral("Default"));
     PushButton_Default->setAutoDefault(false);
     PushButton_Default->setDefault(false);
     connect(PushButton_Default, &QPushButton::clicked, this, &Window_Options::PushButton_Default_Action);
 
-    CheckBox_ShowItemCount = make.checkBox(this, "CheckBox_ShowItemCount", {12, 326, 353, 20},
-                                           QStringLiteral("Show Item Count on tape"));
+    CheckBox_ShowItemCount =
+        make.checkBox(this, "CheckBox_ShowItemCount", {12, 326, 353, 20}, QStringLiteral("Show Item Count on tape"));
     CheckBox_ShowItemCount->setToolTip(laptopTip);
 
     arrangeTabOrder();
@@ -181,6 +178,7 @@ void Window_Options::CreateControls()
 
 void Window_Options::arrangeTabOrder()
 {
+    // clang-format off
     const QList<QWidget*> chain = {
         TextField_TaxRate, TextField_ButtonArc, TextField_ThousSep, TextField_DecSep, TextField_Currency,
         TextField_FlDecimalPlaces, CheckBox_Dec, CheckBox_Hex, CheckBox_Bin, CheckBox_Oct,
@@ -188,20 +186,18 @@ void Window_Options::arrangeTabOrder()
         CheckBox_Updates, OKCancelButton1->LeftButton, OKCancelButton1->RightButton, PushButton_Default,
         CheckBox_ShowItemCount,
     };
+    // clang-format on
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     TextField_TaxRate->setFocus(Qt::OtherFocusReason);
 }
 
-OptionsLogic::Settings Window_Options::settingsInForce()
-{
-    return MainWindowLink::instance().settingsInForce();
-}
+OptionsLogic::Settings Window_Options::settingsInForce() { return MainWindowLink::instance().settingsInForce(); }
 
 QList<QPair<QLineEdit*, QString OptionsLogic::Fields::*>> Window_Options::textFields() const
 {
     using F = OptionsLogic::Fields;
-    return {{TextField_TaxRate, &F::taxRate},   {TextField_ButtonArc, &F::arc},
+    return {{TextField_TaxRate, &F::taxRate},    {TextField_ButtonArc, &F::arc},
             {TextField_ThousSep, &F::thousands}, {TextField_DecSep, &F::decimal},
             {TextField_Currency, &F::currency},  {TextField_FlDecimalPlaces, &F::places}};
 }
@@ -246,10 +242,7 @@ void Window_Options::PushButton_Default_Action()
     setFields(f);
 }
 
-void Window_Options::OKCancelButton1_CancelAction()
-{
-    reject();
-}
+void Window_Options::OKCancelButton1_CancelAction() { reject(); }
 
 bool Window_Options::eventFilter(QObject* watched, QEvent* event)
 {

@@ -79,9 +79,9 @@ public:
     QCheckBox* CheckBox_ShowItemCount = nullptr;
 
     // ---- Handlers ----
-    void OKCancelButton1_Action();        // apply, store, close
-    void OKCancelButton1_CancelAction();  // close, nothing written
-    void PushButton_Default_Action();     // default values into the fields
+    void OKCancelButton1_Action();         // apply, store, close
+    void OKCancelButton1_CancelAction();   // close, nothing written
+    void PushButton_Default_Action();      // default values into the fields
 
     // The dialog's contents, and the settings in force in the running program.
     OptionsLogic::Fields fields() const;

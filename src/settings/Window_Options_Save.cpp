@@ -18,12 +18,9 @@ using OptionsLogic::Settings;
 
 namespace {
 
-NumberSymbols numberSymbols(const OptionsLogic::Symbols& s)
-{
-    return {s.decimal, s.thousands, s.currency};
-}
+NumberSymbols numberSymbols(const OptionsLogic::Symbols& s) { return {s.decimal, s.thousands, s.currency}; }
 
-}  // namespace
+}   // namespace
 
 QLineEdit* Window_Options::fieldNamed(const QString& labelText) const
 {
@@ -55,7 +52,8 @@ void Window_Options::OKCancelButton1_Action()
     }
     // A tax rate that is no number would leave every later Tax wrong.
     if (!OptionsLogic::readTaxRate(entered.taxRate, inForce.symbols, chosen.symbols)) {
-        Window_Acknowledge::Show(QStringLiteral("Abacor Settings"), OptionsLogic::taxRateMessage(chosen.symbols.decimal));
+        Window_Acknowledge::Show(QStringLiteral("Abacor Settings"),
+                                 OptionsLogic::taxRateMessage(chosen.symbols.decimal));
         TextField_TaxRate->setFocus(Qt::OtherFocusReason);
         TextField_TaxRate->selectAll();
         return;

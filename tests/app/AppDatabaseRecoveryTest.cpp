@@ -182,8 +182,8 @@ TEST_F(PrefsFile, AReadOnlyFileIsReadAndTheSessionsChangesStayInMemory)
         const auto before = folderContents(folder());
         App& app = App::instance();
         ASSERT_TRUE(app.openDatabase(path(), false, App::Access::ReadOnly)) << mode;
-        ASSERT_EQ(dialogs->messageBoxes, QStringList{QStringLiteral("Settings cannot be saved in ") +
-                                                     QDir::toNativeSeparators(folder())})
+        ASSERT_EQ(dialogs->messageBoxes,
+                  QStringList{QStringLiteral("Settings cannot be saved in ") + QDir::toNativeSeparators(folder())})
             << mode;
         EXPECT_FALSE(app.savesSettings());
         EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("value 7")) << mode;
@@ -262,10 +262,11 @@ TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
                 return true;
             // A transaction big enough to spill into the file before its
             // end, which the crash then leaves half-written.
-            return app.DB.exec(QStringLiteral("PRAGMA cache_size=1; BEGIN;"
-                                              "INSERT INTO Loans (Locked, LoanName) "
-                                              "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                                              "  SELECT 0, 'Uncommitted ' || printf('%0900d', i) FROM n;"));
+            return app.DB.exec(
+                QStringLiteral("PRAGMA cache_size=1; BEGIN;"
+                               "INSERT INTO Loans (Locked, LoanName) "
+                               "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                               "  SELECT 0, 'Uncommitted ' || printf('%0900d', i) FROM n;"));
         })) << c.what;
         const QString companion = path() + QLatin1String(wal ? "-wal" : "-journal");
         ASSERT_GT(QFileInfo(companion).size(), 0) << c.what << ": the crash left its " << companion.toStdString();
@@ -276,10 +277,11 @@ TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
 
         App& app = App::instance();
         ASSERT_TRUE(app.openDatabase(path(), false, root ? App::Access::ReadOnly : App::Access::Probe)) << c.what;
-        EXPECT_EQ(dialogs->messageBoxes, QStringList{QStringLiteral("Settings cannot be saved in ") +
-                                                     QDir::toNativeSeparators(folder())})
+        EXPECT_EQ(dialogs->messageBoxes,
+                  QStringList{QStringLiteral("Settings cannot be saved in ") + QDir::toNativeSeparators(folder())})
             << c.what;
-        EXPECT_EQ(loanNames(app.DB), (QStringList{QStringLiteral("Boat"), QStringLiteral("Car"), QStringLiteral("House")}))
+        EXPECT_EQ(loanNames(app.DB),
+                  (QStringList{QStringLiteral("Boat"), QStringLiteral("Car"), QStringLiteral("House")}))
             << c.what;
         EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("after the crash")) << c.what;
         EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting8"), QString()), QStringLiteral("value 8")) << c.what;
@@ -368,15 +370,16 @@ TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
         app.SetPrefs(QStringLiteral("Mem1"), QString::number(i));
     app.SetPrefs(QStringLiteral("NewKey"), QStringLiteral("x"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);
-    EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: database is locked"));
+    EXPECT_EQ(dialogs->messageBoxes[0],
+              QStringLiteral("Abacor could not write to Prefs table. Error: database is locked"));
     ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
 
     // The next session reports again.
     app.DB.close();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
-    ASSERT_TRUE(app.DB.exec(QStringLiteral(
-        "CREATE TRIGGER no_insert BEFORE INSERT ON Prefs BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ASSERT_TRUE(app.DB.exec(
+        QStringLiteral("CREATE TRIGGER no_insert BEFORE INSERT ON Prefs BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     app.SetPrefs(QStringLiteral("A"), QStringLiteral("1"));
     app.SetPrefs(QStringLiteral("B"), QStringLiteral("1"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 2);
@@ -417,4 +420,4 @@ TEST_F(PrefsFile, AValueIsReadBackAsWrittenALeadingByteOrderMarkIncluded)
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
-}  // namespace
+}   // namespace

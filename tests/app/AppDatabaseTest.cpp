@@ -41,7 +41,7 @@ protected:
     FailureRecorder* dialogs = &failures;
 };
 
-}  // namespace
+}   // namespace
 
 TEST(PortableSwitch, TheLastSwitchWins)
 {
@@ -87,10 +87,18 @@ TEST_F(AppDatabase, ASecondStartWritesNothing)
     ASSERT_TRUE(app.Event_Open({"abacor"}));
     app.DB.close();
     const QString path = App::defaultDatabasePath();
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
     app.DB.close();
-    const QByteArray after = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray after = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_EQ(before, after);
 }
 
@@ -144,7 +152,8 @@ TEST_F(AppDatabase, PreferenceFailuresAreReportedAndReadsGiveTheDefault)
     EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QStringLiteral("True"));
     app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 2);
-    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor could not access Prefs table. Error: no such table")));
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(
+        QStringLiteral("Abacor could not access Prefs table. Error: no such table")));
 
     app.DB.close();   // an unusable connection
     EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QStringLiteral("True")), QStringLiteral("True"));
@@ -155,8 +164,8 @@ TEST_F(AppDatabase, AFailedUpdateIsReported)
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
     app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("1"));
-    ASSERT_TRUE(app.DB.exec(QStringLiteral(
-        "CREATE TRIGGER no_update BEFORE UPDATE ON Prefs BEGIN SELECT RAISE(ABORT, 'read only'); END")));
+    ASSERT_TRUE(app.DB.exec(
+        QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON Prefs BEGIN SELECT RAISE(ABORT, 'read only'); END")));
     app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("2"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);
     EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: read only"));

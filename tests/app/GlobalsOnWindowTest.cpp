@@ -29,7 +29,7 @@ protected:
     int startRows = 0;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 {

@@ -47,7 +47,7 @@ protected:
 
 std::string val(const QString& text, int base = 10) { return Globals::bgVAL(text, base).toString().toStdString(); }
 
-}  // namespace
+}   // namespace
 
 TEST_F(GlobalsTest, BgValCleansDisplayText)
 {
@@ -152,6 +152,7 @@ TEST(Csv, FormatQuotesOnlyWhenNeeded)
 TEST(Csv, ToTabReadsFields)
 {
     using Globals::csvToTab;
+    // clang-format off
     const struct {
         const char* line;
         const char* tabs;
@@ -162,14 +163,17 @@ TEST(Csv, ToTabReadsFields)
         {"ab\"c,d", "abc,d"},   {"\"ab\"cd,e", "abcd\te"}, {"a\tb,c", "a\tb\tc"},
         {"\"open,end", "open,end"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(csvToTab(QString::fromUtf8(c.line)).toStdString(), c.tabs) << c.line;
 }
 
 TEST(Csv, ALoanRecordRoundTrips)
 {
+    // clang-format off
     QStringList fields{"Bob's \"big\", red truck", "1", "25000", "6.5", "60", "0", "3", "2026-01-15",
                        "2", "30000", "5000", "1000", "0", "7.25", "0", "0", "0", "0", "0"};
+    // clang-format on
     ASSERT_EQ(fields.size(), 19);
     QStringList quoted;
     for (const QString& f : fields)

@@ -17,16 +17,16 @@ const NumberSymbols kKrone{",", ".", "kr."};
 const NumberSymbols kKronePoint{".", ",", "kr."};
 const NumberSymbols kBlank{",", " ", "$"};
 
-std::string show(const NumberSymbols& s)
-{
-    return (s.currency + " " + s.grouping + " " + s.decimal).toStdString();
-}
+std::string show(const NumberSymbols& s) { return (s.currency + " " + s.grouping + " " + s.decimal).toStdString(); }
 
-}  // namespace
+}   // namespace
 
 TEST(NumberText, UnformatGivesAPlainNumberText)
 {
-    struct Case { NumberSymbols symbols; QString text, expected; };
+    struct Case {
+        NumberSymbols symbols;
+        QString text, expected;
+    };
     const Case cases[] = {
         {kUs, "$1,234,567.89", "1234567.89"},
         {kUs, "$-1,234.50", "-1234.50"},
@@ -34,31 +34,36 @@ TEST(NumberText, UnformatGivesAPlainNumberText)
         {kUs, "$ 12.50", "12.50"},
         {kUs, "1 234", "1234"},
         {kUs, "7.2500%", "7.2500%"},
-        {kUs, "1,5", "15"},                  // "," is grouping here
+        {kUs, "1,5", "15"},   // "," is grouping here
         {kUs, "12abc", "12abc"},
         {kUs, "7FFF FFFF", "7FFFFFFF"},
         {kEuro, "\u20AC1.234.567,89", "1234567.89"},
         {kEuro, "7,2500%", "7.2500%"},
         {kEuro, "1.5", "15"},
         {kEuro, "1,5", "1.5"},
-        {kEuro, "$12", "12"},                // a stray dollar sign always goes
-        {kReal, "R$1.234,56", "1234.56"},    // the currency symbol goes whole, before its "$"
+        {kEuro, "$12", "12"},               // a stray dollar sign always goes
+        {kReal, "R$1.234,56", "1234.56"},   // the currency symbol goes whole, before its "$"
         {kReal, "r$5", "5"},
-        {kKrone, "kr.1.234,50", "1234.50"},  // ... and before its "."
+        {kKrone, "kr.1.234,50", "1234.50"},   // ... and before its "."
         {kKrone, "KR.12", "12"},
         {kKronePoint, "kr.12.50", "12.50"},
         {kBlank, "1 234,5", "1234.5"},
-        {{"$", ",", "\u20AC"}, "12$5", "12.5"},  // a decimal "$" stays the point
+        {{"$", ",", "\u20AC"}, "12$5", "12.5"},   // a decimal "$" stays the point
         {{".", ",", ""}, "1,234", "1234"},
         {kUs, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NumberText::unformat(c.text, c.symbols), c.expected) << c.text.toStdString() << " with " << show(c.symbols);
+        EXPECT_EQ(NumberText::unformat(c.text, c.symbols), c.expected)
+            << c.text.toStdString() << " with " << show(c.symbols);
 }
 
 TEST(NumberText, ToDoubleReadsTheNumberAtTheStart)
 {
-    struct Case { NumberSymbols symbols; QString text; double expected; };
+    struct Case {
+        NumberSymbols symbols;
+        QString text;
+        double expected;
+    };
     const Case cases[] = {
         {kUs, "$1,234,567.89", 1234567.89},
         {kUs, "7.2500%", 7.25},
@@ -119,7 +124,11 @@ TEST(NumberText, TooLargeForADouble)
 
 TEST(NumberText, MoneyText)
 {
-    struct Case { NumberSymbols symbols; double value; QString expected; };
+    struct Case {
+        NumberSymbols symbols;
+        double value;
+        QString expected;
+    };
     const Case cases[] = {
         {kUs, 1234567.891, "$1,234,567.89"},
         {kUs, 1234.5, "$1,234.50"},
@@ -127,10 +136,10 @@ TEST(NumberText, MoneyText)
         {kUs, 0.5, "$.50"},
         {kUs, -1234.5, "$-1,234.50"},
         {kUs, 1234567890123.0, "$1,234,567,890,123.00"},
-        {kUs, 2.675, "$2.68"},      // rounded as written, half away from zero
+        {kUs, 2.675, "$2.68"},   // rounded as written, half away from zero
         {kUs, -2.675, "$-2.68"},
         {kUs, 999.995, "$1,000.00"},
-        {kUs, -0.001, "$.00"},      // no sign on a zero amount
+        {kUs, -0.001, "$.00"},   // no sign on a zero amount
         {kUs, std::numeric_limits<double>::quiet_NaN(), "$.00"},
         {kEuro, 1234567.891, "\u20AC1.234.567,89"},
         {kReal, 1234.56, "R$1.234,56"},
@@ -143,17 +152,15 @@ TEST(NumberText, MoneyText)
 
 TEST(NumberText, PercentText)
 {
-    struct Case { NumberSymbols symbols; double value; QString expected; };
+    struct Case {
+        NumberSymbols symbols;
+        double value;
+        QString expected;
+    };
     const Case cases[] = {
-        {kUs, 7.25, "7.2500%"},
-        {kUs, 0, "0.0000%"},
-        {kUs, 1234.5, "1234.5000%"},
-        {kUs, -3, "-3.0000%"},
-        {kUs, 7.123456, "7.1235%"},
-        {kUs, 0.00004, "0.0000%"},
-        {kEuro, 7.25, "7,2500%"},
-        {kReal, 12.5, "12,5000%"},
-        {kKronePoint, 1234.5, "1234.5000%"},
+        {kUs, 7.25, "7.2500%"},   {kUs, 0, "0.0000%"},        {kUs, 1234.5, "1234.5000%"},
+        {kUs, -3, "-3.0000%"},    {kUs, 7.123456, "7.1235%"}, {kUs, 0.00004, "0.0000%"},
+        {kEuro, 7.25, "7,2500%"}, {kReal, 12.5, "12,5000%"},  {kKronePoint, 1234.5, "1234.5000%"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberText::percentText(c.value, c.symbols), c.expected) << c.value << " with " << show(c.symbols);
@@ -161,7 +168,11 @@ TEST(NumberText, PercentText)
 
 TEST(NumberText, FieldText)
 {
-    struct Case { NumberSymbols symbols; double value; QString expected; };
+    struct Case {
+        NumberSymbols symbols;
+        double value;
+        QString expected;
+    };
     const Case cases[] = {
         {kUs, 1234.5, "1,234.5"},
         {kUs, 1234567.891, "1,234,567.891"},
@@ -185,7 +196,10 @@ TEST(NumberText, FieldText)
 
 TEST(NumberText, TextReadBackAndWrittenAgainStaysTheSame)
 {
-    struct Case { NumberSymbols symbols; QString typed, shown; };
+    struct Case {
+        NumberSymbols symbols;
+        QString typed, shown;
+    };
     const Case fields[] = {
         {kUs, "1234.5", "1,234.5"},
         {kUs, "1.23456", "1.2346"},
@@ -216,31 +230,34 @@ TEST(NumberText, TextReadBackAndWrittenAgainStaysTheSame)
 
 TEST(NumberText, TypedPointBecomesTheDecimalSymbol)
 {
-    struct Case { NumberSymbols symbols; QString typed, expected; };
+    struct Case {
+        NumberSymbols symbols;
+        QString typed, expected;
+    };
     const Case cases[] = {
         {kUs, "12.5", "12.5"},
         {kBlank, "12.5", "12,5"},
         {kBlank, "1.2.3", "1,2,3"},
-        {kEuro, "12.5", "12.5"},              // "." groups here: it stays as typed
+        {kEuro, "12.5", "12.5"},   // "." groups here: it stays as typed
         {{",", "'", "CHF"}, "0.25", "0,25"},
         {kReal, "abc", "abc"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NumberText::typedText(c.typed, c.symbols), c.expected) << c.typed.toStdString() << " with " << show(c.symbols);
+        EXPECT_EQ(NumberText::typedText(c.typed, c.symbols), c.expected)
+            << c.typed.toStdString() << " with " << show(c.symbols);
 }
 
 TEST(NumberText, FixedTextForPatterns)
 {
-    struct Case { double value; int places; QString expected; };
+    struct Case {
+        double value;
+        int places;
+        QString expected;
+    };
     const Case cases[] = {
-        {2.675, 2, "2.68"},
-        {-0.5, 1, "-0.5"},
-        {0.001, 2, "0.00"},
-        {-0.001, 2, "0.00"},
-        {66.66666, 1, "66.7"},
-        {1234567.891, 2, "1234567.89"},
-        {9.99, 1, "10.0"},
-        {42, 0, "42"},
+        {2.675, 2, "2.68"},  {-0.5, 1, "-0.5"},     {0.001, 2, "0.00"},
+        {-0.001, 2, "0.00"}, {66.66666, 1, "66.7"}, {1234567.891, 2, "1234567.89"},
+        {9.99, 1, "10.0"},   {42, 0, "42"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NumberText::fixedText(c.value, c.places), c.expected) << c.value;

@@ -20,10 +20,10 @@ TEST(NumberValue, ReadsShownTextInEachBase)
     const Row rows[] = {
         {"$-1,234.50", kUs, 10, "-1234.5"},
         {"kr.1.234,5", kEurope, 10, "1234.5"},
-        {"100,5", kEurope, 10, "100.5"},             // the amount as shown
+        {"100,5", kEurope, 10, "100.5"},   // the amount as shown
         {"7FFF FFFF", kUs, 16, "2147483647"},
-        {"FF.8", kUs, 16, "255"},                     // outside base 10 the fraction goes
-        {"Divide by zero error", kUs, 10, "0"},       // no number: zero
+        {"FF.8", kUs, 16, "255"},                 // outside base 10 the fraction goes
+        {"Divide by zero error", kUs, 10, "0"},   // no number: zero
         {"", kUs, 10, "0"},
     };
     for (const Row& r : rows) {
@@ -51,4 +51,4 @@ TEST(NumberValue, WritesCanonicalText)
     EXPECT_EQ(NumberValue::text(BigNumber::fromString("1e20"), 10, 15), "1e+20");
 }
 
-}  // namespace
+}   // namespace

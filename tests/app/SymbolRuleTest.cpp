@@ -20,8 +20,8 @@ TEST(SymbolRule, FindsTheFirstProblem)
     } rows[] = {
         {".", ",", "$", Problem::None, Field::Decimal},
         {",", "\u202F", "\u20AC", Problem::None, Field::Decimal},   // the narrow no-break blank of French
-        {",", " ", "kr.", Problem::None, Field::Decimal},            // a blank groups
-        {".", "", "", Problem::None, Field::Decimal},                // no grouping, no currency
+        {",", " ", "kr.", Problem::None, Field::Decimal},           // a blank groups
+        {".", "", "", Problem::None, Field::Decimal},               // no grouping, no currency
         {",", ".", "lei", Problem::None, Field::Decimal},
         {".", ",", "R$", Problem::None, Field::Decimal},
         {".", "'", "CHF", Problem::None, Field::Decimal},
@@ -75,15 +75,15 @@ TEST(SymbolRule, StoredSymbolsThatBreakTheRuleTakeTheLocales)
     } rows[] = {
         {".", ",", "$", ".", ",", "$"},
         {"'", " ", "CHF", "'", " ", "CHF"},
-        {".", "", "", ".", "", ""},          // no grouping, no currency stay so
-        {"", ",", "$", ",", ".", "$"},       // the locale's decimal would equal the grouping
+        {".", "", "", ".", "", ""},      // no grouping, no currency stay so
+        {"", ",", "$", ",", ".", "$"},   // the locale's decimal would equal the grouping
         {".", ".", "$", ",", ".", "$"},
         {"5", ",", "$", ",", ".", "$"},
-        {"+", ",", "$", ",", ".", "$"},      // "1.5e+200" would read as "1+5"
+        {"+", ",", "$", ",", ".", "$"},   // "1.5e+200" would read as "1+5"
         {"E", ",", "$", ",", ".", "$"},
         {".", "-", "$", ",", ".", "$"},
-        {".", million, "$", ",", ".", "$"},  // the locale's grouping equals the decimal: both the locale's
-        {".", ",", "e+", ".", ",", euro},    // "1.5e+200" would read as 1.52
+        {".", million, "$", ",", ".", "$"},   // the locale's grouping equals the decimal: both the locale's
+        {".", ",", "e+", ".", ",", euro},     // "1.5e+200" would read as 1.52
         {".", ",", "-", ".", ",", euro},
         {".", ",", ".", ".", ",", euro},
         {",", ".", "\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC", ",", ".", euro},
@@ -98,4 +98,4 @@ TEST(SymbolRule, StoredSymbolsThatBreakTheRuleTakeTheLocales)
     }
 }
 
-}  // namespace
+}   // namespace

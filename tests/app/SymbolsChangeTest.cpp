@@ -17,7 +17,9 @@ TEST(SymbolsChange, SubscribersHearBothSetsOfAChangeOnly)
     QList<QPair<NumberSymbols, NumberSymbols>> heard;
     auto listener = std::make_unique<QObject>();
     QObject::connect(&SymbolsChange::instance(), &SymbolsChange::changed, listener.get(),
-                     [&](const NumberSymbols& before, const NumberSymbols& after) { heard.append({before, after}); });
+                     [&](const NumberSymbols& before, const NumberSymbols& after) {
+                         heard.append({before, after});
+                     });
 
     SymbolsChange::announce(kUs, kUs);
     EXPECT_TRUE(heard.isEmpty());
@@ -31,4 +33,4 @@ TEST(SymbolsChange, SubscribersHearBothSetsOfAChangeOnly)
     EXPECT_EQ(heard.size(), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -164,24 +164,31 @@ TEST_P(KeyFaceTest, PaintsTheFaceOfItsLook)
     EXPECT_EQ(rgbAt(render(*key), 4, 4), GetParam().face);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, KeyFaceTest,
-    ::testing::Values(
-        FaceCase{"plain", [](ZQ_CalcButton&) {}, 0x666666},
-        FaceCase{"held", [](ZQ_CalcButton& k) { QTest::mousePress(&k, Qt::LeftButton, {}, QPoint(9, 9)); }, 0x3E3E3E},
-        FaceCase{"latched", [](ZQ_CalcButton& k) { k.setPressed(true); }, 0x3E3E3E},
-        FaceCase{"hovered", [](ZQ_CalcButton& k) { hover(k); }, 0x7A7A7A},
-        FaceCase{"disabled and hovered", [](ZQ_CalcButton& k) { hover(k); k.setEnabled(false); }, 0x666666},
-        FaceCase{"own colour hovered",
-                 [](ZQ_CalcButton& k) {
-                     k.ColorBackground = QColor(0xF0, 0x10, 0xFA);
-                     hover(k);
-                 },
-                 0xFF24FF}),
-    [](const auto& info) {
-        QString n = QString::fromLatin1(info.param.name);
-        return n.replace(' ', '_').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Looks, KeyFaceTest,
+                         ::testing::Values(FaceCase{"plain", [](ZQ_CalcButton&) {}, 0x666666},
+                                           FaceCase{"held",
+                                                    [](ZQ_CalcButton& k) {
+                                                        QTest::mousePress(&k, Qt::LeftButton, {}, QPoint(9, 9));
+                                                    },
+                                                    0x3E3E3E},
+                                           FaceCase{"latched", [](ZQ_CalcButton& k) { k.setPressed(true); }, 0x3E3E3E},
+                                           FaceCase{"hovered", [](ZQ_CalcButton& k) { hover(k); }, 0x7A7A7A},
+                                           FaceCase{"disabled and hovered",
+                                                    [](ZQ_CalcButton& k) {
+                                                        hover(k);
+                                                        k.setEnabled(false);
+                                                    },
+                                                    0x666666},
+                                           FaceCase{"own colour hovered",
+                                                    [](ZQ_CalcButton& k) {
+                                                        k.ColorBackground = QColor(0xF0, 0x10, 0xFA);
+                                                        hover(k);
+                                                    },
+                                                    0xFF24FF}),
+                         [](const auto& info) {
+                             QString n = QString::fromLatin1(info.param.name);
+                             return n.replace(' ', '_').toStdString();
+                         });
 
 // Which edge pixels show the frame (#CCCCCC) and which the face, for a
 // 60 x 40 key with square corners.
@@ -293,15 +300,15 @@ TEST_P(KeyAlignTest, PlacesTheCaption)
 
 INSTANTIATE_TEST_SUITE_P(
     Alignments, KeyAlignTest,
-    ::testing::Values(
-        AlignCase{0, "88", [](const QRect& b) { return b.left() >= 6 && b.left() <= 8; }},
-        AlignCase{1, "88", [](const QRect& b) { return std::abs((b.left() + b.right()) / 2 - 50) <= 2; }},
-        AlignCase{2, "88", [](const QRect& b) { return b.right() <= 93 && b.right() >= 90; }},
-        // Trailing blanks keep a right-aligned caption away from the edge.
-        AlignCase{2, "88    ", [](const QRect& b) { return b.right() < 88; }},
-        // ...but do not move a centred one.
-        AlignCase{1, "88    ", [](const QRect& b) { return std::abs((b.left() + b.right()) / 2 - 50) <= 2; }},
-        AlignCase{3, "88", [](const QRect& b) { return b.left() <= 3; }}));
+    ::testing::Values(AlignCase{0, "88", [](const QRect& b) { return b.left() >= 6 && b.left() <= 8; }},
+                      AlignCase{1, "88", [](const QRect& b) { return std::abs((b.left() + b.right()) / 2 - 50) <= 2; }},
+                      AlignCase{2, "88", [](const QRect& b) { return b.right() <= 93 && b.right() >= 90; }},
+                      // Trailing blanks keep a right-aligned caption away from the edge.
+                      AlignCase{2, "88    ", [](const QRect& b) { return b.right() < 88; }},
+                      // ...but do not move a centred one.
+                      AlignCase{1, "88    ",
+                                [](const QRect& b) { return std::abs((b.left() + b.right()) / 2 - 50) <= 2; }},
+                      AlignCase{3, "88", [](const QRect& b) { return b.left() <= 3; }}));
 
 TEST(CaptionFit, ShrinksByHalfPixelsToTheFirstSizeThatFits)
 {
@@ -312,18 +319,18 @@ TEST(CaptionFit, ShrinksByHalfPixelsToTheFirstSizeThatFits)
         double width;
     };
     const std::vector<Row> rows = {
-        {0, "8", 60},                       // fits at 12 at once
-        {0, "1234567890", 60},              // shrinks
-        {20, "Clear Tape", 70},             // from its own size
+        {0, "8", 60},             // fits at 12 at once
+        {0, "1234567890", 60},    // shrinks
+        {20, "Clear Tape", 70},   // from its own size
         {0, "A very long caption indeed", 30},
-        {0, "x", 10},                       // narrower than both margins: 0.5
+        {0, "x", 10},   // narrower than both margins: 0.5
     };
     for (const Row& r : rows) {
         const double size = ControlPaint::fitSize("System", false, r.start, r.text, r.width, 6, &device);
         const double start = r.start > 0 ? r.start : 12;
         auto needs = [&](double s) {
-            return ControlPaint::stringWidth(ControlPaint::controlFont("System", s, false, &device), &device, r.text)
-                + 12;
+            return ControlPaint::stringWidth(ControlPaint::controlFont("System", s, false, &device), &device, r.text) +
+                   12;
         };
         EXPECT_LE(size, start) << r.text.toStdString();
         EXPECT_DOUBLE_EQ(std::fmod(size, 0.5), 0.0);
@@ -382,7 +389,7 @@ TEST(ColourShades, ClampEachChannel)
         QRgb out;
     };
     const std::vector<Row> rows = {
-        {0xF010FA, 20, false, 0xFF24FF}, {0xF010FA, 40, true, 0xC800D2}, {0x666666, 40, true, 0x3E3E3E},
+        {0xF010FA, 20, false, 0xFF24FF}, {0xF010FA, 40, true, 0xC800D2},  {0x666666, 40, true, 0x3E3E3E},
         {0x666666, 20, false, 0x7A7A7A}, {0xF0F0F0, 20, false, 0xFFFFFF}, {0x101010, 20, true, 0x000000},
         {0x58595A, 40, true, 0x303132},  {0x58595A, 20, false, 0x6C6D6E},
     };
@@ -400,4 +407,4 @@ TEST_F(CalcButtonTest, PaintSignalLetsTheWindowDrawOverTheFace)
     EXPECT_EQ(rgbAt(render(*key), 21, 6), 0xFF0000u);
 }
 
-}  // namespace
+}   // namespace

@@ -60,6 +60,7 @@ Shot key(const QString& caption, const std::function<void(ZQ_CalcButton&)>& setU
 
 std::vector<Shot> keyLooks()
 {
+    // clang-format off
     return {
         key("normal", [](auto&) {}),
         key("pressed", [](auto& k) { QTest::mousePress(&k, Qt::LeftButton, {}, QPoint(5, 5)); }),
@@ -87,6 +88,7 @@ std::vector<Shot> keyLooks()
             k.setText("1,234.5");
         }, QSize(120, 40)),
     };
+    // clang-format on
 }
 
 std::vector<Shot> darkKeyLooks()
@@ -118,6 +120,7 @@ Shot tab(const QString& caption, const std::function<void(ZQ_TabButton&)>& setUp
 
 std::vector<Shot> tabLooks()
 {
+    // clang-format off
     return {
         tab("unselected", [](auto&) {}),
         tab("selected", [](auto& t) { t.setSelected(true); }),
@@ -126,6 +129,7 @@ std::vector<Shot> tabLooks()
         tab("arc 8, page above", [](auto& t) { t.Arc = 8; t.ButtonPlacement = 1; }),
         tab("no border", [](auto& t) { t.Border = false; }),
     };
+    // clang-format on
 }
 
 Shot label(const QString& caption, const std::function<void(ZQ_Label&)>& setUp)
@@ -185,6 +189,7 @@ std::vector<Shot> otherLooks()
         QImage big = p.scaled(32, 32);
         return Shot{caption, big};
     };
+    // clang-format off
     return {
         label("label", [](auto&) {}),
         label("label, long text", [](auto& l) { l.setText("Total Interest Paid: $123,456,789.01"); }),
@@ -209,6 +214,7 @@ std::vector<Shot> otherLooks()
         picture("hFlip", ImagesX::hFlip(arrow)),
         picture("vFlip", ImagesX::vFlip(arrow)),
     };
+    // clang-format on
 }
 
 std::vector<Shot> dialogs()
@@ -269,14 +275,13 @@ TEST(ControlSheet, RendersEveryControlInItsLooks)
     {
         DarkAppearance dark;
         sections.emplace_back(QStringLiteral("Calculator keys, dark appearance"), darkKeyLooks());
-        sections.emplace_back(
-            QStringLiteral("Labels and tabs, dark appearance"),
-            std::vector<Shot>{label("label (dark text)", [](auto&) {}),
-                              tab("tab, dark", [](auto& t) { t.DarkModeCompatible = true; }),
-                              tab("tab, dark, selected", [](auto& t) {
-                                  t.DarkModeCompatible = true;
-                                  t.setSelected(true);
-                              })});
+        sections.emplace_back(QStringLiteral("Labels and tabs, dark appearance"),
+                              std::vector<Shot>{label("label (dark text)", [](auto&) {}),
+                                                tab("tab, dark", [](auto& t) { t.DarkModeCompatible = true; }),
+                                                tab("tab, dark, selected", [](auto& t) {
+                                                    t.DarkModeCompatible = true;
+                                                    t.setSelected(true);
+                                                })});
     }
     sections.emplace_back(QStringLiteral("Tab buttons"), tabLooks());
     sections.emplace_back(QStringLiteral("Labels, groups, drop-downs, links, buttons, helpers"), otherLooks());
@@ -287,8 +292,8 @@ TEST(ControlSheet, RendersEveryControlInItsLooks)
     for (size_t i = 0; i < 5; ++i)
         for (size_t j = i + 1; j < 5; ++j)
             if (!(keys[i].caption == "pressed" && keys[j].caption == "latched")) {
-                EXPECT_NE(keys[i].image, keys[j].image) << keys[i].caption.toStdString() << " vs "
-                                                        << keys[j].caption.toStdString();
+                EXPECT_NE(keys[i].image, keys[j].image)
+                    << keys[i].caption.toStdString() << " vs " << keys[j].caption.toStdString();
             }
 
     const QString path = WindowTestKit::screenshot(sheet(sections), QStringLiteral("controls_sheet"));
@@ -296,4 +301,4 @@ TEST(ControlSheet, RendersEveryControlInItsLooks)
     EXPECT_FALSE(QImage(path).isNull());
 }
 
-}  // namespace
+}   // namespace

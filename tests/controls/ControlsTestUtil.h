@@ -17,15 +17,9 @@
 namespace ControlsTest {
 
 // The widget as drawn now (device pixel ratio 1 offscreen).
-inline QImage render(QWidget& w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
+inline QImage render(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
-inline QRgb rgbAt(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
+inline QRgb rgbAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
 // Bounding box of the pixels inside `area` for which `match` holds.
 inline QRect boxOf(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& match)
@@ -88,4 +82,4 @@ private:
     QPalette mSaved;
 };
 
-}  // namespace ControlsTest
+}   // namespace ControlsTest

@@ -87,7 +87,8 @@ TEST(DrawBackground, OneColourWhenBothAreEqualAndTheBorderOnTheOutermostPixels)
 
 TEST(DrawBackground, HeaderBandRunsFromTopToBottom)
 {
-    const QImage band = paintArea(QSize(20, 60), [](QPainter& g) { sbExtendsGraphics::DrawHeaderBand(g, QSize(20, 60)); });
+    const QImage band =
+        paintArea(QSize(20, 60), [](QPainter& g) { sbExtendsGraphics::DrawHeaderBand(g, QSize(20, 60)); });
     EXPECT_EQ(rgbAt(band, 10, 0), 0x2B2C2Eu);
     // Last row: c1 + (c2 - c1) * 59 / 60, truncated.
     EXPECT_EQ(rgbAt(band, 10, 59), qRgb(0x2B + 22 * 59 / 60, 0x2C + 23 * 59 / 60, 0x2E + 23 * 59 / 60) & 0xFFFFFFu);
@@ -149,4 +150,4 @@ TEST(ImagesX, FlipsMirrorAndTwiceGiveTheSamePixels)
     EXPECT_EQ(rgbAt(p, 0, 0), 0xFF0000u) << "the original is unchanged";
 }
 
-}  // namespace
+}   // namespace

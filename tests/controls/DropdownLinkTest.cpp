@@ -72,12 +72,14 @@ TEST_F(DropdownTest, SelectedAcceptsOnlyExistingRowsAndMinusOne)
         QStringList checked;
         int changes;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         {1, 1, "Metres", {"Metres"}, 1},   {1, 1, "Metres", {"Metres"}, 2},   // the same row again
         {3, 1, "Metres", {"Metres"}, 2},   {99, 1, "Metres", {"Metres"}, 2},  // past the end: ignored
         {-2, 1, "Metres", {"Metres"}, 2},  {-100, 1, "Metres", {"Metres"}, 2}, // below -1: ignored
         {-1, -1, "", {}, 3},               {2, 2, "Inches", {"Inches"}, 4},
     };
+    // clang-format on
     for (const Row& r : rows) {
         box->setSelected(r.set);
         EXPECT_EQ(box->Selected(), r.selected) << "set " << r.set;
@@ -207,9 +209,8 @@ TEST_F(LinkLabelTest, OpensItsUrlOnlyForAReleaseStrictlyInside)
         QPoint release;
         bool opens;
     };
-    const std::vector<Row> rows = {{{5, 5}, true},   {{119, 19}, true}, {{0, 5}, false},
-                                   {{5, 0}, false},  {{120, 5}, false}, {{5, 20}, false},
-                                   {{-3, -3}, false}};
+    const std::vector<Row> rows = {{{5, 5}, true},    {{119, 19}, true}, {{0, 5}, false},  {{5, 0}, false},
+                                   {{120, 5}, false}, {{5, 20}, false},  {{-3, -3}, false}};
     for (const Row& r : rows) {
         service->urlsOpened.clear();
         QSignalSpy ups(link, &LinkLabel::MouseUp);
@@ -258,4 +259,4 @@ TEST(LinkLabelUnderline, IsReadOnlyAtOpen)
     EXPECT_FALSE(link.font().underline());
 }
 
-}  // namespace
+}   // namespace

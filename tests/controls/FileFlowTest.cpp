@@ -48,8 +48,8 @@ protected:
     {
         if (!answer.isEmpty())
             dialogs->saveFileAnswers.push_back(answer);
-        return FileFlow::save(nullptr, QStringLiteral("Save File As"), QStringLiteral("Rows.csv"), kCsv,
-                              [&] { return bytes; }, kNotices);
+        return FileFlow::save(
+            nullptr, QStringLiteral("Save File As"), QStringLiteral("Rows.csv"), kCsv, [&] { return bytes; }, kNotices);
     }
 
     static QString remembered() { return App::instance().GetPrefs(kCsv.prefKey, QStringLiteral("<none>")); }
@@ -64,7 +64,7 @@ protected:
     QStringList notices;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(FileFlowTest, StartsInDocumentsAndRemembersTheFileChosen)
 {
@@ -114,8 +114,8 @@ TEST_F(FileFlowTest, AsksBeforeReplacingAFileTheDialogDidNotAskAbout)
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].endsWith(QDir::toNativeSeparators(path) + " already exists.  Replace it?"));
 
-    answerNextDialog(true);    // replace
-    answerNextDialog(true);    // the success notice
+    answerNextDialog(true);   // replace
+    answerNextDialog(true);   // the success notice
     EXPECT_TRUE(save(dir.filePath("old"), "new"));
     EXPECT_EQ(read(path), "new");
 }

@@ -149,4 +149,4 @@ TEST_F(GroupTest, ControlsInsideTheGroupStillGetTheirClicks)
     EXPECT_EQ(clicks.count(), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -53,11 +53,11 @@ TEST(PageLayout, ATinyFontStillGetsALineOfOneDot)
 TEST(PageLayout, TitleLinesAndFooterStandWhereEveryReportPutsThem)
 {
     const PageLayout l = PageLayout::compute(72, 72, 612, 792, 12.0, 18.0);
-    EXPECT_EQ(l.titleAt(100), QPointF(256, 36));        // centred on the page, on the top margin
+    EXPECT_EQ(l.titleAt(100), QPointF(256, 36));   // centred on the page, on the top margin
     EXPECT_DOUBLE_EQ(l.lineY(0), 36);
     EXPECT_DOUBLE_EQ(l.lineY(3), 36 + 3 * 14);
     EXPECT_EQ(PageLayout::pageLabel(12), QStringLiteral("Page 12"));
-    EXPECT_EQ(l.pageLabelAt(40), QPointF(250, 756));    // centred in the print width from the page's edge
+    EXPECT_EQ(l.pageLabelAt(40), QPointF(250, 756));   // centred in the print width from the page's edge
     EXPECT_EQ(l.printedByAt(), QPointF(18, 756));      // one column unit in
 }
 
@@ -72,4 +72,4 @@ TEST(PageLayout, PrintedByLineTakesTheLocalesShortDateAndTime)
     EXPECT_EQ(PageLayout::printedByLine(when, german), QStringLiteral("Printed by Abacor on 01.03.24 at 14:05"));
 }
 
-}  // namespace
+}   // namespace

@@ -13,6 +13,7 @@ namespace {
 
 TEST(RubberViews, ScalesEdgesSoNeighboursKeepTheirGaps)
 {
+    // clang-format off
     const struct { QRect r; double kx; double ky; QRect want; } rows[] = {
         {{97, 149, 45, 28}, 2, 2, {194, 298, 90, 56}},
         {{97, 149, 45, 28}, 1, 1, {97, 149, 45, 28}},
@@ -20,6 +21,7 @@ TEST(RubberViews, ScalesEdgesSoNeighboursKeepTheirGaps)
         {{-41, 117, 27, 22}, 2, 1, {-82, 117, 54, 22}},
         {{10, 10, 0, 0}, 3, 3, {30, 30, 0, 0}},
     };
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_EQ(RubberViews::scaleRect(r.r, r.kx, r.ky), r.want);
     // Two keys side by side at a scale that makes fractions touch neither.
@@ -62,7 +64,7 @@ TEST_F(RubberWindow, RescalesNestedControlsAndTheirText)
     views.SizAll(&window);
     EXPECT_EQ(panel->geometry(), QRect(20, 60, 200, 150));
     EXPECT_EQ(child->geometry(), QRect(10, 15, 80, 60));   // (30, 75) in the window
-    EXPECT_EQ(child->font().pixelSize(), 20);               // the smaller factor
+    EXPECT_EQ(child->font().pixelSize(), 20);              // the smaller factor
     EXPECT_EQ(unnamed->geometry(), QRect(0, 0, 10, 10)) << "unnamed widgets are not recorded";
     EXPECT_EQ(views.rememberedWindow(), &window);
 
@@ -102,6 +104,7 @@ TEST(EdgeLocks, LockedEdgesKeepTheirDistance)
     using E = EdgeLocks;
     const QSize design(549, 356);
     const QRect r(429, 1, 65, 25);
+    // clang-format off
     const struct { int locks; QSize parent; QRect want; } rows[] = {
         {E::LockLeft | E::LockTop, {649, 356}, {429, 1, 65, 25}},
         {E::LockTop | E::LockRight, {649, 356}, {529, 1, 65, 25}},
@@ -110,6 +113,7 @@ TEST(EdgeLocks, LockedEdgesKeepTheirDistance)
         {E::LockLeft | E::LockTop | E::LockBottom, {549, 324}, {429, 1, 65, 0}},
         {E::LockLeft | E::LockTop | E::LockRight, {289, 356}, {429, 1, 0, 25}},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(EdgeLocks::lockedRect(r, design, row.parent, row.locks), row.want) << row.locks;
 }
@@ -132,4 +136,4 @@ TEST(EdgeLocks, ChildrenFollowTheirParentsNewSize)
     EXPECT_EQ(date->geometry(), QRect(476, 1, 70, 20));
 }
 
-}  // namespace
+}   // namespace

@@ -29,10 +29,7 @@ void activate(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
-QRect inDialog(QWidget* child, QDialog& dialog)
-{
-    return QRect(child->mapTo(&dialog, QPoint(0, 0)), child->size());
-}
+QRect inDialog(QWidget* child, QDialog& dialog) { return QRect(child->mapTo(&dialog, QPoint(0, 0)), child->size()); }
 
 class OKCancelButtonTest : public ::testing::Test {
 protected:
@@ -128,8 +125,8 @@ TEST_P(VerifyAnswerTest, LeavesTheAnswerInOkay)
         GetParam().act(verify);
     });
     Globals::Okay = !GetParam().okay;
-    const bool answer = Window_Verify::Ask(QStringLiteral("Clear Tape"),
-                                           QStringLiteral("Clear tape history?  This also clears the current calculation!"));
+    const bool answer = Window_Verify::Ask(
+        QStringLiteral("Clear Tape"), QStringLiteral("Clear tape history?  This also clears the current calculation!"));
     EXPECT_EQ(answer, GetParam().okay);
     EXPECT_EQ(Globals::Okay, GetParam().okay);
     EXPECT_EQ(seenTitle, QStringLiteral("Clear Tape"));
@@ -150,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{"return_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, true},
         Answer{"cancel_click", [](QDialog& d) { QTest::mouseClick(pairButton(d, false), Qt::LeftButton); }, false},
         Answer{"escape_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
-        Answer{"close_box", [](QDialog& d) { d.close(); }, false},
-        Answer{"no_answer", [](QDialog&) {}, false}),
+        Answer{"close_box", [](QDialog& d) { d.close(); }, false}, Answer{"no_answer", [](QDialog&) {}, false}),
     [](const auto& info) { return std::string(info.param.how); });
 
 TEST(WindowVerify, HasItsFixedSizeAndButtonPlaces)
@@ -262,15 +258,15 @@ TEST_P(AcknowledgeCloseTest, ClosesAndLeavesOkayFalse)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AcknowledgeCloseTest,
-    ::testing::Values(
-        Answer{"ok_click",
-               [](QDialog& d) {
-                   QTest::mouseClick(dynamic_cast<Window_Acknowledge&>(d).PushButton_Okay, Qt::LeftButton);
-               },
-               false},
-        Answer{"return_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, false},
-        Answer{"escape_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
-        Answer{"close_box", [](QDialog& d) { d.close(); }, false}),
+    ::testing::Values(Answer{"ok_click",
+                             [](QDialog& d) {
+                                 QTest::mouseClick(dynamic_cast<Window_Acknowledge&>(d).PushButton_Okay,
+                                                   Qt::LeftButton);
+                             },
+                             false},
+                      Answer{"return_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, false},
+                      Answer{"escape_key", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+                      Answer{"close_box", [](QDialog& d) { d.close(); }, false}),
     [](const auto& info) { return std::string(info.param.how); });
 
 TEST(WindowAcknowledge, HasItsFixedSizeButtonPlaceAndDefaults)
@@ -295,4 +291,4 @@ TEST(WindowAcknowledge, ANoticeAfterAQuestionClearsItsAnswer)
     EXPECT_FALSE(Globals::Okay);
 }
 
-}  // namespace
+}   // namespace

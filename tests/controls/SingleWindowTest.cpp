@@ -19,7 +19,12 @@ int gMade = 0;
 
 QWidget& accessor(const std::function<void(QWidget&)>& open)
 {
-    return gAccessor.instance([] { ++gMade; return new QWidget(); }, open);
+    return gAccessor.instance(
+        [] {
+            ++gMade;
+            return new QWidget();
+        },
+        open);
 }
 
 class SingleWindowTest : public ::testing::Test {
@@ -28,7 +33,7 @@ protected:
     void TearDown() override { delete gAccessor.existing(); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(SingleWindowTest, HandsOutTheOpenWindowAndOpensItOnce)
 {

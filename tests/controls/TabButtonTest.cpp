@@ -1,3 +1,4 @@
+// clang-format off
 // The tab button: selection by click, the face geometry of each look.
 
 #include "ControlsTestUtil.h"
@@ -108,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"no_border", [](ZQ_TabButton& t) { t.Border = false; }, {{3, 'b'}, {4, 'f'}, {25, 'f'}}},
         FaceCase{"held", [](ZQ_TabButton& t) { QTest::mousePress(&t, Qt::LeftButton, {}, QPoint(5, 10)); },
                  {{4, 'r'}, {5, 'p'}, {24, 'p'}}},
+        // clang-format on
         FaceCase{"disabled_selected",
                  [](ZQ_TabButton& t) {
                      t.setSelected(true);
@@ -150,4 +152,4 @@ TEST(TabButtonShades, ClampEachChannel)
     EXPECT_EQ(tab.DarkerColor(QColor(0x10, 0x10, 0x10), 20).rgb() & 0xFFFFFF, 0x000000u);
 }
 
-}  // namespace
+}   // namespace

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(Calendar, TheGridStartsOnTheSundayBeforeTheFirst)
 {
@@ -276,8 +276,8 @@ TEST_F(Calendar, ThePictureShowsTheChosenDayTodayAndTheHoverMark)
     };
     // How many pixels of the picture inside the cell are of a colour.
     auto count = [&](const QImage& picture, QPoint cell, const std::function<bool(QColor)>& of) {
-        const QRect r = calendar->CList->cellRect(cell.y(), cell.x())
-                            .translated(calendar->CList->mapTo(calendar, QPoint(0, 0)));
+        const QRect r =
+            calendar->CList->cellRect(cell.y(), cell.x()).translated(calendar->CList->mapTo(calendar, QPoint(0, 0)));
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)

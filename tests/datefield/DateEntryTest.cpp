@@ -28,11 +28,12 @@ std::vector<Date> typeDigits(Date date, Field field, const char* digits)
     return after;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
 {
     const Date sep30(2021, 9, 30);
+    // clang-format off
     struct Row {
         Date start;
         Field field;
@@ -52,6 +53,7 @@ TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
         // The month typed keeps the day, which then rolls over.
         {Date(2023, 1, 31), Field::Month, "2", {Date(2023, 3, 3)}},
     };
+    // clang-format on
     for (const Row& r : rows)
         EXPECT_EQ(typeDigits(r.start, r.field, r.digits), r.after) << r.digits;
 }
@@ -111,6 +113,7 @@ TEST(DateEntry, Shortcuts)
 {
     const Date now(2026, 1, 15, 37800);
     const Date thu(2021, 9, 30, 3600);   // a Thursday
+    // clang-format off
     struct Row {
         Date start;
         const char* key;
@@ -127,6 +130,7 @@ TEST(DateEntry, Shortcuts)
         {thu, "y", Date(2021, 1, 1, 3600)},   {thu, "r", Date(2021, 12, 31, 3600)},
         {thu, "x", thu},
     };
+    // clang-format on
     for (const Row& r : rows)
         EXPECT_EQ(DateEntry::shortcut(r.start, QString::fromLatin1(r.key), now), r.expected) << r.key;
 }

@@ -53,10 +53,8 @@ TEST(DateFormat, AFormatSplitsIntoFieldsAndTheTextAfterEach)
         QStringList fields;
         QStringList seps;
     } rows[] = {
-        {"m/d/yy", {"m", "d", "yy"}, {"/", "/"}},
-        {"MMMM d, yyyy", {"mmmm", "d", "yyyy"}, {" ", ", "}},
-        {"yyyymmdd", {"yyyy", "mm", "dd"}, {"", ""}},
-        {"mm/dd/yyyy.", {"mm", "dd", "yyyy"}, {"/", "/", "."}},
+        {"m/d/yy", {"m", "d", "yy"}, {"/", "/"}},     {"MMMM d, yyyy", {"mmmm", "d", "yyyy"}, {" ", ", "}},
+        {"yyyymmdd", {"yyyy", "mm", "dd"}, {"", ""}}, {"mm/dd/yyyy.", {"mm", "dd", "yyyy"}, {"/", "/", "."}},
         {"Day d", {"d", "y", "d"}, {"a", " "}},
     };
     for (const Row& r : rows) {
@@ -69,7 +67,8 @@ TEST(DateFormat, AFormatSplitsIntoFieldsAndTheTextAfterEach)
 
 TEST(DateFormat, AnUnusableFormatBecomesTheShortOne)
 {
-    for (const QString& bad : {QString(), QStringLiteral(" m/d/yy"), QStringLiteral("1/d"), QStringLiteral("\"mm/dd/yyyy\"")}) {
+    for (const QString& bad :
+         {QString(), QStringLiteral(" m/d/yy"), QStringLiteral("1/d"), QStringLiteral("\"mm/dd/yyyy\"")}) {
         const DateFormat::Layout layout = DateFormat::parse(bad);
         EXPECT_EQ(layout.format, QStringLiteral("m/d/yy")) << qPrintable(bad);
         EXPECT_EQ(layout.fields, QStringList({"m", "d", "yy"}));
@@ -81,7 +80,8 @@ TEST(DateFormat, TheTextCarriesTheLengthOfEveryPiece)
     const DateFormat::Text t = DateFormat::compose(kSep30, DateFormat::parse(QStringLiteral("m/d/yy")));
     EXPECT_EQ(t.fieldWidths, QList<int>({1, 2, 2}));
     EXPECT_EQ(t.sepWidths, QList<int>({1, 1}));
-    const DateFormat::Text named = DateFormat::compose(Date(2021, 5, 3), DateFormat::parse(QStringLiteral("mmmm d, yyyy")));
+    const DateFormat::Text named =
+        DateFormat::compose(Date(2021, 5, 3), DateFormat::parse(QStringLiteral("mmmm d, yyyy")));
     EXPECT_EQ(named.text, QStringLiteral("May 3, 2021"));
     EXPECT_EQ(named.fieldWidths, QList<int>({3, 1, 4}));
     EXPECT_EQ(named.sepWidths, QList<int>({1, 2}));

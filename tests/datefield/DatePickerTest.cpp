@@ -26,7 +26,10 @@ TEST_F(DateField, WithoutAFormatItShowsTheShortFormOnceShown)
 TEST_F(DateField, AnOwnerThatRefusesEveryChangeKeepsTheTextEmpty)
 {
     int asked = 0;
-    field->DateChange = [&](Date&) { ++asked; return true; };
+    field->DateChange = [&](Date&) {
+        ++asked;
+        return true;
+    };
     showHost();
     EXPECT_EQ(asked, 1);   // the format applied at opening
     field->setFormat(QStringLiteral("mm/dd/yyyy"));
@@ -39,7 +42,10 @@ TEST_F(DateField, AnOwnerThatRefusesEveryChangeKeepsTheTextEmpty)
 TEST_F(DateField, TheOwnerMayChangeTheDateOnItsWayIn)
 {
     showHost();
-    field->DateChange = [](Date& d) { d.setDay(1); return false; };
+    field->DateChange = [](Date& d) {
+        d.setDay(1);
+        return false;
+    };
     field->setDateValue(Date(2021, 7, 19));
     EXPECT_EQ(field->Text(), QStringLiteral("7/1/21"));
 }
@@ -146,7 +152,10 @@ TEST_F(DateField, AnOwnerThatTakesAKeyLeavesItAlone)
 {
     showHost();
     QStringList keys;
-    field->KeyDown = [&](const QString& k) { keys << k; return k == QLatin1String("5"); };
+    field->KeyDown = [&](const QString& k) {
+        keys << k;
+        return k == QLatin1String("5");
+    };
     type(QStringLiteral("5\x1E"));
     EXPECT_EQ(keys, QStringList({"5", "\x1E"}));
     EXPECT_EQ(field->Text(), QStringLiteral("10/31/21"));

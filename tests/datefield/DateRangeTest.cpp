@@ -48,7 +48,7 @@ protected:
 
 enum Part { Month = 0, Day = 1, Year = 2 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(DateRange, NoWayOfChangingTheDateLeavesTheYearsTypingAccepts)
 {
@@ -131,8 +131,8 @@ TEST_F(DateRange, NoWayOfChangingTheDateLeavesTheYearsTypingAccepts)
 TEST_F(DateRange, TheYearMenuOffersOnlyYearsTheFieldHolds)
 {
     showHost();
-    for (const auto& [start, first] : {std::pair{Date(1601, 3, 15), QStringLiteral("1601")},
-                                       std::pair{Date(9999, 3, 15), QStringLiteral("9990")}}) {
+    for (const auto& [start, first] :
+         {std::pair{Date(1601, 3, 15), QStringLiteral("1601")}, std::pair{Date(9999, 3, 15), QStringLiteral("9990")}}) {
         field->setDateValue(start);
         CalendarWindow* calendar = openCalendar();
         ASSERT_NE(calendar, nullptr);

@@ -80,9 +80,9 @@ TEST(Common, DaysInMonth)
         Date d;
         int days;
     } rows[] = {
-        {Date(2023, 1, 1), 31},  {Date(2023, 1, 30), 31}, {Date(2023, 1, 31), 31}, {Date(2023, 4, 10), 30},
-        {Date(2000, 2, 1), 29},  {Date(2024, 2, 29), 29}, {Date(1900, 2, 1), 28},  {Date(2023, 2, 1), 28},
-        {Date(2023, 12, 31), 31},
+        {Date(2023, 1, 1), 31},  {Date(2023, 1, 30), 31}, {Date(2023, 1, 31), 31},
+        {Date(2023, 4, 10), 30}, {Date(2000, 2, 1), 29},  {Date(2024, 2, 29), 29},
+        {Date(1900, 2, 1), 28},  {Date(2023, 2, 1), 28},  {Date(2023, 12, 31), 31},
     };
     for (const Row& r : rows) {
         const Date before = r.d;
@@ -127,12 +127,13 @@ TEST(Common, ChoosingAMonthKeepsTheDayOrTheEndOfTheMonth)
         int month;
         Date expected;
     } rows[] = {
-        {Date(2023, 1, 31), 2, Date(2023, 2, 28)},  {Date(2024, 1, 31), 2, Date(2024, 2, 29)},
-        {Date(2023, 4, 30), 5, Date(2023, 5, 31)},  {Date(2023, 1, 30), 4, Date(2023, 4, 30)},
-        {Date(2023, 3, 15), 2, Date(2023, 2, 15)},  {Date(2024, 2, 28), 4, Date(2024, 4, 28)},
-        {Date(2023, 2, 28), 3, Date(2023, 3, 31)},  {Date(2023, 4, 30), 4, Date(2023, 4, 30)},
+        {Date(2023, 1, 31), 2, Date(2023, 2, 28)}, {Date(2024, 1, 31), 2, Date(2024, 2, 29)},
+        {Date(2023, 4, 30), 5, Date(2023, 5, 31)}, {Date(2023, 1, 30), 4, Date(2023, 4, 30)},
+        {Date(2023, 3, 15), 2, Date(2023, 2, 15)}, {Date(2024, 2, 28), 4, Date(2024, 4, 28)},
+        {Date(2023, 2, 28), 3, Date(2023, 3, 31)}, {Date(2023, 4, 30), 4, Date(2023, 4, 30)},
         {Date(2023, 4, 12), 4, Date(2023, 4, 12)},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(Common::withMonth(r.start, r.month), r.expected) << testing::PrintToString(r.start) << " to " << r.month;
+        EXPECT_EQ(Common::withMonth(r.start, r.month), r.expected)
+            << testing::PrintToString(r.start) << " to " << r.month;
 }

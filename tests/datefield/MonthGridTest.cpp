@@ -16,7 +16,7 @@ QString row(const std::array<Date, 42>& days, int r)
     return out.join(u' ');
 }
 
-}  // namespace
+}   // namespace
 
 TEST(MonthGrid, SixWeeksFromTheSundayBeforeTheFirst)
 {
@@ -60,7 +60,7 @@ TEST(MonthGrid, PopupOpensBelowTheFieldOrAboveItNearTheBottom)
     const QSize popup(182, 156);
     const QRect screen(0, 0, 1440, 900);
     struct Row {
-        QRect field;       // on the screen
+        QRect field;   // on the screen
         QRect available;
         QPoint expected;
     } rows[] = {

@@ -22,10 +22,11 @@ TEST_P(GeometryFieldTextTest, LeavingAFieldShowsItsNumber)
     EXPECT_EQ(w->TextField_Width->text(), QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GeometryFieldTextTest, ::testing::Values(
-    Typed{"1234.5", "1,234.5"}, Typed{"1234", "1,234"}, Typed{"1.23456", "1.2346"}, Typed{"0.5", ".5"},
-    Typed{"007", "7"}, Typed{"0", ""}, Typed{"abc", ""}, Typed{"", ""}, Typed{"12abc", "12"},
-    Typed{"$12", "12"}, Typed{"1 234", "1,234"}, Typed{"-2.5", "-2.5"}));
+INSTANTIATE_TEST_SUITE_P(Table, GeometryFieldTextTest,
+                         ::testing::Values(Typed{"1234.5", "1,234.5"}, Typed{"1234", "1,234"},
+                                           Typed{"1.23456", "1.2346"}, Typed{"0.5", ".5"}, Typed{"007", "7"},
+                                           Typed{"0", ""}, Typed{"abc", ""}, Typed{"", ""}, Typed{"12abc", "12"},
+                                           Typed{"$12", "12"}, Typed{"1 234", "1,234"}, Typed{"-2.5", "-2.5"}));
 
 TEST_F(GeometryWindowTest, WithFullStopGroupingCalculateKeepsTheNumberItShows)
 {
@@ -54,7 +55,7 @@ TEST_F(GeometryWindowTest, TypedPointsFollowTheSymbols)
     const Case cases[] = {
         {",", " ", "2.5", "2,5", "2,5"},
         {",", " ", "1234.5", "1234,5", "1 234,5"},
-        {",", ".", "1.234", "1.234", "1.234"},          // a grouping mark stays one
+        {",", ".", "1.234", "1.234", "1.234"},   // a grouping mark stays one
         {",", ".", "1.234,5", "1.234,5", "1.234,5"},
         {".", ",", "1,234.5", "1,234.5", "1,234.5"},
     };

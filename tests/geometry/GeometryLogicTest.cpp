@@ -154,20 +154,24 @@ TEST(GeometryFieldText, InputsAreStoredAsPlainNumbersAndShownInTheSymbolsInForce
         NumberSymbols symbols;
         const char* stored;
     };
+    // clang-format off
     const Case stored[] = {
         {"1,234.5", us, "1234.5"}, {"1.234,5", de, "1234.5"}, {"1 234,5", fr, "1234.5"},
         {"-2", us, "-2"},          {".5", us, ".5"},          {"0", us, "0"},
         {"", us, ""},
     };
+    // clang-format on
     for (const Case& c : stored)
         EXPECT_EQ(storedText(QString::fromUtf8(c.field), c.symbols), QString::fromUtf8(c.stored)) << c.field;
 
+    // clang-format off
     const Case shown[] = {
         {"1,234.5", us, "1234.5"}, {"1.234,5", de, "1234.5"}, {"1 234,5", fr, "1234.5"},
         {"1,234.5", us, "1234.50"}, {"-2", us, "-2"},          {",5", de, "0.5"},
         {"", us, ""},               {"", us, "0"},            {"", us, "abc"},
         {"12", de, "12abc"},
     };
+    // clang-format on
     for (const Case& c : shown)
         EXPECT_EQ(shownText(QString::fromUtf8(c.stored), c.symbols), QString::fromUtf8(c.field)) << c.stored;
 }
@@ -187,7 +191,7 @@ TEST(GeometryFieldText, RewrittenInNewSymbolsKeepsTheNumber)
         {"1.2346", us, de, "1,2346"},
         {"1234.56789", us, de, "1.234,5679"},   // typed, not yet re-formatted
         {"", us, de, ""},
-        {"0", us, de, "0"},                     // as Clear left it
+        {"0", us, de, "0"},   // as Clear left it
         {"12", us, de, "12"},
         {huge, us, de, huge},
         {huge + ".5", us, de, huge + ",5"},
@@ -201,7 +205,8 @@ TEST(GeometryFieldText, RewrittenInNewSymbolsKeepsTheNumber)
 TEST(GeometryCalculation, TooLargeNotices)
 {
     EXPECT_EQ(tooLargeTitle(), "Number Too Large");
-    EXPECT_EQ(tooLargeInputText(2), "The Depth is too large a number to calculate with.  Please enter a smaller number.");
+    EXPECT_EQ(tooLargeInputText(2),
+              "The Depth is too large a number to calculate with.  Please enter a smaller number.");
     EXPECT_EQ(tooLargeResultText(volumeKind()),
               "The volume is too large a number to show.  Please choose a larger unit or enter smaller numbers.");
 }

@@ -109,9 +109,9 @@ TEST_F(GeometryWindowTest, VolumeOfTenFeetByTenFeetByFourInchesInCubicYards)
     QTest::keyClick(w->TextField_Depth, Qt::Key_Return);
 
     EXPECT_EQ(w->ZQ_Label_Result->Text(), "1.2346");
-    EXPECT_EQ(newTapeRows(), (QStringList{"<RC2><B>Volume Calculation...</B>", "<RC0><B>Length: </B>10 ft",
-                                          "<RC0><B>Width: </B>10 ft", "<RC0><B>Depth: </B>4 in",
-                                          "<RC0><B>Result: </B>1.2346 cu.yd", ""}));
+    EXPECT_EQ(newTapeRows(),
+              (QStringList{"<RC2><B>Volume Calculation...</B>", "<RC0><B>Length: </B>10 ft", "<RC0><B>Width: </B>10 ft",
+                           "<RC0><B>Depth: </B>4 in", "<RC0><B>Result: </B>1.2346 cu.yd", ""}));
     EXPECT_EQ(pref("VolumeDepth"), "4");
     screenshot(w, "volume_1_2346");
 }

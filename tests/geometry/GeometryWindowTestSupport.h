@@ -50,7 +50,8 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             delete w;
         setSymbols(".", ",");
         WindowTest::TearDown();
@@ -76,7 +77,8 @@ protected:
     QStringList newTapeRows() const { return control<TapeList>(main, "Listbox_Tape")->rows().mid(tapeStart); }
 
     // Presses the main window's key and waits for the window it opens.
-    template <class W> W* openWith(ZQ_CalcButton* key)
+    template <class W>
+    W* openWith(ZQ_CalcButton* key)
     {
         clock->advanceMs(200);
         QTest::mouseClick(key, Qt::LeftButton);

@@ -88,8 +88,8 @@ TEST(HelpContents, ChildCountReadsTheLeadingNumber)
     const struct {
         const char* field;
         int count;
-    } rows[] = {{"3", 3}, {" 2", 2}, {"2.9", 2}, {"-1", -1}, {"-2.5", -2}, {"+4", 4},
-                {"5 lines", 5}, {"many", 0}, {"", 0}, {".5", 0}, {"1e1", 10}, {"99999999999", 2147483647}};
+    } rows[] = {{"3", 3},       {" 2", 2},   {"2.9", 2}, {"-1", -1}, {"-2.5", -2}, {"+4", 4},
+                {"5 lines", 5}, {"many", 0}, {"", 0},    {".5", 0},  {"1e1", 10},  {"99999999999", 2147483647}};
     for (const auto& r : rows)
         EXPECT_EQ(HelpContents::childCount(QString::fromUtf8(r.field)), r.count) << r.field;
 }
@@ -109,4 +109,4 @@ TEST(HelpContents, ReadFileDecodesUtf8AndMissingFileGivesNothing)
     EXPECT_TRUE(HelpContents::readFile(dir.filePath(QStringLiteral("absent.inc"))).isEmpty());
 }
 
-}  // namespace
+}   // namespace

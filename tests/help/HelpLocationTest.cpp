@@ -73,17 +73,16 @@ TEST_P(PageUrl, EscapesThePathAndKeepsTheAnchor)
     EXPECT_EQ(url.fragment(QUrl::FullyDecoded), QString::fromUtf8(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, PageUrl,
-    ::testing::Values(
-        UrlCase{"/usr/share/abacor/help", "KeyboardEquivalents",
-                "file:///usr/share/abacor/help/index.html#KeyboardEquivalents"},
-        UrlCase{"/home/a b/help", "A1", "file:///home/a%20b/help/index.html#A1"},
-        UrlCase{"/tmp/x#y/help", "Help", "file:///tmp/x%23y/help/index.html#Help"},
-        UrlCase{"/tmp/100%/help", "Help", "file:///tmp/100%25/help/index.html#Help"},
-        UrlCase{"/tmp/what?/help", "Help", "file:///tmp/what%3F/help/index.html#Help"},
-        UrlCase{"/tmp/help", "Two words", "file:///tmp/help/index.html#Two%20words"},
-        UrlCase{"/tmp/help", "50%", "file:///tmp/help/index.html#50%25"},
-        UrlCase{"/tmp/a b#c/help", "", "file:///tmp/a%20b%23c/help/index.html"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, PageUrl,
+                         ::testing::Values(UrlCase{"/usr/share/abacor/help", "KeyboardEquivalents",
+                                                   "file:///usr/share/abacor/help/index.html#KeyboardEquivalents"},
+                                           UrlCase{"/home/a b/help", "A1", "file:///home/a%20b/help/index.html#A1"},
+                                           UrlCase{"/tmp/x#y/help", "Help", "file:///tmp/x%23y/help/index.html#Help"},
+                                           UrlCase{"/tmp/100%/help", "Help", "file:///tmp/100%25/help/index.html#Help"},
+                                           UrlCase{"/tmp/what?/help", "Help",
+                                                   "file:///tmp/what%3F/help/index.html#Help"},
+                                           UrlCase{"/tmp/help", "Two words", "file:///tmp/help/index.html#Two%20words"},
+                                           UrlCase{"/tmp/help", "50%", "file:///tmp/help/index.html#50%25"},
+                                           UrlCase{"/tmp/a b#c/help", "", "file:///tmp/a%20b%23c/help/index.html"}));
 
-}  // namespace
+}   // namespace

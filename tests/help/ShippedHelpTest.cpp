@@ -75,8 +75,8 @@ TEST(ShippedHelp, KeyboardEquivalentsIsRowTenOnceMenuButtonsAndHelpAreOpen)
     EXPECT_TRUE(hasChildren(QStringLiteral("MenuButtons")));
     EXPECT_TRUE(hasChildren(QStringLiteral("Help")));
 
-    const QStringList rows = shownKeys(
-        nodes, {QStringLiteral("Root"), QStringLiteral("MenuButtons"), QStringLiteral("Help")});
+    const QStringList rows =
+        shownKeys(nodes, {QStringLiteral("Root"), QStringLiteral("MenuButtons"), QStringLiteral("Help")});
     ASSERT_GT(rows.size(), 10);
     EXPECT_EQ(rows.at(10), QStringLiteral("KeyboardEquivalents"));
 }
@@ -85,8 +85,8 @@ TEST(ShippedHelp, PagesHoldNoUnfinishedText)
 {
     const QString page = readText(QStringLiteral("index.html"));
     static const QRegularExpression placeholder(QStringLiteral("@[A-Z_]+@|TODO|lorem"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+                                                QRegularExpression::CaseInsensitiveOption);
     EXPECT_FALSE(page.contains(placeholder));
 }
 
-}  // namespace
+}   // namespace

@@ -157,8 +157,7 @@ TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)
 
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(fetches, 2) << "each press runs a whole check";
-        EXPECT_EQ(dialogs.dialogsShown,
-                  (QStringList{"About Abacor", "Abacor Online Update", "Abacor Online Update"}));
+        EXPECT_EQ(dialogs.dialogsShown, (QStringList{"About Abacor", "Abacor Online Update", "Abacor Online Update"}));
         EXPECT_EQ(shownVersion, r.shownLabel ? QString::fromLatin1(r.shownLabel) : QString());
         EXPECT_TRUE(dialogs.urlsOpened.isEmpty()) << "the link has no address of its own";
         EXPECT_TRUE(dialogs.messageBoxes.isEmpty()) << dialogs.messageBoxes.join(QLatin1Char('\n')).toStdString();
@@ -167,4 +166,4 @@ TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)
     Clock::install(nullptr);
 }
 
-}  // namespace
+}   // namespace

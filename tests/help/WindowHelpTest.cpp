@@ -52,7 +52,8 @@ void writeFixtureHelp(const QString& programDir, const QByteArray& toc, const QS
 {
     QByteArray page = "<html><body>";
     for (const QString& k : keys)
-        page += "<h2><a name=\"" + k.toUtf8() + "\"></a>Topic " + k.toUtf8() + "</h2><p>Text of " + k.toUtf8() + ".</p>";
+        page +=
+            "<h2><a name=\"" + k.toUtf8() + "\"></a>Topic " + k.toUtf8() + "</h2><p>Text of " + k.toUtf8() + ".</p>";
     page += "</body></html>";
     writeFile(programDir + QStringLiteral("/help/toc.inc"), toc);
     writeFile(programDir + QStringLiteral("/help/index.html"), page);
@@ -206,7 +207,8 @@ TEST_F(WindowHelp, PagesOpenFromAFolderWhosePathHoldsABlankAndAHash)
     const QString program = tmp.filePath(QStringLiteral("my calc #2/bin"));
     QDir().mkpath(program + QStringLiteral("/help"));
     for (const QString& name : {QStringLiteral("toc.inc"), QStringLiteral("index.html")})
-        ASSERT_TRUE(QFile::copy(kProgramDir + QStringLiteral("/help/") + name, program + QStringLiteral("/help/") + name));
+        ASSERT_TRUE(
+            QFile::copy(kProgramDir + QStringLiteral("/help/") + name, program + QStringLiteral("/help/") + name));
     HelpLocation::setExecutableDirForTesting(program);
 
     Window_Help* w = open();
@@ -263,9 +265,9 @@ TEST_F(WindowHelp, DraggingTheBarKeepsBothSidesAtLeastFiftyWide)
 TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
 {
     QTemporaryDir tmp;
-    writeFixtureHelp(tmp.path(), "A~Alpha~~2\nA1~Alpha one~~0\nA2~Alpha two~~1\nA2x~Deep~~0\nB~Beta~~0\n",
-                     {QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A2x"),
-                      QStringLiteral("B")});
+    writeFixtureHelp(
+        tmp.path(), "A~Alpha~~2\nA1~Alpha one~~0\nA2~Alpha two~~1\nA2x~Deep~~0\nB~Beta~~0\n",
+        {QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A2x"), QStringLiteral("B")});
     HelpLocation::setExecutableDirForTesting(tmp.path());
 
     Window_Help* w = open();
@@ -416,7 +418,8 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     const qsizetype bar = page.indexOf(QStringLiteral("The Status Bar"));
     ASSERT_GE(bar, 0);
     const QString barTopic = page.mid(bar, page.indexOf(QStringLiteral("Two's Complement"), bar) - bar);
-    for (ZQ_CalcButton* field : {control(&main, "Status_Mem"), control(&main, "Status_Avg"), control(&main, "Status_Items"), control(&main, "Status_RT")}) {
+    for (ZQ_CalcButton* field : {control(&main, "Status_Mem"), control(&main, "Status_Avg"),
+                                 control(&main, "Status_Items"), control(&main, "Status_RT")}) {
         const QString name = field->Text().section(QLatin1Char(':'), 0, 0) + QLatin1Char(':');
         EXPECT_TRUE(barTopic.contains(name)) << name.toStdString();
     }
@@ -458,4 +461,4 @@ TEST(HeaderBand, RunsFromTheTopColourDownward)
     EXPECT_NEAR(bottom.blue(), HeaderBand::bottomColor().blue(), 1);
 }
 
-}  // namespace
+}   // namespace

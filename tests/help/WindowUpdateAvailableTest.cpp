@@ -34,7 +34,7 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
     const Row rows[] = {
         {"040300300", "040300203", "4.3.0", "4.3.0 (Beta 3)"},
         {"040200300", "040300001", "4.2.0", "4.3.0 (Dev 1)"},   // only the prerelease is newer
-        {"050000300", "", "5.0.0", ""},                          // no prerelease named
+        {"050000300", "", "5.0.0", ""},                         // no prerelease named
         {"100205300", "100300315", "10.2.5", "10.3.0"},         // a final stage has no suffix
     };
     for (const Row& r : rows) {
@@ -96,4 +96,4 @@ TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
     Window_UpdateAvailable::ShowModal();
 }
 
-}  // namespace
+}   // namespace

@@ -64,15 +64,14 @@ TEST(LoanOptions, KeyPictures)
     };
     const QSizeF picture(32, 32);
     const Case cases[] = {
-        {{28, 28}, {3, 3, 21, 21}},        // one pixel more face right and below
-        {{20, 20}, {2, 2, 15, 15}},        // half-pixel offsets cut toward zero
-        {{30, 30}, {3, 3, 22.5, 22.5}},
-        {{60, 20}, {22, 2, 15, 15}},       // the height alone decides the size
-        {{10, 20}, {-2, 2, 15, 15}},       // wider than the key: -2.5 cut to -2
+        {{28, 28}, {3, 3, 21, 21}},                                    // one pixel more face right and below
+        {{20, 20}, {2, 2, 15, 15}},                                    // half-pixel offsets cut toward zero
+        {{30, 30}, {3, 3, 22.5, 22.5}}, {{60, 20}, {22, 2, 15, 15}},   // the height alone decides the size
+        {{10, 20}, {-2, 2, 15, 15}},                                   // wider than the key: -2.5 cut to -2
     };
     for (const Case& c : cases)
         EXPECT_EQ(LoanOptions::keyPictureRect(c.key, picture), c.rect) << c.key.width() << "x" << c.key.height();
     EXPECT_EQ(LoanOptions::keyPictureRect(QSizeF(28, 28), QSizeF(64, 32)), QRectF(-7, 3, 42, 21));
 }
 
-}  // namespace
+}   // namespace

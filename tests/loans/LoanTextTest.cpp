@@ -145,4 +145,4 @@ TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
     EXPECT_FALSE(LoanText::isWritten(QString(), Form::Money, kUs));
 }
 
-}  // namespace
+}   // namespace

@@ -201,8 +201,8 @@ TEST_F(LoanCalculate, HeadingsSortByAmountAndDateButNotByNumber)
     w->TextField_AmtFinanced->setText(w->ZQ_Format(10000, false));
     w->TextField_AnnInterest->setText(w->ZQ_Format(5, true));
     w->TextField_Duration->setText(QStringLiteral("1"));
-    w->PopupMenu_Duration->setCurrentIndex(1);      // Years
-    w->PopupMenu_Frequency->setCurrentIndex(2);     // Semi-Monthly: two rows in each month
+    w->PopupMenu_Duration->setCurrentIndex(1);    // Years
+    w->PopupMenu_Frequency->setCurrentIndex(2);   // Semi-Monthly: two rows in each month
     w->DatePicker1->setDateValue(Date(2024, 11, 1));
     w->PushButton_Calculate->click();
     QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
@@ -500,4 +500,4 @@ TEST_F(LoanCalculate, ScreenshotsOfBothCharts)
     EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_line"))));
 }
 
-}  // namespace
+}   // namespace

@@ -111,7 +111,8 @@ protected:
 
     QString storedDate(const char* name)
     {
-        Statement s = App::instance().DB.prepare(QStringLiteral("SELECT FirstPaymentDate FROM Loans WHERE LoanName = ?"));
+        Statement s =
+            App::instance().DB.prepare(QStringLiteral("SELECT FirstPaymentDate FROM Loans WHERE LoanName = ?"));
         s.bind(1, QString::fromLatin1(name));
         return s.next() ? s.text(0) : QStringLiteral("<no row>");
     }
@@ -143,7 +144,7 @@ protected:
     LoanStore store{App::instance().DB};
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(WindowLoansDate, AFirstPaymentIn2050Or1990ComesBackInItsOwnCentury)
 {
@@ -182,8 +183,8 @@ TEST_F(WindowLoansDate, ExportAndImportThroughTheMenuKeepTheFullYear)
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
     click(w.ZQ_CalcButton_BackupRestore);
-    EXPECT_EQ(dialogs->dialogTexts.value(1),
-              QStringLiteral("Success!|2 loans have been imported successfully from ") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(dialogs->dialogTexts.value(1), QStringLiteral("Success!|2 loans have been imported successfully from ") +
+                                                 QDir::toNativeSeparators(file));
     ASSERT_EQ(w.Listbox_LoanNames->count(), 2);
     expectBothLoaded(w, "imported");
 }

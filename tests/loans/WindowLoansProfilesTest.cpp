@@ -83,8 +83,8 @@ protected:
     // The first column of the first row of a query, `%1` replaced by `id`.
     static QString sql(const char* query, qint64 id = 0)
     {
-        Statement s = App::instance().DB.prepare(
-            QString::fromLatin1(query).replace(QStringLiteral("%1"), QString::number(id)));
+        Statement s =
+            App::instance().DB.prepare(QString::fromLatin1(query).replace(QStringLiteral("%1"), QString::number(id)));
         return s.next() ? s.text(0) : QStringLiteral("<no row>");
     }
 
@@ -340,9 +340,9 @@ TEST_F(WindowLoansProfiles, TheLockDisablesTheInputsAndIsStored)
     // The first profile comes up locked.
     EXPECT_TRUE(w.CheckBox_Locked->isChecked());
     expectInputsEnabled(w, false);
-    for (QWidget* stays : {(QWidget*)w.CheckBox_Locked, (QWidget*)w.Listbox_LoanNames, (QWidget*)w.PushButton_Calculate,
-                           (QWidget*)w.ZQ_CalcButton_Add, (QWidget*)w.ZQ_CalcButton_BackupRestore,
-                           (QWidget*)w.ZQ_CalcButton_Print})
+    for (QWidget* stays :
+         {(QWidget*)w.CheckBox_Locked, (QWidget*)w.Listbox_LoanNames, (QWidget*)w.PushButton_Calculate,
+          (QWidget*)w.ZQ_CalcButton_Add, (QWidget*)w.ZQ_CalcButton_BackupRestore, (QWidget*)w.ZQ_CalcButton_Print})
         EXPECT_TRUE(stays->isEnabled()) << stays->objectName().toStdString();
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_locked"));
 
@@ -447,8 +447,8 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
     click(w.ZQ_CalcButton_BackupRestore);
-    EXPECT_EQ(dialogs->dialogTexts.value(1),
-              QStringLiteral("Success!|3 loans have been imported successfully from ") + QDir::toNativeSeparators(file));
+    EXPECT_EQ(dialogs->dialogTexts.value(1), QStringLiteral("Success!|3 loans have been imported successfully from ") +
+                                                 QDir::toNativeSeparators(file));
     ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed"}));
     EXPECT_EQ(w.selectedRows(), QList<int>{0});
     for (int row = 0; row < 3; ++row) {
@@ -551,9 +551,9 @@ TEST_F(WindowLoansPrint, TheReportHoldsTheAnalysisBothChartsAndTheSchedule)
     const int pages = pageCount(pdf);
     ASSERT_GE(pages, 3);
     const QString first = pageText(pdf, 1);
-    for (const char* text : {"Loan Analysis...", "Reference loan", "$200,000.00", "6.0000%", "360 Months",
-                             "Monthly (APR)", "3/1/24", "Monthly Payment:", "$1,199.10", "Page 1",
-                             "Printed by Abacor on"})
+    for (const char* text :
+         {"Loan Analysis...", "Reference loan", "$200,000.00", "6.0000%", "360 Months", "Monthly (APR)", "3/1/24",
+          "Monthly Payment:", "$1,199.10", "Page 1", "Printed by Abacor on"})
         EXPECT_TRUE(first.contains(QString::fromLatin1(text))) << text << "\n" << first.toStdString();
     EXPECT_EQ(imageCount(pdf), 2);
     const QString second = pageText(pdf, 2);
@@ -582,4 +582,4 @@ TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)
     EXPECT_FALSE(QFile::exists(cancelled));
 }
 
-}  // namespace
+}   // namespace

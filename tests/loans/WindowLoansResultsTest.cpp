@@ -118,10 +118,10 @@ protected:
     // The texts of the eight result labels joined by "|".
     QString results() const
     {
-        const ZQ_Label* labels[] = {w->ZQ_Label_MonthlyPayment,     w->ZQ_Label_TotalNumPayments,
-                                    w->ZQ_Label_YearlyPrincipalInterest, w->ZQ_Label_GrossMonthlyPayment,
-                                    w->ZQ_Label_Principal,          w->ZQ_Label_FinanceCharges,
-                                    w->ZQ_Label_TotalCost,          w->ZQ_Label_SalesTax};
+        const ZQ_Label* labels[] = {
+            w->ZQ_Label_MonthlyPayment,      w->ZQ_Label_TotalNumPayments, w->ZQ_Label_YearlyPrincipalInterest,
+            w->ZQ_Label_GrossMonthlyPayment, w->ZQ_Label_Principal,        w->ZQ_Label_FinanceCharges,
+            w->ZQ_Label_TotalCost,           w->ZQ_Label_SalesTax};
         QStringList texts;
         for (const ZQ_Label* l : labels)
             texts << l->Text();
@@ -206,11 +206,8 @@ struct CountRow {
 TEST_F(LoanResults, PaymentsAreCountedAfterTheDurationTimesTheFrequency)
 {
     const CountRow rows[] = {
-        {"0.5", kYears, kWeekly, "26"},
-        {"1", kMonths, kWeekly, "4"},
-        {"18", kMonths, kWeekly, "78"},
-        {"2.5", kYears, kMonthly, "30"},
-        {"1.5", kMonths, kMonthly, "1"},
+        {"0.5", kYears, kWeekly, "26"},  {"1", kMonths, kWeekly, "4"},    {"18", kMonths, kWeekly, "78"},
+        {"2.5", kYears, kMonthly, "30"}, {"1.5", kMonths, kMonthly, "1"},
     };
     for (const CountRow& r : rows) {
         SCOPED_TRACE(std::string(r.duration) + " " + std::to_string(r.unit) + " " + std::to_string(r.frequency));
@@ -407,4 +404,4 @@ TEST_F(LoanResults, NumberColumnShowsEveryPaymentNumberWhole)
     EXPECT_EQ(list->columnWidth(1), (list->viewport()->width() - list->columnWidth(0)) * 18 / 92);
 }
 
-}  // namespace
+}   // namespace

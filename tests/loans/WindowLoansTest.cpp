@@ -464,10 +464,8 @@ TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
         const char *typed, *shown;
     };
     const Case cases[] = {
-        {w.TextField_AnnInterest, "7.25", "7,2500%"},
-        {w.TextField_SalesTaxRate, "12.5", "12,5000%"},
-        {w.TextField_AnnInterest, "7,25", "7,2500%"},
-        {w.TextField_VehiclePrice, "16.900", "€16.900,00"},
+        {w.TextField_AnnInterest, "7.25", "7,2500%"},      {w.TextField_SalesTaxRate, "12.5", "12,5000%"},
+        {w.TextField_AnnInterest, "7,25", "7,2500%"},      {w.TextField_VehiclePrice, "16.900", "€16.900,00"},
         {w.TextField_AmtFinanced, "1.234,5", "€1.234,50"},
     };
     for (const Case& c : cases) {
@@ -515,6 +513,7 @@ TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
 {
     Window_Loans& w = open();
+    // clang-format off
     const QList<QWidget*> switched = {
         w.TextField_AmtFinanced, w.TextField_AnnInterest, w.TextField_Duration, w.TextField_VehiclePrice,
         w.TextField_TradeInAmount, w.TextField_DownPayment, w.TextField_OwedOnTrade, w.TextField_SalesTaxRate,
@@ -522,10 +521,11 @@ TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
         w.TextField_HomePMI, w.PopupMenu_Duration, w.PopupMenu_Compounded, w.PopupMenu_Frequency,
         w.DatePicker1, w.ZQ_CalcButton_Clear, w.ZQ_CalcButton_Rename, w.ZQ_CalcButton_Remove,
     };
+    // clang-format on
     ASSERT_EQ(switched.size(), 17 + 3);
     const QList<QWidget*> untouched = {
-        w.PushButton_Calculate, w.CheckBox_Locked, w.ZQ_CalcButton_Add, w.ZQ_CalcButton_BackupRestore,
-        w.ZQ_CalcButton_Print, w.Listbox_LoanNames, w.ZQ_Label_MonthlyPayment, w.PushButton_Close,
+        w.PushButton_Calculate, w.CheckBox_Locked,   w.ZQ_CalcButton_Add,       w.ZQ_CalcButton_BackupRestore,
+        w.ZQ_CalcButton_Print,  w.Listbox_LoanNames, w.ZQ_Label_MonthlyPayment, w.PushButton_Close,
     };
     for (bool on : {false, true, false}) {
         w.LoanEnabled(on);
@@ -708,4 +708,4 @@ TEST_F(WindowLoans, ScreenshotOfEachPage)
     EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_680x610"))));
 }
 
-}  // namespace
+}   // namespace

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1.5e3", 10, "1500"}, ReadCase{"1.5E-3", 10, "0.0015"}, ReadCase{"2e", 10, "2"},
                       ReadCase{"1e5", 16, "485"},   // no exponent outside base 10: "1E5" is hex
                       ReadCase{".5", 10, "0.5"}, ReadCase{"0.000", 10, "0"}, ReadCase{"-0", 10, "0"},
-                      ReadCase{"12345678901234567890", 10, "12345678901234567890"},
-                      ReadCase{"1.2.3", 10, "1.2"}, ReadCase{"(5)", 10, "0"}, ReadCase{"<RC0>5", 10, "0"}));
+                      ReadCase{"12345678901234567890", 10, "12345678901234567890"}, ReadCase{"1.2.3", 10, "1.2"},
+                      ReadCase{"(5)", 10, "0"}, ReadCase{"<RC0>5", 10, "0"}));
 
 struct WriteCase {
     const char* value;   // base-10 text
@@ -57,6 +57,7 @@ TEST_P(BigNumberWrite, WritesCanonicalText)
     EXPECT_EQ(S(N(c.value), c.base), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, BigNumberWrite,
                          ::testing::Values(WriteCase{"0.1", 10, "0.1"}, WriteCase{"2", 10, "2"},
                                            WriteCase{"-0", 10, "0"}, WriteCase{"255", 16, "FF"},
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BigNumberWrite,
                                                                      "0000000000" "0000000000" "0000000000"
                                                                      "0000000000" "0000000000" "0000000000"
                                                                      "0000000" "1"},
+                                           // clang-format on
                                            WriteCase{"1.5e200", 10, "1.5e+200"},
                                            WriteCase{"-2.5e300", 10, "-2.5e+300"}));
 
@@ -75,8 +77,7 @@ TEST(BigNumber, PrecisionOfTheCommonCases)
     EXPECT_EQ(S(N("0.1") + N("0.2")), "0.3");
     EXPECT_EQ(S(N("1") / N("3") * N("3")), "1");
     EXPECT_EQ(S(N("1") / N("3")), "0." + std::string(76, '3'));
-    EXPECT_EQ(S(N("12345678901234567890") * N("98765432109876543210")),
-              "1219326311370217952237463801111263526900");
+    EXPECT_EQ(S(N("12345678901234567890") * N("98765432109876543210")), "1219326311370217952237463801111263526900");
     EXPECT_EQ(S(N("2").sqrt() * N("2").sqrt()), "2");
     EXPECT_EQ(S(N("10") - N("4")), "6");
 }
@@ -194,7 +195,7 @@ TEST(BigNumber, ComparisonAndConversions)
     EXPECT_EQ(S(-BigNumber()), "0");
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BigNumber, HugeWholeNumbersInOtherBasesAreScientific)
 {
@@ -217,10 +218,10 @@ TEST(BigNumber, ScientificFormOfOtherBasesReadsBack)
             EXPECT_EQ(BigNumber::fromString(text, base), v) << text.toStdString();
         }
     }
-    EXPECT_EQ(S(N("1.8*10^3", 16)), "6144");     // 1.5 x 16^3
+    EXPECT_EQ(S(N("1.8*10^3", 16)), "6144");   // 1.5 x 16^3
     EXPECT_EQ(S(N("-1*10^-1", 16)), "-0.0625");
-    EXPECT_EQ(S(N("11*10^11", 2)), "24");        // 3 x 2^3
-    EXPECT_EQ(S(N("1*10^", 16)), "1");           // no exponent digits
+    EXPECT_EQ(S(N("11*10^11", 2)), "24");   // 3 x 2^3
+    EXPECT_EQ(S(N("1*10^", 16)), "1");      // no exponent digits
     EXPECT_THROW(N("1*10^FFFFFFFFFFFFFFFFFFFF", 16), BigNumberError);
 }
 
@@ -275,7 +276,7 @@ TEST(BigNumber, ToInt64TakesTheWholePartOrThrowsWhateverTheSize)
         {"1e-1000000000000000000", true, 0},
         {"9223372036854775808", false, 0},
         {"-9223372036854775809", false, 0},
-        {"1e1000000000000000000", false, 0},    // its integer would not fit in memory
+        {"1e1000000000000000000", false, 0},   // its integer would not fit in memory
         {"-1e1000000000000000000", false, 0},
     };
     for (const auto& c : cases) {

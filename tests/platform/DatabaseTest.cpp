@@ -62,6 +62,7 @@ TEST(Database, EveryFailureLeavesSqlitesMessage)
     ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (k TEXT NOT NULL UNIQUE)")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")));
+    // clang-format off
     const struct {
         const char* what;
         std::function<bool()> fails;
@@ -75,10 +76,12 @@ TEST(Database, EveryFailureLeavesSqlitesMessage)
         {"bind null", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
                             return !s.bindNull(0); }, "column index out of range"},
     };
+    // clang-format on
     // Each case's message differs from the one before, so a stale message fails.
     for (const auto& c : cases) {
         EXPECT_TRUE(c.fails()) << c.what;
-        EXPECT_TRUE(db.lastError().contains(QString::fromLatin1(c.message))) << c.what << ": " << db.lastError().toStdString();
+        EXPECT_TRUE(db.lastError().contains(QString::fromLatin1(c.message)))
+            << c.what << ": " << db.lastError().toStdString();
     }
 }
 
@@ -116,6 +119,7 @@ TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
         EXPECT_TRUE(outcome);
         EXPECT_TRUE(outcome.notice.isEmpty());
     }
+    // clang-format off
     const struct {
         const char* what;
         std::function<Statement()> make;
@@ -127,12 +131,14 @@ TEST(Database, ARunThatFailsAnywhereGivesTheNoticeText)
         {"step", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
                        s.bind(1, QStringLiteral("a")); return s; }, "UNIQUE constraint failed"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Statement s = c.make();
         const DatabaseOutcome outcome = db.run(s, action);
         EXPECT_FALSE(outcome) << c.what;
         EXPECT_TRUE(outcome.notice.startsWith(action)) << c.what;
-        EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message))) << c.what << ": " << outcome.notice.toStdString();
+        EXPECT_TRUE(outcome.notice.contains(QString::fromLatin1(c.message)))
+            << c.what << ": " << outcome.notice.toStdString();
     }
     EXPECT_EQ(DatabaseOutcome::title(), QStringLiteral("Database Error"));
 }
@@ -164,12 +170,10 @@ TEST(Database, FailuresTellARefusedWriteFromDamage)
         bool damage;
     } cases[] = {
         {"write to a file opened for reading",
-         [&](Database& db) { return db.openReadOnly(good) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
-         false},
+         [&](Database& db) { return db.openReadOnly(good) && !db.exec(QStringLiteral("DELETE FROM t")); }, true, false},
         {"create in a folder that is not there",
          [&](Database& db) { return !db.open(folder + QStringLiteral("/missing/new.sqlite"), true); }, true, false},
-        {"a file that is no database",
-         [&](Database& db) { return !db.open(garbage, false); }, false, true},
+        {"a file that is no database", [&](Database& db) { return !db.open(garbage, false); }, false, true},
         {"a broken constraint",
          [&](Database& db) { return db.open(good, false) && !db.exec(QStringLiteral("INSERT INTO t VALUES ('a')")); },
          false, false},
@@ -189,12 +193,9 @@ TEST(Database, StoredTextComesBackAsWrittenALeadingByteOrderMarkIncluded)
 {
     const QChar bom(0xFEFF);
     const QString cases[] = {
-        QString(bom) + QStringLiteral("Car"),
-        QString(bom) + bom + QStringLiteral("Car"),
-        QStringLiteral("Car") + bom,
-        QString(bom),
-        QStringLiteral("Zürich €"),
-        QString(),
+        QString(bom) + QStringLiteral("Car"), QString(bom) + bom + QStringLiteral("Car"),
+        QStringLiteral("Car") + bom,          QString(bom),
+        QStringLiteral("Zürich €"),           QString(),
     };
     Database db;
     ASSERT_TRUE(db.open(QStringLiteral(":memory:"), true));
@@ -212,6 +213,7 @@ TEST(Database, StoredTextComesBackAsWrittenALeadingByteOrderMarkIncluded)
 TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
 {
     const QChar bom(0xFEFF);
+    // clang-format off
     const struct {
         QByteArray bytes;
         QString text;       // decode
@@ -224,6 +226,7 @@ TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
         {"Z\xFCrich", QStringLiteral("Z\uFFFDrich"), QStringLiteral("Z\uFFFDrich")},
         {"", QString(), QString()},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8Text::decode(c.bytes), c.text) << c.bytes.toHex().constData();
         EXPECT_EQ(Utf8Text::decodeFile(c.bytes), c.fileText) << c.bytes.toHex().constData();
@@ -232,6 +235,7 @@ TEST(Utf8Text, DecodesEveryCharacterAndAFileDropsOnlyItsOwnMark)
 
 TEST(Utf8Text, TellsUtf8FromOtherBytes)
 {
+    // clang-format off
     const struct {
         QByteArray bytes;
         bool valid;
@@ -253,6 +257,7 @@ TEST(Utf8Text, TellsUtf8FromOtherBytes)
         {"\xE2\x82" "abcdefgh", false},
         {"Z\xFCrich", false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(Utf8Text::isValid(c.bytes), c.valid) << c.bytes.toHex().constData();
 }

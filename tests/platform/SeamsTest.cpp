@@ -19,10 +19,13 @@ namespace {
 // A widget whose click handler throws, as a failing key handler would.
 class Throwing : public QPushButton {
 public:
-    Throwing() { connect(this, &QPushButton::clicked, this, [] { throw std::runtime_error("boom"); }); }
+    Throwing()
+    {
+        connect(this, &QPushButton::clicked, this, [] { throw std::runtime_error("boom"); });
+    }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(ExceptionBoundary, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
 {
@@ -84,8 +87,14 @@ TEST(ClockTimer, AManualClockFiresDueShotsInOrderAtTheirMoment)
     QStringList fired;
     QList<std::int64_t> at;
     const std::int64_t start = clock.micros;
-    ClockTimer slow([&] { fired << "slow"; at << clock.micros - start; });
-    ClockTimer fast([&] { fired << "fast"; at << clock.micros - start; });
+    ClockTimer slow([&] {
+        fired << "slow";
+        at << clock.micros - start;
+    });
+    ClockTimer fast([&] {
+        fired << "fast";
+        at << clock.micros - start;
+    });
     slow.start(100);
     fast.start(30);
     EXPECT_TRUE(slow.isActive());
@@ -129,7 +138,10 @@ TEST(ClockTimer, AShotMayDestroyItsTimerAndAReplacedClockDropsItsShots)
     ManualClock& clock = ManualClock::installNew();
     int fired = 0;
     std::unique_ptr<ClockTimer> self;
-    self = std::make_unique<ClockTimer>([&] { ++fired; self.reset(); });
+    self = std::make_unique<ClockTimer>([&] {
+        ++fired;
+        self.reset();
+    });
     self->start(10);
     clock.advanceMs(20);
     EXPECT_EQ(fired, 1);

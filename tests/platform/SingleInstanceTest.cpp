@@ -55,7 +55,8 @@ TEST_F(SingleInstanceTest, TheSameFileRaisesTheRunningWindow)
 
     // The same file, reached through a link and through "..", is the same key.
     ASSERT_TRUE(QFile::link(dir.filePath("home1"), dir.filePath("linked")));
-    for (const QString& path : {prefs, dir.filePath("linked/Abacor.prefs"), dir.filePath("home1/../home1/Abacor.prefs")}) {
+    for (const QString& path :
+         {prefs, dir.filePath("linked/Abacor.prefs"), dir.filePath("home1/../home1/Abacor.prefs")}) {
         SingleInstance second(SingleInstance::socketFor(path));
         EXPECT_TRUE(second.askRunningInstanceToShow()) << path.toStdString();
     }
@@ -125,4 +126,4 @@ TEST_F(SingleInstanceTest, ASocketLeftByAProgramThatDiedIsTakenOver)
     EXPECT_TRUE(first.listen([] {}));
 }
 
-}  // namespace
+}   // namespace

@@ -26,6 +26,7 @@ protected:
 
 TEST_F(UserTextFileTest, ReadsUtf8TextAndDropsAByteOrderMarkOnlyAtTheStart)
 {
+    // clang-format off
     const struct {
         const char* what;
         QByteArray bytes;
@@ -39,6 +40,7 @@ TEST_F(UserTextFileTest, ReadsUtf8TextAndDropsAByteOrderMarkOnlyAtTheStart)
         {"other scripts", "Z\xC3\xBCrich \xE2\x82\xAC", QStringLiteral("Zürich €")},
         {"control characters other than NUL", "a\tb\x1b", QStringLiteral("a\tb\x1b")},
     };
+    // clang-format on
     for (const auto& r : rows) {
         write("f.txt", r.bytes);
         QString text = QStringLiteral("<untouched>");
@@ -95,6 +97,7 @@ TEST_F(UserTextFileTest, LineByLineGivesTheLinesOfTheWholeText)
 {
     constexpr qsizetype kPiece = 1024 * 1024;   // what the reader reads at once
     const QByteArray euro("\xE2\x82\xAC");
+    // clang-format off
     const struct {
         const char* what;
         QByteArray bytes;
@@ -108,6 +111,7 @@ TEST_F(UserTextFileTest, LineByLineGivesTheLinesOfTheWholeText)
         {"a character across pieces", QByteArray(kPiece - 1, 'x') + euro + "\n" + euro},
         {"a line of megabytes", QByteArray(3 * kPiece + 17, 'q') + "\nend"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         write("f.txt", r.bytes);
         QString text;
@@ -177,4 +181,4 @@ TEST(UserTextFileLines, CountsLinesAsTheReadersSplitThem)
         EXPECT_EQ(UserTextFile::lineCount(r.bytes), r.lines) << r.bytes.toStdString();
 }
 
-}  // namespace
+}   // namespace

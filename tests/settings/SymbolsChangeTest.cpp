@@ -44,8 +44,8 @@ protected:
     {
         if (Window_Loans* loans = Window_Loans::existing())
             loans->close();
-        for (QWidget* w : {static_cast<QWidget*>(Window_Area::existing()),
-                           static_cast<QWidget*>(Window_Volume::existing())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             if (w)
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -53,7 +53,8 @@ protected:
     }
 
     // The tape rows that the action adds.
-    template <class F> QStringList tapeRowsOf(F action)
+    template <class F>
+    QStringList tapeRowsOf(F action)
     {
         const int from = tape->RowCount();
         action();
@@ -78,9 +79,9 @@ protected:
             auto* options = qobject_cast<Window_Options*>(&dialog);
             ASSERT_NE(options, nullptr);
             QApplication::setActiveWindow(options);
-            for (auto [field, text] : {std::pair{options->TextField_ThousSep, grouping},
-                                       std::pair{options->TextField_DecSep, decimal},
-                                       std::pair{options->TextField_Currency, currency}}) {
+            for (auto [field, text] :
+                 {std::pair{options->TextField_ThousSep, grouping}, std::pair{options->TextField_DecSep, decimal},
+                  std::pair{options->TextField_Currency, currency}}) {
                 field->setFocus(Qt::TabFocusReason);
                 field->selectAll();
                 QTest::keyClick(field, Qt::Key_Backspace);
@@ -98,7 +99,8 @@ protected:
         for (QString& row : rows) {
             const QString was = row;
             for (qsizetype i = 0; i < row.size(); ++i) {
-                const bool inNumber = (i > 0 && was.at(i - 1).isDigit()) || (i + 1 < was.size() && was.at(i + 1).isDigit());
+                const bool inNumber =
+                    (i > 0 && was.at(i - 1).isDigit()) || (i + 1 < was.size() && was.at(i + 1).isDigit());
                 if (inNumber && was.at(i) == QLatin1Char(','))
                     row[i] = QLatin1Char('.');
                 else if (inNumber && was.at(i) == QLatin1Char('.'))
@@ -111,8 +113,8 @@ protected:
 
     static std::vector<double> values(const LoanProfile& p)
     {
-        return {p.amountFinanced, p.interestRate, p.duration,    p.vehiclePrice,  p.tradeInAmt,
-                p.carDownPayment, p.owedOnTrade,  p.salesTaxRate, p.homePrice,     p.homeDownPayment,
+        return {p.amountFinanced, p.interestRate,  p.duration,     p.vehiclePrice, p.tradeInAmt,
+                p.carDownPayment, p.owedOnTrade,   p.salesTaxRate, p.homePrice,    p.homeDownPayment,
                 p.propertyTax,    p.homeInsurance, p.pmi};
     }
 
@@ -281,4 +283,4 @@ TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
     EXPECT_EQ(stored(id).duration, 1.99999);
 }
 
-}  // namespace
+}   // namespace

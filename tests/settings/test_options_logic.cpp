@@ -29,30 +29,28 @@ TEST_P(ReadNumberTest, ReadsTheNumberAtTheStart)
     EXPECT_EQ(readInteger(QString::fromUtf8(row.text)), row.integer) << row.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadNumberTest, ::testing::Values(
-    NumberRow{"6.875", 6.875, 6},
-    NumberRow{"", 0.0, 0},
-    NumberRow{"abc", 0.0, 0},
-    NumberRow{".5", 0.5, 0},
-    NumberRow{"-1", -1.0, -1},
-    NumberRow{"2.9", 2.9, 2},
-    NumberRow{"-2.9", -2.9, -2},
-    NumberRow{"  12abc", 12.0, 12},
-    NumberRow{"7%", 7.0, 7},
-    NumberRow{"1,5", 1.0, 1},          // "," is not a point here
-    NumberRow{"1.5.6", 1.5, 1},
-    NumberRow{"+3", 3.0, 3},
-    NumberRow{"2e2", 200.0, 200},
-    NumberRow{"2e", 2.0, 2},
-    NumberRow{"-", 0.0, 0},
-    NumberRow{"1e999", 0.0, 0},        // no infinity
-    NumberRow{"9e20", 9e20, std::numeric_limits<int>::max()}));
+INSTANTIATE_TEST_SUITE_P(Table, ReadNumberTest,
+                         ::testing::Values(NumberRow{"6.875", 6.875, 6}, NumberRow{"", 0.0, 0},
+                                           NumberRow{"abc", 0.0, 0}, NumberRow{".5", 0.5, 0}, NumberRow{"-1", -1.0, -1},
+                                           NumberRow{"2.9", 2.9, 2}, NumberRow{"-2.9", -2.9, -2},
+                                           NumberRow{"  12abc", 12.0, 12}, NumberRow{"7%", 7.0, 7},
+                                           NumberRow{"1,5", 1.0, 1},   // "," is not a point here
+                                           NumberRow{"1.5.6", 1.5, 1}, NumberRow{"+3", 3.0, 3},
+                                           NumberRow{"2e2", 200.0, 200}, NumberRow{"2e", 2.0, 2},
+                                           NumberRow{"-", 0.0, 0}, NumberRow{"1e999", 0.0, 0},   // no infinity
+                                           NumberRow{"9e20", 9e20, std::numeric_limits<int>::max()}));
 
 TEST(NumberText, ReadsBackAsTheSameDouble)
 {
     const QList<QPair<double, QString>> rows = {
-        {6.875, "6.875"}, {0.0, "0"}, {-0.0, "0"}, {7.0, "7"}, {0.1, "0.1"},
-        {-2.25, "-2.25"}, {1e20, "100000000000000000000"}, {1e-7, "0.0000001"},
+        {6.875, "6.875"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {7.0, "7"},
+        {0.1, "0.1"},
+        {-2.25, "-2.25"},
+        {1e20, "100000000000000000000"},
+        {1e-7, "0.0000001"},
     };
     for (const auto& [value, text] : rows) {
         EXPECT_EQ(numberText(value), text);
@@ -100,39 +98,41 @@ TEST_P(CheckSymbolsTest, RefusesSymbolsThatCouldBePartOfANumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CheckSymbolsTest, ::testing::Values(
-    SymbolRow{".", ",", "$", SymbolProblem::None, ""},
-    SymbolRow{",", ".", "$", SymbolProblem::None, ""},        // swapped
-    SymbolRow{",", " ", "\u20AC", SymbolProblem::None, ""},
-    SymbolRow{",", "", "", SymbolProblem::None, ""},          // no grouping, no currency
-    SymbolRow{".", ",", "kr", SymbolProblem::None, ""},       // a locale's longer symbol
-    SymbolRow{"5", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
-    SymbolRow{".", "0", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
-    SymbolRow{".", ",", "1", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
-    // Taken out whole, a currency symbol with a letter of its own never
-    // matches a piece of a number.
-    SymbolRow{".", ",", "R2", SymbolProblem::None, ""},
-    SymbolRow{".", "\u0663", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},  // Arabic-Indic three
-    // The letters A to F are digits in hexadecimal.
-    SymbolRow{"a", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
-    SymbolRow{".", "B", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
-    SymbolRow{".", ",", "e", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
-    SymbolRow{".", ",", "CHF", SymbolProblem::None, ""},      // never part of a number
-    SymbolRow{",", "'", "G", SymbolProblem::None, ""},
-    // A minus sign would take the sign out of every negative number read.
-    SymbolRow{".", "-", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
-    SymbolRow{"-", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
-    SymbolRow{".", ",", "-", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
-    // The signs of scientific forms ("1.5e+200", "1.B4*10^14C").
-    SymbolRow{"+", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
-    SymbolRow{".", "^", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
-    SymbolRow{".", ",", "+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
-    SymbolRow{".", ",", "e+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
-    SymbolRow{" ", ",", "$", SymbolProblem::BlankDecimal, "Decimal Separator"},
-    SymbolRow{"", ",", "$", SymbolProblem::EmptyDecimal, "Decimal Separator"},
-    SymbolRow{",", ",", "$", SymbolProblem::Equal, "Thousands Separator"},
-    SymbolRow{".", ",", ".", SymbolProblem::Equal, "Currency Symbol"},
-    SymbolRow{".", "$", "$", SymbolProblem::Equal, "Currency Symbol"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckSymbolsTest,
+    ::testing::Values(SymbolRow{".", ",", "$", SymbolProblem::None, ""},
+                      SymbolRow{",", ".", "$", SymbolProblem::None, ""},   // swapped
+                      SymbolRow{",", " ", "\u20AC", SymbolProblem::None, ""},
+                      SymbolRow{",", "", "", SymbolProblem::None, ""},      // no grouping, no currency
+                      SymbolRow{".", ",", "kr", SymbolProblem::None, ""},   // a locale's longer symbol
+                      SymbolRow{"5", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+                      SymbolRow{".", "0", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+                      SymbolRow{".", ",", "1", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+                      // Taken out whole, a currency symbol with a letter of its own never
+                      // matches a piece of a number.
+                      SymbolRow{".", ",", "R2", SymbolProblem::None, ""},
+                      SymbolRow{".", "\u0663", "$", SymbolProblem::NumberCharacter,
+                                "Thousands Separator"},   // Arabic-Indic three
+                      // The letters A to F are digits in hexadecimal.
+                      SymbolRow{"a", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+                      SymbolRow{".", "B", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+                      SymbolRow{".", ",", "e", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+                      SymbolRow{".", ",", "CHF", SymbolProblem::None, ""},   // never part of a number
+                      SymbolRow{",", "'", "G", SymbolProblem::None, ""},
+                      // A minus sign would take the sign out of every negative number read.
+                      SymbolRow{".", "-", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+                      SymbolRow{"-", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+                      SymbolRow{".", ",", "-", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+                      // The signs of scientific forms ("1.5e+200", "1.B4*10^14C").
+                      SymbolRow{"+", ",", "$", SymbolProblem::NumberCharacter, "Decimal Separator"},
+                      SymbolRow{".", "^", "$", SymbolProblem::NumberCharacter, "Thousands Separator"},
+                      SymbolRow{".", ",", "+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+                      SymbolRow{".", ",", "e+", SymbolProblem::CurrencyInNumbers, "Currency Symbol"},
+                      SymbolRow{" ", ",", "$", SymbolProblem::BlankDecimal, "Decimal Separator"},
+                      SymbolRow{"", ",", "$", SymbolProblem::EmptyDecimal, "Decimal Separator"},
+                      SymbolRow{",", ",", "$", SymbolProblem::Equal, "Thousands Separator"},
+                      SymbolRow{".", ",", ".", SymbolProblem::Equal, "Currency Symbol"},
+                      SymbolRow{".", "$", "$", SymbolProblem::Equal, "Currency Symbol"}));
 
 TEST(Fields, ShowTheSettingsInForce)
 {
@@ -166,10 +166,10 @@ TEST(Fields, ReadBackOverTheSettingsInForce)
     current.symbols = {".", ",", "$"};
     Fields f = fieldsFrom(current);
     f.arc = "";
-    f.taxRate = "abc";         // no number: the rate in force stays
+    f.taxRate = "abc";   // no number: the rate in force stays
     f.places = ".5";
-    f.decimal = "";            // keeps "."
-    f.thousands = "  ";        // two characters: keeps ","
+    f.decimal = "";       // keeps "."
+    f.thousands = "  ";   // two characters: keeps ","
     f.currency = QString::fromUtf8("\u00A3");
     f.oct = true;
     f.rubberViews = false;
@@ -201,26 +201,22 @@ const Symbols kDot{".", ",", "$"};
 const Symbols kComma{",", ".", "$"};
 const Symbols kCommaBlank{",", " ", "$"};
 
-INSTANTIATE_TEST_SUITE_P(Table, TaxRateTest, ::testing::Values(
-    TaxRow{"7,5", kComma, kComma, 7.5},
-    TaxRow{"7.5", kComma, kComma, 7.5},               // a rate has no grouping: "." is a point
-    TaxRow{"12.5", kComma, kComma, 12.5},
-    TaxRow{"7.5", kCommaBlank, kCommaBlank, 7.5},     // "." is no other symbol: a point
-    TaxRow{"7.5", kDot, kDot, 7.5},
-    TaxRow{"7,5", kDot, kDot, std::nullopt},
-    TaxRow{"6.875", kDot, kComma, 6.875},             // the field as shown, symbols swapped in the dialog
-    TaxRow{"7,5", kDot, kComma, 7.5},                 // typed with the new symbol
-    TaxRow{"  8 ", kComma, kComma, 8.0},
-    TaxRow{"", kComma, kComma, 0.0},                  // Default empties the field: no rate
-    TaxRow{",5", kComma, kComma, 0.5},
-    TaxRow{"-1,25", kComma, kComma, -1.25},
-    TaxRow{"abc", kComma, kComma, std::nullopt},
-    TaxRow{"7%", kDot, kDot, std::nullopt},
-    TaxRow{"1,5,6", kComma, kComma, std::nullopt},
-    TaxRow{"1.000,5", kComma, kComma, std::nullopt},
-    TaxRow{"2e2", kDot, kDot, std::nullopt},
-    TaxRow{",", kComma, kComma, std::nullopt},
-    TaxRow{"-", kComma, kComma, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TaxRateTest,
+    ::testing::Values(TaxRow{"7,5", kComma, kComma, 7.5},
+                      TaxRow{"7.5", kComma, kComma, 7.5},   // a rate has no grouping: "." is a point
+                      TaxRow{"12.5", kComma, kComma, 12.5},
+                      TaxRow{"7.5", kCommaBlank, kCommaBlank, 7.5},   // "." is no other symbol: a point
+                      TaxRow{"7.5", kDot, kDot, 7.5}, TaxRow{"7,5", kDot, kDot, std::nullopt},
+                      TaxRow{"6.875", kDot, kComma, 6.875},   // the field as shown, symbols swapped in the dialog
+                      TaxRow{"7,5", kDot, kComma, 7.5},       // typed with the new symbol
+                      TaxRow{"  8 ", kComma, kComma, 8.0},
+                      TaxRow{"", kComma, kComma, 0.0},   // Default empties the field: no rate
+                      TaxRow{",5", kComma, kComma, 0.5}, TaxRow{"-1,25", kComma, kComma, -1.25},
+                      TaxRow{"abc", kComma, kComma, std::nullopt}, TaxRow{"7%", kDot, kDot, std::nullopt},
+                      TaxRow{"1,5,6", kComma, kComma, std::nullopt}, TaxRow{"1.000,5", kComma, kComma, std::nullopt},
+                      TaxRow{"2e2", kDot, kDot, std::nullopt}, TaxRow{",", kComma, kComma, std::nullopt},
+                      TaxRow{"-", kComma, kComma, std::nullopt}));
 
 TEST(TaxRate, FieldTextReadsBackAsTheRate)
 {
@@ -242,8 +238,8 @@ TEST(Fields, DefaultsTakeTheLocaleAndLeaveTheItemCount)
     s.printSchedule = s.printCharts = s.checkForUpdates = false;
     for (bool items : {true, false}) {
         s.showItems = items;
-        for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
-                                      QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        for (const QLocale& locale :
+             {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
             Fields f = fieldsFrom(s);
             applyDefaults(f, locale);
             EXPECT_EQ(f.thousands, locale.groupSeparator());
@@ -295,4 +291,4 @@ TEST(Preferences, SixteenKeysInOrderWithTheirTexts)
     EXPECT_EQ(preferenceWrites(s), expected);
 }
 
-}  // namespace
+}   // namespace

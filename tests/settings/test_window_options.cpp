@@ -62,8 +62,7 @@ public:
     {
         Writes result;
         for (sqlite3_int64 rowid : mRows) {
-            Statement select =
-                App::instance().DB.prepare(QStringLiteral("SELECT key, value FROM Prefs WHERE rowid=?"));
+            Statement select = App::instance().DB.prepare(QStringLiteral("SELECT key, value FROM Prefs WHERE rowid=?"));
             select.bind(1, static_cast<long long>(rowid));
             if (select.next())
                 result.append({select.text(0), select.text(1)});
@@ -220,11 +219,11 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(Window_Options::existing(), nullptr);
     const Writes expected = {
-        {"ArcCorners", "6"},        {"TaxRate", "0"},           {"DecimalSymbol", "."},
-        {"ThousandSymbol", ","},    {"CurrencySymbol", "$"},    {"BoldButtonText", "False"},
-        {"ShowItemCount", "True"},  {"FlDecimalPlaces", "16"},  {"PrintLoanSchedule", "True"},
-        {"PrintLoanPieChart", "True"}, {"RubberViews", "True"}, {"CheckForUpdates", "True"},
-        {"NumberBarDec", "True"},   {"NumberBarHex", "True"},   {"NumberBarBin", "True"},
+        {"ArcCorners", "6"},           {"TaxRate", "0"},          {"DecimalSymbol", "."},
+        {"ThousandSymbol", ","},       {"CurrencySymbol", "$"},   {"BoldButtonText", "False"},
+        {"ShowItemCount", "True"},     {"FlDecimalPlaces", "16"}, {"PrintLoanSchedule", "True"},
+        {"PrintLoanPieChart", "True"}, {"RubberViews", "True"},   {"CheckForUpdates", "True"},
+        {"NumberBarDec", "True"},      {"NumberBarHex", "True"},  {"NumberBarBin", "True"},
         {"NumberBarOct", "False"},
     };
     EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
@@ -234,11 +233,11 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
 }
 
 struct SymbolChange {
-    const char* keys;        // entered on the main window first
+    const char* keys;   // entered on the main window first
     const char* decimal;
     const char* thousands;
-    const char* shown;       // the display afterwards
-    const char* value;       // what a following + adds
+    const char* shown;   // the display afterwards
+    const char* value;   // what a following + adds
 };
 
 class SymbolChangeTest : public WindowOptionsTest, public ::testing::WithParamInterface<SymbolChange> {};
@@ -263,9 +262,10 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
     EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QString(), -1), 10), QString::fromUtf8(row.value));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest, ::testing::Values(
-    SymbolChange{"2.5", ",", " ", "2,5", "2.5"},
-    SymbolChange{"1234.5", ",", ".", "1.234,5", "1234.5"}));   // the two symbols swapped
+INSTANTIATE_TEST_SUITE_P(Table, SymbolChangeTest,
+                         ::testing::Values(SymbolChange{"2.5", ",", " ", "2,5", "2.5"},
+                                           SymbolChange{"1234.5", ",", ".", "1.234,5",
+                                                        "1234.5"}));   // the two symbols swapped
 
 TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
 {
@@ -332,16 +332,17 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     Q_UNUSED(prefsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedSymbolsTest, ::testing::Values(
-    RefusedSymbols{"5", ",", "$", "TextField_DecSep"},
-    RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
-    RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
-    RefusedSymbols{".", ",", "-", "TextField_Currency"},   // the minus sign
-    RefusedSymbols{"+", ",", "$", "TextField_DecSep"},     // the sign of an exponent
-    RefusedSymbols{".", ",", "e", "TextField_Currency"},   // the exponent's letter
-    RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
-    RefusedSymbols{".", ",", ".", "TextField_Currency"},
-    RefusedSymbols{".", "$", "$", "TextField_Currency"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedSymbolsTest,
+    ::testing::Values(RefusedSymbols{"5", ",", "$", "TextField_DecSep"},
+                      RefusedSymbols{".", "0", "$", "TextField_ThousSep"},
+                      RefusedSymbols{".", "b", "$", "TextField_ThousSep"},   // a hexadecimal digit
+                      RefusedSymbols{".", ",", "-", "TextField_Currency"},   // the minus sign
+                      RefusedSymbols{"+", ",", "$", "TextField_DecSep"},     // the sign of an exponent
+                      RefusedSymbols{".", ",", "e", "TextField_Currency"},   // the exponent's letter
+                      RefusedSymbols{",", ",", "$", "TextField_ThousSep"},
+                      RefusedSymbols{".", ",", ".", "TextField_Currency"},
+                      RefusedSymbols{".", "$", "$", "TextField_Currency"}));
 
 TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
 {
@@ -474,6 +475,7 @@ TEST_F(WindowOptionsTest, FieldsKeepToTheirMasksAndSelectOnFocus)
 TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
 {
     openOptions([](Window_Options& w) {
+        // clang-format off
         const QList<QWidget*> order = {
             w.TextField_TaxRate, w.TextField_ButtonArc, w.TextField_ThousSep, w.TextField_DecSep,
             w.TextField_Currency, w.TextField_FlDecimalPlaces, w.CheckBox_Dec, w.CheckBox_Hex, w.CheckBox_Bin,
@@ -481,6 +483,7 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
             w.CheckBox_PrintCharts, w.CheckBox_Updates, w.OKCancelButton1->LeftButton,
             w.OKCancelButton1->RightButton, w.PushButton_Default, w.CheckBox_ShowItemCount,
         };
+        // clang-format on
         ASSERT_EQ(w.focusWidget(), order.first());
         for (int i = 0; i + 1 < order.size(); ++i) {
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
@@ -494,12 +497,14 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
 TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
 {
     inForce([](Settings& s) { s.taxRate = 6.875; });
-    openOptions([](Window_Options& w) {
-        EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
-        EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
-        QTest::keyClicks(w.TextField_TaxRate, "5");
-        QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
-    }, Window_Options::Focus::TaxRate);
+    openOptions(
+        [](Window_Options& w) {
+            EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
+            EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
+            QTest::keyClicks(w.TextField_TaxRate, "5");
+            QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
+        },
+        Window_Options::Focus::TaxRate);
     EXPECT_EQ(main->settingsInForce().taxRate, 5.0);
     EXPECT_EQ(App::instance().GetPrefs("TaxRate", ""), "5");
 }
@@ -601,4 +606,4 @@ TEST_F(WindowOptionsTest, Screenshots)
     EXPECT_FALSE(WindowTestKit::screenshot(main, QStringLiteral("settings_applied_main_window")).isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -34,4 +34,4 @@ QList<ZQ_CalcButton*> keys(Window_Main& w, const QString& script);
 // Presses the script's keys one by one with `press`.
 void run(Window_Main& w, const QString& script, const std::function<void(ZQ_CalcButton*)>& press);
 
-}  // namespace KeyScript
+}   // namespace KeyScript

@@ -22,10 +22,11 @@ bool LocalHttpsServer::start(QString* why)
     const QString keyPath = mDir.filePath(QStringLiteral("key.pem"));
     const QString certPath = certificateFile();
     QProcess p;
-    p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                      QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath,
-                      QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                      QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    p.start(openssl,
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath,
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+             QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         *why = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
@@ -54,10 +55,7 @@ QUrl LocalHttpsServer::url(const QString& path) const
     return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
-QString LocalHttpsServer::certificateFile() const
-{
-    return mDir.filePath(QStringLiteral("cert.pem"));
-}
+QString LocalHttpsServer::certificateFile() const { return mDir.filePath(QStringLiteral("cert.pem")); }
 
 void LocalHttpsServer::incomingConnection(qintptr socketDescriptor)
 {
@@ -116,8 +114,8 @@ void LocalHttpsServer::floodOn(QSslSocket* socket)
 {
     socket->write(flood == Flood::Body ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n")
                                        : QByteArray("HTTP/1.1 200 OK\r\n"));
-    const QByteArray piece = flood == Flood::Body ? QByteArray(64 * 1024, '9')
-                                                  : QByteArray("X-Filler: ") + QByteArray(1000, 'a') + "\r\n";
+    const QByteArray piece =
+        flood == Flood::Body ? QByteArray(64 * 1024, '9') : QByteArray("X-Filler: ") + QByteArray(1000, 'a') + "\r\n";
     auto* timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [this, socket, piece] {
         // Keeps the client's way full, as fast as it reads.

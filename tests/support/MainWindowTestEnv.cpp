@@ -59,4 +59,4 @@ void tearDown()
     Clock::install(nullptr);
 }
 
-}  // namespace MainWindowTestEnv
+}   // namespace MainWindowTestEnv

@@ -29,4 +29,4 @@ Seams reset();
 // Closes the windows and puts the real clock and keyboard back.
 void tearDown();
 
-}  // namespace MainWindowTestEnv
+}   // namespace MainWindowTestEnv

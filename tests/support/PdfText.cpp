@@ -19,7 +19,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-}  // namespace
+}   // namespace
 
 bool toolsAvailable()
 {
@@ -37,8 +37,8 @@ QString text(const QString& pdfPath)
 QString pageText(const QString& pdfPath, int page)
 {
     const QString n = QString::number(page);
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdfPath, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"),
+                                             n, pdfPath, QStringLiteral("-")});
 }
 
 int pageCount(const QString& pdfPath)
@@ -60,17 +60,17 @@ QImage page(const QString& pdfPath, int pageNumber)
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
     const QString n = QString::number(pageNumber);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
-                                      QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
-                                      pdfPath, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), n,
+         QStringLiteral("-l"), n, QStringLiteral("-singlefile"), pdfPath, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 
 void savePages(const QString& pdfPath, int first, int last, int dpi, const QString& prefix)
 {
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                      QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
-                                      QString::number(last), pdfPath, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         QString::number(first), QStringLiteral("-l"), QString::number(last), pdfPath, prefix});
 }
 
-}  // namespace PdfText
+}   // namespace PdfText

@@ -23,4 +23,4 @@ QImage page(const QString& pdfPath, int page);
 // person to look at.
 void savePages(const QString& pdfPath, int first, int last, int dpi, const QString& prefix);
 
-}  // namespace PdfText
+}   // namespace PdfText

@@ -17,10 +17,7 @@ void RecordingDialogService::answerNext(bool ok)
     });
 }
 
-void RecordingDialogService::chooseNext(const QStringList& path)
-{
-    menuAnswers.push_back(path);
-}
+void RecordingDialogService::chooseNext(const QStringList& path) { menuAnswers.push_back(path); }
 
 QAction* RecordingDialogService::popupMenu(QMenu& menu, const QPoint& globalPos)
 {
@@ -31,7 +28,8 @@ QAction* RecordingDialogService::popupMenu(QMenu& menu, const QPoint& globalPos)
     lastMenuPosition = globalPos;
     // What the user would see, for a person to look at.
     menu.adjustSize();
-    WindowTestKit::screenshot(&menu, menuPicturePrefix + (items.isEmpty() ? QStringLiteral("empty") : items.constFirst().name));
+    WindowTestKit::screenshot(&menu, menuPicturePrefix +
+                                         (items.isEmpty() ? QStringLiteral("empty") : items.constFirst().name));
     return ScriptedDialogService::popupMenu(menu, globalPos);
 }
 

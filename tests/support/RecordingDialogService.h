@@ -19,8 +19,8 @@ public:
         bool checked = false;
         bool separator = false;
     };
-    QList<QList<Item>> menus;   // every pop-up menu shown, in order
-    QPoint lastMenuPosition;    // where the last one was shown (global)
+    QList<QList<Item>> menus;                              // every pop-up menu shown, in order
+    QPoint lastMenuPosition;                               // where the last one was shown (global)
     QString menuPicturePrefix = QStringLiteral("menu_");   // file names of the menus' pictures
 
     // "title|message" of each dialog answered through answerNext.

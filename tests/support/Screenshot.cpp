@@ -13,9 +13,6 @@ QString screenshot(const QImage& picture, const QString& name)
     return picture.save(path) ? path : QString();
 }
 
-QString screenshot(QWidget* widget, const QString& name)
-{
-    return screenshot(widget->grab().toImage(), name);
-}
+QString screenshot(QWidget* widget, const QString& name) { return screenshot(widget->grab().toImage(), name); }
 
-}  // namespace WindowTestKit
+}   // namespace WindowTestKit

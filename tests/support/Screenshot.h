@@ -16,4 +16,4 @@ QString screenshot(QWidget* widget, const QString& name);
 // Saves a picture the test made itself (a page, a composed view).
 QString screenshot(const QImage& picture, const QString& name);
 
-}  // namespace WindowTestKit
+}   // namespace WindowTestKit

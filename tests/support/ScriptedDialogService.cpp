@@ -17,7 +17,7 @@ QAction* findAction(QMenu& menu, const QString& text)
             return a;
     return nullptr;
 }
-}  // namespace
+}   // namespace
 
 int ScriptedDialogService::execDialog(QDialog& dialog)
 {

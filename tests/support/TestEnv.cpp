@@ -31,4 +31,4 @@ QString screenshotDir()
     return dir;
 }
 
-}  // namespace TestEnv
+}   // namespace TestEnv

@@ -18,4 +18,4 @@ QString freshDatabase();
 // Where tests write screenshots for a person to look at (created on demand).
 QString screenshotDir();
 
-}  // namespace TestEnv
+}   // namespace TestEnv

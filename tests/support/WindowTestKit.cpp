@@ -24,17 +24,11 @@ void click(QWidget* control, ManualClock& clock, int advanceMs)
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(control->width() / 2, control->height() / 2));
 }
 
-void setPref(const QString& key, const QString& value)
-{
-    App::instance().SetPrefs(key, value);
-}
+void setPref(const QString& key, const QString& value) { App::instance().SetPrefs(key, value); }
 
-QString pref(const QString& key)
-{
-    return App::instance().GetPrefs(key, QStringLiteral("<missing>"));
-}
+QString pref(const QString& key) { return App::instance().GetPrefs(key, QStringLiteral("<missing>")); }
 
-}  // namespace WindowTestKit
+}   // namespace WindowTestKit
 
 // The dialog service is there from the fixture's construction on, so that a
 // fixture can keep references into it.
@@ -52,10 +46,7 @@ void WindowTest::SetUp()
         setPref(QStringLiteral("UpdateLastChecked"), clock->now().date().toString(Qt::ISODate));
 }
 
-void WindowTest::TearDown()
-{
-    MainWindowTestEnv::tearDown();
-}
+void WindowTest::TearDown() { MainWindowTestEnv::tearDown(); }
 
 void WindowTest::choose(QWidget* control, const QStringList& path)
 {

@@ -72,7 +72,7 @@ QString pref(const QString& key);
 // screenshot(widget, name) renders a window into the screenshot folder
 // (Screenshot.h).
 
-}  // namespace WindowTestKit
+}   // namespace WindowTestKit
 
 // The fixture of window tests: MainWindowTestEnv::reset before each test, a
 // recording dialog service, no update check at start, and

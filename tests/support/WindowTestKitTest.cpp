@@ -28,7 +28,7 @@ protected:
     Window_Main* w = nullptr;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(WindowTestKitTest, ResetPutsEveryGlobalBack)
 {
@@ -52,13 +52,15 @@ TEST_F(WindowTestKitTest, ResetPutsEveryGlobalBack)
 
 TEST_F(WindowTestKitTest, OneKeyScriptForTheMainWindow)
 {
-    struct Case { const char* name; const char* key; };
+    struct Case {
+        const char* name;
+        const char* key;
+    };
     const Case cases[] = {
-        {"AC", "ZQ_CalcButton_AC"},       {"DEL", "ZQ_CalcButton_Del"},
-        {"+/-", "ZQ_CalcButton_PosNeg"},  {"1/x", "ZQ_CalcButton_Inv_A"},
-        {"A", "ZQ_CalcButton_Inv_A"},     {"%", "ZQ_CalcButton_Per_B"},
-        {"Tax", "ZQ_CalcButton_Tax_D"},   {"M+", "ZQ_CalcButton_MPlus"},
-        {".", "ZQ_CalcButton_Dot"},       {"Hex", "ZQ_CalcButton_Hex"},
+        {"AC", "ZQ_CalcButton_AC"},     {"DEL", "ZQ_CalcButton_Del"},  {"+/-", "ZQ_CalcButton_PosNeg"},
+        {"1/x", "ZQ_CalcButton_Inv_A"}, {"A", "ZQ_CalcButton_Inv_A"},  {"%", "ZQ_CalcButton_Per_B"},
+        {"Tax", "ZQ_CalcButton_Tax_D"}, {"M+", "ZQ_CalcButton_MPlus"}, {".", "ZQ_CalcButton_Dot"},
+        {"Hex", "ZQ_CalcButton_Hex"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyScript::key(*w, c.name), control(w, c.key)) << c.name;
@@ -66,8 +68,9 @@ TEST_F(WindowTestKitTest, OneKeyScriptForTheMainWindow)
 
     // A name wins over its characters; other tokens are typed one by one.
     EXPECT_EQ(KeyScript::keys(*w, "AC 1/3="),
-              (QList<ZQ_CalcButton*>{control(w, "ZQ_CalcButton_AC"), control(w, "ZQ_CalcButton_1"), control(w, "ZQ_CalcButton_Divide"),
-                                     control(w, "ZQ_CalcButton_3"), control(w, "ZQ_CalcButton_Equals")}));
+              (QList<ZQ_CalcButton*>{control(w, "ZQ_CalcButton_AC"), control(w, "ZQ_CalcButton_1"),
+                                     control(w, "ZQ_CalcButton_Divide"), control(w, "ZQ_CalcButton_3"),
+                                     control(w, "ZQ_CalcButton_Equals")}));
     EXPECT_NONFATAL_FAILURE(KeyScript::keys(*w, "1x"), "no key for \"x\"");
 
     const auto before = clock->microseconds();

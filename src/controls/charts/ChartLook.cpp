@@ -72,4 +72,4 @@ void paint(QChartView* view, QPainter* painter, const QRectF& target)
     view->scene()->render(painter, target, view->chart()->geometry(), Qt::KeepAspectRatio);
 }
 
-}  // namespace ChartLook
+}   // namespace ChartLook

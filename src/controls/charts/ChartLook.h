@@ -38,4 +38,4 @@ QImage picture(QChartView* view, const QSize& size, const QColor& background);
 // Draws the chart as laid out now into `target`, keeping its proportions.
 void paint(QChartView* view, QPainter* painter, const QRectF& target);
 
-}  // namespace ChartLook
+}   // namespace ChartLook

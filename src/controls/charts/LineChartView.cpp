@@ -19,7 +19,7 @@ namespace {
 // More divisions than this are drawn further apart.
 constexpr double kMostDivisions = 10000;
 
-}  // namespace
+}   // namespace
 
 struct LineChartView::Private {
     LineChartView* q = nullptr;
@@ -36,7 +36,7 @@ struct LineChartView::Private {
     QObject* tracker = nullptr;
     QVector<LineSeriesData> data;
     CategoryAxisData categoryData;
-    bool tracking = false;       // a point is being reported
+    bool tracking = false;   // a point is being reported
     int trackedSeries = -1;
     qint64 trackedIndex = -1;
 
@@ -55,8 +55,7 @@ void LineChartView::Private::buildCategoryAxis()
         categories->setRange(0.5, 1.5);
     else
         categories->setRange(1, double(count));
-    double unit =
-        std::isfinite(categoryData.majorUnit) && categoryData.majorUnit > 0 ? categoryData.majorUnit : 1.0;
+    double unit = std::isfinite(categoryData.majorUnit) && categoryData.majorUnit > 0 ? categoryData.majorUnit : 1.0;
     unit = std::max(unit, double(count - 1) / kMostDivisions);
     categories->setTickAnchor(1);
     categories->setTickInterval(unit);
@@ -91,9 +90,9 @@ void LineChartView::Private::applyPalette()
     for (QGraphicsSimpleTextItem* item : labels)
         item->setBrush(text);
     const QColor window = q->palette().color(QPalette::Window);
-    const QColor grid = QColor::fromRgbF(window.redF() * 0.85f + text.redF() * 0.15f,
-                                         window.greenF() * 0.85f + text.greenF() * 0.15f,
-                                         window.blueF() * 0.85f + text.blueF() * 0.15f);
+    const QColor grid =
+        QColor::fromRgbF(window.redF() * 0.85f + text.redF() * 0.15f, window.greenF() * 0.85f + text.greenF() * 0.15f,
+                         window.blueF() * 0.85f + text.blueF() * 0.15f);
     categories->setGridLineColor(grid);
     values->setGridLineColor(grid);
 }
@@ -349,4 +348,7 @@ QImage LineChartView::toImage(const QSize& size, const QColor& background) const
     return ChartLook::picture(d->view, size, background);
 }
 
-void LineChartView::render(QPainter* painter, const QRectF& target) const { ChartLook::paint(d->view, painter, target); }
+void LineChartView::render(QPainter* painter, const QRectF& target) const
+{
+    ChartLook::paint(d->view, painter, target);
+}

@@ -28,10 +28,10 @@ struct LineSeriesData {
 
 struct CategoryAxisData {
     QString title;
-    qint64 count = 0;             // categories 1 to count
-    double majorUnit = 1;         // a unit that is not a finite number above 0 counts as 1;
-                                  // at most 10,000 divisions are drawn
-    qint64 labelInterval = 1;     // labels at 0-based indexes that are multiples of it; 0 or less: the first only
+    qint64 count = 0;           // categories 1 to count
+    double majorUnit = 1;       // a unit that is not a finite number above 0 counts as 1;
+                                // at most 10,000 divisions are drawn
+    qint64 labelInterval = 1;   // labels at 0-based indexes that are multiples of it; 0 or less: the first only
 };
 
 class LineChartView : public QWidget {

@@ -7,16 +7,13 @@ namespace LoanCalc {
 QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k)
 {
     switch (frequencyIndex) {
-    case Weekly:
-        return first.addDays(7 * k);
-    case BiWeekly:
-        return first.addDays(14 * k);
+    case Weekly: return first.addDays(7 * k);
+    case BiWeekly: return first.addDays(14 * k);
     case SemiMonthly: {
         const QDate inMonth = first.addMonths(static_cast<int>(k / 2));
         return k % 2 == 0 ? inMonth : inMonth.addDays(15);
     }
-    default:
-        return first.addMonths(static_cast<int>(k));
+    default: return first.addMonths(static_cast<int>(k));
     }
 }
 
@@ -33,7 +30,7 @@ bool paysOff(const BigNumber& balance, const BigNumber& principal)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumber& payment, qint64 count,
                   const QDate& firstPayment, int frequencyIndex)
@@ -96,8 +93,8 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymb
         const SchedulePayment& p = schedule.payments[static_cast<size_t>(i)];
         ScheduleRow row;
         const QString date = p.date.isValid()
-                                 ? QStringLiteral("%1/%2").arg(p.date.month(), 2, 10, QLatin1Char('0')).arg(p.date.year())
-                                 : QString();
+                               ? QStringLiteral("%1/%2").arg(p.date.month(), 2, 10, QLatin1Char('0')).arg(p.date.year())
+                               : QString();
         row.cells = {QString::number(p.number), date, moneyText(p.principal, symbols), moneyText(p.interest, symbols),
                      moneyText(p.balance, symbols)};
         row.dateKey = p.date.isValid() ? qint64(p.date.year()) * 100 + p.date.month() : 0;
@@ -133,4 +130,4 @@ std::optional<int> compareRows(const ScheduleRow& a, const ScheduleRow& b, int c
     }
 }
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

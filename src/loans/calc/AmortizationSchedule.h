@@ -41,28 +41,28 @@ constexpr qint64 kMaxPayments = 5200;
 QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k);
 
 struct SchedulePayment {
-    qint64 number = 0;             // 1 for the first payment
+    qint64 number = 0;   // 1 for the first payment
     QDate date;
-    BigNumber payment;             // principal + interest
+    BigNumber payment;   // principal + interest
     BigNumber principal;
     BigNumber interest;
-    BigNumber balance;             // owed after this payment
-    BigNumber paidPrincipal;       // principal paid up to and with this payment
-    BigNumber paidInterest;        // interest paid up to and with this payment
+    BigNumber balance;         // owed after this payment
+    BigNumber paidPrincipal;   // principal paid up to and with this payment
+    BigNumber paidInterest;    // interest paid up to and with this payment
 };
 
 struct ScheduleYear {
     int year = 0;
-    BigNumber principal;           // paid in the year
+    BigNumber principal;   // paid in the year
     BigNumber interest;
-    BigNumber balance;             // owed after the year's last payment
-    qsizetype afterPayment = 0;    // index in payments of the year's last payment
+    BigNumber balance;            // owed after the year's last payment
+    qsizetype afterPayment = 0;   // index in payments of the year's last payment
 };
 
 struct Schedule {
     std::vector<SchedulePayment> payments;
     std::vector<ScheduleYear> years;
-    BigNumber totalPaid;           // every payment, the settling one included
+    BigNumber totalPaid;   // every payment, the settling one included
     BigNumber totalInterest;
 };
 
@@ -76,9 +76,9 @@ Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumbe
 
 // The schedule list: five columns.
 constexpr int kScheduleColumns = 5;
-QStringList scheduleHeadings();                          // "#", "Date", "Principal", "Interest", "Balance"
+QStringList scheduleHeadings();   // "#", "Date", "Principal", "Interest", "Balance"
 constexpr std::array<int, kScheduleColumns> kScheduleColumnPercents{8, 18, 22, 22, 30};
-constexpr unsigned kYearRowColour = 0x0000FF;            // year rows are bold in this colour
+constexpr unsigned kYearRowColour = 0x0000FF;   // year rows are bold in this colour
 
 struct ScheduleRow {
     // A payment row: number, "MM/YYYY", principal, interest, balance.
@@ -86,7 +86,7 @@ struct ScheduleRow {
     QStringList cells;
     bool yearRow = false;
     // Sort keys of the Date and the money columns.
-    qint64 dateKey = 0;         // year * 100 + month; a year row year * 100 + 13
+    qint64 dateKey = 0;   // year * 100 + month; a year row year * 100 + 13
     BigNumber principal;
     BigNumber interest;
     BigNumber balance;
@@ -101,4 +101,4 @@ std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymb
 // the caller sorts stably.
 std::optional<int> compareRows(const ScheduleRow& a, const ScheduleRow& b, int column);
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

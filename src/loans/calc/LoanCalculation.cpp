@@ -113,10 +113,7 @@ Refusal refusal(double amountFinanced, const LoanInputs& in)
 
 QString durationNoticeTitle() { return QStringLiteral("Loan Duration"); }
 
-QString durationNoticeText()
-{
-    return QStringLiteral("The duration must give from 1 to 5,200 payments.");
-}
+QString durationNoticeText() { return QStringLiteral("The duration must give from 1 to 5,200 payments."); }
 
 BigNumber ratePerPeriod(double annualRatePercent, int c, int f)
 {
@@ -139,16 +136,16 @@ namespace {
 // True when every figure the loan shows is within the largest amount.
 bool withinRange(const LoanResult& r)
 {
-    for (const BigNumber* v : {&r.rawPayment, &r.payment, &r.yearlyPrincipalInterest, &r.financeCharges,
-                               &r.totalCost, &r.schedule.totalInterest})
+    for (const BigNumber* v : {&r.rawPayment, &r.payment, &r.yearlyPrincipalInterest, &r.financeCharges, &r.totalCost,
+                               &r.schedule.totalInterest})
         if (!withinLargestAmount(*v))
             return false;
     if (r.grossPayment && !withinLargestAmount(*r.grossPayment))
         return false;
     for (const SchedulePayment& p : r.schedule.payments)
-        if (!withinLargestAmount(p.payment) || !withinLargestAmount(p.principal) ||
-            !withinLargestAmount(p.interest) || !withinLargestAmount(p.balance) ||
-            !withinLargestAmount(p.paidPrincipal) || !withinLargestAmount(p.paidInterest))
+        if (!withinLargestAmount(p.payment) || !withinLargestAmount(p.principal) || !withinLargestAmount(p.interest) ||
+            !withinLargestAmount(p.balance) || !withinLargestAmount(p.paidPrincipal) ||
+            !withinLargestAmount(p.paidInterest))
             return false;
     for (const ScheduleYear& y : r.schedule.years)
         if (!withinLargestAmount(y.principal) || !withinLargestAmount(y.interest))
@@ -156,7 +153,7 @@ bool withinRange(const LoanResult& r)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::optional<LoanResult> calculate(const LoanInputs& in)
 {
@@ -215,4 +212,4 @@ LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
     return t;
 }
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

@@ -67,16 +67,16 @@ struct LoanInputs {
     double duration = 0;         // the duration field's value as typed: 2.5 (years)
     int durationIndex = Months;
     int frequencyIndex = Monthly;
-    int compoundedIndex = 2;     // monthly (APR)
+    int compoundedIndex = 2;   // monthly (APR)
     QDate firstPayment;
     double vehiclePrice = 0;
     double tradeIn = 0;
-    double salesTaxRate = 0;     // percent
+    double salesTaxRate = 0;   // percent
     double owedOnTrade = 0;
     double vehicleDown = 0;
     double homePrice = 0;
     double homeDown = 0;
-    double propertyTax = 0;      // yearly amounts
+    double propertyTax = 0;   // yearly amounts
     double homeInsurance = 0;
     double pmi = 0;
 };
@@ -131,14 +131,14 @@ struct LoanResult {
     int f = 0;
     qint64 n = 0;
     Duration duration;
-    BigNumber rate;                   // per payment period
+    BigNumber rate;   // per payment period
     BigNumber rawPayment;
-    BigNumber payment;                // in cents, as shown
+    BigNumber payment;   // in cents, as shown
     BigNumber yearlyPrincipalInterest;
     std::optional<BigNumber> grossPayment;   // with a home price above 0
     Schedule schedule;
-    BigNumber financeCharges;         // the payments made less the amount financed
-    BigNumber totalCost;              // the payments made
+    BigNumber financeCharges;   // the payments made less the amount financed
+    BigNumber totalCost;        // the payments made
 };
 
 // The whole calculation for inputs that passed refusal().  The amount
@@ -155,14 +155,14 @@ QString resultNoticeText();
 // The texts of the result labels.
 struct LoanResultTexts {
     QString payment;
-    QString totalPayments;            // the count, no grouping
+    QString totalPayments;   // the count, no grouping
     QString yearlyPrincipalInterest;
-    QString grossPayment;             // empty without a home price
+    QString grossPayment;   // empty without a home price
     QString principal;
     QString financeCharges;
     QString totalCost;
-    QString salesTax;                 // empty unless the vehicle page gave the amount
+    QString salesTax;   // empty unless the vehicle page gave the amount
 };
 LoanResultTexts resultTexts(const LoanResult& result, const NumberSymbols& symbols);
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

@@ -12,7 +12,7 @@ namespace {
 
 QString plainNumber(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
-}  // namespace
+}   // namespace
 
 std::vector<PieShare> pieBreakdown(double amountFinanced, double financeCharges, const Duration& duration,
                                    double propertyTax, double homeInsurance, double pmi)
@@ -25,8 +25,7 @@ std::vector<PieShare> pieBreakdown(double amountFinanced, double financeCharges,
     std::vector<PieShare> shares;
     auto add = [&](const char* title, double amount) {
         const double share = amount / total;
-        shares.push_back({QString::fromLatin1(title), std::isfinite(share) ? share : 0.0,
-                          kPieColours[shares.size()]});
+        shares.push_back({QString::fromLatin1(title), std::isfinite(share) ? share : 0.0, kPieColours[shares.size()]});
     };
     add("Principal", amountFinanced);
     add("Interest", financeCharges);
@@ -92,8 +91,8 @@ LineAxis lineAxis(qint64 paymentCount, const Duration& duration)
 QString lineStatusText(qint64 index, const QString& seriesTitle, float value)
 {
     // "$###,###,##0.00": grouped, at least one integer digit, two decimals.
-    QString amount = NumberText::moneyText(double(value) * 1000, NumberSymbols{QStringLiteral("."),
-                                                                                 QStringLiteral(","), QString()});
+    QString amount =
+        NumberText::moneyText(double(value) * 1000, NumberSymbols{QStringLiteral("."), QStringLiteral(","), QString()});
     const bool negative = amount.startsWith(QLatin1Char('-'));
     if (negative)
         amount.remove(0, 1);
@@ -108,4 +107,4 @@ QString lineChartHint()
     return QStringLiteral("Move your mouse over a line in the chart to see the details of that line");
 }
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

@@ -19,7 +19,7 @@ constexpr std::array<unsigned, 5> kPieColours{0x0885C2, 0xFBB132, 0x555555, 0x1C
 
 struct PieShare {
     QString title;
-    double share = 0;      // of the total, 0 when that is not a finite number
+    double share = 0;   // of the total, 0 when that is not a finite number
     unsigned colour = 0;
 };
 
@@ -67,4 +67,4 @@ QString lineStatusText(qint64 index, const QString& seriesTitle, float value);
 // The status line while no point is under the mouse.
 QString lineChartHint();
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

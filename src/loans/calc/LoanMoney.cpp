@@ -21,7 +21,7 @@ QString centsText(const BigNumber& value)
     return value.toString(10, false, kPositionalDigits, 2, false);
 }
 
-}  // namespace
+}   // namespace
 
 BigNumber decimal(double value)
 {
@@ -30,10 +30,7 @@ BigNumber decimal(double value)
     return BigNumber::fromString(QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
-BigNumber roundedToCents(const BigNumber& value)
-{
-    return BigNumber::fromString(centsText(value));
-}
+BigNumber roundedToCents(const BigNumber& value) { return BigNumber::fromString(centsText(value)); }
 
 QString moneyText(const BigNumber& value, const NumberSymbols& symbols)
 {
@@ -65,4 +62,4 @@ bool withinLargestAmount(const BigNumber& value)
     return value < kLargest && kLargestBelow < value;
 }
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

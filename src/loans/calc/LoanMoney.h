@@ -34,4 +34,4 @@ QString moneyText(const BigNumber& value, const NumberSymbols& symbols);
 // A loan with any result beyond this is refused rather than shown wrong.
 bool withinLargestAmount(const BigNumber& value);
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

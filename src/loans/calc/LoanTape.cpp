@@ -13,14 +13,13 @@ QString tapeSafe(const QString& text)
             c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char(' ');
     }
-    static const QRegularExpression markup(QStringLiteral("<(?=/?B>|RC)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression markup(QStringLiteral("<(?=/?B>|RC)"), QRegularExpression::CaseInsensitiveOption);
     safe.replace(markup, QStringLiteral("\u2039"));
     return safe;
 }
 
-QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values,
-                                const LoanResultTexts& results, double salesTax)
+QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values, const LoanResultTexts& results,
+                                double salesTax)
 {
     QVector<TapeLine> rows;
     auto row = [&rows](const QString& label, const QString& value) {
@@ -70,4 +69,4 @@ QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& v
     return rows;
 }
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

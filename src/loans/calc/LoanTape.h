@@ -15,7 +15,7 @@ namespace LoanCalc {
 
 // The texts of the loan window's inputs, as shown.
 struct LoanShownTexts {
-    QString loanName;            // the selected profile's name, empty with none
+    QString loanName;   // the selected profile's name, empty with none
     QString homePrice, homeDown, propertyTax, homeInsurance, pmi;
     QString vehiclePrice, tradeIn, vehicleDown, owedOnTrade, salesTaxRate;
     QString amountFinanced, annualRate, duration;
@@ -37,8 +37,8 @@ struct TapeLine {
 // amounts.  A home price above 0 gives the home rows (the vehicle rows are
 // then left out); otherwise a vehicle price other than 0 gives the vehicle
 // rows.
-QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values,
-                                const LoanResultTexts& results, double salesTax);
+QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values, const LoanResultTexts& results,
+                                double salesTax);
 
 // Text from outside (a profile's name) made safe for one tape row: line
 // ends and other line or paragraph separators become blanks, and the "<"
@@ -47,4 +47,4 @@ QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& v
 // still reads as written but neither splits the row nor changes its look.
 QString tapeSafe(const QString& text);
 
-}  // namespace LoanCalc
+}   // namespace LoanCalc

@@ -77,7 +77,9 @@ double numberAtStart(const QString& text, bool* finite)
         *finite = true;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    auto isDigit = [&](qsizetype k) { return k < n && text.at(k) >= QLatin1Char('0') && text.at(k) <= QLatin1Char('9'); };
+    auto isDigit = [&](qsizetype k) {
+        return k < n && text.at(k) >= QLatin1Char('0') && text.at(k) <= QLatin1Char('9');
+    };
     while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
         ++i;
     const qsizetype start = i;
@@ -222,7 +224,7 @@ bool readRow(const QStringList& fields, LoanProfile& p, QString* reason)
     return ok;
 }
 
-}  // namespace
+}   // namespace
 
 LineKind readLine(QStringView line, LoanProfile* profile, QString* reason)
 {
@@ -292,4 +294,4 @@ ParsedFile parse(QStringView text)
     return out;
 }
 
-}  // namespace LoanCsv
+}   // namespace LoanCsv

@@ -97,10 +97,10 @@ struct Refusal {
 struct ParsedFile {
     bool validHeader = true;   // false: not a loan file, nothing is to be stored
     QList<Row> rows;
-    QList<Refusal> refused;    // lines that cannot be read as a profile
+    QList<Refusal> refused;   // lines that cannot be read as a profile
 };
 // Every line of a file's text at once.  An empty text is a valid file
 // without rows.
 ParsedFile parse(QStringView text);
 
-}  // namespace LoanCsv
+}   // namespace LoanCsv

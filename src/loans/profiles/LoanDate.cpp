@@ -9,7 +9,7 @@ namespace {
 // The first year the date field can hold.
 constexpr int kFirstYear = 1601;
 
-}  // namespace
+}   // namespace
 
 QString storedText(const QDate& date)
 {
@@ -35,4 +35,4 @@ QDate parse(const QString& text, int referenceYear)
     return QDate(year, month, day);   // invalid for 2/30 and the like
 }
 
-}  // namespace LoanDate
+}   // namespace LoanDate

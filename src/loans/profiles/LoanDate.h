@@ -27,4 +27,4 @@ QString storedText(const QDate& date);
 // window slides with time rather than breaking at a fixed year.
 QDate parse(const QString& text, int referenceYear);
 
-}  // namespace LoanDate
+}   // namespace LoanDate

@@ -25,8 +25,8 @@ const QString kSuggestedName = QStringLiteral("Abacor_Loans.csv");
 QString startFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QFileInfo info(QDir::fromNativeSeparators(
-        App::instance().GetPrefs(kLocationPref, QDir::toNativeSeparators(documents))));
+    const QFileInfo info(
+        QDir::fromNativeSeparators(App::instance().GetPrefs(kLocationPref, QDir::toNativeSeparators(documents))));
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     return QFileInfo(folder).isDir() ? folder : documents;
 }
@@ -38,7 +38,7 @@ QString remember(const QString& path)
     return native;
 }
 
-}  // namespace
+}   // namespace
 
 Command chooseCommand(const QPoint& globalPos)
 {
@@ -65,8 +65,8 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
                                                 "using the normal <Ctrl> or <Shift> methods."));
         return;
     }
-    const QString path = DialogService::instance().saveFileName(
-        parent, QStringLiteral("Save File As"), QDir(startFolder()).filePath(kSuggestedName), kFilter);
+    const QString path = DialogService::instance().saveFileName(parent, QStringLiteral("Save File As"),
+                                                                QDir(startFolder()).filePath(kSuggestedName), kFilter);
     if (path.isEmpty())
         return;
     const QString native = remember(path);
@@ -81,8 +81,8 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
         return;
     }
     Window_Acknowledge::Show(QStringLiteral("Success!"),
-                             QString::number(data.count) + QStringLiteral(" loans have been exported successfully to ") +
-                                 native);
+                             QString::number(data.count) +
+                                 QStringLiteral(" loans have been exported successfully to ") + native);
 }
 
 void importProfiles(LoanStore& store, QWidget* parent, const std::function<void()>& refillList)
@@ -105,7 +105,8 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
     text.clear();
     if (!result.validFile) {
         Window_Acknowledge::Show(QStringLiteral("Import Error"),
-                                 native + QStringLiteral(" is not a valid Abacor Loan import file.  Please try again."));
+                                 native +
+                                     QStringLiteral(" is not a valid Abacor Loan import file.  Please try again."));
         return;
     }
     if (refillList)
@@ -125,4 +126,4 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
                                      .arg(first.reason));
 }
 
-}  // namespace LoanExchange
+}   // namespace LoanExchange

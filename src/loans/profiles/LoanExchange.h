@@ -47,4 +47,4 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
 // reason.
 void importProfiles(LoanStore& store, QWidget* parent, const std::function<void()>& refillList);
 
-}  // namespace LoanExchange
+}   // namespace LoanExchange

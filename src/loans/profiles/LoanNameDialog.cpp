@@ -9,10 +9,8 @@
 #include <QLineEdit>
 
 LoanNameDialog::LoanNameDialog(const QString& title, QWidget* parent)
-    : QDialog(SharedDialog::parentFor(parent))
-    , Label1(new QLabel(QStringLiteral("Enter name of loan"), this))
-    , TextField_LoanName(new QLineEdit(this))
-    , OKCancelButton1(new OKCancelButton(this))
+    : QDialog(SharedDialog::parentFor(parent)), Label1(new QLabel(QStringLiteral("Enter name of loan"), this)),
+      TextField_LoanName(new QLineEdit(this)), OKCancelButton1(new OKCancelButton(this))
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(title);
@@ -38,8 +36,7 @@ void LoanNameDialog::OKCancelButton1_Action()
 {
     const QString name = TextField_LoanName->text();
     switch (checkLoanName(name)) {
-    case LoanNameCheck::Empty:
-        return;
+    case LoanNameCheck::Empty: return;
     case LoanNameCheck::ControlCharacter:
         Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
                                  QStringLiteral("A loan name cannot hold tabs, line breaks or other control "
@@ -52,8 +49,7 @@ void LoanNameDialog::OKCancelButton1_Action()
                                      .arg(kMaxLoanNameLength));
         TextField_LoanName->setFocus();
         return;
-    case LoanNameCheck::Acceptable:
-        break;
+    case LoanNameCheck::Acceptable: break;
     }
     done(store(name) ? Accepted : Rejected);
 }

@@ -18,9 +18,9 @@ class QLineEdit;
 class LoanNameDialog : public QDialog {
     Q_OBJECT
 public:
-    QLabel* const Label1;                   // (10, 20), 173 x 20
-    QLineEdit* const TextField_LoanName;    // (10, 50), 280 x 22
-    OKCancelButton* const OKCancelButton1;  // (110, 76), 190 x 42
+    QLabel* const Label1;                    // (10, 20), 173 x 20
+    QLineEdit* const TextField_LoanName;     // (10, 50), 280 x 22
+    OKCancelButton* const OKCancelButton1;   // (110, 76), 190 x 42
 
     void OKCancelButton1_Action();
     void OKCancelButton1_CancelAction();

@@ -32,9 +32,9 @@ struct LoanProfile {
     // The menu items the window selects.  A stored code outside its menu
     // (a hand-made import file can hold Frequency 7 or Compounded -1)
     // selects item 0.
-    static constexpr int kDurationTypes = 2;    // Months, Years
-    static constexpr int kFrequencies = 4;      // Weekly, Bi-weekly, Semi-Monthly, Monthly
-    static constexpr int kCompoundings = 6;     // Daily, Weekly, Monthly (APR), Quarterly, Semi-Annually, Annually (APY)
+    static constexpr int kDurationTypes = 2;   // Months, Years
+    static constexpr int kFrequencies = 4;     // Weekly, Bi-weekly, Semi-Monthly, Monthly
+    static constexpr int kCompoundings = 6;    // Daily, Weekly, Monthly (APR), Quarterly, Semi-Annually, Annually (APY)
     int durationTypeItem() const { return menuItem(durationType, kDurationTypes); }
     int frequencyItem() const { return menuItem(frequency, kFrequencies); }
     int compoundedItem() const { return menuItem(compounded, kCompoundings); }

@@ -26,4 +26,4 @@ bool confirmAndRemove(LoanStore& store, const QList<qint64>& ids)
     return true;
 }
 
-}  // namespace LoanProfileActions
+}   // namespace LoanProfileActions

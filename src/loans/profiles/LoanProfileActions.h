@@ -29,4 +29,4 @@ bool storeLock(LoanStore& store, qint64 id, bool locked);
 // when there was nothing to delete or the user cancelled: nothing changed.
 bool confirmAndRemove(LoanStore& store, const QList<qint64>& ids);
 
-}  // namespace LoanProfileActions
+}   // namespace LoanProfileActions

@@ -41,7 +41,7 @@ struct Fonts : PageFonts {
     const QFont& of(Style s) const { return s == Style::Bold ? bold : s == Style::Footer ? footer : body; }
 };
 
-}  // namespace
+}   // namespace
 
 int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, const QImage& line)
 {
@@ -80,4 +80,4 @@ int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, con
     return int(pages.size());
 }
 
-}  // namespace LoanReport
+}   // namespace LoanReport

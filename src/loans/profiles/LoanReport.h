@@ -30,4 +30,4 @@ int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, con
 // "Consolas" or "Menlo" when installed, else the system's fixed-width font.
 QFont bodyFont();
 
-}  // namespace LoanReport
+}   // namespace LoanReport

@@ -114,7 +114,8 @@ void charts(Builder& b, const QSizeF& pie, const QSizeF& line)
     Page& first = b.pages.first();
     first.pictures.append(Picture{Chart::Pie, QRectF(x, y, pie.width() * f, pie.height() * f)});
     if (!line.isEmpty())
-        first.pictures.append(Picture{Chart::Line, QRectF(x, y + pie.height() * f, line.width() * f, line.height() * f)});
+        first.pictures.append(
+            Picture{Chart::Line, QRectF(x, y + pie.height() * f, line.width() * f, line.height() * f)});
 }
 
 // Payment numbers of one or two digits get blanks in front up to three
@@ -166,7 +167,7 @@ void schedulePages(Builder& b, const QList<QStringList>& rows)
     b.footer();
 }
 
-}  // namespace
+}   // namespace
 
 QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
                   const QLocale& locale)
@@ -180,4 +181,4 @@ QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSiz
     return b.pages;
 }
 
-}  // namespace LoanReportLayout
+}   // namespace LoanReportLayout

@@ -24,7 +24,7 @@
 
 // What the report prints: the loan window's texts as it shows them.
 struct LoanReportData {
-    QString loanName;                 // the current profile's name, empty without one
+    QString loanName;   // the current profile's name, empty without one
 
     // The numbers behind the home and vehicle prices decide the blocks: the
     // home block when the home price is above 0, else the vehicle block
@@ -33,13 +33,13 @@ struct LoanReportData {
     double vehiclePriceValue = 0;
 
     QString homePrice, homeDown, homePropertyTax, homeInsurance, homePMI;
-    QString grossPaymentCaption;      // "Gross Monthly payment" for monthly payments
+    QString grossPaymentCaption;   // "Gross Monthly payment" for monthly payments
     QString grossPayment;
     QString vehiclePrice, tradeInAmount, downPayment, owedOnTrade;
-    QString salesTaxRate;             // as shown, e.g. "7.2500%"
+    QString salesTaxRate;   // as shown, e.g. "7.2500%"
     QString salesTax;
     QString amountFinanced, annualInterest, duration, durationUnit, compounded, frequency, firstPaymentDate;
-    QString paymentCaption;           // "Monthly Payment" for monthly payments
+    QString paymentCaption;   // "Monthly Payment" for monthly payments
     QString payment, totalPayments, yearlyPrincipalInterest, principal, financeCharges, totalCost;
 
     // The amortization rows as the list holds them, five cells each: the
@@ -49,7 +49,7 @@ struct LoanReportData {
 
     bool printCharts = true;
     bool printSchedule = true;
-    QDateTime printedAt;              // taken once, when the print was asked for
+    QDateTime printedAt;   // taken once, when the print was asked for
 };
 
 namespace LoanReportLayout {
@@ -75,8 +75,8 @@ struct Page {
 struct Metrics {
     int dpiX = 72, dpiY = 72;
     int pageWidth = 612, pageHeight = 792;
-    double bodyHeight = 12;                                   // the body font's height
-    std::function<double(const QString&, Style)> width;     // a text's advance in a style
+    double bodyHeight = 12;                               // the body font's height
+    std::function<double(const QString&, Style)> width;   // a text's advance in a style
 };
 
 using Geometry = PageLayout;
@@ -88,4 +88,4 @@ Geometry geometry(const Metrics& m);
 QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
                   const QLocale& locale = QLocale());
 
-}  // namespace LoanReportLayout
+}   // namespace LoanReportLayout

@@ -64,7 +64,7 @@ LoanProfile readProfile(const Statement& row)
     return p;
 }
 
-}  // namespace
+}   // namespace
 
 QString LoanStore::readFailure() { return QStringLiteral("Not able to read records in Abacor Database. Error: "); }
 QString LoanStore::accessFailure() { return QStringLiteral("Abacor could not access Loan table. Error: "); }
@@ -147,7 +147,8 @@ DatabaseOutcome LoanStore::remove(qint64 id)
 
 DatabaseOutcome LoanStore::saveCalculated(qint64 id, const LoanProfile& values)
 {
-    const QString assignments = QString::fromLatin1(kValueColumns).replace(QStringLiteral(","), QStringLiteral(" = ?,"));
+    const QString assignments =
+        QString::fromLatin1(kValueColumns).replace(QStringLiteral(","), QStringLiteral(" = ?,"));
     Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET %1 = ? WHERE ID = ?").arg(assignments));
     bindValues(s, 1, values, true);
     s.bind(kValueCount + 1, id);

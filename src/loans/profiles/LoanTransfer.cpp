@@ -40,11 +40,8 @@ ImportResult store(LoanStore& store, QStringView text)
         LoanProfile profile;
         QString reason;
         switch (LoanCsv::readLine(line, &profile, &reason)) {
-        case LoanCsv::LineKind::Blank:
-            break;
-        case LoanCsv::LineKind::Refused:
-            out.refused.append({lines.lineNumber(), reason});
-            break;
+        case LoanCsv::LineKind::Blank: break;
+        case LoanCsv::LineKind::Refused: out.refused.append({lines.lineNumber(), reason}); break;
         case LoanCsv::LineKind::Profile: {
             qint64 id = 0;
             const DatabaseOutcome outcome = store.insert(profile, id);
@@ -73,4 +70,4 @@ bool readFile(const QString& path, QString* text, QString* error)
     return UserTextFile::read(path, {kMaxFileBytes, kMaxLines}, text, error);
 }
 
-}  // namespace LoanTransfer
+}   // namespace LoanTransfer

@@ -48,4 +48,4 @@ constexpr qint64 kMaxLines = 100'000;
 // byte-order mark at its start dropped.  On failure false with the reason.
 bool readFile(const QString& path, QString* text, QString* error);
 
-}  // namespace LoanTransfer
+}   // namespace LoanTransfer

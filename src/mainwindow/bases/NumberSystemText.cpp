@@ -6,15 +6,9 @@
 
 namespace {
 
-bool isScientific(const QString& text)
-{
-    return text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('^'));
-}
+bool isScientific(const QString& text) { return text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('^')); }
 
-int groupSize(int base)
-{
-    return base == 8 ? 3 : 4;
-}
+int groupSize(int base) { return base == 8 ? 3 : 4; }
 
 // The digits of the floor in `base`, grouped by one blank.
 QString flooredEntry(const BigNumber& value, int base, int sciThreshold)
@@ -47,11 +41,11 @@ QString decimalEntry(const BigNumber& value, const NumberSystemText::BarOptions&
     const qsizetype point = body.indexOf(QLatin1Char('.'));
     const QString integer = point < 0 ? body : body.left(point);
     const QString fraction = point < 0 ? QString() : body.mid(point);
-    return (negative ? QStringLiteral("-") : QString())
-           + DisplayText::InsertCharsIntoString(integer, options.thousands, 3) + fraction;
+    return (negative ? QStringLiteral("-") : QString()) +
+           DisplayText::InsertCharsIntoString(integer, options.thousands, 3) + fraction;
 }
 
-}  // namespace
+}   // namespace
 
 QString NumberSystemText::bar(const BigNumber& value, int currentBase, const BarOptions& options)
 {

@@ -10,13 +10,13 @@
 class NumberSystemText {
 public:
     struct BarOptions {
-        bool dec = true;               // which entries the bar may show
+        bool dec = true;   // which entries the bar may show
         bool hex = true;
         bool bin = true;
         bool oct = false;
-        bool showThousands = true;     // group the decimal entry
+        bool showThousands = true;   // group the decimal entry
         QString thousands = QStringLiteral(",");
-        int sciThreshold = 128;        // scientific form beyond this exponent
+        int sciThreshold = 128;   // scientific form beyond this exponent
     };
 
     // The bar text for `value`: "Dec: ", "Hex: ", "Bin: ", "Oct: " entries

@@ -71,8 +71,8 @@ void Window_Main::SelectNumberSystem(int base)
         key->setEnabled(mode.dualKeysEnabled);
     }
     ZQ_CalcButton_Dot->setEnabled(mode.dotEnabled);
-    for (ZQ_CalcButton* key : {ZQ_CalcButton_2, ZQ_CalcButton_3, ZQ_CalcButton_4, ZQ_CalcButton_5,
-                               ZQ_CalcButton_6, ZQ_CalcButton_7})
+    for (ZQ_CalcButton* key :
+         {ZQ_CalcButton_2, ZQ_CalcButton_3, ZQ_CalcButton_4, ZQ_CalcButton_5, ZQ_CalcButton_6, ZQ_CalcButton_7})
         key->setEnabled(mode.keys2to7Enabled);
     ZQ_CalcButton_8->setEnabled(mode.keys8and9Enabled);
     ZQ_CalcButton_9->setEnabled(mode.keys8and9Enabled);

@@ -42,7 +42,7 @@ QCursor magnifierCursor()
     return QCursor(pixmap, 8, 8);
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::LCD_Main_MouseDown(int /*x*/, int /*y*/)
 {
@@ -75,7 +75,4 @@ void Window_Main::LCD_Main_MouseEnter()
         LCD_Main->setCursor(Qt::ArrowCursor);
 }
 
-void Window_Main::LCD_Main_MouseExit()
-{
-    LCD_Main->setCursor(Qt::ArrowCursor);
-}
+void Window_Main::LCD_Main_MouseExit() { LCD_Main->setCursor(Qt::ArrowCursor); }

@@ -19,19 +19,18 @@ QList<UnitConverter::Row> temperatureRows(int unit, const BigNumber& v)
     const auto toCelsius = [&](const BigNumber& f) { return (f - f32) * five / nine; };
     const auto toFahrenheit = [&](const BigNumber& c) { return c * nine / five + f32; };
     switch (unit) {
-    case 0:  // from Fahrenheit
+    case 0:   // from Fahrenheit
         return {{celsius, toCelsius(v)}, {kelvin, toCelsius(v) + k}};
-    case 1:  // from Celsius
+    case 1:   // from Celsius
         return {{fahrenheit, toFahrenheit(v)}, {kelvin, v + k}};
-    default:  // from Kelvin
+    default:   // from Kelvin
         return {{fahrenheit, toFahrenheit(v - k)}, {celsius, v - k}};
     }
 }
 
-}  // namespace
+}   // namespace
 
-std::optional<QList<UnitConverter::Row>> UnitConverter::convert(const QString& categoryName,
-                                                                const QString& unit,
+std::optional<QList<UnitConverter::Row>> UnitConverter::convert(const QString& categoryName, const QString& unit,
                                                                 const BigNumber& value)
 {
     const UnitTables::Category* category = UnitTables::category(categoryName);

@@ -24,6 +24,5 @@ public:
     //  * Temperature: the two other scales, by formula.  The Fahrenheit row
     //    is labelled "Fehrenheit", as the tape has always called it.
     // nullopt when the category or the unit is not known.
-    static std::optional<QList<Row>> convert(const QString& category, const QString& unit,
-                                             const BigNumber& value);
+    static std::optional<QList<Row>> convert(const QString& category, const QString& unit, const BigNumber& value);
 };

@@ -22,7 +22,7 @@ struct CategoryTable {
 const QList<CategoryTable>& tables()
 {
     static const QList<CategoryTable> t = {
-        {"Length",  // metres
+        {"Length",   // metres
          {{"Inches", "0.0254"},
           {"Feet", "0.3048"},
           {"Yards", "0.9144"},
@@ -33,7 +33,7 @@ const QList<CategoryTable>& tables()
           {"Kilometers", "1000"},
           {"Nautical Miles", "1852"},
           {"Light Years", "9460730472580800"}}},
-        {"Volume",  // cubic inches
+        {"Volume",   // cubic inches
          {{"Teaspoons", "231/768"},
           {"Tablespoons", "231/256"},
           {"Fluid Ounces", "231/128"},
@@ -48,7 +48,7 @@ const QList<CategoryTable>& tables()
           {"Liters", "1000/16.387064"},
           {"Cu.Meters", "1000000/16.387064"},
           {"Bushels", "2150.42"}}},
-        {"Weight",  // kilograms
+        {"Weight",   // kilograms
          {{"Ounce", "0.45359237/16"},
           {"Pounds", "0.45359237"},
           {"Tons", "0.45359237*2000"},
@@ -58,7 +58,7 @@ const QList<CategoryTable>& tables()
           {"Metric Tons", "1000"},
           {"Stones", "0.45359237*14"},
           {"Carats", "0.0002"}}},
-        {"Area",  // square metres
+        {"Area",   // square metres
          {{"Sq.Inches", "0.0254*0.0254"},
           {"Sq.Feet", "0.3048*0.3048"},
           {"Sq.Yards", "0.9144*0.9144"},
@@ -69,7 +69,7 @@ const QList<CategoryTable>& tables()
           {"Sq.Kilometers", "1000000"},
           {"Hectares", "10000"},
           {"Acres", "0.3048*0.3048*43560"}}},
-        {"Speed",  // metres per second
+        {"Speed",   // metres per second
          {{"Inches/Sec", "0.0254"},
           {"Feet/Sec", "0.3048"},
           {"Feet/Min", "0.3048/60"},
@@ -80,7 +80,7 @@ const QList<CategoryTable>& tables()
           {"Kilometers/Hr", "1000/3600"},
           {"Knots", "1852/3600"},
           {"Mach", "343"}}},
-        {"Time",  // seconds
+        {"Time",   // seconds
          {{"Seconds", "1"},
           {"Minutes", "60"},
           {"Hours", "3600"},
@@ -88,7 +88,7 @@ const QList<CategoryTable>& tables()
           {"Weeks", "86400*7"},
           {"Months (30 Days)", "86400*30"},
           {"Years (365 Days)", "86400*365"}}},
-        {"Data Storage",  // bits
+        {"Data Storage",   // bits
          {{"Bit", "1"},
           {"Nibble", "4"},
           {"Byte", "8"},
@@ -107,7 +107,7 @@ const QList<CategoryTable>& tables()
           {"Terabit (Tb)", "1099511627776"},
           {"Terabyte-Binary (TiB)", "8*1099511627776"},
           {"Terabyte-Decimal (TB)", "8*1000000000000"}}},
-        {"Data Transfer",  // bits per second
+        {"Data Transfer",   // bits per second
          {{"Bits/Second (bps)", "1"},
           {"Bytes/Second (Bps)", "8"},
           {"Kilobits/Second (Kbps)", "1000"},
@@ -148,7 +148,7 @@ UnitTables::Fraction exactDecimal(const QString& text)
     return {BigNumber::fromString(digits, 10), denominator};
 }
 
-}  // namespace
+}   // namespace
 
 UnitTables::Fraction UnitTables::exactSize(const QString& text)
 {

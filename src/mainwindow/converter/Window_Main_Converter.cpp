@@ -24,7 +24,7 @@ QString rowValue(Window_Main& w, const BigNumber& n)
     return w.zqFormat(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::ClickOrigin /*origin*/)
 {

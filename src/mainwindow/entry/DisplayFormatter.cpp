@@ -69,8 +69,8 @@ QString finishedText(const BigNumber& value, int places, int resolution)
     QString rounded = m.toString(10, false, resolution, places, true, kPoint);
     qint64 power = exponent.mid(1).toLongLong();
     if (BigNumber::fromString(rounded, 10).abs().compare(BigNumber(10)) >= 0) {
-        rounded = (BigNumber::fromString(rounded, 10) / BigNumber(10))
-                      .toString(10, false, resolution, places, true, kPoint);
+        rounded =
+            (BigNumber::fromString(rounded, 10) / BigNumber(10)).toString(10, false, resolution, places, true, kPoint);
         ++power;
     }
     return rounded + (power >= 0 ? QStringLiteral("e+") : QStringLiteral("e-")) + QString::number(qAbs(power));
@@ -202,7 +202,7 @@ QString formatStandard(const QString& value, const QString& keyText, int places,
     return sign + groupThousands(p.integer, grouping && s.showThousands, s) + separator + p.fraction + p.exponent;
 }
 
-}  // namespace
+}   // namespace
 
 bool automaticDecimal(const DisplaySettings& settings)
 {
@@ -232,4 +232,4 @@ QString format(const QString& value, const QString& keyText, int places, bool gr
     return formatStandard(text, keyText, places, grouping, rounding, settings);
 }
 
-}  // namespace DisplayFormatter
+}   // namespace DisplayFormatter

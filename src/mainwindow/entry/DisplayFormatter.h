@@ -10,15 +10,15 @@
 #include <QString>
 
 struct DisplaySettings {
-    int maxFloatingDecimals = 8;    // most decimals in floating form (below 0 counts as 0)
-    int decimalsCode = 0;           // 0 floating, k >= 1: k - 1 fixed decimals
-    bool roundDecimals = true;      // round (true) or cut (false)
-    bool autoDecimal = false;       // automatic decimal point
-    bool showThousands = true;      // digit grouping
+    int maxFloatingDecimals = 8;   // most decimals in floating form (below 0 counts as 0)
+    int decimalsCode = 0;          // 0 floating, k >= 1: k - 1 fixed decimals
+    bool roundDecimals = true;     // round (true) or cut (false)
+    bool autoDecimal = false;      // automatic decimal point
+    bool showThousands = true;     // digit grouping
     QString decimalSymbol = QStringLiteral(".");
     QString thousandsSymbol = QStringLiteral(",");
-    int base = 10;                  // 10, 16, 2 or 8
-    int resolution = 128;           // decimal exponent beyond which text is scientific
+    int base = 10;          // 10, 16, 2 or 8
+    int resolution = 128;   // decimal exponent beyond which text is scientific
 };
 
 namespace DisplayFormatter {
@@ -50,4 +50,4 @@ QString format(const QString& value, const QString& keyText, int places, bool gr
 // True when `settings` put base-10 entry into automatic decimal mode.
 bool automaticDecimal(const DisplaySettings& settings);
 
-}  // namespace DisplayFormatter
+}   // namespace DisplayFormatter

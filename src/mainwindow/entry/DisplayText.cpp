@@ -57,4 +57,4 @@ QVector<BigNumber> bgArray(const QString& source)
     return numbers;
 }
 
-}  // namespace DisplayText
+}   // namespace DisplayText

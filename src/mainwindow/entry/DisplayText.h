@@ -37,4 +37,4 @@ int ZQ_CountOccurances(const QString& source, const QString& target);
 // numbers.  Throws BigNumberError only for a piece whose exponent overflows.
 QVector<BigNumber> bgArray(const QString& source);
 
-}  // namespace DisplayText
+}   // namespace DisplayText

@@ -19,7 +19,7 @@ namespace {
 const QString kDel = QStringLiteral("DEL");
 const QString kTotalMark = QStringLiteral("= ");
 
-}  // namespace
+}   // namespace
 
 // What the formatter reads: the window's display settings and the
 // application's symbols, as they are now.
@@ -41,17 +41,13 @@ DisplaySettings Window_Main::displaySettings(const Window_Main& w)
 
 namespace {
 
-bool isDigitKey(const QString& key)
-{
-    return key.size() == 1 && QStringLiteral("0123456789ABCDEF").contains(key[0]);
-}
+bool isDigitKey(const QString& key) { return key.size() == 1 && QStringLiteral("0123456789ABCDEF").contains(key[0]); }
 
-}  // namespace
+}   // namespace
 
 // ---- Formatter and text helpers ----
 
-QString Window_Main::zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group,
-                               bool round)
+QString Window_Main::zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group, bool round)
 {
     return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
 }
@@ -90,14 +86,11 @@ void Window_Main::rememberShown(const BigNumber& value)
 
 bool Window_Main::showsRemembered() const
 {
-    return mShownRevision != 0 && mShownRevision == LCD_Main->textRevision()
-           && mShownBase == Globals::CurrentNumberSystem && !isDisplayError();
+    return mShownRevision != 0 && mShownRevision == LCD_Main->textRevision() &&
+           mShownBase == Globals::CurrentNumberSystem && !isDisplayError();
 }
 
-BigNumber Window_Main::shownValue() const
-{
-    return showsRemembered() ? mShownValue : displayValue();
-}
+BigNumber Window_Main::shownValue() const { return showsRemembered() ? mShownValue : displayValue(); }
 
 QString Window_Main::InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n)
 {
@@ -109,15 +102,9 @@ std::int64_t Window_Main::ZQ_CountOccurances(const QString& text, const QString&
     return DisplayText::ZQ_CountOccurances(text, find);
 }
 
-QString Window_Main::ZQ_Repeat(const QString& s, std::int64_t n)
-{
-    return DisplayText::ZQ_Repeat(s, int(n));
-}
+QString Window_Main::ZQ_Repeat(const QString& s, std::int64_t n) { return DisplayText::ZQ_Repeat(s, int(n)); }
 
-QList<BigNumber> Window_Main::bgArray(const QString& text)
-{
-    return DisplayText::bgArray(text);
-}
+QList<BigNumber> Window_Main::bgArray(const QString& text) { return DisplayText::bgArray(text); }
 
 QString Window_Main::LCDTextCleaned()
 {
@@ -145,8 +132,8 @@ void Window_Main::HandleDigits(const QString& key)
     // exponent a digit or DEL would change): a digit or the point begins a
     // new entry, DEL does nothing.
     const QString shown = LCDTextCleaned();
-    const bool notAnEntry = isDisplayError() || shown.contains(QLatin1Char('*'))
-                         || (Globals::CurrentNumberSystem == 10 && shown.contains(QLatin1Char('e')));
+    const bool notAnEntry = isDisplayError() || shown.contains(QLatin1Char('*')) ||
+                            (Globals::CurrentNumberSystem == 10 && shown.contains(QLatin1Char('e')));
 
     if (isDigitKey(key)) {
         if (!ZQ_CalcButton_AC->Second() || notAnEntry) {
@@ -190,8 +177,7 @@ void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigi
     QMenu menu(this);
     // The ten decimals settings are one choice (drawn as radio items).
     auto* decimals = new QActionGroup(&menu);
-    auto addItem = [&menu](const QString& caption, const QString& name, bool checked,
-                           QActionGroup* group = nullptr) {
+    auto addItem = [&menu](const QString& caption, const QString& name, bool checked, QActionGroup* group = nullptr) {
         QAction* item = menu.addAction(caption);
         item->setObjectName(name);
         item->setCheckable(true);
@@ -207,8 +193,7 @@ void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigi
     menu.addSeparator();
     addItem(QStringLiteral("Round Decimal"), QStringLiteral("RoundDecimal"), pRoundDecimal);
     addItem(QStringLiteral("Auto Decimal"), QStringLiteral("AutoDecimal"), mAutoDecimal);
-    addItem(QStringLiteral("Digit Grouping (%1)").arg(app.aThousands), QStringLiteral("DigitGrouping"),
-            mShowThousands);
+    addItem(QStringLiteral("Digit Grouping (%1)").arg(app.aThousands), QStringLiteral("DigitGrouping"), mShowThousands);
 
     const QPoint corner = ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, ZQ_CalcButton_Floats->height()));
     const QAction* chosen = DialogService::instance().popupMenu(menu, corner);
@@ -258,11 +243,11 @@ void Window_Main::HandleFloatingMenu(std::int64_t n)
 
     if (Globals::CurrentNumberSystem == 10) {
         if (!bgMem1.isZero())
-            Status_Mem->setText(QStringLiteral("Mem: ")
-                                + zq_Format(Globals::bgSTR(bgMem1, 10), QString(), n, true, true));
+            Status_Mem->setText(QStringLiteral("Mem: ") +
+                                zq_Format(Globals::bgSTR(bgMem1, 10), QString(), n, true, true));
         if (!bgRunningTotal.isZero())
-            Status_RT->setText(QStringLiteral("RT: ")
-                               + zq_Format(Globals::bgSTR(bgRunningTotal, 10), QString(), n, true, true));
+            Status_RT->setText(QStringLiteral("RT: ") +
+                               zq_Format(Globals::bgSTR(bgRunningTotal, 10), QString(), n, true, true));
     }
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 }

@@ -22,7 +22,7 @@ void runKey(Window_Main& window, void (OperatorEngine::*key)())
     (engine.*key)();
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::runDualKey(Window_Main& window, ZQ_CalcButton* button, void (OperatorEngine::*key)())
 {
@@ -37,10 +37,7 @@ void Window_Main::runDualKey(Window_Main& window, ZQ_CalcButton* button, void (O
 void Window_Main::ZQ_CalcButton_MClear_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryClearKey); }
 void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryRecallKey); }
 void Window_Main::ZQ_CalcButton_MPlus_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryAddKey); }
-void Window_Main::ZQ_CalcButton_MMinus_Click(int, int, Origin)
-{
-    runKey(*this, &OperatorEngine::memorySubtractKey);
-}
+void Window_Main::ZQ_CalcButton_MMinus_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memorySubtractKey); }
 
 // ---- Tax and change due ----
 

@@ -23,7 +23,7 @@ namespace {
 const FileKind kTapeFile{QStringLiteral("TapeExportFolder"), QStringLiteral("Text File (*.txt)"),
                          QStringLiteral("txt")};
 
-}  // namespace
+}   // namespace
 
 void Window_Main::openTapeFile(Window_Main& w)
 {
@@ -66,10 +66,7 @@ void Window_Main::printTape(Window_Main& w)
     TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
 }
 
-QPoint Window_Main::tapeMenuPoint(const ZQ_CalcButton* key) const
-{
-    return key->mapToGlobal(QPoint(0, key->height()));
-}
+QPoint Window_Main::tapeMenuPoint(const ZQ_CalcButton* key) const { return key->mapToGlobal(QPoint(0, key->height())); }
 
 QString Window_Main::tapeMenuChoice(QMenu& menu, const ZQ_CalcButton* key)
 {

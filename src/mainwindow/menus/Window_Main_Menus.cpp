@@ -48,7 +48,7 @@ void showOptionsWindow(bool taxRateFocus)
     Window_Options::ShowModal(taxRateFocus ? Window_Options::Focus::TaxRate : Window_Options::Focus::Default);
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::ZQ_CalcButton_MenuOptions_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
@@ -157,8 +157,7 @@ bool Window_Main::prefsLocationItemAction()
 bool Window_Main::updateItemAction()
 {
     // A manual check counts as the day's check.
-    App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"),
-                             Clock::instance().now().date().toString(Qt::ISODate));
+    App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"), Clock::instance().now().date().toString(Qt::ISODate));
     CheckForUpdate(true);
     return true;
 }

@@ -11,7 +11,7 @@ bool isTag(const QString& lastCommand, const char16_t* tag)
     return lastCommand.compare(QStringView(tag), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+}   // namespace
 
 BigNumber OperatorEngine::displayValue() const
 {
@@ -35,10 +35,7 @@ QString OperatorEngine::shown(const QString& value)
     return mHost.format(value, mHost.settings().decimalsCode, true, true);
 }
 
-QString OperatorEngine::shown(const BigNumber& value)
-{
-    return shown(valueText(value));
-}
+QString OperatorEngine::shown(const BigNumber& value) { return shown(valueText(value)); }
 
 void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 {
@@ -114,10 +111,10 @@ void OperatorEngine::takeEntry(Op op)
     mHost.showResult(total, shown(total));
     mHost.numberSystemBar(mHost.totalValue());
 
-    const QString entryShown = base == 10
-        ? shown(mHost.lastValue())
-        : mHost.format(mHost.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")), 0,
-                       false, true);
+    const QString entryShown =
+        base == 10 ? shown(mHost.lastValue())
+                   : mHost.format(mHost.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")),
+                                  0, false, true);
     for (const QString& line : entryTapeLines(op, kind, base, entryShown, texts, items, s.glyphs))
         mHost.tape(line, QString());
 
@@ -228,4 +225,4 @@ void OperatorEngine::signKey()
     mHost.numberSystemBar(displayValue());
 }
 
-}  // namespace Operators
+}   // namespace Operators

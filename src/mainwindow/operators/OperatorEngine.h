@@ -57,11 +57,11 @@ public:
     // The display as a plain number text ("." as the point, no grouping).
     virtual QString cleanedDisplay() const = 0;
 
-    virtual QString history() const = 0;                 // LCD_History's Text
+    virtual QString history() const = 0;   // LCD_History's Text
     virtual void setHistory(const QString& text) = 0;
-    virtual QString lastCommand() const = 0;             // LCD_LastCommand
+    virtual QString lastCommand() const = 0;   // LCD_LastCommand
     virtual void setLastCommand(const QString& tag) = 0;
-    virtual bool ceState() const = 0;                    // ZQ_CalcButton_AC's Second
+    virtual bool ceState() const = 0;   // ZQ_CalcButton_AC's Second
     virtual void setCeState(bool on) = 0;
     virtual void setStatusItems(const QString& text) = 0;
     virtual void setStatusAvg(const QString& text) = 0;
@@ -75,10 +75,10 @@ public:
     virtual void pressOperator(Op key) = 0;
 
     // Registers and settings.
-    virtual BigNumber& totalValue() = 0;      // bgTotalValue
-    virtual BigNumber& lastValue() = 0;       // bgLastValue
-    virtual BigNumber& runningTotal() = 0;    // bgRunningTotal
-    virtual std::int64_t& items() = 0;        // nItems
+    virtual BigNumber& totalValue() = 0;     // bgTotalValue
+    virtual BigNumber& lastValue() = 0;      // bgLastValue
+    virtual BigNumber& runningTotal() = 0;   // bgRunningTotal
+    virtual std::int64_t& items() = 0;       // nItems
     // The operand a function or tax key leaves for the next operator key's
     // note (mSpecialDisplayValue), and whether the tax key left the tax
     // alone (mTaxFlag).
@@ -94,14 +94,14 @@ public:
     virtual void setStatusMem(const QString& text) = 0;
 
     struct Settings {
-        int decimalsCode = 0;             // pFormat: 0 floating, k >= 1: k - 1 fixed decimals
-        double taxRate = 0;               // mTaxRate, in percent
-        bool showItems = true;            // mShowItems
-        bool ctrlOrCmd = false;           // isCtrl or isCmd
+        int decimalsCode = 0;     // pFormat: 0 floating, k >= 1: k - 1 fixed decimals
+        double taxRate = 0;       // mTaxRate, in percent
+        bool showItems = true;    // mShowItems
+        bool ctrlOrCmd = false;   // isCtrl or isCmd
         // The display's symbols and base (10, 16, 2 or 8); its floating
         // places are the formatter's business.
         NumberContext number;
-        int resolution = 128;             // scientific threshold of value texts
+        int resolution = 128;   // scientific threshold of value texts
         KeyGlyphs glyphs;
     };
     virtual Settings settings() const = 0;
@@ -172,4 +172,4 @@ private:
     OperatorHost& mHost;
 };
 
-}  // namespace Operators
+}   // namespace Operators

@@ -24,7 +24,7 @@ const QString kTagTax = QStringLiteral("+Tax");
 const QString kTagChange = QStringLiteral("Chg");
 const QString kBlue = QStringLiteral("Blue");
 
-}  // namespace
+}   // namespace
 
 // ---- Percentage, reciprocal, square root and square ----
 
@@ -183,4 +183,4 @@ void OperatorEngine::changeMemory(bool add)
     mHost.setLastCommand(tag);
 }
 
-}  // namespace Operators
+}   // namespace Operators

@@ -8,19 +8,13 @@ namespace Operators {
 
 namespace {
 
-bool tagIs(const QString& tag, const QString& text)
-{
-    return tag.compare(text, Qt::CaseInsensitive) == 0;
-}
+bool tagIs(const QString& tag, const QString& text) { return tag.compare(text, Qt::CaseInsensitive) == 0; }
 
-bool tagIs(const QString& tag, const char* text)
-{
-    return tagIs(tag, QString::fromLatin1(text));
-}
+bool tagIs(const QString& tag, const char* text) { return tagIs(tag, QString::fromLatin1(text)); }
 
 const Op kAllOps[] = {Op::Plus, Op::Minus, Op::Multiply, Op::Divide};
 
-}  // namespace
+}   // namespace
 
 QString sign(Op op, const KeyGlyphs& g)
 {
@@ -33,15 +27,9 @@ QString sign(Op op, const KeyGlyphs& g)
     return {};
 }
 
-QString pendingMark(Op op, const KeyGlyphs& g)
-{
-    return sign(op, g) + QLatin1Char(' ');
-}
+QString pendingMark(Op op, const KeyGlyphs& g) { return sign(op, g) + QLatin1Char(' '); }
 
-QString tail(const QString& history)
-{
-    return history.right(2);
-}
+QString tail(const QString& history) { return history.right(2); }
 
 std::optional<Op> pendingOperator(const QString& history, const KeyGlyphs& g)
 {
@@ -53,10 +41,7 @@ std::optional<Op> pendingOperator(const QString& history, const KeyGlyphs& g)
     return std::nullopt;
 }
 
-bool isClosed(const QString& history)
-{
-    return tail(history) == QStringView(kClosedMark);
-}
+bool isClosed(const QString& history) { return tail(history) == QStringView(kClosedMark); }
 
 QString replaceTail(const QString& history, const QString& mark)
 {
@@ -66,15 +51,15 @@ QString replaceTail(const QString& history, const QString& mark)
 bool operatorKeyHasEntry(const EntryState& s, const KeyGlyphs& g)
 {
     const QString& lc = s.lastCommand;
-    return s.ceState || tagIs(lc, "M+") || tagIs(lc, "M-") || tagIs(lc, "MR") || lc.endsWith(QLatin1Char(' '))
-        || tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || tagIs(lc, "1/x") || tagIs(lc, "%")
-        || tagIs(lc, "+Tax") || isClosed(s.history) || s.ctrlOrCmd;
+    return s.ceState || tagIs(lc, "M+") || tagIs(lc, "M-") || tagIs(lc, "MR") || lc.endsWith(QLatin1Char(' ')) ||
+           tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || tagIs(lc, "1/x") || tagIs(lc, "%") ||
+           tagIs(lc, "+Tax") || isClosed(s.history) || s.ctrlOrCmd;
 }
 
 bool equalsKeyHasEntry(bool ceState, const QString& lc, const KeyGlyphs& g)
 {
-    return ceState || tagIs(lc, "MR") || tagIs(lc, "1/x") || tagIs(lc, "+Tax") || tagIs(lc, "%")
-        || tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || lc.endsWith(QLatin1Char(' '));
+    return ceState || tagIs(lc, "MR") || tagIs(lc, "1/x") || tagIs(lc, "+Tax") || tagIs(lc, "%") ||
+           tagIs(lc, g.xSquared) || tagIs(lc, g.squareRoot) || lc.endsWith(QLatin1Char(' '));
 }
 
 std::optional<QString> switchedHistory(Op op, const QString& history, const KeyGlyphs& g)
@@ -116,20 +101,14 @@ QString historyNote(Op op, NoteKind kind, const NoteTexts& t, const KeyGlyphs& g
 {
     const QString end = QLatin1Char(' ') + pendingMark(op, g);   // " + "
     switch (kind) {
-    case NoteKind::Percent:
-        return t.cleaned + QStringLiteral(" (") + t.operand + QStringLiteral("%)") + end;
-    case NoteKind::Square:
-        return t.cleaned + QStringLiteral(" (") + t.operand + g.squared + QLatin1Char(')') + end;
+    case NoteKind::Percent: return t.cleaned + QStringLiteral(" (") + t.operand + QStringLiteral("%)") + end;
+    case NoteKind::Square: return t.cleaned + QStringLiteral(" (") + t.operand + g.squared + QLatin1Char(')') + end;
     case NoteKind::SquareRoot:
         return t.cleaned + QStringLiteral(" (") + g.squareRoot + t.operand + QLatin1Char(')') + end;
-    case NoteKind::Reciprocal:
-        return t.cleaned + QStringLiteral(" (1/") + t.operand + QLatin1Char(')') + end;
-    case NoteKind::TaxAlone:
-        return t.operandShown + QStringLiteral(" (Tax)") + end;
-    case NoteKind::TaxAdded:
-        return t.operandShown + end + t.taxShown + QStringLiteral(" (Tax)") + end;
-    case NoteKind::Plain:
-        break;
+    case NoteKind::Reciprocal: return t.cleaned + QStringLiteral(" (1/") + t.operand + QLatin1Char(')') + end;
+    case NoteKind::TaxAlone: return t.operandShown + QStringLiteral(" (Tax)") + end;
+    case NoteKind::TaxAdded: return t.operandShown + end + t.taxShown + QStringLiteral(" (Tax)") + end;
+    case NoteKind::Plain: break;
     }
     return t.cleaned + end;
 }
@@ -170,28 +149,20 @@ QStringList entryTapeLines(Op op, NoteKind kind, int base, const QString& entryS
         return {prefix + entryShown + suffix};
     }
     switch (kind) {
-    case NoteKind::Percent:
-        return {QLatin1Char('(') + t.operand + QStringLiteral("%) ") + entryShown + suffix};
+    case NoteKind::Percent: return {QLatin1Char('(') + t.operand + QStringLiteral("%) ") + entryShown + suffix};
     case NoteKind::Square:
         return {QLatin1Char('(') + t.operand + g.squared + QStringLiteral(") ") + entryShown + suffix};
     case NoteKind::SquareRoot:
         return {QLatin1Char('(') + g.squareRoot + t.operand + QStringLiteral(") ") + entryShown + suffix};
-    case NoteKind::Reciprocal:
-        return {QStringLiteral("(1/") + t.operand + QStringLiteral(") ") + entryShown + suffix};
-    case NoteKind::TaxAlone:
-        return {QStringLiteral("(Tax) ") + t.operandShown + suffix};
-    case NoteKind::TaxAdded:
-        return {t.operandShown + suffix, QStringLiteral("(Tax) ") + t.taxShown + suffix};
-    case NoteKind::Plain:
-        break;
+    case NoteKind::Reciprocal: return {QStringLiteral("(1/") + t.operand + QStringLiteral(") ") + entryShown + suffix};
+    case NoteKind::TaxAlone: return {QStringLiteral("(Tax) ") + t.operandShown + suffix};
+    case NoteKind::TaxAdded: return {t.operandShown + suffix, QStringLiteral("(Tax) ") + t.taxShown + suffix};
+    case NoteKind::Plain: break;
     }
     return {entryShown + suffix};
 }
 
-QString itemsText(std::int64_t items)
-{
-    return QStringLiteral("Items: ") + QString::number(items);
-}
+QString itemsText(std::int64_t items) { return QStringLiteral("Items: ") + QString::number(items); }
 
 QString totalLine(bool showItems, std::int64_t items, int base, const QString& totalShown)
 {
@@ -211,15 +182,9 @@ QString statusText(const QString& prefix, const QString& valueShown, int base)
     return prefix + valueShown + (mark.isEmpty() ? QString() : QLatin1Char(' ') + mark);
 }
 
-QString doubleText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString doubleText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-double taxOn(double ratePercent, double amount)
-{
-    return ratePercent / 100.0 * amount;
-}
+double taxOn(double ratePercent, double amount) { return ratePercent / 100.0 * amount; }
 
 BigNumber apply(Op op, const BigNumber& total, const BigNumber& entry)
 {
@@ -243,4 +208,4 @@ bool acceptKeyPress(std::int64_t& lastAccepted, std::int64_t nowMicros)
     return true;
 }
 
-}  // namespace Operators
+}   // namespace Operators

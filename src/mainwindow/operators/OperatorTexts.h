@@ -57,10 +57,10 @@ QString replaceTail(const QString& history, const QString& mark);
 
 // Whether the display holds a new entry for an operator key.
 struct EntryState {
-    bool ceState = false;        // the AC key shows "CE": an entry is being typed
-    QString lastCommand;         // tag in LCD_LastCommand
-    QString history;             // text of LCD_History
-    bool ctrlOrCmd = false;      // Control or Command held
+    bool ceState = false;     // the AC key shows "CE": an entry is being typed
+    QString lastCommand;      // tag in LCD_LastCommand
+    QString history;          // text of LCD_History
+    bool ctrlOrCmd = false;   // Control or Command held
 };
 bool operatorKeyHasEntry(const EntryState& state, const KeyGlyphs& g);
 // The equals key's narrower test: the CE state or a tag of a function key
@@ -131,4 +131,4 @@ BigNumber apply(Op op, const BigNumber& total, const BigNumber& entry);
 inline constexpr std::int64_t kNeverAccepted = INT64_MIN;
 bool acceptKeyPress(std::int64_t& lastAccepted, std::int64_t nowMicros);
 
-}  // namespace Operators
+}   // namespace Operators

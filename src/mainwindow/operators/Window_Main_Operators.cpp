@@ -18,7 +18,7 @@ void pressOperator(Window_Main& window, Op op, Origin origin)
     Operators::OperatorEngine(host).operatorKey(op, origin == Origin::User, Clock::instance().microseconds());
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::ZQ_CalcButton_Plus_Click(int, int, Origin origin) { pressOperator(*this, Op::Plus, origin); }
 void Window_Main::ZQ_CalcButton_Minus_Click(int, int, Origin origin) { pressOperator(*this, Op::Minus, origin); }

@@ -22,10 +22,7 @@ void Window_Main::setDisplayError(const QString& message)
     mDisplayErrorText = message;
 }
 
-QString Window_Main::displayNumberText() const
-{
-    return isDisplayError() ? QStringLiteral("0") : LCD_Main->Text();
-}
+QString Window_Main::displayNumberText() const { return isDisplayError() ? QStringLiteral("0") : LCD_Main->Text(); }
 
 BigNumber Window_Main::displayValue() const
 {
@@ -81,10 +78,7 @@ QString WindowOperatorHost::format(const QString& value, int formatCode, bool gr
 void WindowOperatorHost::numberSystemBar(const BigNumber& value) { mWindow.NumberSystemBar(value); }
 void WindowOperatorHost::tape(const QString& line, const QString& colour) { Globals::Tape(line, colour); }
 
-void WindowOperatorHost::pressOperator(Op op)
-{
-    mWindow.pressInCode(key(mWindow, op));
-}
+void WindowOperatorHost::pressOperator(Op op) { mWindow.pressInCode(key(mWindow, op)); }
 
 BigNumber& WindowOperatorHost::totalValue() { return mWindow.bgTotalValue; }
 BigNumber& WindowOperatorHost::lastValue() { return mWindow.bgLastValue; }

@@ -7,10 +7,12 @@ QString laptopMap(const QString& key, bool laptop10Key)
     if (!laptop10Key)
         return key;
     const QString k = key.toUpper();
+    // clang-format off
     static const struct { char from; char to; } map[] = {
         {'M', '0'}, {'J', '1'}, {'K', '2'}, {'L', '3'}, {'U', '4'}, {'I', '5'},
         {'O', '6'}, {'0', '/'}, {'/', '+'}, {';', '-'}, {'P', '*'},
     };
+    // clang-format on
     if (k.size() == 1)
         for (const auto& m : map)
             if (k[0] == QLatin1Char(m.from))
@@ -20,21 +22,12 @@ QString laptopMap(const QString& key, bool laptop10Key)
 
 namespace {
 
-Press lookAndClick(Target t)
-{
-    return {t, true, true, true};
-}
+Press lookAndClick(Target t) { return {t, true, true, true}; }
 
-Press clickOnly(Target t)
-{
-    return {t, false, true, true};
-}
+Press clickOnly(Target t) { return {t, false, true, true}; }
 
 // An operator: no pressed look while Control or Command is held.
-Press operatorPress(Target t, const State& s)
-{
-    return {t, !s.commandHeld, true, true};
-}
+Press operatorPress(Target t, const State& s) { return {t, !s.commandHeld, true, true}; }
 
 // What a key text names, whatever the state (the release side).
 Target rowTarget(const QString& k, const State& s)
@@ -44,19 +37,28 @@ Target rowTarget(const QString& k, const State& s)
     const QChar c = k[0];
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return Target(int(Target::Digit0) + (c.unicode() - '0'));
-    if (c == kBackspace) return Target::Del;
-    if (c == kUpArrow) return Target::Feed;
-    if (c == QLatin1Char(' ')) return Target::SWStartStop;
-    if (c == QLatin1Char('+')) return Target::Plus;
-    if (c == QLatin1Char('-')) return Target::Minus;
-    if (c == QLatin1Char('*')) return Target::Multiply;
-    if (c == QLatin1Char('/')) return Target::Divide;
-    if (c == kEnter || c == kReturn) return Target::Equals;
-    if (k == s.decimal || c == QLatin1Char('.')) return Target::Dot;
+    if (c == kBackspace)
+        return Target::Del;
+    if (c == kUpArrow)
+        return Target::Feed;
+    if (c == QLatin1Char(' '))
+        return Target::SWStartStop;
+    if (c == QLatin1Char('+'))
+        return Target::Plus;
+    if (c == QLatin1Char('-'))
+        return Target::Minus;
+    if (c == QLatin1Char('*'))
+        return Target::Multiply;
+    if (c == QLatin1Char('/'))
+        return Target::Divide;
+    if (c == kEnter || c == kReturn)
+        return Target::Equals;
+    if (k == s.decimal || c == QLatin1Char('.'))
+        return Target::Dot;
     return Target::None;
 }
 
-}  // namespace
+}   // namespace
 
 Press press(const QString& typed, const State& s)
 {
@@ -72,12 +74,16 @@ Press press(const QString& typed, const State& s)
     if (k.size() == 1) {
         const char a = c.toLatin1();
         switch (a) {
-        case '0': case '1':
-            return lookAndClick(rowTarget(k, s));
-        case '2': case '3': case '4': case '5': case '6': case '7':
-            return s.base != 2 ? lookAndClick(rowTarget(k, s)) : Press{};
-        case '8': case '9':
-            return s.base > 8 ? lookAndClick(rowTarget(k, s)) : Press{};
+        case '0':
+        case '1': return lookAndClick(rowTarget(k, s));
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7': return s.base != 2 ? lookAndClick(rowTarget(k, s)) : Press{};
+        case '8':
+        case '9': return s.base > 8 ? lookAndClick(rowTarget(k, s)) : Press{};
         case 'A': return s.base == 16 ? lookAndClick(Target::Inv_A) : Press{};
         case 'B': return s.base == 16 ? lookAndClick(Target::Per_B) : Press{};
         case 'C':
@@ -87,8 +93,7 @@ Press press(const QString& typed, const State& s)
         case 'D': return s.base == 16 ? lookAndClick(Target::Tax_D) : Press{};
         case 'E': return s.base == 16 ? lookAndClick(Target::SqRt_E) : Press{};
         case 'F': return s.base == 16 ? lookAndClick(Target::Sq_F) : Press{};
-        default:
-            break;
+        default: break;
         }
         if (c == kBackspace)
             return lookAndClick(Target::Del);
@@ -157,4 +162,4 @@ QList<Target> release(const QString& typed, const State& s)
     return {t};
 }
 
-}  // namespace KeyRoute
+}   // namespace KeyRoute

@@ -12,6 +12,7 @@
 
 namespace KeyRoute {
 
+// clang-format off
 enum class Target {
     None,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -20,6 +21,7 @@ enum class Target {
     Inv_A, Per_B, Chg_C, Tax_D, SqRt_E, Sq_F,
     Feed, SWStartStop, Copy, Paste, Help,
 };
+// clang-format on
 
 constexpr QChar kEnter(3);
 constexpr QChar kBackspace(8);
@@ -40,9 +42,9 @@ struct State {
 
 struct Press {
     Target target = Target::None;
-    bool look = false;    // show the key pressed until its release
-    bool click = false;   // raise the key's click
-    bool refocus = true;  // give the key field the focus again afterwards
+    bool look = false;     // show the key pressed until its release
+    bool click = false;    // raise the key's click
+    bool refocus = true;   // give the key field the focus again afterwards
 };
 
 // Laptop ten-key mode: M J K L U I O give 0 to 6, 0 / ; P give / + - *.
@@ -54,4 +56,4 @@ Press press(const QString& key, const State& state);
 // never clicks.
 QList<Target> release(const QString& key, const State& state);
 
-}  // namespace KeyRoute
+}   // namespace KeyRoute

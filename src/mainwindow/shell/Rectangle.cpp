@@ -4,11 +4,7 @@
 
 #include <algorithm>
 
-Rectangle::Rectangle(QWidget* parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+Rectangle::Rectangle(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void Rectangle::paintEvent(QPaintEvent*)
 {

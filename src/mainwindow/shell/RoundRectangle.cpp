@@ -2,10 +2,7 @@
 
 #include <QPainter>
 
-RoundRectangle::RoundRectangle(QWidget* parent)
-    : QWidget(parent)
-{
-}
+RoundRectangle::RoundRectangle(QWidget* parent) : QWidget(parent) {}
 
 void RoundRectangle::paintEvent(QPaintEvent*)
 {

@@ -16,4 +16,4 @@ QRect place(const QSize& wanted, const QSize& minimum, const QRect& room)
                  size);
 }
 
-}  // namespace ScreenFit
+}   // namespace ScreenFit

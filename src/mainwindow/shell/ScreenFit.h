@@ -16,4 +16,4 @@ namespace ScreenFit {
 // larger than the room starts at the room's top left.
 QRect place(const QSize& wanted, const QSize& minimum, const QRect& room);
 
-}  // namespace ScreenFit
+}   // namespace ScreenFit

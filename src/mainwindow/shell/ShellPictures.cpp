@@ -77,7 +77,7 @@ QImage makeStopWatch()
     return img;
 }
 
-}  // namespace
+}   // namespace
 
 namespace ShellPictures {
 
@@ -99,4 +99,4 @@ const QImage& stopWatch()
     return img;
 }
 
-}  // namespace ShellPictures
+}   // namespace ShellPictures

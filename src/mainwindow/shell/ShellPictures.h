@@ -14,4 +14,4 @@ const QImage& tape();
 // A green arrow pointing up with a dotted trail below it.
 const QImage& stopWatch();
 
-}  // namespace ShellPictures
+}   // namespace ShellPictures

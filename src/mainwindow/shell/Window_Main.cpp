@@ -37,7 +37,7 @@ constexpr int kLimit = 32000;
 // How long after the last resize or move event the geometry is stored.
 constexpr int kGeometryStoreDelayMs = 250;
 
-}  // namespace
+}   // namespace
 
 Window_Main& Window_Main::instance()
 {
@@ -59,13 +59,9 @@ Window_Main& Window_Main::instance()
                           });
 }
 
-Window_Main* Window_Main::existing()
-{
-    return gMain.existing();
-}
+Window_Main* Window_Main::existing() { return gMain.existing(); }
 
-Window_Main::Window_Main()
-    : QMainWindow(nullptr)
+Window_Main::Window_Main() : QMainWindow(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Window_Main"));
@@ -122,17 +118,11 @@ int menuHeight(const QMainWindow* w, int width)
         return 0;
     return m->hasHeightForWidth() ? m->heightForWidth(width) : m->sizeHint().height();
 }
-}  // namespace
+}   // namespace
 
-int Window_Main::contentWidth() const
-{
-    return mContent->width();
-}
+int Window_Main::contentWidth() const { return mContent->width(); }
 
-int Window_Main::contentHeight() const
-{
-    return mContent->height();
-}
+int Window_Main::contentHeight() const { return mContent->height(); }
 
 void Window_Main::setContentLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
 {
@@ -185,14 +175,9 @@ bool Window_Main::onScreen() const
 bool Window_Main::event(QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::WindowActivate:
-        Event_Activate();
-        break;
-    case QEvent::WindowDeactivate:
-        Event_Deactivate();
-        break;
-    default:
-        break;
+    case QEvent::WindowActivate: Event_Activate(); break;
+    case QEvent::WindowDeactivate: Event_Deactivate(); break;
+    default: break;
     }
     return QMainWindow::event(e);
 }
@@ -207,15 +192,9 @@ void Window_Main::Event_Activate()
     mHeldKeys.clear();
 }
 
-void Window_Main::Event_Deactivate()
-{
-    isActive = false;
-}
+void Window_Main::Event_Deactivate() { isActive = false; }
 
-bool Window_Main::Event_CancelClose(bool)
-{
-    return false;
-}
+bool Window_Main::Event_CancelClose(bool) { return false; }
 
 void Window_Main::closeEvent(QCloseEvent* e)
 {
@@ -279,29 +258,18 @@ bool Window_Main::eventFilter(QObject* watched, QEvent* e)
             }
             break;
         }
-        case QEvent::KeyPress:
-            keyDownEvent(static_cast<QKeyEvent*>(e));
-            return true;
-        case QEvent::KeyRelease:
-            keyUpEvent(static_cast<QKeyEvent*>(e));
-            return true;
-        default:
-            break;
+        case QEvent::KeyPress: keyDownEvent(static_cast<QKeyEvent*>(e)); return true;
+        case QEvent::KeyRelease: keyUpEvent(static_cast<QKeyEvent*>(e)); return true;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(watched, e);
 }
 
 // Keys sent to the window itself take the same route as the key field's.
-void Window_Main::keyPressEvent(QKeyEvent* e)
-{
-    keyDownEvent(e);
-}
+void Window_Main::keyPressEvent(QKeyEvent* e) { keyDownEvent(e); }
 
-void Window_Main::keyReleaseEvent(QKeyEvent* e)
-{
-    keyUpEvent(e);
-}
+void Window_Main::keyReleaseEvent(QKeyEvent* e) { keyUpEvent(e); }
 
 void Window_Main::keyDownEvent(const QKeyEvent* e)
 {
@@ -339,7 +307,8 @@ void Window_Main::Event_Resizing()
     if (!IsOpen && !RubberViews_Full->isRecorded())
         return;
     if (mRubberViews) {
-        for (RubberViews* r : {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
+        for (RubberViews* r :
+             {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAllForGood(mContent, false, false);
     } else {
         applyLocks(mContent->size());
@@ -350,7 +319,8 @@ void Window_Main::Event_Resizing()
 void Window_Main::Event_Resized()
 {
     if (mRubberViews) {
-        for (RubberViews* r : {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
+        for (RubberViews* r :
+             {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAll(mContent, false, false);
     }
     if (!IsOpen)
@@ -375,10 +345,7 @@ void Window_Main::Event_Moved()
     mSettledPos = pos();
 }
 
-void Window_Main::applyLocks(const QSize& content)
-{
-    mLocks->apply(mContent, content);
-}
+void Window_Main::applyLocks(const QSize& content) { mLocks->apply(mContent, content); }
 
 // ---- Menu bar ----
 
@@ -401,20 +368,11 @@ void Window_Main::AddMenuHandlers()
 // The loan window is not part of this program yet; its key does nothing
 // until it exists.
 
-void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin)
-{
-    Window_Area::instance()->Show();
-}
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance()->Show(); }
 
-void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin)
-{
-    Window_Volume::instance()->Show();
-}
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Volume::instance()->Show(); }
 
-void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
-{
-    Window_Loans::instance().Show();
-}
+void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Loans::instance().Show(); }
 
 // ---- What the program-wide helpers need of the window ----
 

@@ -412,7 +412,7 @@ private:
     QString displayNumberText() const;
     // The value of the display in the current base (0 while the error state is on).
     BigNumber displayValue() const;
-    QString mDisplayErrorText;                  // the message while the state is on
+    QString mDisplayErrorText;   // the message while the state is on
     // When + - x / (in this order) last accepted a press from the user, in
     // Clock microseconds; INT64_MIN before the first, and again once the
     // user has pressed any other key since.
@@ -494,10 +494,10 @@ private:
     QList<QObject*> mControls;
     QList<ZQ_CalcButton*> mKeyAreaKeys;
     EdgeLocks* mLocks = nullptr;
-    QTimer* mGeometryStore = nullptr;    // stores size/position once a drag ends
-    bool mStoreGeometry = false;         // set once the window is first shown
-    QSize mSettledSize;                  // the content size stored last
-    QPoint mSettledPos;                  // the position stored last
+    QTimer* mGeometryStore = nullptr;   // stores size/position once a drag ends
+    bool mStoreGeometry = false;        // set once the window is first shown
+    QSize mSettledSize;                 // the content size stored last
+    QPoint mSettledPos;                 // the position stored last
     QSize mContentMin;
     QSize mContentMax;
     QWidget* mContent = nullptr;

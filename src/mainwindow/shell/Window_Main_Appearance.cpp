@@ -57,25 +57,13 @@ void Window_Main::paintMenuTriangle(ZQ_CalcButton* key, QPainter& g)
     g.restore();
 }
 
-void Window_Main::ZQ_CalcButton_Floats_Paint(QPainter& g)
-{
-    paintMenuTriangle(ZQ_CalcButton_Floats, g);
-}
+void Window_Main::ZQ_CalcButton_Floats_Paint(QPainter& g) { paintMenuTriangle(ZQ_CalcButton_Floats, g); }
 
-void Window_Main::ZQ_CalcButton_MenuFile_Paint(QPainter& g)
-{
-    paintMenuTriangle(ZQ_CalcButton_MenuFile, g);
-}
+void Window_Main::ZQ_CalcButton_MenuFile_Paint(QPainter& g) { paintMenuTriangle(ZQ_CalcButton_MenuFile, g); }
 
-void Window_Main::ZQ_CalcButton_MenuOptions_Paint(QPainter& g)
-{
-    paintMenuTriangle(ZQ_CalcButton_MenuOptions, g);
-}
+void Window_Main::ZQ_CalcButton_MenuOptions_Paint(QPainter& g) { paintMenuTriangle(ZQ_CalcButton_MenuOptions, g); }
 
-void Window_Main::ZQ_CalcButton_Help_Paint(QPainter& g)
-{
-    paintMenuTriangle(ZQ_CalcButton_Help, g);
-}
+void Window_Main::ZQ_CalcButton_Help_Paint(QPainter& g) { paintMenuTriangle(ZQ_CalcButton_Help, g); }
 
 void Window_Main::ZQ_CalcButton_TopMost_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {

@@ -34,12 +34,9 @@ struct KeyLook {
     unsigned face;
 };
 
-}  // namespace
+}   // namespace
 
-ControlMaker Window_Main::maker()
-{
-    return ControlMaker(mContent, mLocks, &mControls);
-}
+ControlMaker Window_Main::maker() { return ControlMaker(mContent, mLocks, &mControls); }
 
 ZQ_CalcButton* Window_Main::newKey(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
@@ -126,7 +123,7 @@ void menuKey(ZQ_CalcButton* k, const char* text, int align)
     k->setText(QString::fromUtf8(text));
 }
 
-}  // namespace
+}   // namespace
 
 void Window_Main::CreateControls()
 {
@@ -155,12 +152,16 @@ void Window_Main::createFrameAndKeypad()
     Rectangle_StatusBar->FillColor = rgb(0xE4E4E4);
     Rectangle_StatusBar->BorderThickness = 0;
 
-    struct StatusSpec { ZQ_CalcButton** member; const char* name; int left; int width; const char* text; };
+    struct StatusSpec {
+        ZQ_CalcButton** member;
+        const char* name;
+        int left;
+        int width;
+        const char* text;
+    };
     const StatusSpec status[] = {
-        {&Status_Items, "Status_Items", 271, 90, "Count: 0"},
-        {&Status_Avg, "Status_Avg", 137, 130, "Avg: 0"},
-        {&Status_Mem, "Status_Mem", 3, 130, "Mem: 0"},
-        {&Status_Date, "Status_Date", 476, 70, ""},
+        {&Status_Items, "Status_Items", 271, 90, "Count: 0"}, {&Status_Avg, "Status_Avg", 137, 130, "Avg: 0"},
+        {&Status_Mem, "Status_Mem", 3, 130, "Mem: 0"},        {&Status_Date, "Status_Date", 476, 70, ""},
         {&Status_RT, "Status_RT", 364, 108, "Count: 0"},
     };
     for (const StatusSpec& s : status) {
@@ -191,7 +192,15 @@ void Window_Main::createFrameAndKeypad()
     Listbox_Tape = make.control<TapeList>(ZQ_Group1, "Listbox_Tape", {288, 88, 258, 241});
     mLocks->setLocks(Listbox_Tape, L | T | R);
 
-    struct KeySpec { ZQ_CalcButton** member; const char* name; int left; int top; int width; int height; KeyLook look; };
+    struct KeySpec {
+        ZQ_CalcButton** member;
+        const char* name;
+        int left;
+        int top;
+        int width;
+        int height;
+        KeyLook look;
+    };
     const KeySpec keys[] = {
         {&ZQ_CalcButton_AC, "ZQ_CalcButton_AC", 97, 149, 45, 28, {"AC", "CE", 16, 0xFFC58A}},
         {&ZQ_CalcButton_Del, "ZQ_CalcButton_Del", 145, 149, 45, 28, {"DEL", nullptr, 16, 0xFFC58A}},
@@ -225,7 +234,15 @@ void Window_Main::createFunctionKeys()
 {
     QWidget* c = mContent;
     ControlMaker make = maker();
-    struct KeySpec { ZQ_CalcButton** member; const char* name; int left; int top; int width; int height; KeyLook look; };
+    struct KeySpec {
+        ZQ_CalcButton** member;
+        const char* name;
+        int left;
+        int top;
+        int width;
+        int height;
+        KeyLook look;
+    };
     const KeySpec keys[] = {
         {&ZQ_CalcButton_PosNeg, "ZQ_CalcButton_PosNeg", 97, 269, 45, 28, {"+/-", nullptr, 16, 0xEEEEEE}},
         {&ZQ_CalcButton_MClear, "ZQ_CalcButton_MClear", 97, 119, 45, 28, {"MC", nullptr, 16, 0xB5BCF2}},
@@ -267,7 +284,8 @@ void Window_Main::createFunctionKeys()
     ZQ_CalcButton_Chg_C->setToolTip(QStringLiteral("Calculate change to give back (g)"));
     ZQ_CalcButton_Conv->TextAlign = 0;
     ZQ_CalcButton_Conv->Padding = 7;
-    for (ZQ_CalcButton* k : {ZQ_CalcButton_SWReset, ZQ_CalcButton_SWTime, ZQ_CalcButton_SWLap, ZQ_CalcButton_SWStartStop})
+    for (ZQ_CalcButton* k :
+         {ZQ_CalcButton_SWReset, ZQ_CalcButton_SWTime, ZQ_CalcButton_SWLap, ZQ_CalcButton_SWStartStop})
         darkKey(k, 2);
     for (ZQ_CalcButton* k : {ZQ_CalcButton_Dec, ZQ_CalcButton_Hex, ZQ_CalcButton_Bin, ZQ_CalcButton_Oct,
                              ZQ_CalcButton_TopMost, ZQ_CalcButton_ShowTape, ZQ_CalcButton_ShowStopWatch})

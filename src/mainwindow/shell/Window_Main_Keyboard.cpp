@@ -15,12 +15,9 @@ using KeyRoute::Target;
 
 namespace {
 
-bool commandHeld(Qt::KeyboardModifiers m)
-{
-    return m & (Qt::ControlModifier | Qt::MetaModifier);
-}
+bool commandHeld(Qt::KeyboardModifiers m) { return m & (Qt::ControlModifier | Qt::MetaModifier); }
 
-}  // namespace
+}   // namespace
 
 // The key text of a key event: the typed character, or the control code of
 // Enter, Backspace, Return, Escape and the Up arrow; F1 asks for help and F9
@@ -77,8 +74,7 @@ ZQ_CalcButton* Window_Main::routeTarget(int target) const
     case Target::Copy: return ZQ_CalcButton_MenuCopy;
     case Target::Paste: return ZQ_CalcButton_MenuPaste;
     case Target::None:
-    case Target::Help:
-        break;
+    case Target::Help: break;
     }
     return nullptr;
 }

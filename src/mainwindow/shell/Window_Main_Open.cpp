@@ -27,7 +27,7 @@ constexpr std::int64_t kMinFlDecimalPlaces = -9;
 constexpr std::int64_t kMaxFlDecimalPlaces = 99;
 constexpr double kMaxTaxRate = 1000;
 
-}  // namespace
+}   // namespace
 
 // Status bar with the tape shown (wide) or hidden (narrow).
 void Window_Main::setStatusArrangement(bool wide)
@@ -92,7 +92,8 @@ void Window_Main::recordLayouts()
     for (QObject* o : std::as_const(mControls))
         if (auto* wd = qobject_cast<QWidget*>(o))
             widgets.append(wd);
-    for (RubberViews* r : {RubberViews_Full, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch, RubberViews_NoStopWatch}) {
+    for (RubberViews* r :
+         {RubberViews_Full, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch, RubberViews_NoStopWatch}) {
         r->setControls(widgets);
         r->setTextSizeAccess(textSize, setTextSize);
     }
@@ -140,7 +141,8 @@ void Window_Main::Event_Open()
 
     // 13. Settings.
     mTopMost = prefs.boolean(QStringLiteral("TopMost"), mTopMost);
-    Globals::CurrentNumberSystem = ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
+    Globals::CurrentNumberSystem =
+        ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
     pFormat = std::clamp<std::int64_t>(prefs.whole(QStringLiteral("numDecimals"), pFormat), 0, 9);
     mShowThousands = prefs.boolean(QStringLiteral("ShowThousands"), mShowThousands);
     mAutoDecimal = prefs.boolean(QStringLiteral("AutoDecimal"), mAutoDecimal);
@@ -152,11 +154,11 @@ void Window_Main::Event_Open()
     mShowItems = prefs.boolean(QStringLiteral("ShowItemCount"), mShowItems);
     mTaxRate = prefs.number(QStringLiteral("TaxRate"), -kMaxTaxRate, kMaxTaxRate, 0);
     // A stored symbol that breaks the symbol rule takes the locale's.
-    const SymbolRule::Symbols symbols = SymbolRule::repaired(
-        {app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal),
-         app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands),
-         app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency)},
-        QLocale());
+    const SymbolRule::Symbols symbols =
+        SymbolRule::repaired({app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal),
+                              app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands),
+                              app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency)},
+                             QLocale());
     app.aDecimal = symbols.decimal;
     app.aThousands = symbols.thousands;
     app.aCurrency = symbols.currency;
@@ -185,7 +187,8 @@ void Window_Main::Event_Open()
     } catch (const BigNumberError&) {
         bgMem1 = BigNumber();
     }
-    Status_Mem->setText(QStringLiteral("Mem: ") + zq_Format(Globals::bgSTR(bgMem1, -1), QString(), pFormat, true, true));
+    Status_Mem->setText(QStringLiteral("Mem: ") +
+                        zq_Format(Globals::bgSTR(bgMem1, -1), QString(), pFormat, true, true));
     // 15-16. Store the memory again and start from a clean calculation.
     ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     ZQ_CalcButton_CT->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);

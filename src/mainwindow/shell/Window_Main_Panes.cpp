@@ -79,7 +79,8 @@ void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
     for (QWidget* w : {static_cast<QWidget*>(ZQ_Group1), static_cast<QWidget*>(Listbox_Tape)})
         mLocks->setLocks(w, EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight);
     setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
-    for (RubberViews* r : {RubberViews_Full, RubberViews_NoTape, RubberViews_NoStopWatch, RubberViews_NoTape_NoStopWatch})
+    for (RubberViews* r :
+         {RubberViews_Full, RubberViews_NoTape, RubberViews_NoStopWatch, RubberViews_NoTape_NoStopWatch})
         r->Inactive = true;
     RubberViews* active = layoutFor(tapeWanted, stopWatchWanted);
     active->Inactive = false;

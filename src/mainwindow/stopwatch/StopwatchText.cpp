@@ -15,4 +15,4 @@ QString format(std::int64_t elapsedMicroseconds)
     return two(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(s) + QLatin1Char(':') + hundredths;
 }
 
-}  // namespace StopwatchText
+}   // namespace StopwatchText

@@ -13,4 +13,4 @@ namespace StopwatchText {
 
 QString format(std::int64_t elapsedMicroseconds);
 
-}  // namespace StopwatchText
+}   // namespace StopwatchText

@@ -13,8 +13,8 @@
 #include <QList>
 
 struct ReportLayout : PageLayout {
-    static ReportLayout compute(int horizontalDpi, int verticalDpi, int pageWidth, int pageHeight,
-                                double textHeight, double width000)
+    static ReportLayout compute(int horizontalDpi, int verticalDpi, int pageWidth, int pageHeight, double textHeight,
+                                double width000)
     {
         return {PageLayout::compute(horizontalDpi, verticalDpi, pageWidth, pageHeight, textHeight, width000)};
     }

@@ -25,10 +25,7 @@ QByteArray encode(const QString& header, TapeRows::Slice rows)
     return bytes;
 }
 
-QString tooManyRowsReason()
-{
-    return QStringLiteral("the tape cannot hold more than %1 rows").arg(TapeRows::kMaxRows);
-}
+QString tooManyRowsReason() { return QStringLiteral("the tape cannot hold more than %1 rows").arg(TapeRows::kMaxRows); }
 
 namespace {
 
@@ -45,7 +42,7 @@ void takeLine(QByteArrayView line, TapeRows& rows)
     rows.appendUtf8(line);
 }
 
-}  // namespace
+}   // namespace
 
 QStringList decode(const QByteArray& data)
 {
@@ -86,4 +83,4 @@ bool load(const QString& path, TapeRows& rows, QString* error)
     return true;
 }
 
-}  // namespace TapeFile
+}   // namespace TapeFile

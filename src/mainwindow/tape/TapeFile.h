@@ -46,4 +46,4 @@ bool load(const QString& path, TapeRows& rows, QString* error);
 // The reason given when the rows would not fit on the tape.
 QString tooManyRowsReason();
 
-}  // namespace TapeFile
+}   // namespace TapeFile

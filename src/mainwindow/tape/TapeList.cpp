@@ -106,10 +106,7 @@ int TapeList::rowAt(int y) const
     return row < mModel->rowCount() ? int(row) : -1;
 }
 
-qint64 TapeList::offset() const
-{
-    return qMin(qint64(verticalScrollBar()->value()) * mScale, mMaxOffset);
-}
+qint64 TapeList::offset() const { return qMin(qint64(verticalScrollBar()->value()) * mScale, mMaxOffset); }
 
 void TapeList::followOffset()
 {

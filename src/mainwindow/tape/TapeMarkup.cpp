@@ -16,7 +16,7 @@ qsizetype switchAt(QStringView text, qsizetype at)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 Row parse(const QString& rowText)
 {
@@ -56,4 +56,4 @@ Row parse(const QString& rowText)
     return row;
 }
 
-}  // namespace TapeMarkup
+}   // namespace TapeMarkup

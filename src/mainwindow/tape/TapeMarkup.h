@@ -47,4 +47,4 @@ constexpr unsigned rgb(TagColour colour, unsigned ordinary)
     return ordinary;
 }
 
-}  // namespace TapeMarkup
+}   // namespace TapeMarkup

@@ -2,10 +2,7 @@
 
 TapeModel::TapeModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int TapeModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : mShown;
-}
+int TapeModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : mShown; }
 
 QVariant TapeModel::data(const QModelIndex& index, int role) const
 {

@@ -12,10 +12,7 @@
 
 namespace TapeReport {
 
-void preparePrinter(QPrinter& printer)
-{
-    PrintJob::prepare(printer, kDotsPerInch);
-}
+void preparePrinter(QPrinter& printer) { PrintJob::prepare(printer, kDotsPerInch); }
 
 QFont bodyFont()
 {
@@ -91,4 +88,4 @@ int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const 
     return page;
 }
 
-}  // namespace TapeReport
+}   // namespace TapeReport

@@ -36,4 +36,4 @@ ReportLayout layoutFor(QPrinter& printer);
 // number of pages drawn.
 int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale = QLocale());
 
-}  // namespace TapeReport
+}   // namespace TapeReport

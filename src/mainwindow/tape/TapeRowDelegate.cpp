@@ -20,7 +20,7 @@ constexpr qsizetype kKeptRows = 1024;
 
 const QString kEllipsis = QStringLiteral("\u2026");
 
-}  // namespace
+}   // namespace
 
 TapeRowDelegate::TapeRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -174,9 +174,9 @@ void TapeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
     const QColor colour = selected ? opt.palette.color(group, QPalette::HighlightedText)
-                                   : layout.colour == TapeMarkup::TagColour::Ordinary
-                                   ? opt.palette.color(group, QPalette::Text)
-                                   : QColor::fromRgb(TapeMarkup::rgb(layout.colour, 0));
+                        : layout.colour == TapeMarkup::TagColour::Ordinary
+                            ? opt.palette.color(group, QPalette::Text)
+                            : QColor::fromRgb(TapeMarkup::rgb(layout.colour, 0));
 
     painter->save();
     painter->setClipRect(opt.rect);

@@ -13,8 +13,7 @@ TapeRows::TapeRows(std::initializer_list<QString> rows)
 TapeRows::TapeRows(const QStringList& rows) { append(rows); }
 
 TapeRows::TapeRows(const TapeRows& other)
-    : mText(other.mText), mCount(other.mCount), mMarks(other.mMarks), mBits(other.mBits),
-      mGeneration(other.mGeneration)
+    : mText(other.mText), mCount(other.mCount), mMarks(other.mMarks), mBits(other.mBits), mGeneration(other.mGeneration)
 {
     for (qsizetype b = 0; b < qsizetype(other.mEnds.size()); ++b) {
         mEnds.push_back(std::make_unique_for_overwrite<quint32[]>(kBlockRows));

@@ -73,7 +73,9 @@ public:
     class Slice {
     public:
         Slice(const TapeRows& rows, qsizetype first = 0)
-            : mRows(&rows), mFirst(qBound<qsizetype>(0, first, rows.count())) {}
+            : mRows(&rows), mFirst(qBound<qsizetype>(0, first, rows.count()))
+        {
+        }
         qsizetype size() const { return mRows->count() - mFirst; }
         bool isEmpty() const { return size() == 0; }
         QString at(qsizetype i) const { return mRows->row(mFirst + i); }

@@ -11,10 +11,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-void Window_Main::Listbox_Tape_Open()
-{
-    Listbox_Tape->setFont(TapeList::tapeFont());
-}
+void Window_Main::Listbox_Tape_Open() { Listbox_Tape->setFont(TapeList::tapeFont()); }
 
 // ---- Clear-tape and feed ----
 

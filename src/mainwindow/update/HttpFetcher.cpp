@@ -22,8 +22,8 @@ std::unique_ptr<HttpFetcher>& slot()
 
 // What a worker needs of one fetch, copied for its thread.
 struct Request {
-    QByteArray url;       // https, fully encoded
-    QByteArray caFile;    // empty: the system's authorities
+    QByteArray url;      // https, fully encoded
+    QByteArray caFile;   // empty: the system's authorities
     int timeoutMs = HttpFetcher::kTimeoutMs;
 };
 
@@ -196,7 +196,7 @@ private:
     HttpFetcher::Done mDone;
 };
 
-}  // namespace
+}   // namespace
 
 HttpFetcher& HttpFetcher::instance()
 {
@@ -205,10 +205,7 @@ HttpFetcher& HttpFetcher::instance()
     return *slot();
 }
 
-void HttpFetcher::install(std::unique_ptr<HttpFetcher> fetcher)
-{
-    slot() = std::move(fetcher);
-}
+void HttpFetcher::install(std::unique_ptr<HttpFetcher> fetcher) { slot() = std::move(fetcher); }
 
 void HttpFetcher::getLater(const QUrl& url, QObject* context, Done done, int timeoutMs)
 {
@@ -223,11 +220,14 @@ HttpFetcher::Reply NetworkHttpFetcher::get(const QUrl& url, int timeoutMs)
     QEventLoop loop;
     {
         QObject context;
-        getLater(url, &context, [&](const Reply& reply) {
-            result = reply;
-            finished = true;
-            loop.quit();
-        }, timeoutMs);
+        getLater(
+            url, &context,
+            [&](const Reply& reply) {
+                result = reply;
+                finished = true;
+                loop.quit();
+            },
+            timeoutMs);
         if (!finished)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }

@@ -20,9 +20,9 @@ class QObject;
 class HttpFetcher {
 public:
     struct Reply {
-        int status = 0;       // the HTTP status, 0 when none arrived
+        int status = 0;   // the HTTP status, 0 when none arrived
         QByteArray body;
-        QString error;        // empty when the transfer itself succeeded
+        QString error;   // empty when the transfer itself succeeded
         // A complete reply with status 200.
         bool ok() const { return error.isEmpty() && status == 200; }
     };

@@ -6,12 +6,9 @@ namespace UpdateReply {
 
 namespace {
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-}  // namespace
+}   // namespace
 
 QString make(int major, int minor, int bugFix, int stage, int nonRelease)
 {
@@ -37,4 +34,4 @@ Outcome compare(const QString& ownCode, const Reply& reply)
     return (own >= stable && own >= pre) ? Outcome::UpToDate : Outcome::NewerAvailable;
 }
 
-}  // namespace UpdateReply
+}   // namespace UpdateReply

@@ -18,8 +18,8 @@ namespace UpdateReply {
 QString make(int major, int minor, int bugFix, int stage, int nonRelease);
 
 struct Reply {
-    QString stable;      // nine digits
-    QString prerelease;  // nine digits, or empty
+    QString stable;       // nine digits
+    QString prerelease;   // nine digits, or empty
 };
 
 // Reads the body of the version file.  Accepts at most 21 bytes: a nine-digit
@@ -30,4 +30,4 @@ std::optional<Reply> parse(const QByteArray& body);
 enum class Outcome { UpToDate, NewerAvailable };
 Outcome compare(const QString& ownCode, const Reply& reply);
 
-}  // namespace UpdateReply
+}   // namespace UpdateReply

@@ -17,7 +17,7 @@ const QString kTitle = QStringLiteral("Abacor Online Update");
 const QString kNoContact =
     QStringLiteral("Not able to communicate with Veldrane's website at the moment.  Please try again later.");
 
-}  // namespace
+}   // namespace
 
 void Window_Main::CheckForUpdate(bool showMessages)
 {
@@ -66,10 +66,7 @@ void Window_Main::showUpdateOutcome(bool replied, const QByteArray& body, bool s
     Window_UpdateAvailable::ShowVersions(codes->stable, codes->prerelease);
 }
 
-QString Window_Main::ZQ_Version(bool)
-{
-    return App::ShortVersion();
-}
+QString Window_Main::ZQ_Version(bool) { return App::ShortVersion(); }
 
 QString Window_Main::ZQ_BuildDate()
 {

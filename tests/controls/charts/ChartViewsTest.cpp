@@ -110,4 +110,4 @@ TEST(ChartPictures, AtTheSizeAsked)
     EXPECT_EQ(pie.size(), QSize(200, 150));
 }
 
-}  // namespace
+}   // namespace

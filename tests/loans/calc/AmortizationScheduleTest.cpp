@@ -82,6 +82,7 @@ struct DateCase {
 
 TEST(Schedule, DatesFollowThePaymentFrequency)
 {
+    // clang-format off
     const DateCase cases[] = {
         {"weekly", QDate(2024, 12, 24), Weekly, {QDate(2024, 12, 24), QDate(2024, 12, 31), QDate(2025, 1, 7)}},
         {"bi-weekly", QDate(2024, 3, 1), BiWeekly, {QDate(2024, 3, 1), QDate(2024, 3, 15), QDate(2024, 3, 29)}},
@@ -94,6 +95,7 @@ TEST(Schedule, DatesFollowThePaymentFrequency)
         {"monthly keeps the day", QDate(2024, 1, 31), Monthly,
          {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31), QDate(2024, 4, 30)}},
     };
+    // clang-format on
     for (const DateCase& c : cases) {
         for (size_t k = 0; k < c.dates.size(); ++k)
             EXPECT_EQ(paymentDate(c.first, c.frequency, qint64(k)), c.dates[k]) << c.what << " payment " << k;
@@ -205,14 +207,15 @@ TEST(Schedule, SortOrder)
     EXPECT_EQ(compareRows(rows[1], rows[2], 1), -1);   // December before its year row
     EXPECT_EQ(compareRows(rows[2], rows[3], 1), -1);   // the year row before January
     EXPECT_EQ(compareRows(rows[3], rows[0], 1), 1);
-    EXPECT_EQ(compareRows(rows[2], rows[0], 2), 1);    // year principal is more than one payment's
+    EXPECT_EQ(compareRows(rows[2], rows[0], 2), 1);   // year principal is more than one payment's
     EXPECT_EQ(compareRows(rows[0], rows[0], 4), 0);
     EXPECT_FALSE(compareRows(rows[0], rows[1], 0).has_value());
 }
 
 TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
 {
-    std::vector<ScheduleRow> rows = scheduleRows(amortize(1000, N("0.001"), 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
+    std::vector<ScheduleRow> rows =
+        scheduleRows(amortize(1000, N("0.001"), 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
     const std::vector<ScheduleRow> before = rows;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ScheduleRow& a, const ScheduleRow& b) { return compareRows(a, b, 1) < 0; });
@@ -220,4 +223,4 @@ TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
         EXPECT_EQ(rows[i].cells, before[i].cells) << i;
 }
 
-}  // namespace
+}   // namespace

@@ -23,8 +23,8 @@ using LoanTest::N;
 struct PaymentCase {
     const char* source;
     LoanInputs in;
-    double raw;        // the exact payment of the reference
-    double tolerance;  // as the reference gives it
+    double raw;         // the exact payment of the reference
+    double tolerance;   // as the reference gives it
     const char* shown;
 };
 
@@ -35,25 +35,23 @@ struct PaymentCase {
 TEST(LoanPayment, MatchesReferences)
 {
     const PaymentCase cases[] = {
-        {"200,000 at 6 % monthly over 360 months", loan(200000, 6, 360, Months, Monthly, MonthlyApr), 1199.10,
-         0.005, "$1,199.10"},
+        {"200,000 at 6 % monthly over 360 months", loan(200000, 6, 360, Months, Monthly, MonthlyApr), 1199.10, 0.005,
+         "$1,199.10"},
         {"the same paid bi-weekly", loan(200000, 6, 30, Years, BiWeekly, MonthlyApr), 552.69, 0.005, "$552.69"},
         {"the same paid weekly", loan(200000, 6, 30, Years, Weekly, MonthlyApr), 276.19, 0.005, "$276.19"},
         {"the same compounded daily", loan(200000, 6, 360, Months, Monthly, Daily), 1200.97, 0.005, "$1,200.97"},
-        {"10,000 at 5 % over 6 months", loan(10000, 5, 6, Months, Monthly, MonthlyApr), 1691.06, 0.005,
-         "$1,691.06"},
+        {"10,000 at 5 % over 6 months", loan(10000, 5, 6, Months, Monthly, MonthlyApr), 1691.06, 0.005, "$1,691.06"},
         {"numpy-financial pmt(0.08/12, 60, 15000)", loan(15000, 8, 60, Months, Monthly, MonthlyApr), 304.145914,
          304.145914 * 1e-7, "$304.15"},
         {"numpy-financial pmt(0.3, 12, 2000)", loan(2000, 360, 12, Months, Monthly, MonthlyApr), 626.90814,
          626.90814 * 1e-7, "$626.91"},
         {"numpy-financial pmt(0.8, 3, 20000)", loan(20000, 960, 3, Months, Monthly, MonthlyApr), 19311.258,
          19311.258 * 1e-7, "$19,311.26"},
-        {"HyperFormula PMT(1%, 360, 10000)", loan(10000, 12, 360, Months, Monthly, MonthlyApr), 102.86125969255,
-         1e-9, "$102.86"},
-        {"HyperFormula PMT(1%, 360, 100000)", loan(100000, 12, 30, Years, Monthly, MonthlyApr), 1028.6125969255,
-         1e-8, "$1,028.61"},
-        {"Excel PMT(8%/12, 10, 10000)", loan(10000, 8, 10, Months, Monthly, MonthlyApr), 1037.03, 0.005,
-         "$1,037.03"},
+        {"HyperFormula PMT(1%, 360, 10000)", loan(10000, 12, 360, Months, Monthly, MonthlyApr), 102.86125969255, 1e-9,
+         "$102.86"},
+        {"HyperFormula PMT(1%, 360, 100000)", loan(100000, 12, 30, Years, Monthly, MonthlyApr), 1028.6125969255, 1e-8,
+         "$1,028.61"},
+        {"Excel PMT(8%/12, 10, 10000)", loan(10000, 8, 10, Months, Monthly, MonthlyApr), 1037.03, 0.005, "$1,037.03"},
     };
     for (const PaymentCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -88,8 +86,8 @@ TEST(LoanPayment, LongAndLargeLoansMatchAnExactComputationToTheCent)
          "$535,000.00"},
         {"10 trillion at 6 % over 30 years", loan(1e13, 6, 30, Years, Monthly), "$59,955,052,515.28",
          "$11,583,818,905,496.02", "$21,583,818,905,496.02"},
-        {"12,345,678,901,234.56 at 7.25 %", loan(12345678901234.56, 7.25, 360, Months, Monthly),
-         "$84,219,293,076.12", "$17,973,266,606,173.85", "$30,318,945,507,408.41"},
+        {"12,345,678,901,234.56 at 7.25 %", loan(12345678901234.56, 7.25, 360, Months, Monthly), "$84,219,293,076.12",
+         "$17,973,266,606,173.85", "$30,318,945,507,408.41"},
         {"a quadrillion at 6 % over 30 years", loan(1e15, 6, 360, Months, Monthly), "$5,995,505,251,527.52",
          "$1,158,381,890,549,911.16", "$2,158,381,890,549,911.16"},
         {"a quadrillion paid bi-weekly", loan(1e15, 6, 30, Years, BiWeekly), "$2,763,440,773,008.18",
@@ -152,14 +150,10 @@ struct ReconcileCase {
 TEST(LoanPayment, EveryLoanReconcilesToTheCent)
 {
     const ReconcileCase cases[] = {
-        {200000, 6, 30, Years, Monthly, MonthlyApr},
-        {200000, 6, 30, Years, Weekly, Daily},
-        {1e13, 18.5, 100, Years, Weekly, Daily},
-        {98765432109876.54, 3.125, 2.5, Years, SemiMonthly, 3},
-        {1e15, 0.01, 5200, Months, Monthly, 5},
-        {1e15, 99, 433, Months, Monthly, 1},
-        {0.01, 6, 12, Months, Monthly, MonthlyApr},
-        {-250000, 5, 15, Years, BiWeekly, MonthlyApr},
+        {200000, 6, 30, Years, Monthly, MonthlyApr},  {200000, 6, 30, Years, Weekly, Daily},
+        {1e13, 18.5, 100, Years, Weekly, Daily},      {98765432109876.54, 3.125, 2.5, Years, SemiMonthly, 3},
+        {1e15, 0.01, 5200, Months, Monthly, 5},       {1e15, 99, 433, Months, Monthly, 1},
+        {0.01, 6, 12, Months, Monthly, MonthlyApr},   {-250000, 5, 15, Years, BiWeekly, MonthlyApr},
         {15000, -3, 60, Months, Monthly, MonthlyApr},
     };
     for (const ReconcileCase& c : cases) {
@@ -411,19 +405,19 @@ struct CountCase {
 TEST(LoanDuration, PaymentCountIsTruncatedAfterTheProduct)
 {
     const CountCase cases[] = {
-        {1, Months, Weekly, 4},          // 52 / 12 = 4.33
+        {1, Months, Weekly, 4},   // 52 / 12 = 4.33
         {18, Months, Weekly, 78},
-        {23, Months, Weekly, 99},        // 99.67
+        {23, Months, Weekly, 99},   // 99.67
         {1, Months, BiWeekly, 2},
         {1, Months, SemiMonthly, 2},
         {5, Months, SemiMonthly, 10},
         {30, Years, BiWeekly, 780},
         {2.5, Years, Monthly, 30},
         {0.5, Years, Weekly, 26},
-        {0.75, Years, BiWeekly, 19},     // 19.5
+        {0.75, Years, BiWeekly, 19},   // 19.5
         {1.5, Months, Monthly, 1},
         {2.5, Months, SemiMonthly, 5},
-        {0.3, Years, Monthly, 3},        // 3.6
+        {0.3, Years, Monthly, 3},   // 3.6
         {1000, Months, Monthly, 1000},
         {-2.5, Years, Monthly, -30},
         {1e300, Years, Weekly, kMaxPayments + 1},
@@ -477,4 +471,4 @@ TEST(LoanMenus, PeriodsPerYear)
     EXPECT_EQ(paymentsPerYear(4), 0);
 }
 
-}  // namespace
+}   // namespace

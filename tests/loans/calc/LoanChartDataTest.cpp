@@ -32,14 +32,14 @@ TEST(PieBreakdown, PrincipalAndInterest)
     const std::vector<PieShare> shares = pieBreakdown(120000, 60000, duration(Years, 15), 0, 0, 0);
     expectSlices(shares, {{"Principal", "66.7%", 0x0885C2}, {"Interest", "33.3%", 0xFBB132}});
     EXPECT_DOUBLE_EQ(shares[0].share, 2.0 / 3.0);
-    EXPECT_EQ(pieLogLine(shares),
-              "Payment Breakdown,Principal,Interest, value,0.6666666666666666,0.3333333333333333");
+    EXPECT_EQ(pieLogLine(shares), "Payment Breakdown,Principal,Interest, value,0.6666666666666666,0.3333333333333333");
 }
 
 TEST(PieBreakdown, HomeCostsOverTheLoansYears)
 {
-    expectSlices(pieBreakdown(120000, 60000, duration(Years, 15), 2000, 0, 0),
-                 {{"Principal", "57.1%", 0x0885C2}, {"Interest", "28.6%", 0xFBB132}, {"Property Tax", "14.3%", 0x555555}});
+    expectSlices(
+        pieBreakdown(120000, 60000, duration(Years, 15), 2000, 0, 0),
+        {{"Principal", "57.1%", 0x0885C2}, {"Interest", "28.6%", 0xFBB132}, {"Property Tax", "14.3%", 0x555555}});
 
     const std::vector<PieShare> pmi = pieBreakdown(100, 100, duration(Months, 18), 0, 0, 600);
     ASSERT_EQ(pmi.size(), 3u);
@@ -47,8 +47,9 @@ TEST(PieBreakdown, HomeCostsOverTheLoansYears)
     EXPECT_DOUBLE_EQ(pmi[2].share, 900.0 / 1100.0);
     EXPECT_EQ(pmi[2].colour, 0x555555u);
 
-    expectSlices(pieBreakdown(120000, 60000, duration(Years, 15), 0, 1000, 0),
-                 {{"Principal", "61.5%", 0x0885C2}, {"Interest", "30.8%", 0xFBB132}, {"Home Insurance", "7.7%", 0x555555}});
+    expectSlices(
+        pieBreakdown(120000, 60000, duration(Years, 15), 0, 1000, 0),
+        {{"Principal", "61.5%", 0x0885C2}, {"Interest", "30.8%", 0xFBB132}, {"Home Insurance", "7.7%", 0x555555}});
 
     const std::vector<PieShare> all = pieBreakdown(120000, 60000, duration(Years, 15), 2000, 1000, 500);
     ASSERT_EQ(all.size(), 5u);
@@ -91,12 +92,12 @@ struct AxisCase {
 TEST(LineAxis, MajorUnitAndLabelInterval)
 {
     const AxisCase cases[] = {
-        {18, Months, 18, 1.0f, 17},              // under two years: per month
-        {24, Months, 24, 12.0f, 23},             // two years: per year
+        {18, Months, 18, 1.0f, 17},    // under two years: per month
+        {24, Months, 24, 12.0f, 23},   // two years: per year
         {99, Months, 23, float(99.0 / 23.0), 98},
         {780, Years, 30, 26.0f, 779},
-        {1, Months, 1, 1.0f, 0},                 // one payment: the first label only
-        {0, Months, 0, 1.0f, -1},                // never a unit of 0 or not a number
+        {1, Months, 1, 1.0f, 0},    // one payment: the first label only
+        {0, Months, 0, 1.0f, -1},   // never a unit of 0 or not a number
         {12, -1, 12, 1.0f, 11},
     };
     for (const AxisCase& c : cases) {
@@ -129,4 +130,4 @@ TEST(LineStatus, Texts)
     EXPECT_EQ(lineChartHint(), "Move your mouse over a line in the chart to see the details of that line");
 }
 
-}  // namespace
+}   // namespace

@@ -150,8 +150,10 @@ TEST_F(LoanCharts, HoverWritesThePointAndLeavingSidewaysTheHint)
     LineChartView* v = line->view();
     QTest::mouseMove(v, v->pointPosition(2, 5));
     ASSERT_EQ(status.count(), 1);
-    const QString expected =
-        lineStatusText(5, "Balance", float(LoanTest::calculated(loan(24000, 6, 24, Months, Monthly)).schedule.payments[5].balance.nearestDouble() / 1000));
+    const QString expected = lineStatusText(
+        5, "Balance",
+        float(LoanTest::calculated(loan(24000, 6, 24, Months, Monthly)).schedule.payments[5].balance.nearestDouble() /
+              1000));
     EXPECT_EQ(status.takeFirst().at(0).toString(), expected);
     EXPECT_TRUE(expected.startsWith("Payment #6 - Balance: $"));
 
@@ -217,4 +219,4 @@ TEST_F(LoanCharts, Screenshot)
     EXPECT_FALSE(WindowTestKit::screenshot(window.get(), QStringLiteral("loan_charts_dark")).isEmpty());
 }
 
-}  // namespace
+}   // namespace

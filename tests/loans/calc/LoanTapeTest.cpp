@@ -126,4 +126,4 @@ TEST(LoanTape, TapeSafeLeavesOrdinaryTextAlone)
     EXPECT_EQ(tapeSafe(QStringLiteral("Boat -")), QStringLiteral("Boat -"));
 }
 
-}  // namespace
+}   // namespace

@@ -32,20 +32,14 @@ inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, in
 }
 
 // The result of a loan that calculate() gives one for (throws otherwise).
-inline LoanCalc::LoanResult calculated(const LoanCalc::LoanInputs& in)
-{
-    return LoanCalc::calculate(in).value();
-}
+inline LoanCalc::LoanResult calculated(const LoanCalc::LoanInputs& in) { return LoanCalc::calculate(in).value(); }
 
 // A number from its decimal text, and a number as the nearest double.
 inline BigNumber N(const char* text) { return BigNumber::fromString(QString::fromLatin1(text)); }
 inline double D(const BigNumber& n) { return n.nearestDouble(); }
 
 // $200,000 at 6 % compounded and paid monthly over 360 months.
-inline LoanCalc::LoanInputs referenceLoan()
-{
-    return loan(200000, 6, 360, LoanCalc::Months, LoanCalc::Monthly);
-}
+inline LoanCalc::LoanInputs referenceLoan() { return loan(200000, 6, 360, LoanCalc::Months, LoanCalc::Monthly); }
 
 // The loan analysis of the reference loan (first payment 3/1/24) under the
 // profile name `name`, in the default symbols.
@@ -72,4 +66,4 @@ inline QVector<LoanCalc::TapeLine> referenceTapeBlock(const QString& name)
     };
 }
 
-}  // namespace LoanTest
+}   // namespace LoanTest

@@ -69,8 +69,8 @@ TEST(LoanCsv, NumbersAreWrittenSoTheyReadBackExactly)
     const struct {
         double value;
         const char* text;
-    } forms[] = {{200000, "200000"}, {0.1, "0.1"}, {-1234.5, "-1234.5"}, {6.125, "6.125"}, {1e15, "1000000000000000"},
-                 {1e21, "1e+21"}, {1e-7, "1e-07"}, {0.000001, "0.000001"}};
+    } forms[] = {{200000, "200000"},         {0.1, "0.1"},    {-1234.5, "-1234.5"}, {6.125, "6.125"},
+                 {1e15, "1000000000000000"}, {1e21, "1e+21"}, {1e-7, "1e-07"},      {0.000001, "0.000001"}};
     for (const auto& f : forms)
         EXPECT_EQ(LoanCsv::numberText(f.value), QString::fromLatin1(f.text)) << f.text;
 
@@ -89,12 +89,11 @@ TEST(LoanCsv, TheNumberAtTheStartOfAField)
         double value;
         bool finite;
     } rows[] = {
-        {"12.5", 12.5, true},   {"  -3", -3, true},      {"+2", 2, true},        {".5", 0.5, true},
-        {"7.", 7, true},        {"1e3", 1000, true},     {"1E-2x", 0.01, true},  {"1e", 1, true},
-        {"2e+", 2, true},       {"1,000.50", 1, true},   {"$5", 0, true},        {"abc", 0, true},
-        {"", 0, true},          {"-", 0, true},          {".", 0, true},         {"yes", 0, true},
-        {"inf", 0, true},       {"nan", 0, true},        {"0x1F", 0, true},      {"1e-999", 0, true},
-        {"1e999", 0, false},    {"-1e999", 0, false},
+        {"12.5", 12.5, true}, {"  -3", -3, true},    {"+2", 2, true},  {".5", 0.5, true}, {"7.", 7, true},
+        {"1e3", 1000, true},  {"1E-2x", 0.01, true}, {"1e", 1, true},  {"2e+", 2, true},  {"1,000.50", 1, true},
+        {"$5", 0, true},      {"abc", 0, true},      {"", 0, true},    {"-", 0, true},    {".", 0, true},
+        {"yes", 0, true},     {"inf", 0, true},      {"nan", 0, true}, {"0x1F", 0, true}, {"1e-999", 0, true},
+        {"1e999", 0, false},  {"-1e999", 0, false},
     };
     for (const auto& r : rows) {
         bool finite = !r.finite;
@@ -111,8 +110,8 @@ TEST(LoanCsv, ARecordIsOneLineAndAQuoteMustCloseOnIt)
     QStringList seen;
     while (lines.next(&line))
         seen << QString::number(lines.lineNumber()) + QLatin1Char('|') + line.toString();
-    EXPECT_EQ(seen, (QStringList{"1|a,b", "2|", "3|\"x,y\",\"q\"\"q\",\"c,d\"", "4|last,", "5|  ", "6|\"open",
-                                 "7|next"}));
+    EXPECT_EQ(seen,
+              (QStringList{"1|a,b", "2|", "3|\"x,y\",\"q\"\"q\",\"c,d\"", "4|last,", "5|  ", "6|\"open", "7|next"}));
 
     QStringList fields;
     EXPECT_TRUE(LoanCsv::splitLine(u"\"x,y\",\"q\"\"q\",\"c,d\"", &fields));
@@ -150,8 +149,8 @@ TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
         {"20 fields", file({twenty, LoanCsv::recordLine(quotedSample())}), false, 0},
         {"blank first line", file({QString(), LoanCsv::header(), LoanCsv::recordLine(quotedSample())}), false, 0},
         {"a record as header", file({LoanCsv::recordLine(quotedSample())}), true, 0},
-        {"quote open on the header", file({QStringLiteral("\"") + LoanCsv::header(), LoanCsv::recordLine(quotedSample())}),
-         false, 0},
+        {"quote open on the header",
+         file({QStringLiteral("\"") + LoanCsv::header(), LoanCsv::recordLine(quotedSample())}), false, 0},
     };
     for (const auto& c : cases) {
         const LoanCsv::ParsedFile parsed = LoanCsv::parse(c.data);
@@ -165,12 +164,11 @@ TEST(LoanCsv, RecordLinesReadBackByPosition)
 {
     LoanProfile odd = quotedSample();
     odd.name = QStringLiteral("There, \"quoted\" and on");
-    const QString data = file({LoanCsv::header(), LoanCsv::recordLine(quotedSample()), QString(),
-                                  QStringLiteral("Short,1.7,100,5,12.5"), QStringLiteral("  "),
-                                  QStringLiteral("Signs,-0.5,,,12,1,9,x,-1,,,,,,,,,,,extra,fields"),
-                                  QStringLiteral("Words,yes,1e999,5"), LoanCsv::recordLine(odd),
-                                  QStringLiteral("Huge,1e19")},
-                                 "\r\n");
+    const QString data =
+        file({LoanCsv::header(), LoanCsv::recordLine(quotedSample()), QString(), QStringLiteral("Short,1.7,100,5,12.5"),
+              QStringLiteral("  "), QStringLiteral("Signs,-0.5,,,12,1,9,x,-1,,,,,,,,,,,extra,fields"),
+              QStringLiteral("Words,yes,1e999,5"), LoanCsv::recordLine(odd), QStringLiteral("Huge,1e19")},
+             "\r\n");
     const LoanCsv::ParsedFile parsed = LoanCsv::parse(data);
     ASSERT_TRUE(parsed.validHeader);
     ASSERT_EQ(parsed.rows.size(), 4);
@@ -200,9 +198,10 @@ TEST(LoanCsv, RecordLinesReadBackByPosition)
 
     ASSERT_EQ(parsed.refused.size(), 2);
     EXPECT_EQ(parsed.refused.at(0).line, 7);
-    EXPECT_TRUE(parsed.refused.at(0).reason.contains(QStringLiteral("Amount Financed \"1e999\""))) << parsed.refused.at(0).reason.toStdString();
+    EXPECT_TRUE(parsed.refused.at(0).reason.contains(QStringLiteral("Amount Financed \"1e999\"")))
+        << parsed.refused.at(0).reason.toStdString();
     EXPECT_EQ(parsed.refused.at(1).line, 9);
     EXPECT_TRUE(parsed.refused.at(1).reason.contains(QStringLiteral("Locked \"1e19\"")));
 }
 
-}  // namespace
+}   // namespace

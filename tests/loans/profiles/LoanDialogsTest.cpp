@@ -41,7 +41,8 @@ TEST_F(LoanDialogsTest, BothDialogsShareOneLayout)
         else
             d = std::make_unique<Window_AddLoanProfile>(store);
         activate(*d);
-        EXPECT_EQ(d->windowTitle(), rename ? QStringLiteral("Rename Loan Profile") : QStringLiteral("Add Loan Profile"));
+        EXPECT_EQ(d->windowTitle(),
+                  rename ? QStringLiteral("Rename Loan Profile") : QStringLiteral("Add Loan Profile"));
         EXPECT_EQ(d->size(), QSize(300, 118));
         EXPECT_EQ(d->minimumSize(), d->maximumSize());
         EXPECT_EQ(d->Label1->text(), QStringLiteral("Enter name of loan"));
@@ -56,7 +57,8 @@ TEST_F(LoanDialogsTest, BothDialogsShareOneLayout)
             QTest::keyClicks(d->TextField_LoanName, QStringLiteral("Lake house"));
         else
             QTest::keyClicks(d->TextField_LoanName, QStringLiteral("Bob's \"car\", 2021"));
-        WindowTestKit::screenshot(d.get(), rename ? QStringLiteral("loan_rename_dialog") : QStringLiteral("loan_add_dialog"));
+        WindowTestKit::screenshot(d.get(),
+                                  rename ? QStringLiteral("loan_rename_dialog") : QStringLiteral("loan_add_dialog"));
     }
 }
 
@@ -200,4 +202,4 @@ TEST_F(LoanDialogsTest, ARefusedRenameShowsTheReasonInAMessageBox)
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", id), QStringLiteral("Keep"));
 }
 
-}  // namespace
+}   // namespace

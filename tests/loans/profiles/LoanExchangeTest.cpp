@@ -16,7 +16,10 @@ namespace {
 class LoanExchangeTest : public LoanWidgetTest {
 protected:
     QString path(const char* name) { return QDir(TestEnv::homeDir()).filePath(QString::fromLatin1(name)); }
-    QString remembered() { return App::instance().GetPrefs(QStringLiteral("LoanExportFolder"), QStringLiteral("<none>")); }
+    QString remembered()
+    {
+        return App::instance().GetPrefs(QStringLiteral("LoanExportFolder"), QStringLiteral("<none>"));
+    }
     QByteArray contents(const QString& file)
     {
         QFile f(file);
@@ -228,6 +231,7 @@ TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
     QByteArray manyLines = header;
     for (int i = 0; i < 100'000; ++i)
         manyLines += "x\n";
+    // clang-format off
     const struct {
         const char* file;
         QByteArray bytes;   // nothing written when null: a pipe or a link
@@ -270,6 +274,7 @@ TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
          {"Good one", "Good two", QStringLiteral("Mid") + QChar(0xFEFF) + QStringLiteral("mark")},
          "Success!|3 loans have been imported successfully from %1"},
     };
+    // clang-format on
     for (const auto& r : rows) {
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Loans")));
         if (!r.bytes.isNull())
@@ -283,4 +288,4 @@ TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
     }
 }
 
-}  // namespace
+}   // namespace

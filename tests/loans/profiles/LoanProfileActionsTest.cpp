@@ -94,4 +94,4 @@ TEST_F(LoanProfileActionsTest, ARefusedDeletionIsReportedAndTheRestStillGo)
     EXPECT_EQ(ids(), QString::number(b));
 }
 
-}  // namespace
+}   // namespace

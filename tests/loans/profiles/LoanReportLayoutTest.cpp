@@ -94,8 +94,9 @@ TEST(LoanReportLayout, TheAnalysisLinesFollowTheLoansKind)
     vehicle.vehiclePriceValue = -1;   // a negative vehicle price still prints its block
     vehicle.salesTaxRate = QStringLiteral("7.2500%");
     LoanReportData neither = monthlyLoan();
-    neither.homePriceValue = -5;      // a negative home price is no home loan
+    neither.homePriceValue = -5;   // a negative home price is no home loan
 
+    // clang-format off
     const struct {
         const char* what;
         LoanReportData data;
@@ -120,6 +121,7 @@ TEST(LoanReportLayout, TheAnalysisLinesFollowTheLoansKind)
           {"Total Numer of Payments:", 13}, {"Yearly Principal + Interest:", 14}, {"Principal Amount:", 16},
           {"Finance Charges:", 17}, {"Total Cost:", 18}}},
     };
+    // clang-format on
     const Geometry g = geometry(fixedPitch());
     for (const auto& c : cases) {
         const QList<Page> pages = LoanReportLayout::pages(c.data, fixedPitch(), {}, {});
@@ -135,7 +137,7 @@ TEST(LoanReportLayout, TheAnalysisLinesFollowTheLoansKind)
     EXPECT_DOUBLE_EQ(title->y, 36);
     const Text* duration = find(page, QStringLiteral("360 Months"));
     ASSERT_TRUE(duration);
-    EXPECT_DOUBLE_EQ(duration->x, 36 + 10 * 18);         // thirty characters in
+    EXPECT_DOUBLE_EQ(duration->x, 36 + 10 * 18);   // thirty characters in
     EXPECT_EQ(duration->style, Style::Body);
     EXPECT_DOUBLE_EQ(duration->y, 36 + 7 * 14);
 }
@@ -145,7 +147,8 @@ TEST(LoanReportLayout, EveryPageEndsWithItsFooter)
     LoanReportData d = monthlyLoan();
     d.printSchedule = true;
     d.schedule = scheduleRows(60);
-    const QList<Page> pages = LoanReportLayout::pages(d, fixedPitch(), {}, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<Page> pages =
+        LoanReportLayout::pages(d, fixedPitch(), {}, {}, QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_EQ(pages.size(), 3);
     for (int p = 0; p < pages.size(); ++p) {
         const QString label = QStringLiteral("Page %1").arg(p + 1);
@@ -180,7 +183,8 @@ TEST(LoanReportLayout, TheChartsStandAtTheRightToThePiesScale)
     EXPECT_EQ(line.rect.top(), pie.rect.bottom());
 
     d.printCharts = false;
-    EXPECT_TRUE(LoanReportLayout::pages(d, fixedPitch(), QSizeF(356, 214), QSizeF(360, 199)).first().pictures.isEmpty());
+    EXPECT_TRUE(
+        LoanReportLayout::pages(d, fixedPitch(), QSizeF(356, 214), QSizeF(360, 199)).first().pictures.isEmpty());
 }
 
 TEST(LoanReportLayout, ScheduleRowsFillLinesFourToTheLastButOne)
@@ -190,11 +194,9 @@ TEST(LoanReportLayout, ScheduleRowsFillLinesFourToTheLastButOne)
         int pages;
         int rowsOnLastPage;
     } cases[] = {
-        {0, 2, 0},     // heading and footer only
-        {46, 2, 46},
-        {47, 3, 0},    // a full page is followed by one holding only the heading
-        {48, 3, 1},
-        {94, 4, 0},
+        {0, 2, 0},                 // heading and footer only
+        {46, 2, 46}, {47, 3, 0},   // a full page is followed by one holding only the heading
+        {48, 3, 1},  {94, 4, 0},
     };
     for (const auto& c : cases) {
         LoanReportData d = monthlyLoan();
@@ -260,4 +262,4 @@ TEST(LoanReportLayout, ScheduleColumnsPaddingAndYearRows)
     EXPECT_EQ(numberCells, 0);   // a year row has no payment number
 }
 
-}  // namespace
+}   // namespace

@@ -40,7 +40,8 @@ LoanReportData referenceLoan()
         d.schedule.append({QString::number(n), QStringLiteral("%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(year),
                            money(principal), money(interest), money(balance)});
         if (month == 12 || n == 360) {
-            d.schedule.append({QString(), QString::number(year), money(yearPrincipal), money(yearInterest), money(balance)});
+            d.schedule.append(
+                {QString(), QString::number(year), money(yearPrincipal), money(yearInterest), money(balance)});
             yearPrincipal = yearInterest = 0;
         }
     }
@@ -78,16 +79,16 @@ TEST_F(LoanReportTest, TheReferenceLoanPrintsItsAnalysisChartsAndSchedule)
     dialogs->printPdfPath = pdf;
     const LoanReportData data = referenceLoan();
     ASSERT_EQ(data.schedule.size(), 391);   // 360 payments, 31 calendar years
-    ASSERT_TRUE(LoanReport::print(data, chart(356, 214, QColor(0x08, 0x85, 0xC2)), chart(360, 199, QColor(0xFB, 0xB1, 0x32)),
-                                  nullptr));
+    ASSERT_TRUE(LoanReport::print(data, chart(356, 214, QColor(0x08, 0x85, 0xC2)),
+                                  chart(360, 199, QColor(0xFB, 0xB1, 0x32)), nullptr));
 
     const int pages = PdfText::pageCount(pdf);
     ASSERT_GE(pages, 3);
 
     const QString first = pageText(pdf, 1);
     for (const char* text : {"Loan Analysis...", "Loan Name:", "Reference loan", "Amount Financed:", "$200,000.00",
-                             "Duration:", "360 Months", "Monthly Payment:", "$1,199.10", "Total Numer of Payments:", "Total Cost:",
-                             "$431,677.06", "Page 1", "Printed by Abacor on"})
+                             "Duration:", "360 Months", "Monthly Payment:", "$1,199.10", "Total Numer of Payments:",
+                             "Total Cost:", "$431,677.06", "Page 1", "Printed by Abacor on"})
         EXPECT_TRUE(first.contains(QString::fromLatin1(text))) << text << "\n" << first.toStdString();
     EXPECT_LT(first.indexOf(QStringLiteral("Amount Financed:")), first.indexOf(QStringLiteral("Total Cost:")));
     EXPECT_FALSE(first.contains(QStringLiteral("Home Price:")));
@@ -146,4 +147,4 @@ TEST_F(LoanReportTest, WithBothSettingsOffTheReportIsOnePage)
     EXPECT_TRUE(PdfText::images(pdf).isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -58,4 +58,4 @@ inline LoanReportData referenceReport()
     return d;
 }
 
-}  // namespace LoanSamples
+}   // namespace LoanSamples

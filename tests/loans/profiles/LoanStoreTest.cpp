@@ -31,7 +31,8 @@ TEST_F(LoanStoreTest, ListsByNameInByteOrderWithUnnamedProfilesFirst)
     EXPECT_EQ(entries.at(3).name, QStringLiteral("beta"));
     EXPECT_EQ(entries.at(4).name, QStringLiteral("beta"));
     EXPECT_NE(entries.at(3).id, entries.at(4).id);
-    EXPECT_TRUE((entries.at(3).id == beta && entries.at(4).id == twin) || (entries.at(3).id == twin && entries.at(4).id == beta));
+    EXPECT_TRUE((entries.at(3).id == beta && entries.at(4).id == twin) ||
+                (entries.at(3).id == twin && entries.at(4).id == beta));
 }
 
 TEST_F(LoanStoreTest, ANewProfileHoldsOnlyItsNameAndAnUnlockedFlag)
@@ -43,7 +44,8 @@ TEST_F(LoanStoreTest, ANewProfileHoldsOnlyItsNameAndAnUnlockedFlag)
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", id), name);
     EXPECT_EQ(sql("SELECT typeof(Locked) || Locked FROM Loans WHERE ID = %1", id), QStringLiteral("integer0"));
     EXPECT_EQ(sql("SELECT count(*) FROM Loans WHERE ID = %1 AND AmountFinanced IS NULL AND FirstPaymentDate IS NULL "
-                  "AND PMI IS NULL", id),
+                  "AND PMI IS NULL",
+                  id),
               QStringLiteral("1"));
 
     std::optional<LoanProfile> loaded;
@@ -84,7 +86,8 @@ TEST_F(LoanStoreTest, ADurationIsStoredAndReadBackAsTyped)
     values.duration = 2.5;
     values.durationType = 1;
     ASSERT_TRUE(store.saveCalculated(id, values));
-    EXPECT_EQ(sql("SELECT typeof(Duration) || ' ' || Duration FROM Loans WHERE ID = %1", id), QStringLiteral("real 2.5"));
+    EXPECT_EQ(sql("SELECT typeof(Duration) || ' ' || Duration FROM Loans WHERE ID = %1", id),
+              QStringLiteral("real 2.5"));
     std::optional<LoanProfile> loaded;
     ASSERT_TRUE(store.load(id, loaded));
     ASSERT_TRUE(loaded);
@@ -136,6 +139,7 @@ TEST_F(LoanStoreTest, EachFailureNamesItsActionAndTheDatabasesReason)
         "CREATE TRIGGER no_update BEFORE UPDATE ON Loans BEGIN SELECT RAISE(ABORT, 'updates refused'); END;"
         "CREATE TRIGGER no_delete BEFORE DELETE ON Loans BEGIN SELECT RAISE(ABORT, 'deletes refused'); END;")));
     qint64 newId = -7;
+    // clang-format off
     const struct {
         const char* what;
         std::function<DatabaseOutcome()> run;
@@ -149,6 +153,7 @@ TEST_F(LoanStoreTest, EachFailureNamesItsActionAndTheDatabasesReason)
         {"save", [&] { return store.saveCalculated(id, sampleProfile()); }, LoanStore::editFailure(), "updates refused"},
         {"remove", [&] { return store.remove(id); }, LoanStore::deleteFailure(), "deletes refused"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const DatabaseOutcome outcome = c.run();
         EXPECT_FALSE(outcome) << c.what;
@@ -168,12 +173,14 @@ TEST_F(LoanStoreTest, EachFailureNamesItsActionAndTheDatabasesReason)
 
 TEST(LoanProfile, ACodeOutsideItsMenuSelectsTheFirstItem)
 {
+    // clang-format off
     const struct {
         qint64 code;
         int items;
         int item;
     } rows[] = {{0, 4, 0}, {3, 4, 3}, {4, 4, 0}, {7, 4, 0}, {-1, 6, 0}, {5, 6, 5}, {1, 2, 1}, {2, 2, 0},
                 {qint64(1) << 40, 6, 0}};
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_EQ(LoanProfile::menuItem(r.code, r.items), r.item) << r.code;
     LoanProfile p;
@@ -208,4 +215,4 @@ TEST(LoanProfile, NamesRefuseTheEmptyTextControlCharactersAndOverlongText)
         EXPECT_EQ(checkLoanName(r.name), r.check) << r.name.toStdString();
 }
 
-}  // namespace
+}   // namespace

@@ -181,7 +181,7 @@ TEST(LoanFiles, WritesReplaceTheFileAndFailuresSayWhy)
     EXPECT_FALSE(error.isEmpty());
 }
 
-}  // namespace
+}   // namespace
 
 // A first payment in 2050 and one in 1990 keep their century through the
 // file; the two-digit years of an older file still read by the century rule.

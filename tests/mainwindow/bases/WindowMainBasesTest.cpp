@@ -25,10 +25,7 @@ protected:
     // "FF", "26 +/-").
     void type(const QString& keys) { pressKeys(*w, keys); }
 
-    void screenshot(const QString& name)
-    {
-        WindowTestKit::screenshot(w, QStringLiteral("bases_") + name);
-    }
+    void screenshot(const QString& name) { WindowTestKit::screenshot(w, QStringLiteral("bases_") + name); }
 
     Window_Main* w = nullptr;
 };
@@ -44,8 +41,10 @@ TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)
     EXPECT_FALSE(control(w, "ZQ_CalcButton_Dot")->isEnabled());
     EXPECT_TRUE(control(w, "ZQ_CalcButton_Hex")->Pressed());
     EXPECT_FALSE(control(w, "ZQ_CalcButton_Dec")->Pressed());
+    // clang-format off
     const QList<ZQ_CalcButton*> dual = {control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_Per_B"),  control(w, "ZQ_CalcButton_Chg_C"),
                                         control(w, "ZQ_CalcButton_Tax_D"), control(w, "ZQ_CalcButton_SqRt_E"), control(w, "ZQ_CalcButton_Sq_F")};
+    // clang-format on
     const QString letters = "ABCDEF";
     for (int i = 0; i < dual.size(); ++i) {
         EXPECT_TRUE(dual[i]->isEnabled());
@@ -71,12 +70,9 @@ TEST_F(WindowMainBases, DisplayIsReadInTheOldBaseAndWrittenInTheNew)
         const char* base;
         QString shown;
     };
-    const QList<Case> cases = {{"26 +/-", "ZQ_CalcButton_Hex", "-1A"},
-                               {"2.5 +/-", "ZQ_CalcButton_Hex", "-3"},
-                               {"65536", "ZQ_CalcButton_Hex", "1 0000"},
-                               {"255", "ZQ_CalcButton_Bin", "1111 1111"},
-                               {"512", "ZQ_CalcButton_Oct", "1 000"},
-                               {"1234.5", "ZQ_CalcButton_Dec", "1,234.5"}};
+    const QList<Case> cases = {{"26 +/-", "ZQ_CalcButton_Hex", "-1A"},   {"2.5 +/-", "ZQ_CalcButton_Hex", "-3"},
+                               {"65536", "ZQ_CalcButton_Hex", "1 0000"}, {"255", "ZQ_CalcButton_Bin", "1111 1111"},
+                               {"512", "ZQ_CalcButton_Oct", "1 000"},    {"1234.5", "ZQ_CalcButton_Dec", "1,234.5"}};
     for (const Case& c : cases) {
         click(control(w, "ZQ_CalcButton_Dec"));
         click(control(w, "ZQ_CalcButton_AC"));
@@ -97,8 +93,7 @@ TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
     ASSERT_EQ(control(w, "LCD_Main")->Text(), product);
     const BigNumber exact = BigNumber::fromString("1219326311370217952237463801111263526900");
 
-    for (const char* base :
-         {"ZQ_CalcButton_Bin", "ZQ_CalcButton_Oct", "ZQ_CalcButton_Hex"}) {
+    for (const char* base : {"ZQ_CalcButton_Bin", "ZQ_CalcButton_Oct", "ZQ_CalcButton_Hex"}) {
         click(control(w, base));
         EXPECT_FALSE(control(w, "LCD_Main")->Text().contains('*')) << control(w, "LCD_Main")->Text().toStdString();
         EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
@@ -111,7 +106,7 @@ TEST_F(WindowMainBases, LargeWholeNumbersKeepEveryDigitInEveryBase)
     type("+");
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");
     screenshot("binary_large_total");
-    type("=");                   // the sum of that one item
+    type("=");   // the sum of that one item
     EXPECT_TRUE(Globals::bgVAL(QString(), -1) == exact);
 }
 
@@ -140,6 +135,7 @@ TEST_F(WindowMainBases, HugeValuesReadBackAsShownInEveryBase)
     for (int i = 0; i < 255; ++i)
         ulp = ulp / BigNumber(2);
     const BigNumber top = powerOfTwo(emax - 1) * (BigNumber(2) - ulp);
+    // clang-format off
     const QList<std::pair<const char*, BigNumber>> values = {
         {"2^1000", powerOfTwo(1000)},
         {"2^1024 - 2^800", powerOfTwo(1024) - powerOfTwo(800)},
@@ -155,11 +151,16 @@ TEST_F(WindowMainBases, HugeValuesReadBackAsShownInEveryBase)
         {"2^(2^40) * 7", powerOfTwo(std::int64_t(1) << 40) * BigNumber(7)},
         {"top", top},
     };
+    // clang-format on
     for (int base : {10, 16, 2, 8}) {
         Globals::CurrentNumberSystem = base;
         for (const auto& [name, magnitude] : values) {
             for (const BigNumber& v : {magnitude, -magnitude}) {
-                SCOPED_TRACE(QStringLiteral("%1 in base %2%3").arg(name).arg(base).arg(v.isNegative() ? " (negative)" : "").toStdString());
+                SCOPED_TRACE(QStringLiteral("%1 in base %2%3")
+                                 .arg(name)
+                                 .arg(base)
+                                 .arg(v.isNegative() ? " (negative)" : "")
+                                 .toStdString());
                 w->showNumber(v);
                 const QString shown = control(w, "LCD_Main")->Text();
                 const BigNumber back = Globals::bgVAL(shown, base);
@@ -232,16 +233,19 @@ TEST_F(WindowMainBases, EachBaseEnablesOnlyItsDigitKeys)
                                {"ZQ_CalcButton_Oct", "234567"},
                                {"ZQ_CalcButton_Hex", "23456789ABCDEF"},
                                {"ZQ_CalcButton_Dec", "23456789ABCDEF"}};
+    // clang-format off
     const QList<std::pair<QChar, ZQ_CalcButton*>> keys = {
         {'2', control(w, "ZQ_CalcButton_2")},     {'3', control(w, "ZQ_CalcButton_3")},      {'4', control(w, "ZQ_CalcButton_4")},
         {'5', control(w, "ZQ_CalcButton_5")},     {'6', control(w, "ZQ_CalcButton_6")},      {'7', control(w, "ZQ_CalcButton_7")},
         {'8', control(w, "ZQ_CalcButton_8")},     {'9', control(w, "ZQ_CalcButton_9")},      {'A', control(w, "ZQ_CalcButton_Inv_A")},
         {'B', control(w, "ZQ_CalcButton_Per_B")}, {'C', control(w, "ZQ_CalcButton_Chg_C")},  {'D', control(w, "ZQ_CalcButton_Tax_D")},
         {'E', control(w, "ZQ_CalcButton_SqRt_E")}, {'F', control(w, "ZQ_CalcButton_Sq_F")}};
+    // clang-format on
     for (const Case& c : cases) {
         click(control(w, c.key));
         for (const auto& [name, key] : keys)
-            EXPECT_EQ(key->isEnabled(), c.usable.contains(name)) << control(w, c.key)->Text().toStdString() << " " << name.toLatin1();
+            EXPECT_EQ(key->isEnabled(), c.usable.contains(name))
+                << control(w, c.key)->Text().toStdString() << " " << name.toLatin1();
         EXPECT_TRUE(control(w, "ZQ_CalcButton_0")->isEnabled());
         EXPECT_TRUE(control(w, "ZQ_CalcButton_1")->isEnabled());
     }
@@ -340,7 +344,8 @@ TEST_F(WindowMainBases, TheViewEndsWhenTheWindowLosesFocus)
 
 void pointerEnters(QWidget* widget)
 {
-    QEnterEvent enter(QPointF(5, 5), widget->mapTo(widget->window(), QPointF(5, 5)), widget->mapToGlobal(QPointF(5, 5)));
+    QEnterEvent enter(QPointF(5, 5), widget->mapTo(widget->window(), QPointF(5, 5)),
+                      widget->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(widget, &enter);
 }
 
@@ -358,7 +363,8 @@ TEST_F(WindowMainBases, MagnifierOverANegativeDisplayOnly)
     type("1 +/-");
     pointerEnters(control(w, "LCD_Main"));
     EXPECT_EQ(control(w, "LCD_Main")->cursor().shape(), Qt::BitmapCursor);
-    WindowTestKit::screenshot(control(w, "LCD_Main")->cursor().pixmap().scaled(96, 96).toImage(), QStringLiteral("bases_magnifier"));
+    WindowTestKit::screenshot(control(w, "LCD_Main")->cursor().pixmap().scaled(96, 96).toImage(),
+                              QStringLiteral("bases_magnifier"));
     pointerLeaves(control(w, "LCD_Main"));
     EXPECT_EQ(control(w, "LCD_Main")->cursor().shape(), Qt::ArrowCursor);
 }
@@ -377,4 +383,4 @@ TEST_F(WindowMainBases, NoComplementViewInBaseTenOrForPositiveValues)
     QTest::mouseRelease(control(w, "LCD_Main"), Qt::LeftButton);
 }
 
-}  // namespace
+}   // namespace

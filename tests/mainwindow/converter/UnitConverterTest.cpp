@@ -24,8 +24,8 @@ TEST(UnitConverter, FeetToEveryLengthUnit)
 {
     EXPECT_EQ(rowTexts("Length", "Feet", "2"),
               (QStringList{"Inches: 24", "Feet: 2", "Yards: 0.6667", "Miles: 0.0004", "Millimeters: 609.6",
-                           "Centimeters: 60.96", "Meters: 0.6096", "Kilometers: 0.0006",
-                           "Nautical Miles: 0.0003", "Light Years: 0"}));
+                           "Centimeters: 60.96", "Meters: 0.6096", "Kilometers: 0.0006", "Nautical Miles: 0.0003",
+                           "Light Years: 0"}));
 }
 
 TEST(UnitConverter, RowsOfOtherCategories)
@@ -115,4 +115,4 @@ TEST(UnitConverter, UnknownCategoryOrUnitConvertsNothing)
     EXPECT_FALSE(UnitConverter::convert("Temperature", "Fehrenheit", BigNumber(1)).has_value());
 }
 
-}  // namespace
+}   // namespace

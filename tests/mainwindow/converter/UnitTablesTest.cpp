@@ -29,7 +29,7 @@ struct Category {
 const QList<Category>& exactSizes()
 {
     static const QList<Category> c = {
-        {"Length",  // inches
+        {"Length",   // inches
          {{"Inches", "1", "1"},
           {"Feet", "12", "1"},
           {"Yards", "36", "1"},
@@ -40,7 +40,7 @@ const QList<Category>& exactSizes()
           {"Kilometers", "5000000", "127"},
           {"Nautical Miles", "9260000", "127"},
           {"Light Years", "47303652362904000000", "127"}}},
-        {"Volume",  // teaspoons; 1 cubic inch = 256/77 tsp, 1 ml = 256000000/1261803928 tsp
+        {"Volume",   // teaspoons; 1 cubic inch = 256/77 tsp, 1 ml = 256000000/1261803928 tsp
          {{"Teaspoons", "1", "1"},
           {"Tablespoons", "3", "1"},
           {"Fluid Ounces", "6", "1"},
@@ -55,7 +55,7 @@ const QList<Category>& exactSizes()
           {"Liters", "256000000000", "1261803928"},
           {"Cu.Meters", "256000000000000", "1261803928"},
           {"Bushels", "55050752", "7700"}}},
-        {"Weight",  // grams
+        {"Weight",   // grams
          {{"Ounce", "28349523125", "1000000000"},
           {"Pounds", "45359237", "100000"},
           {"Tons", "90718474", "100"},
@@ -65,7 +65,7 @@ const QList<Category>& exactSizes()
           {"Metric Tons", "1000000", "1"},
           {"Stones", "635029318", "100000"},
           {"Carats", "1", "5"}}},
-        {"Area",  // square feet; 1 m^2 = 100000000/9290304 sq ft
+        {"Area",   // square feet; 1 m^2 = 100000000/9290304 sq ft
          {{"Sq.Inches", "1", "144"},
           {"Sq.Feet", "1", "1"},
           {"Sq.Yards", "9", "1"},
@@ -76,7 +76,7 @@ const QList<Category>& exactSizes()
           {"Sq.Kilometers", "100000000000000", "9290304"},
           {"Hectares", "1000000000000", "9290304"},
           {"Acres", "43560", "1"}}},
-        {"Speed",  // kilometres per hour
+        {"Speed",   // kilometres per hour
          {{"Inches/Sec", "9144", "100000"},
           {"Feet/Sec", "109728", "100000"},
           {"Feet/Min", "18288", "1000000"},
@@ -87,7 +87,7 @@ const QList<Category>& exactSizes()
           {"Kilometers/Hr", "1", "1"},
           {"Knots", "1852", "1000"},
           {"Mach", "12348", "10"}}},
-        {"Time",  // minutes
+        {"Time",   // minutes
          {{"Seconds", "1", "60"},
           {"Minutes", "1", "1"},
           {"Hours", "60", "1"},
@@ -95,7 +95,7 @@ const QList<Category>& exactSizes()
           {"Weeks", "10080", "1"},
           {"Months (30 Days)", "43200", "1"},
           {"Years (365 Days)", "525600", "1"}}},
-        {"Data Storage",  // bytes
+        {"Data Storage",   // bytes
          {{"Bit", "1", "8"},
           {"Nibble", "1", "2"},
           {"Byte", "1", "1"},
@@ -114,7 +114,7 @@ const QList<Category>& exactSizes()
           {"Terabit (Tb)", "137438953472", "1"},
           {"Terabyte-Binary (TiB)", "1099511627776", "1"},
           {"Terabyte-Decimal (TB)", "1000000000000", "1"}}},
-        {"Data Transfer",  // bytes per second
+        {"Data Transfer",   // bytes per second
          {{"Bits/Second (bps)", "1", "8"},
           {"Bytes/Second (Bps)", "1", "1"},
           {"Kilobits/Second (Kbps)", "125", "1"},
@@ -129,10 +129,7 @@ const QList<Category>& exactSizes()
     return c;
 }
 
-BigNumber integer(const char* text)
-{
-    return BigNumber::fromString(QString::fromLatin1(text), 10);
-}
+BigNumber integer(const char* text) { return BigNumber::fromString(QString::fromLatin1(text), 10); }
 
 // |actual - expected| within 2^-240 of expected (256-bit arithmetic leaves
 // at most a couple of units in the last place).
@@ -149,8 +146,8 @@ TEST(UnitTables, CategoriesAndUnitsInMenuOrder)
     QStringList names;
     for (const auto& c : UnitTables::categories())
         names.append(c.name);
-    EXPECT_EQ(names, (QStringList{"Temperature", "Length", "Volume", "Weight", "Area", "Speed", "Time",
-                                  "Data Storage", "Data Transfer"}));
+    EXPECT_EQ(names, (QStringList{"Temperature", "Length", "Volume", "Weight", "Area", "Speed", "Time", "Data Storage",
+                                  "Data Transfer"}));
     EXPECT_EQ(UnitTables::category("Temperature")->units, (QStringList{"Fahrenheit", "Celsius", "Kelvin"}));
     EXPECT_TRUE(UnitTables::category("Temperature")->byFormula);
 
@@ -176,10 +173,10 @@ TEST(UnitTables, EveryFactorIsTheExactRatioOfTheTwoSizes)
             const QList<BigNumber> row = UnitTables::factorRow(c.name, i);
             ASSERT_EQ(row.size(), c.sizes.size()) << c.name << " " << c.sizes[i].unit;
             for (int j = 0; j < c.sizes.size(); ++j) {
-                const BigNumber expected = (integer(c.sizes[i].numerator) * integer(c.sizes[j].denominator))
-                                           / (integer(c.sizes[i].denominator) * integer(c.sizes[j].numerator));
-                EXPECT_TRUE(nearlyEqual(row[j], expected)) << c.name << ": " << c.sizes[i].unit << " -> "
-                                                           << c.sizes[j].unit;
+                const BigNumber expected = (integer(c.sizes[i].numerator) * integer(c.sizes[j].denominator)) /
+                                           (integer(c.sizes[i].denominator) * integer(c.sizes[j].numerator));
+                EXPECT_TRUE(nearlyEqual(row[j], expected))
+                    << c.name << ": " << c.sizes[i].unit << " -> " << c.sizes[j].unit;
                 if (i == j)
                     EXPECT_EQ(row[j], BigNumber(1)) << c.sizes[i].unit;
                 else
@@ -202,7 +199,8 @@ TEST(UnitTables, FactorsWrittenOut)
     const QList<Row> rows = {
         {"Length", "Feet", "Meters", "0.3048"},
         {"Length", "Light Years", "Kilometers", "9460730472580.8"},
-        {"Length", "Nautical Miles", "Feet", "6076.1154855643044619422572178477690288713910761154855643044619422572178477690"},
+        {"Length", "Nautical Miles", "Feet",
+         "6076.1154855643044619422572178477690288713910761154855643044619422572178477690"},
         {"Speed", "Mach", "Meters/Min", "20580"},
         {"Speed", "Mach", "Meters/Sec", "343"},
         {"Speed", "Knots", "Kilometers/Hr", "1.852"},
@@ -214,7 +212,8 @@ TEST(UnitTables, FactorsWrittenOut)
         {"Weight", "Grams", "Carats", "5"},
         {"Area", "Acres", "Sq.Meters", "4046.8564224"},
         {"Area", "Sq.Miles", "Acres", "640"},
-        {"Time", "Years (365 Days)", "Weeks", "52.142857142857142857142857142857142857142857142857142857142857142857142857143"},
+        {"Time", "Years (365 Days)", "Weeks",
+         "52.142857142857142857142857142857142857142857142857142857142857142857142857143"},
         {"Data Storage", "Kilobyte-Binary (KiB)", "Bit", "8192"},
         {"Data Storage", "Terabyte-Decimal (TB)", "Terabyte-Binary (TiB)", "0.9094947017729282379150390625"},
         {"Data Storage", "Megabyte-Decimal (MB)", "Megabyte-Binary (MiB)", "0.95367431640625"},
@@ -252,4 +251,4 @@ TEST(UnitTables, SizeTextsAreReadExactly)
     EXPECT_EQ(ml.denominator, BigNumber(16387064));
 }
 
-}  // namespace
+}   // namespace

@@ -27,10 +27,7 @@ protected:
     // Types with the on-screen keys, in the key-script language ("2", "FF").
     void type(const QString& keys) { pressKeys(*w, keys); }
 
-    void screenshot(const QString& name)
-    {
-        WindowTestKit::screenshot(w, QStringLiteral("bases_") + name);
-    }
+    void screenshot(const QString& name) { WindowTestKit::screenshot(w, QStringLiteral("bases_") + name); }
 
     // The tape rows the conversion added.
     QStringList convert(const QStringList& path)
@@ -77,9 +74,9 @@ TEST_F(WindowMainConverter, MenuListsTheNineCategories)
     MenuRecorder& menu = *recorder;
     DialogService::install(std::move(recorder));
     click(control(w, "ZQ_CalcButton_Conv"));
-    EXPECT_EQ(menu.items, (QStringList{"Convert From 1,234.5", "-", "Temperature (3)", "Length (10)", "Volume (14)",
-                                       "Weight (9)", "Area (10)", "Speed (10)", "Time (7)", "Data Storage (18)",
-                                       "Data Transfer (10)"}));
+    EXPECT_EQ(menu.items,
+              (QStringList{"Convert From 1,234.5", "-", "Temperature (3)", "Length (10)", "Volume (14)", "Weight (9)",
+                           "Area (10)", "Speed (10)", "Time (7)", "Data Storage (18)", "Data Transfer (10)"}));
     EXPECT_EQ(menu.lengthUnits.first(), "Inches/Length");
     EXPECT_EQ(menu.lengthUnits.last(), "Light Years/Length");
     WindowTestKit::screenshot(menu.picture, QStringLiteral("bases_converter_menu"));
@@ -135,7 +132,8 @@ TEST_F(WindowMainConverter, AcceleratorsTheDesktopAddsToTheMenuChangeNoRow)
     type("2");
     accelerating.menuAnswers.push_back({"Length", "Feet"});
     click(control(w, "ZQ_CalcButton_Conv"));
-    const QStringList feet = control<TapeList>(w, "Listbox_Tape")->rows().mid(control<TapeList>(w, "Listbox_Tape")->RowCount() - 12);
+    const QStringList feet =
+        control<TapeList>(w, "Listbox_Tape")->rows().mid(control<TapeList>(w, "Listbox_Tape")->RowCount() - 12);
     EXPECT_EQ(feet.first(), "<RC2>(Length) Feet: 2");
     EXPECT_TRUE(feet.contains("<RC0><B>Inches: </B>24"));
     EXPECT_EQ(feet.last(), "");
@@ -223,4 +221,4 @@ TEST_F(WindowMainConverter, DismissingTheMenuChangesNothing)
     EXPECT_EQ(dialogs->menusShown.size(), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -10,7 +10,11 @@ using namespace DisplayText;
 
 TEST(InsertCharsIntoString, GroupsFromTheRight)
 {
-    struct Case { QString source, chars; int interval; QString expected; };
+    struct Case {
+        QString source, chars;
+        int interval;
+        QString expected;
+    };
     const Case cases[] = {
         {"1234567", ",", 3, "1,234,567"},
         {"123", ",", 3, "123"},
@@ -29,7 +33,9 @@ TEST(InsertCharsIntoString, GroupsFromTheRight)
 
 TEST(LCDTextCleaned, ReadsTheDisplayBackAsANumberText)
 {
-    struct Case { QString text, decimal, thousands, currency, expected; };
+    struct Case {
+        QString text, decimal, thousands, currency, expected;
+    };
     const Case cases[] = {
         {"1.234,5", ",", ".", "$", "1234.5"},
         {"7FFF FFFF", ".", ",", "$", "7FFFFFFF"},

@@ -87,7 +87,7 @@ TEST_F(KeysTest, TaxOnAKeyedAmountAndOnATotal)
     EXPECT_EQ(display(), "108");
     EXPECT_EQ(tag(), "+Tax");
     EXPECT_FALSE(typing());
-    EXPECT_TRUE(newTapeRows().isEmpty());   // the tax key writes no row
+    EXPECT_TRUE(newTapeRows().isEmpty());                           // the tax key writes no row
     EXPECT_TRUE(historyAfterPlus().endsWith("100 + 8 (Tax) + "));   // the amount and its tax
 
     press(control(w, "ZQ_CalcButton_AC"));
@@ -147,7 +147,11 @@ TEST_F(KeysTest, ChangeIsWorkedOutFromTheTotalAsShown)
     // With two places the tape must add up: the amount less the total as
     // printed, not less the total's hidden further digits.
     chooseDecimals("2 (0.00)");
-    struct Case { const char* keys; const char* total; const char* change; };
+    struct Case {
+        const char* keys;
+        const char* total;
+        const char* change;
+    };
     const Case cases[] = {
         {"1/3=C", "0.33", "0.00"},          // nothing keyed: no change, not -0.00
         {"43.27/2=25C", "21.64", "3.36"},   // 21.635 shown as 21.64
@@ -174,7 +178,12 @@ TEST_F(KeysTest, ChangeNeedsATotal)
 
 TEST_F(KeysTest, FunctionKeys)
 {
-    struct Case { const char* keys; const char* shown; const char* tag; double operand; };
+    struct Case {
+        const char* keys;
+        const char* shown;
+        const char* tag;
+        double operand;
+    };
     const QString root = App::instance().aSquareRt;
     const QString square = App::instance().aXSquared;
     const Case cases[] = {
@@ -197,10 +206,10 @@ TEST_F(KeysTest, FunctionKeys)
         EXPECT_FALSE(typing());
         // The next operator notes the key's operand.
         const QString number = QString::number(c.operand, 'g', QLocale::FloatingPointShortest);
-        const QString note = expectedTag == root ? "(" + root + number + ")"
-                             : expectedTag == square ? "(" + number + App::instance().aSquared + ")"
-                             : expectedTag == "1/x" ? "(1/" + number + ")"
-                                                    : "(" + number + "%)";
+        const QString note = expectedTag == root   ? "(" + root + number + ")"
+                           : expectedTag == square ? "(" + number + App::instance().aSquared + ")"
+                           : expectedTag == "1/x"  ? "(1/" + number + ")"
+                                                   : "(" + number + "%)";
         EXPECT_TRUE(historyAfterPlus().contains(note)) << note.toStdString();
     }
 }
@@ -208,7 +217,10 @@ TEST_F(KeysTest, FunctionKeys)
 TEST_F(KeysTest, RefusedInputsChangeNothing)
 {
     // The square root of a negative, the reciprocal of zero.
-    struct Case { const char* keys; const char* key; };
+    struct Case {
+        const char* keys;
+        const char* key;
+    };
     const Case cases[] = {{"4 +/-", "E"}, {"0", "A"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -232,8 +244,9 @@ TEST_F(KeysTest, ValuesBeyondADoubleChangeNothing)
     type("1" + QString(31, '0') + "FFFF");
     ASSERT_EQ(display(), "1e+496");
     const QString before = tag();
-    for (ZQ_CalcButton* key : {control(w, "ZQ_CalcButton_Per_B"), control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_SqRt_E"),
-                               control(w, "ZQ_CalcButton_Sq_F"), control(w, "ZQ_CalcButton_Tax_D")}) {
+    for (ZQ_CalcButton* key :
+         {control(w, "ZQ_CalcButton_Per_B"), control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_SqRt_E"),
+          control(w, "ZQ_CalcButton_Sq_F"), control(w, "ZQ_CalcButton_Tax_D")}) {
         press(key);
         EXPECT_EQ(display(), "1e+496");
         EXPECT_EQ(tag(), before);
@@ -293,9 +306,9 @@ TEST_F(KeysTest, DecimalsChangeShowsTheFullValueOfAResult)
 {
     struct Case {
         const char* name;
-        const char* keys;                    // typed after AC at two places
-        std::function<void()> then;          // the key pressed before the change
-        BigNumber value;                     // what the display stands for
+        const char* keys;             // typed after AC at two places
+        std::function<void()> then;   // the key pressed before the change
+        BigNumber value;              // what the display stands for
     };
     const BigNumber fourSevenths = BigNumber(4) / BigNumber(7);
     setTaxRate(6.875);

@@ -29,22 +29,25 @@ TEST_F(TypingTest, DigitsAreGroupedAndTheClearKeyShowsCE)
 
 TEST_F(TypingTest, EntryRules)
 {
-    struct Case { const char* keys; const char* shown; };
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"0", "0"},                     // a typed zero replaces the zero shown
-        {"005", "5"},                   // no leading zeros
-        {".5", ".5"},                   // the point may come first
-        {"1.2.3", "1.23"},              // a second point is ignored
-        {"1.50", "1.50"},               // an entry keeps its trailing zeros
+        {"0", "0"},          // a typed zero replaces the zero shown
+        {"005", "5"},        // no leading zeros
+        {".5", ".5"},        // the point may come first
+        {"1.2.3", "1.23"},   // a second point is ignored
+        {"1.50", "1.50"},    // an entry keeps its trailing zeros
         {"1234.5678", "1,234.5678"},
-        {"123 DEL", "12"},              // DEL drops the last character
+        {"123 DEL", "12"},   // DEL drops the last character
         {"1. DEL", "1"},
-        {"7 DEL", "0"},                 // down to zero, still typing
+        {"7 DEL", "0"},   // down to zero, still typing
         {"7 DEL 5", "5"},
         {"12.34 DEL DEL DEL DEL DEL", "0"},
-        {"5 +/- DEL", "0"},             // the sign alone shows as zero
+        {"5 +/- DEL", "0"},   // the sign alone shows as zero
         {"5 +/- DEL 3", "3"},
-        {".5 +/- DEL", "-."},           // the sign stays while the point does
+        {".5 +/- DEL", "-."},   // the sign stays while the point does
         {".5 +/- DEL 7", "-.7"},
     };
     for (const Case& c : cases) {
@@ -150,11 +153,11 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
     press(control(w, "ZQ_CalcButton_Floats"));   // nothing chosen this time
     ASSERT_EQ(dialogs->menus.size(), 2);
     const QList<RecordingDialogService::Item> items = dialogs->menus.last();
-    const QStringList captions = {"Floating", "0 (0)", "1 (0.0)", "2 (0.00)", "3 (0.000)", "4 (0.0000)",
-                                  "5 (0.00000)", "6 (0.000000)", "7 (0.0000000)", "8 (0.00000000)", "-",
-                                  "Round Decimal", "Auto Decimal", "Digit Grouping (,)"};
-    const QStringList names = {"Floating", "F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "",
-                               "RoundDecimal", "AutoDecimal", "DigitGrouping"};
+    const QStringList captions = {"Floating",   "0 (0)",         "1 (0.0)",      "2 (0.00)",          "3 (0.000)",
+                                  "4 (0.0000)", "5 (0.00000)",   "6 (0.000000)", "7 (0.0000000)",     "8 (0.00000000)",
+                                  "-",          "Round Decimal", "Auto Decimal", "Digit Grouping (,)"};
+    const QStringList names = {"Floating", "F0", "F1", "F2", "F3",           "F4",          "F5",
+                               "F6",       "F7", "F8", "",   "RoundDecimal", "AutoDecimal", "DigitGrouping"};
     ASSERT_EQ(items.size(), 14);
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(i);
@@ -226,7 +229,10 @@ TEST_F(TypingTest, APastedNumberInScientificFormIsNotExtended)
 {
     // A digit or DEL would change the exponent (1e+2005, 1e+20): a digit
     // begins a new entry and DEL leaves the number alone.
-    struct Case { const char* keys; const char* shown; };
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
     const Case cases[] = {{"5", "5"}, {".5", ".5"}, {"DEL", "1e+200"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -245,11 +251,14 @@ TEST_F(TypingTest, ChoosingASettingShowsTheShownResultAgain)
     // Results that are not the running total stay on the display, in the
     // new form.
     setTaxRate(8);
-    struct Case { const char* keys; const char* shown; };
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"7+2E", "1.41"},        // square root
-        {"7+100D", "108.00"},    // amount with tax
-        {"20+30=120C", "70.00"}, // change due
+        {"7+2E", "1.41"},          // square root
+        {"7+100D", "108.00"},      // amount with tax
+        {"20+30=120C", "70.00"},   // change due
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -306,11 +315,12 @@ TEST_F(TypingTest, TypingOverAMessageBeginsANewEntry)
 {
     // The preferences file's path shown while an entry is being typed is no
     // entry to extend.
-    struct Case { const char* keys; const char* shown; };
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"5", "5"},
-        {".5", ".5"},
-        {"DEL", nullptr},   // nothing to delete: the path stays
+        {"5", "5"}, {".5", ".5"}, {"DEL", nullptr},   // nothing to delete: the path stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -16,10 +16,7 @@ void EntryWindow::SetUp()
     mTapeStart = control<TapeList>(w, "Listbox_Tape")->RowCount();
 }
 
-void EntryWindow::chooseDecimals(const QString& caption)
-{
-    choose(control(w, "ZQ_CalcButton_Floats"), {caption});
-}
+void EntryWindow::chooseDecimals(const QString& caption) { choose(control(w, "ZQ_CalcButton_Floats"), {caption}); }
 
 void EntryWindow::reopenWithSymbols(const QString& decimal, const QString& thousands)
 {
@@ -76,10 +73,7 @@ void EntryWindow::setTaxRate(double rate)
     w->applySettings(s, false);
 }
 
-QStringList EntryWindow::newTapeRows() const
-{
-    return control<TapeList>(w, "Listbox_Tape")->rows().mid(mTapeStart);
-}
+QStringList EntryWindow::newTapeRows() const { return control<TapeList>(w, "Listbox_Tape")->rows().mid(mTapeStart); }
 
 void EntryWindow::screenshot(const QString& name) const
 {

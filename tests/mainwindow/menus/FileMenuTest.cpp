@@ -213,9 +213,9 @@ TEST_F(TapeFileMenu, WhatIsNoTapeFileIsRefusedWithTheReason)
         dialogs->openFileAnswers.push_back(c.path);
         recordNextDialog();
         choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Open"));
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Tape not loaded|Abacor could not read ") +
-                                        QDir::toNativeSeparators(c.path) + QStringLiteral(": ") +
-                                        QLatin1String(c.reason)});
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("Tape not loaded|Abacor could not read ") +
+                              QDir::toNativeSeparators(c.path) + QStringLiteral(": ") + QLatin1String(c.reason)});
         EXPECT_EQ(rows(), before) << c.path.toStdString();
     }
 
@@ -239,7 +239,10 @@ TEST_F(TapeFileMenu, MillionsOfBlankLinesOpenAndSaveAgain)
     ASSERT_EQ(control<TapeList>(w, "Listbox_Tape")->RowCount(), 1 + kLines);   // the blank first row and the file's
     EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rowText(kLines - 1), QString());
     EXPECT_EQ(control<TapeList>(w, "Listbox_Tape")->rowText(kLines), QStringLiteral("<RC1>-7"));
-    EXPECT_TRUE(control<TapeList>(w, "Listbox_Tape")->viewport()->rect().intersects(control<TapeList>(w, "Listbox_Tape")->rowRect(kLines)));
+    EXPECT_TRUE(control<TapeList>(w, "Listbox_Tape")
+                    ->viewport()
+                    ->rect()
+                    .intersects(control<TapeList>(w, "Listbox_Tape")->rowRect(kLines)));
     screenshot(QStringLiteral("file_blank_lines_loaded"));
 
     messages.clear();
@@ -292,4 +295,4 @@ TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)
     QCoreApplication::removePostedEvents(qApp);
 }
 
-}  // namespace
+}   // namespace

@@ -66,8 +66,10 @@ TEST_F(TapeMenus, OptionsMenuShowsTheSettingsInForce)
     press(control(w, "ZQ_CalcButton_MenuOptions"));
     ASSERT_EQ(dialogs->menus.size(), 1);
     const QList<Item>& menu = dialogs->menus[0];
+    // clang-format off
     EXPECT_EQ(namesOf(menu), (QStringList{"ShowHistoryBar", "ShowConvBar", "-", "Laptop10Key", "PlusEqualKey", "-",
                                           "ShowStopWatch", "ShowTape", "-", "ResetDisplay", "TaxRate", "OtherOptions"}));
+    // clang-format on
     EXPECT_EQ(menu[10].text, QStringLiteral("Tax Rate = 6.875"));
     EXPECT_EQ(menu[4].text, QStringLiteral("Use +/= key on keyboard as +"));
     QStringList expected{"ShowHistoryBar", "PlusEqualKey"};
@@ -203,7 +205,8 @@ TEST_F(TapeMenus, PrefsLocationShowsThePathAndCopyTakesIt)
 TEST_F(TapeMenus, PrefsLocationEndsTheEntry)
 {
     const QString path = QDir::toNativeSeparators(App::instance().DB.path());
-    for (ZQ_CalcButton* k : {control(w, "ZQ_CalcButton_5"), control(w, "ZQ_CalcButton_Plus"), control(w, "ZQ_CalcButton_3")})
+    for (ZQ_CalcButton* k :
+         {control(w, "ZQ_CalcButton_5"), control(w, "ZQ_CalcButton_Plus"), control(w, "ZQ_CalcButton_3")})
         press(k);
     choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Prefs File Location"));
     const int before = int(rows().size());
@@ -218,8 +221,8 @@ TEST_F(TapeMenus, PrefsLocationEndsTheEntry)
     press(control(w, "ZQ_CalcButton_Equals"));
     EXPECT_EQ(display(), QStringLiteral("8"));
     EXPECT_EQ(control(w, "Status_Items")->Text(), QStringLiteral("Items: 2"));
-    EXPECT_TRUE(rows().contains(QStringLiteral("<RC0>[2 Items]") + QString(18, QLatin1Char(' ')) +
-                                QStringLiteral("8 =")))
+    EXPECT_TRUE(
+        rows().contains(QStringLiteral("<RC0>[2 Items]") + QString(18, QLatin1Char(' ')) + QStringLiteral("8 =")))
         << rows().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(control(w, "Status_RT")->Text(), QStringLiteral("RT: 8"));
 
@@ -267,4 +270,4 @@ TEST_F(TapeMenus, OwnVersionTexts)
     EXPECT_EQ(App::BuildDate().date(), QDate(2021, 9, 30));
 }
 
-}  // namespace
+}   // namespace

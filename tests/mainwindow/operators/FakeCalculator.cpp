@@ -30,10 +30,7 @@ QString FakeCalculator::format(const QString& value, int formatCode, bool groupi
     return DisplayFormatter::format(value, QString(), formatCode, grouping, rounding, formatSettings);
 }
 
-void FakeCalculator::tape(const QString& line, const QString& colour)
-{
-    rows += Globals::tapeRows(line, colour);
-}
+void FakeCalculator::tape(const QString& line, const QString& colour) { rows += Globals::tapeRows(line, colour); }
 
 void FakeCalculator::pressOperator(Op op, bool fromUser)
 {
@@ -66,9 +63,9 @@ void (Operators::OperatorEngine::*namedKey(const QString& token))()
 {
     using E = Operators::OperatorEngine;
     const std::pair<const char*, void (E::*)()> keys[] = {
-        {"%", &E::percentKey},        {"1/x", &E::reciprocalKey},  {"SqRt", &E::squareRootKey},
-        {"Sq", &E::squareKey},        {"Tax", &E::taxKey},         {"Chg", &E::changeKey},
-        {"MC", &E::memoryClearKey},   {"MR", &E::memoryRecallKey}, {"M+", &E::memoryAddKey},
+        {"%", &E::percentKey},         {"1/x", &E::reciprocalKey},  {"SqRt", &E::squareRootKey},
+        {"Sq", &E::squareKey},         {"Tax", &E::taxKey},         {"Chg", &E::changeKey},
+        {"MC", &E::memoryClearKey},    {"MR", &E::memoryRecallKey}, {"M+", &E::memoryAddKey},
         {"M-", &E::memorySubtractKey},
     };
     for (const auto& [name, key] : keys) {
@@ -78,7 +75,7 @@ void (Operators::OperatorEngine::*namedKey(const QString& token))()
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 void FakeCalculator::run(const QString& script)
 {
@@ -99,7 +96,7 @@ void FakeCalculator::run(const QString& script)
             engine.clearKey();
         else if (token == QStringLiteral("+/-"))
             engine.signKey();
-        else if (void (Operators::OperatorEngine::*key)() = namedKey(token))
+        else if (void(Operators::OperatorEngine::*key)() = namedKey(token))
             (engine.*key)();
         else
             for (QChar c : token)

@@ -35,10 +35,10 @@ public:
     QStringList rows;
     QString statusMem = QStringLiteral("Mem: 0");
     BigNumber total, last, running, mem;
-    QString storedMem;                   // the memory's stored text
+    QString storedMem;   // the memory's stored text
     std::int64_t nItems = 0;
-    double operand = 0;                  // mSpecialDisplayValue
-    bool taxAlone = false;               // mTaxFlag
+    double operand = 0;      // mSpecialDisplayValue
+    bool taxAlone = false;   // mTaxFlag
     std::int64_t accepted[4] = {Operators::kNeverAccepted, Operators::kNeverAccepted, Operators::kNeverAccepted,
                                 Operators::kNeverAccepted};
     std::int64_t nowMicros = 1'000'000'000;

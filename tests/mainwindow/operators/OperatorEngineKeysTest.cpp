@@ -27,7 +27,7 @@ struct Case {
     const char* name;
     QString script;
     QString display;
-    QString tag;        // the last-command field
+    QString tag;   // the last-command field
     QString history;
     double operand = kAnyOperand;   // what the key leaves for the next note
     QStringList rows = {};          // the whole tape; empty: not checked
@@ -68,6 +68,7 @@ TEST_P(EngineKeysTest, KeySequence)
 std::vector<Case> cases()
 {
     const QString x = kGlyphs.multiply, root = kGlyphs.squareRoot, square = kGlyphs.xSquared;
+    // clang-format off
     return {
         // % is the entry percent of the running total, whatever operator
         // waits; the next key takes it as its entry with a note.
@@ -114,6 +115,7 @@ std::vector<Case> cases()
         {"MemoryRowsUseTheDecimals", "M+", "0", "M+", "", kAnyOperand, {"<RC2>0.00 M+"}, 10, 0, 3},
         {"MemoryInHex", "FF M+ AC MR", "FF", "MR", "", kAnyOperand, {"<RC2>(&h) FF M+", "<RC2>Clear"}, 16},
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EngineKeysTest, ::testing::ValuesIn(cases()),
@@ -217,4 +219,4 @@ TEST(EngineRefusalTest, OverflowChangesNothing)
     EXPECT_TRUE(memory.ce);
 }
 
-}  // namespace
+}   // namespace

@@ -72,6 +72,7 @@ TEST_P(OperatorEngineTest, KeySequence)
 std::vector<Case> cases()
 {
     const QString x = times(), d = divide();
+    // clang-format off
     return {
         {"AddTwo", 10, "5 + 3 +", "8", "5 + 3 + ", "Items: 2", "Avg: 4.0000", "RT: 0",
          {"<RC0>5  ", "<RC0>3 +"}},
@@ -121,6 +122,7 @@ std::vector<Case> cases()
         {"OctalPrefix", 8, "17 * 2 *", "36", kAny, kAny, "Avg: 17 (Oct)", kAny,
          {"<RC0>(&o) 17  ", "<RC0>(&o) 2 " + times()}},
     };
+    // clang-format on
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, OperatorEngineTest, ::testing::ValuesIn(cases()),
@@ -136,7 +138,7 @@ TEST_F(OperatorEngineStateTest, RegistersKeepFullPrecision)
 {
     FakeCalculator calc;
     calc.run("1 / 3 /");
-    EXPECT_EQ(calc.display, "0.33333333");   // eight places shown ...
+    EXPECT_EQ(calc.display, "0.33333333");                                           // eight places shown ...
     EXPECT_EQ(calc.total.toString(), QString(76, QLatin1Char('3')).prepend("0."));   // ... 76 kept
 }
 
@@ -204,7 +206,7 @@ TEST_F(OperatorEngineStateTest, UserPressesAreGuardedCodePressesAreNot)
     calc.run("3");
     calc.nowMicros -= 1'000'000 - 100'000;   // 100 ms after the first plus
     calc.pressOperator(Op::Plus, true);
-    EXPECT_EQ(calc.statusItems, "Items: 1");  // dropped: 3 still waits
+    EXPECT_EQ(calc.statusItems, "Items: 1");       // dropped: 3 still waits
     Operators::OperatorEngine(calc).equalsKey();   // presses plus in code at once
     EXPECT_EQ(calc.display, "8");
     EXPECT_EQ(calc.statusItems, "Items: 2");
@@ -228,7 +230,7 @@ TEST_F(OperatorEngineStateTest, NumberErrorCountsAndWritesNothing)
     EXPECT_EQ(calc.historyText, history);
     EXPECT_EQ(calc.rows, rows);
     EXPECT_EQ(calc.statusAvg, avg);
-    EXPECT_TRUE(calc.ce);                           // the press never finished
+    EXPECT_TRUE(calc.ce);   // the press never finished
 }
 
-}  // namespace
+}   // namespace

@@ -135,6 +135,7 @@ TEST_F(OperatorKeysTest, Sequences)
         QString avg;
         QStringList lastRows;   // the last rows of the tape
     };
+    // clang-format off
     const std::vector<Row> table = {
         {"10 - 4 -", "6", "Items: 2", "Avg: 3.0000", {"<RC0>10  ", "<RC1>4 -"}},
         {"2 + 3 * 4 =", "20", "Items: 3", "Avg: 6.6667",
@@ -150,6 +151,7 @@ TEST_F(OperatorKeysTest, Sequences)
         {"7 +/- + 2 +", "-5", "Items: 2", "Avg: -2.5000", {"<RC1>-7  ", "<RC0>2 +"}},
         {"123 DEL + 1 +", "13", "Items: 2", "*", {"<RC0>12  ", "<RC0>1 +"}},
     };
+    // clang-format on
     for (const Row& r : table) {
         SCOPED_TRACE(r.script);
         keys("AC AC " + QString::fromLatin1(r.script));
@@ -176,7 +178,7 @@ TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 0");
     EXPECT_EQ(control(w, "Status_Avg")->Text(), "Avg: 0");
     EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 0");
-    keys("2 + =");               // the running total starts again from 0
+    keys("2 + =");   // the running total starts again from 0
     EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 2");
 }
 
@@ -188,18 +190,18 @@ TEST_F(OperatorKeysTest, KeyGuardDropsOnlyARepeatWithNothingBetween)
     keys("3 *");
     holdControl();
     clock->advanceMs(200);
-    click("*");                  // accepted: 3 x 3
+    click("*");   // accepted: 3 x 3
     clock->advanceMs(60);
-    click("*");                  // a bounce: dropped
+    click("*");   // a bounce: dropped
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
     EXPECT_EQ(display(), "9");
     clock->advanceMs(200);
-    click("*");                  // 260 ms after the last accepted press
+    click("*");   // 260 ms after the last accepted press
     EXPECT_EQ(display(), "27");
     clock->advanceMs(60);
-    click("-");                  // another key in between ...
+    click("-");   // another key in between ...
     clock->advanceMs(60);
-    click("*");                  // ... so this one counts
+    click("*");   // ... so this one counts
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 5");
 }
 
@@ -218,7 +220,7 @@ TEST_F(OperatorKeysTest, FastTypingKeepsEveryOperatorPress)
     click("+");
     click("3");
     clock->advanceMs(100);
-    click("+");                  // 100 ms later, but 3 was typed in between
+    click("+");   // 100 ms later, but 3 was typed in between
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 2");
     EXPECT_EQ(display(), "8");
 }
@@ -229,7 +231,7 @@ TEST_F(OperatorKeysTest, EqualsRightAfterPlusStillAddsTheEntry)
     click("+");
     click("3");
     clock->advanceMs(50);
-    click("=");                  // presses plus in code 50 ms after the user did
+    click("=");   // presses plus in code 50 ms after the user did
     EXPECT_EQ(display(), "8");
     EXPECT_EQ(control(w, "Status_RT")->Text(), "RT: 8");
     EXPECT_EQ(rows().value(1), "<RC0>3 +");
@@ -238,9 +240,9 @@ TEST_F(OperatorKeysTest, EqualsRightAfterPlusStillAddsTheEntry)
 TEST_F(OperatorKeysTest, ReplayRightAfterUserPressIsNotDropped)
 {
     keys("6");
-    click("*");                  // the plus key takes 6 in code, then multiply is pending
+    click("*");   // the plus key takes 6 in code, then multiply is pending
     click("2");
-    click("+");                  // replays multiply at once: 12
+    click("+");   // replays multiply at once: 12
     EXPECT_EQ(display(), "12");
     EXPECT_EQ(history(), "6 " + kTimes + " 2 + ");
 }
@@ -252,7 +254,7 @@ TEST_F(OperatorKeysTest, ControlHeldRepeatsTheLastEntry)
     keys("*");
     EXPECT_EQ(display(), "48");
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 3");
-    keys("2 *");                 // a typed entry wins over the repeat
+    keys("2 *");   // a typed entry wins over the repeat
     EXPECT_EQ(display(), "96");
 }
 
@@ -286,13 +288,13 @@ TEST_F(OperatorKeysTest, MessageInDisplayReadsAsZero)
     keys("+/- DEL");
     EXPECT_EQ(display(), "Divide by zero error");   // sign and delete leave the message
     keys("+");
-    EXPECT_EQ(display(), "0");                        // read as 0, not as its letters
+    EXPECT_EQ(display(), "0");   // read as 0, not as its letters
     EXPECT_EQ(history(), "0 + ");
 
     keys("AC 8 / 0 / 4");
-    EXPECT_EQ(display(), "4");                        // a digit replaces the message
+    EXPECT_EQ(display(), "4");   // a digit replaces the message
     keys("+");
-    EXPECT_EQ(history(), "4 + ");                     // and is read as a number again
+    EXPECT_EQ(history(), "4 + ");   // and is read as a number again
 }
 
 TEST_F(OperatorKeysTest, HexTapeAndTotal)
@@ -307,7 +309,7 @@ TEST_F(OperatorKeysTest, HexTapeAndTotal)
     // The message's leading D is no hexadecimal digit to the next key.
     keys("8 / 0 / +");
     EXPECT_EQ(display(), "0");
-    keys("5 +");                 // nothing left of the message in the total
+    keys("5 +");   // nothing left of the message in the total
     EXPECT_EQ(display(), "5");
     keys("Dec");
 }
@@ -331,7 +333,7 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     keys("+");
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");   // the entry was never taken
-    keys("AC AC 5 + 3 +");                            // and the calculator still works
+    keys("AC AC 5 + 3 +");                                       // and the calculator still works
     EXPECT_EQ(display(), "8");
 }
 
@@ -462,8 +464,8 @@ TEST_F(OperatorKeysTest, ARefusedOperationCountsNothing)
     EXPECT_EQ(history(), historyBefore);
     EXPECT_EQ(rows(), rowsBefore);
     EXPECT_EQ(control(w, "Status_Avg")->Text(), avgBefore);
-    keys("=");                   // the total is the one entry
+    keys("=");   // the total is the one entry
     EXPECT_EQ(display(), "1e+1000000000000000000");
 }
 
-}  // namespace
+}   // namespace

@@ -27,8 +27,8 @@ TEST_F(OperatorTextsTest, ReplayAndSwitchByPendingOperator)
     struct Row {
         Op key;
         QString history;
-        std::optional<Op> replay;        // with a new entry
-        std::optional<QString> switched;  // without one
+        std::optional<Op> replay;          // with a new entry
+        std::optional<QString> switched;   // without one
     };
     const QString x = OperatorTextsTest::x(), d = OperatorTextsTest::d();
     const std::vector<Row> rows = {
@@ -79,8 +79,8 @@ TEST_F(OperatorTextsTest, EntryTests)
         {false, "1/x", "", false, true, true},
         {false, "%", "", false, true, true},
         {false, "+Tax", "", false, true, true},
-        {false, "Hex ", "", false, true, true},    // a base key's tag
-        {false, "EQ", "8 = ", false, true, false},  // a closed history
+        {false, "Hex ", "", false, true, true},      // a base key's tag
+        {false, "EQ", "8 = ", false, true, false},   // a closed history
         {false, "EQ", "8 - ", false, false, false},
         {false, "Opr", "5 + ", true, true, false},   // Control/Command held
         {false, "Cnv", "5 + ", false, false, false},
@@ -104,6 +104,7 @@ TEST_F(OperatorTextsTest, NotesAndTapeLinesPerOperator)
         QStringList lines;   // base 10, second item, entry shown as "1.80"
     };
     const QString x = OperatorTextsTest::x(), d = OperatorTextsTest::d();
+    // clang-format off
     const std::vector<Row> rows = {
         {Op::Plus, NoteKind::Plain, "12 + ", {"1.80 +"}},
         {Op::Minus, NoteKind::Percent, "12 (15%) - ", {"(15%) 1.80 -"}},
@@ -116,6 +117,7 @@ TEST_F(OperatorTextsTest, NotesAndTapeLinesPerOperator)
         {Op::Divide, NoteKind::TaxAdded, "15.00 " + d + " 1.03 (Tax) " + d + " ",
          {"15.00 " + d, "(Tax) 1.03 " + d}},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note.toStdString());
         EXPECT_EQ(historyNote(r.op, r.kind, t, kGlyphs), r.note);
@@ -181,10 +183,10 @@ TEST(KeyGuardTest, AcceptsOnlyAfter150ms)
         std::vector<bool> accepted;
     };
     const std::vector<Row> rows = {
-        {{0, 100, 200}, {true, false, true}},             // a dropped press does not restart the interval
+        {{0, 100, 200}, {true, false, true}},   // a dropped press does not restart the interval
         {{0, 149, 150}, {true, false, true}},
         {{0, 100, 200, 250, 400}, {true, false, true, false, true}},
-        {{1000, 0, 50}, {true, true, false}},              // a clock set back is no repeat
+        {{1000, 0, 50}, {true, true, false}},   // a clock set back is no repeat
     };
     for (const Row& r : rows) {
         std::int64_t memory = kNeverAccepted;
@@ -195,4 +197,4 @@ TEST(KeyGuardTest, AcceptsOnlyAfter150ms)
     EXPECT_TRUE(acceptKeyPress(fresh, 0));   // the first press is always accepted
 }
 
-}  // namespace
+}   // namespace

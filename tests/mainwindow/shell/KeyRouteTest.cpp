@@ -23,10 +23,7 @@ struct Row {
     bool click;
 };
 
-QString ch(int code)
-{
-    return QString(QChar(code));
-}
+QString ch(int code) { return QString(QChar(code)); }
 
 Row row(const char* name, const QString& key, Target t, bool look = true, bool click = true)
 {
@@ -184,4 +181,4 @@ TEST(KeyRouteRelease, LaptopMappingAppliesToTheReleaseToo)
     EXPECT_EQ(KeyRoute::release(QStringLiteral("0"), s), QList<Target>{Target::Divide});
 }
 
-}  // namespace
+}   // namespace

@@ -31,4 +31,4 @@ TEST(ScreenFit, ShrinksToTheScreenCentresAndKeepsTheMinimum)
         EXPECT_EQ(ScreenFit::place(c.wanted, minimum, c.room), c.placed) << c.name;
 }
 
-}  // namespace
+}   // namespace

@@ -11,10 +11,12 @@ namespace {
 
 TEST(ShellPrefs, LeadingNumberReadsThePrefixLikeTheStoreWrites)
 {
+    // clang-format off
     const struct { const char* text; double value; } rows[] = {
         {"6.875", 6.875}, {"8.25", 8.25}, {"4.9", 4.9}, {"  12abc", 12}, {"-3", -3},
         {"abc", 0}, {"", 0}, {".5", 0.5}, {"1e2", 100}, {"inf", 0}, {"nan", 0}, {"0x1F", 0},
     };
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_DOUBLE_EQ(PrefText::leadingNumber(QString::fromLatin1(r.text)), r.value) << r.text;
 }
@@ -28,15 +30,18 @@ TEST(ShellPrefs, WholeNumbersAreTruncatedTowardZero)
 
 TEST(ShellPrefs, OnlyTwoTenAndSixteenAreKeptAsBases)
 {
+    // clang-format off
     const struct { const char* text; int base; } rows[] = {
         {"10", 10}, {"16", 16}, {"2", 2}, {"8", 8}, {"7", 8}, {"", 8}, {"hex", 8}, {"-16", 8}, {"16.0", 16},
     };
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_EQ(ShellPrefs::normalisedBase(QString::fromLatin1(r.text)), r.base) << r.text;
 }
 
 TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
 {
+    // clang-format off
     const struct { const char* text; double min; double max; std::optional<double> want; } rows[] = {
         {"6", 0, 999, 6},
         {" 6.875 ", -1000, 1000, 6.875},
@@ -52,6 +57,7 @@ TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
         {"nan", -1000, 1000, std::nullopt},
         {"0x1F", 0, 999, std::nullopt},
     };
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_EQ(PrefText::numberInRange(QString::fromLatin1(r.text), r.min, r.max), r.want) << r.text;
     EXPECT_EQ(PrefText::numberInRange(QString(100, QLatin1Char('1')), 0, 1e300), std::nullopt);
@@ -62,10 +68,10 @@ TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
 TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
 {
     const QHash<QString, QString> stored = {
-        {QStringLiteral("On"), QStringLiteral("True")},     {QStringLiteral("Off"), QStringLiteral("False")},
-        {QStringLiteral("One"), QStringLiteral("1")},       {QStringLiteral("Places"), QStringLiteral("4.9abc")},
-        {QStringLiteral("Arc"), QStringLiteral("12")},      {QStringLiteral("Huge"), QStringLiteral("1000")},
-        {QStringLiteral("Half"), QStringLiteral("2.5")},    {QStringLiteral("Damaged"), QStringLiteral("7 kg")},
+        {QStringLiteral("On"), QStringLiteral("True")},  {QStringLiteral("Off"), QStringLiteral("False")},
+        {QStringLiteral("One"), QStringLiteral("1")},    {QStringLiteral("Places"), QStringLiteral("4.9abc")},
+        {QStringLiteral("Arc"), QStringLiteral("12")},   {QStringLiteral("Huge"), QStringLiteral("1000")},
+        {QStringLiteral("Half"), QStringLiteral("2.5")}, {QStringLiteral("Damaged"), QStringLiteral("7 kg")},
     };
     QStringList asked;
     ShellPrefs prefs([&](const QString& key, const QString& fallback) {
@@ -75,7 +81,7 @@ TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
 
     EXPECT_TRUE(prefs.boolean(QStringLiteral("On"), false));
     EXPECT_FALSE(prefs.boolean(QStringLiteral("Off"), true));
-    EXPECT_FALSE(prefs.boolean(QStringLiteral("One"), true));  // only "True" is true
+    EXPECT_FALSE(prefs.boolean(QStringLiteral("One"), true));   // only "True" is true
     EXPECT_TRUE(prefs.boolean(QStringLiteral("Missing"), true));
     EXPECT_FALSE(prefs.boolean(QStringLiteral("Missing"), false));
 
@@ -95,4 +101,4 @@ TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
     EXPECT_TRUE(asked.contains(QStringLiteral("Missing")));
 }
 
-}  // namespace
+}   // namespace

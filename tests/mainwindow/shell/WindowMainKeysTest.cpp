@@ -48,6 +48,7 @@ TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
 {
     Window_Main& w = open();
     watch(w);
+    // clang-format off
     const struct { Qt::Key key; Qt::KeyboardModifiers mods; const char* pressed; } rows[] = {
         {Qt::Key_Backspace, Qt::NoModifier, "ZQ_CalcButton_Del"},
         {Qt::Key_Escape, Qt::NoModifier, "ZQ_CalcButton_AC"},
@@ -62,6 +63,7 @@ TEST_F(MainWindowKeys, KeysTypedIntoTheKeyFieldTakeTheSameRoute)
         {Qt::Key_Left, Qt::NoModifier, nullptr},
         {Qt::Key_A, Qt::NoModifier, nullptr},
     };
+    // clang-format on
     for (const auto& r : rows) {
         clicked.clear();
         QTest::keyClick(control<QLineEdit>(&w, "TextField_KeyboardInput"), r.key, r.mods);
@@ -91,8 +93,10 @@ TEST_F(MainWindowKeys, TheKeyLooksPressedUntilItsRelease)
 TEST_F(MainWindowKeys, TheLookGoesOffWhenShiftIsLetGoFirst)
 {
     Window_Main& w = open();
+    // clang-format off
     const struct { Qt::Key pressKey; const char* pressText; Qt::Key releaseKey; const char* releaseText;
                    quint32 scanCode; const char* key; } rows[] = {
+        // clang-format on
         {Qt::Key_Asterisk, "*", Qt::Key_8, "8", 17, "ZQ_CalcButton_Multiply"},
         {Qt::Key_Percent, "%", Qt::Key_5, "5", 14, "ZQ_CalcButton_Per_B"},
         {Qt::Key_Plus, "+", Qt::Key_Equal, "=", 21, "ZQ_CalcButton_Plus"},
@@ -132,12 +136,14 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
 TEST_F(MainWindowKeys, MenuShortcutsOtherThanCopyAndPastePassTheKeyField)
 {
     Window_Main& w = open();
+    // clang-format off
     const struct { Qt::Key key; Qt::KeyboardModifiers mods; bool calculator; } rows[] = {
         {Qt::Key_C, Qt::ControlModifier, true},
         {Qt::Key_V, Qt::ControlModifier, true},
         {Qt::Key_5, Qt::NoModifier, true},
         {Qt::Key_Q, Qt::ControlModifier, false},
     };
+    // clang-format on
     for (const auto& r : rows) {
         QKeyEvent e(QEvent::ShortcutOverride, r.key, r.mods);
         e.ignore();
@@ -249,11 +255,8 @@ protected:
         case QEvent::Hide:
         case QEvent::Show:
         case QEvent::WinIdChange:
-        case QEvent::PlatformSurface:
-            ++mEvents;
-            break;
-        default:
-            break;
+        case QEvent::PlatformSurface: ++mEvents; break;
+        default: break;
         }
         return false;
     }
@@ -296,6 +299,7 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
     Window_Main& w = open();
     WindowTestKit::tick(&w, "Timer_Main");   // the first tick's work out of the way
     QApplication::setActiveWindow(&w);
+    // clang-format off
     const struct { Qt::KeyboardModifiers held; bool shown; const char* text; } rows[] = {
         {Qt::ControlModifier, true, "Ctrl"},
         {Qt::MetaModifier, true, "Cmd"},
@@ -303,6 +307,7 @@ TEST_F(MainWindowKeys, HeldCtrlOrCmdShowsInPlaceOfTheLastCommand)
         {Qt::ShiftModifier, false, nullptr},
         {Qt::NoModifier, false, nullptr},
     };
+    // clang-format on
     for (const auto& r : rows) {
         keys->held = r.held;
         WindowTestKit::tick(&w, "Timer_Main");
@@ -385,4 +390,4 @@ TEST_F(MainWindowKeys, ScreenshotsAtDesignedAndDoubleSize)
     EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("main_window_no_tape")).isEmpty());
 }
 
-}  // namespace
+}   // namespace

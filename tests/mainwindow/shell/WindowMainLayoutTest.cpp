@@ -19,6 +19,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kCreationOrder[] = {
     "Rectangle_Divider_Main", "Rectangle_StatusBar", "Status_Items", "Status_Avg", "Status_Mem", "Status_Date",
     "Status_RT", "Timer_StopWatch", "RubberViews_Full", "Rectangle_Buttons", "ZQ_Group1", "Listbox_Tape",
@@ -38,6 +39,7 @@ const char* const kCreationOrder[] = {
     "LCD_Keyboard", "RubberViews_NoTape", "RubberViews_NoTape_NoStopWatch", "RubberViews_NoStopWatch",
     "Timer_Main", "TextField_KeyboardInput",
 };
+// clang-format on
 
 using MainWindowOpen = MainWindowTest;
 
@@ -111,6 +113,7 @@ TEST_F(MainWindowOpen, FirstStartShowsTheDesignedWindowWithItsControlsInCreation
 TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
 {
     Window_Main& w = open();
+    // clang-format off
     const struct { QWidget* control; QRect rect; } rows[] = {
         {control<Rectangle>(&w, "Rectangle_Menu"), {0, 0, 549, 27}},
         {control(&w, "ZQ_CalcButton_MenuFile"), {3, 1, 45, 25}},
@@ -131,6 +134,7 @@ TEST_F(MainWindowOpen, ControlsSitAtTheirDesignedBounds)
         {control(&w, "Status_Date"), {476, 335, 70, 20}},
         {control<QLineEdit>(&w, "TextField_KeyboardInput"), {-41, 117, 27, 22}},
     };
+    // clang-format on
     for (const auto& r : rows)
         EXPECT_EQ(bounds(w, r.control), r.rect) << r.control->objectName().toStdString();
 
@@ -282,7 +286,8 @@ TEST_F(MainWindowPanes, WithoutTheStopwatchTheTapeEndsInsideTheKeyArea)
         QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
         EXPECT_EQ(w.centralWidget()->size(), QSize(549, 324));
         EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 209));
-        EXPECT_LE(bounds(w, control<TapeList>(&w, "Listbox_Tape")).bottom(), bounds(w, control<Rectangle>(&w, "Rectangle_Buttons")).bottom());
+        EXPECT_LE(bounds(w, control<TapeList>(&w, "Listbox_Tape")).bottom(),
+                  bounds(w, control<Rectangle>(&w, "Rectangle_Buttons")).bottom());
 
         QTest::mouseClick(control(&w, "ZQ_CalcButton_ShowStopWatch"), Qt::LeftButton);
         EXPECT_EQ(bounds(w, control<TapeList>(&w, "Listbox_Tape")), QRect(288, 88, 258, 241));
@@ -363,8 +368,8 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
         QTest::qWait(300);   // the finished resize rescales once more
         EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
     }
-    for (ZQ_CalcButton* pane : {control(&w, "ZQ_CalcButton_ShowStopWatch"), control(&w, "ZQ_CalcButton_ShowTape"), control(&w, "ZQ_CalcButton_ShowTape"),
-                                control(&w, "ZQ_CalcButton_ShowStopWatch")}) {
+    for (ZQ_CalcButton* pane : {control(&w, "ZQ_CalcButton_ShowStopWatch"), control(&w, "ZQ_CalcButton_ShowTape"),
+                                control(&w, "ZQ_CalcButton_ShowTape"), control(&w, "ZQ_CalcButton_ShowStopWatch")}) {
         QTest::mouseClick(pane, Qt::LeftButton);
         EXPECT_TRUE(newestInView()) << pane->objectName().toStdString();
     }
@@ -396,8 +401,8 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
         const char* width;
         const char* height;
     } stored[] = {
-        {"5000", "4000"}, {"2147483647", "2147483647"}, {"1e9", "1e9"}, {"99999999999999999999", "7"},
-        {"-300", "-1"},   {"abc", "12x"},
+        {"5000", "4000"}, {"2147483647", "2147483647"}, {"1e9", "1e9"}, {"99999999999999999999", "7"}, {"-300", "-1"},
+        {"abc", "12x"},
     };
     for (const auto& size : stored) {
         closeMain();
@@ -405,8 +410,8 @@ TEST_F(MainWindowPanes, AStoredSizeIsKeptOnTheScreen)
         setPref("WindowHeight", size.height);
         Window_Main& w = open();
         const std::string name = std::string(size.width) + " x " + size.height;
-        EXPECT_TRUE(room.contains(w.frameGeometry())) << name << ": " << w.frameGeometry().width() << " x "
-                                                      << w.frameGeometry().height();
+        EXPECT_TRUE(room.contains(w.frameGeometry()))
+            << name << ": " << w.frameGeometry().width() << " x " << w.frameGeometry().height();
         EXPECT_GE(w.width(), w.minimumWidth()) << name;
         EXPECT_GE(w.height(), w.minimumHeight()) << name;
         EXPECT_GE(w.centralWidget()->width(), contentMinimum(w).width()) << name;
@@ -502,7 +507,7 @@ TEST_F(MainWindowPanes, DarkerColorFloorsEachComponent)
     EXPECT_EQ(ControlPaint::DarkerColor(QColor(0x10, 0x20, 0x30, 0x40), 0), QColor(0x10, 0x20, 0x30));
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -560,7 +565,7 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
     QTRY_VERIFY(!w.isActiveWindow());
 }
 
-}  // namespace
+}   // namespace
 
 #include "WindowMainLayoutTest.moc"
 

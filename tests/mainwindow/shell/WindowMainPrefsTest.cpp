@@ -23,12 +23,8 @@ TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
         std::int64_t wantPlaces;
         double wantTax;
     } rows[] = {
-        {"12", "3", "7.5", 12, 3, 7.5},
-        {"0", "-1", "-2", 0, 0, -2},
-        {"1e18", "1e18", "1e308", 6, 16, 0},
-        {"-5", "100", "1001", 6, 16, 0},
-        {"12abc", "abc", "inf", 6, 16, 0},
-        {"", "", "", 6, 16, 0},
+        {"12", "3", "7.5", 12, 3, 7.5},  {"0", "-1", "-2", 0, 0, -2},       {"1e18", "1e18", "1e308", 6, 16, 0},
+        {"-5", "100", "1001", 6, 16, 0}, {"12abc", "abc", "inf", 6, 16, 0}, {"", "", "", 6, 16, 0},
     };
     for (const auto& r : rows) {
         setPref("ArcCorners", r.arc);
@@ -46,8 +42,8 @@ TEST_F(MainWindowPrefs, NumbersOutOfTheirRangeFallBackToTheirDefaults)
 TEST_F(MainWindowPrefs, ANullReadsAsTheDefault)
 {
     for (const char* key : {"RUBBERVIEWS", "SHOWITEMCOUNT", "PRINTLOANPIECHART", "SHOWTAPE", "WINDOWWIDTH", "TAXRATE"})
-        ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('%1', NULL)")
-                                                .arg(QLatin1String(key))));
+        ASSERT_TRUE(App::instance().DB.exec(
+            QStringLiteral("INSERT INTO Prefs (Key, Value) VALUES ('%1', NULL)").arg(QLatin1String(key))));
     Window_Main& w = open();
     EXPECT_TRUE(w.settingsInForce().rubberViews);
     EXPECT_TRUE(w.settingsInForce().showItems);
@@ -120,4 +116,4 @@ TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
     EXPECT_EQ(movedFile.readAll(), truncated);
 }
 
-}  // namespace
+}   // namespace

@@ -82,4 +82,4 @@ TEST_F(Stopwatch, TicksEveryTenMillisecondsWhileRunning)
     EXPECT_EQ(shown(), QStringLiteral("00:01:00:01"));
 }
 
-}  // namespace
+}   // namespace

@@ -12,7 +12,7 @@ TEST(StopwatchText, FormatsHoursMinutesSecondsHundredths)
         {10'000, "00:00:00:01"},
         {65'400'000, "00:01:05:40"},
         {3'600'000'000LL, "01:00:00:00"},
-        {59'996'000, "00:00:59:00"},     // hundredths rounded, seconds cut
+        {59'996'000, "00:00:59:00"},   // hundredths rounded, seconds cut
         {59'994'000, "00:00:59:99"},
         {3'599'990'000LL, "00:59:59:99"},
         {360'000'000'000LL, "100:00:00:00"},

@@ -28,9 +28,9 @@ TEST(TapeFile, HeaderUsesShortDateAndTime)
 {
     const QLocale c(QLocale::English, QLocale::UnitedStates);
     const QDateTime when(QDate(2026, 1, 15), QTime(10, 30));
-    EXPECT_EQ(TapeFile::header(when, c), QStringLiteral("Tape Report (%1 at %2)")
-                                             .arg(c.toString(when.date(), QLocale::ShortFormat),
-                                                  c.toString(when.time(), QLocale::ShortFormat)));
+    EXPECT_EQ(TapeFile::header(when, c),
+              QStringLiteral("Tape Report (%1 at %2)")
+                  .arg(c.toString(when.date(), QLocale::ShortFormat), c.toString(when.time(), QLocale::ShortFormat)));
 }
 
 TEST(TapeFile, EncodeWritesHeaderThenRowsEachEnded)
@@ -42,6 +42,7 @@ TEST(TapeFile, EncodeWritesHeaderThenRowsEachEnded)
 
 TEST(TapeFile, DecodeReadsEveryLineEndAndKeepsCharacters)
 {
+    // clang-format off
     const struct {
         QByteArray bytes;
         QStringList rows;
@@ -61,6 +62,7 @@ TEST(TapeFile, DecodeReadsEveryLineEndAndKeepsCharacters)
          {QString::fromUtf8("\u20AC 5"), QString::fromUtf8("\u221A9"), QString::fromUtf8("\u00F72"),
           QString::fromUtf8("\u0100x")}},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(TapeFile::decode(c.bytes), c.rows) << c.bytes.toStdString();
 }
@@ -146,4 +148,4 @@ TEST(TapeFile, LoadOfAMissingFileFailsAndGivesNoRows)
     EXPECT_EQ(rows.toList(), QStringList{QStringLiteral("untouched")});
 }
 
-}  // namespace
+}   // namespace

@@ -83,11 +83,7 @@ TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
         const char* clip;
         const char* shown;
     } cases[] = {
-        {10, "hello", "0"},
-        {10, "-5", "-5"},
-        {10, "1,234.5", "1,234.5"},
-        {10, "$ 12.75", "12.75"},
-        {16, "12.75", "12"},
+        {10, "hello", "0"}, {10, "-5", "-5"}, {10, "1,234.5", "1,234.5"}, {10, "$ 12.75", "12.75"}, {16, "12.75", "12"},
     };
     for (const auto& c : cases) {
         Globals::CurrentNumberSystem = c.base;
@@ -113,8 +109,8 @@ TEST_F(TapeKeys, APastedPageTooLargeForANumberIsQuotedShortInTheNotice)
     AbacorApplication::setReporter(nullptr);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_LT(reported[0].size(), 200) << reported[0].left(200).toStdString();
-    EXPECT_TRUE(reported[0].contains(QStringLiteral("\"1e999999") + QString(32, QLatin1Char('9')) +
-                                     QStringLiteral("\u2026\"")))
+    EXPECT_TRUE(
+        reported[0].contains(QStringLiteral("\"1e999999") + QString(32, QLatin1Char('9')) + QStringLiteral("\u2026\"")))
         << reported[0].toStdString();
     EXPECT_EQ(display(), QStringLiteral("7"));
 }
@@ -132,7 +128,7 @@ TEST_F(TapeKeys, PasteWithoutTextChangesNothing)
     EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -157,4 +153,4 @@ TEST_F(TapeKeys, KeyboardRouteReachesStopwatchCopyAndPaste)
     EXPECT_EQ(display(), QStringLiteral("17"));
 }
 
-}  // namespace
+}   // namespace

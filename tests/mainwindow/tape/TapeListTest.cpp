@@ -20,10 +20,7 @@ namespace {
 
 using Layout = TapeRowDelegate::Layout;
 
-QFont tapeFont()
-{
-    return TapeList::tapeFont();
-}
+QFont tapeFont() { return TapeList::tapeFont(); }
 
 double endOf(const Layout& layout, const QFont& font)
 {
@@ -169,7 +166,8 @@ TEST(TapeRowLayout, BoldPiecesFollowEachOtherFromTheRegularStart)
     EXPECT_TRUE(l.pieces[1].bold);
     EXPECT_EQ(l.pieces[1].text, QStringLiteral("Total: "));
     EXPECT_FALSE(l.pieces[2].bold);
-    const qreal plain = QFontMetricsF(TapeRowDelegate::fontAtPixels(font, 12)).horizontalAdvance(QStringLiteral("Total: 42"));
+    const qreal plain =
+        QFontMetricsF(TapeRowDelegate::fontAtPixels(font, 12)).horizontalAdvance(QStringLiteral("Total: 42"));
     EXPECT_NEAR(l.pieces[0].x, 300 - 6 - plain, 0.01);
     EXPECT_NEAR(l.pieces[1].x, l.pieces[0].x, 0.01);
     EXPECT_GT(l.pieces[2].x, l.pieces[1].x);
@@ -182,8 +180,8 @@ protected:
     {
         list.resize(260, 200);
         list.setRows({QString(), QStringLiteral("<RC1>-5"), QStringLiteral("<RC2>Copy (1,234.50)"),
-                      QStringLiteral("<rc3>12"), QStringLiteral("<RC0><B>Total: </B>42"),
-                      QStringLiteral("<RC7>abc"), QStringLiteral("<RC1><b>bold red</b>"),
+                      QStringLiteral("<rc3>12"), QStringLiteral("<RC0><B>Total: </B>42"), QStringLiteral("<RC7>abc"),
+                      QStringLiteral("<RC1><b>bold red</b>"),
                       QStringLiteral("<RC0>123,456,789,012,345,678,901,234.25 +"),
                       QStringLiteral("<RC0>123,456,789,012,345,678,901,234,567,890,123,456,789.25 +")});
         list.show();
@@ -301,4 +299,4 @@ TEST_F(TapeListPaint, ManyRowsScrollToTheNewest)
     EXPECT_TRUE(list.viewport()->rect().intersects(rowRect(99999)));
 }
 
-}  // namespace
+}   // namespace

@@ -102,4 +102,4 @@ TEST_F(TapeReportPdf, NoRowsDrawsNothing)
     EXPECT_FALSE(PdfText::text(path).contains(QStringLiteral("Tape Report")));
 }
 
-}  // namespace
+}   // namespace

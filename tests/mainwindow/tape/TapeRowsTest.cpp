@@ -142,4 +142,4 @@ TEST(TapeRows, ACopyIsItsOwn)
     EXPECT_EQ(rows.toList(), copy.toList());
 }
 
-}  // namespace
+}   // namespace

@@ -10,12 +10,6 @@ void TapeWindow::SetUp()
     w = &Window_Main::instance();
 }
 
-QStringList TapeWindow::rows() const
-{
-    return control<TapeList>(w, "Listbox_Tape")->rows();
-}
+QStringList TapeWindow::rows() const { return control<TapeList>(w, "Listbox_Tape")->rows(); }
 
-void TapeWindow::screenshot(const QString& name) const
-{
-    WindowTestKit::screenshot(w, QStringLiteral("tape_") + name);
-}
+void TapeWindow::screenshot(const QString& name) const { WindowTestKit::screenshot(w, QStringLiteral("tape_") + name); }

@@ -171,10 +171,8 @@ TEST_F(HttpFetcherTest, RedirectsStayOnHttps)
         bool askPlain;
         bool ok;
     } cases[] = {
-        {"five https redirects", 5, {}, false, true},
-        {"six https redirects", 6, {}, false, false},
-        {"redirect to http", 0, toPlain, false, false},
-        {"https, then http", 2, toPlain, false, false},
+        {"five https redirects", 5, {}, false, true},   {"six https redirects", 6, {}, false, false},
+        {"redirect to http", 0, toPlain, false, false}, {"https, then http", 2, toPlain, false, false},
         {"http asked for", 0, {}, true, false},
     };
     server.body = "040200301,040200301";
@@ -246,7 +244,8 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
     bool called = false;
     {
         QObject gone;
-        fetcher.getLater(server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; }, 300);
+        fetcher.getLater(
+            server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; }, 300);
     }
     QTest::qWait(500);
     EXPECT_FALSE(called);
@@ -260,4 +259,4 @@ TEST(HttpFetcher, UnreachableHostIsAnError)
     EXPECT_EQ(reply.status, 0);
 }
 
-}  // namespace
+}   // namespace

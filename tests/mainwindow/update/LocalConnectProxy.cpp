@@ -5,10 +5,7 @@
 
 #include <memory>
 
-QByteArray LocalConnectProxy::address() const
-{
-    return "http://127.0.0.1:" + QByteArray::number(serverPort());
-}
+QByteArray LocalConnectProxy::address() const { return "http://127.0.0.1:" + QByteArray::number(serverPort()); }
 
 void LocalConnectProxy::incomingConnection(qintptr socketDescriptor)
 {
@@ -39,7 +36,8 @@ void LocalConnectProxy::tunnel(QTcpSocket* client, const QByteArray& request)
     const qsizetype colon = target.lastIndexOf(':');
     bool portOk = false;
     const quint16 port = target.mid(colon + 1).toUShort(&portOk);
-    if (words.value(0) != "CONNECT" || colon <= 0 || !portOk || !QHostAddress(QString::fromLatin1(target.left(colon))).isLoopback()) {
+    if (words.value(0) != "CONNECT" || colon <= 0 || !portOk ||
+        !QHostAddress(QString::fromLatin1(target.left(colon))).isLoopback()) {
         client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         client->disconnectFromHost();
         return;

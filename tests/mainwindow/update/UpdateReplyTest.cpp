@@ -34,21 +34,15 @@ TEST_P(UpdateReplyParse, AcceptsOnlyVersionCodes)
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, UpdateReplyParse,
-    ::testing::Values(
-        ReplyCase{"040200301,040200301", true, "040200301", "040200301"},
-        ReplyCase{"040300301,", true, "040300301", ""},
-        ReplyCase{"040300301", true, "040300301", ""},
-        ReplyCase{"040200301,040300102\r\n", true, "040200301", "040300102"},
-        ReplyCase{"040200301,040300102\n", true, "040200301", "040300102"},
-        ReplyCase{"040300301\r", true, "040300301", ""},
-        ReplyCase{"", false, "", ""},
-        ReplyCase{"Not Found", false, "", ""},
-        ReplyCase{"040200301,040200301\n\n", false, "", ""},
-        ReplyCase{"04020030,040200301", false, "", ""},
-        ReplyCase{"040200301,0402003011", false, "", ""},
-        ReplyCase{"040200301;040200301", false, "", ""},
-        ReplyCase{" 040200301", false, "", ""},
-        ReplyCase{"<html><body>error page</body></html>", false, "", ""}));
+    ::testing::Values(ReplyCase{"040200301,040200301", true, "040200301", "040200301"},
+                      ReplyCase{"040300301,", true, "040300301", ""}, ReplyCase{"040300301", true, "040300301", ""},
+                      ReplyCase{"040200301,040300102\r\n", true, "040200301", "040300102"},
+                      ReplyCase{"040200301,040300102\n", true, "040200301", "040300102"},
+                      ReplyCase{"040300301\r", true, "040300301", ""}, ReplyCase{"", false, "", ""},
+                      ReplyCase{"Not Found", false, "", ""}, ReplyCase{"040200301,040200301\n\n", false, "", ""},
+                      ReplyCase{"04020030,040200301", false, "", ""}, ReplyCase{"040200301,0402003011", false, "", ""},
+                      ReplyCase{"040200301;040200301", false, "", ""}, ReplyCase{" 040200301", false, "", ""},
+                      ReplyCase{"<html><body>error page</body></html>", false, "", ""}));
 
 TEST(UpdateReply, ComparesBothCodesWithOwn)
 {
@@ -72,4 +66,4 @@ TEST(UpdateReply, ComparesBothCodesWithOwn)
     }
 }
 
-}  // namespace
+}   // namespace
