@@ -137,15 +137,27 @@ bool decode(QByteArrayView bytes, const Limits& limits, QString* text, QString* 
     return true;
 }
 
-bool read(const QString& path, const Limits& limits, QString* text, QString* error)
+namespace {
+
+// Opens a regular file no larger than `maxBytes`, or says why not.
+bool openWithinLimit(const QString& path, qint64 maxBytes, QFile& file, qint64* size, QString* error)
 {
     QString why;
+    if (!openRegularFile(path, file, size, &why))
+        return fail(error, why);
+    if (*size > maxBytes)
+        return fail(error, tooLargeReason(maxBytes));
+    return true;
+}
+
+}   // namespace
+
+bool read(const QString& path, const Limits& limits, QString* text, QString* error)
+{
     QFile file;
     qint64 size = 0;
-    if (!openRegularFile(path, file, &size, &why))
-        return fail(error, why);
-    if (size > limits.maxBytes)
-        return fail(error, tooLargeReason(limits.maxBytes));
+    if (!openWithinLimit(path, limits.maxBytes, file, &size, error))
+        return false;
     // Read in pieces up to one byte past the limit, which tells a file that
     // grew meanwhile.
     QByteArray bytes;
@@ -167,13 +179,10 @@ bool readLines(const QString& path, const Limits& limits, const LineSink& take, 
                const std::function<void(qint64 bytes)>& sized)
 {
     constexpr qsizetype kPiece = 1024 * 1024;
-    QString why;
     QFile file;
     qint64 size = 0;
-    if (!openRegularFile(path, file, &size, &why))
-        return fail(error, why);
-    if (size > limits.maxBytes)
-        return fail(error, tooLargeReason(limits.maxBytes));
+    if (!openWithinLimit(path, limits.maxBytes, file, &size, error))
+        return false;
     if (sized)
         sized(size);
 

@@ -4,6 +4,7 @@
 
 #include "loans/Window_Loans.h"
 
+#include "LoanWindowTest.h"
 #include "WindowTestKit.h"
 #include "calc/LoanTestInputs.h"
 #include "app/App.h"
@@ -40,32 +41,8 @@ using WindowTestKit::control;
 
 namespace {
 
-class LoanCalculate : public WindowTest {
+class LoanCalculate : public LoanWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
-        w = &Window_Loans::instance();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        // With no profile stored the window opens by asking for one; it is
-        // cancelled here, so each test starts on an empty list.
-        ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
-        dialogs->dialogsShown.clear();
-        w->LoanEnabled(true);
-        // The appearance watch is ticked by hand where a test needs it.
-        w->Timer_Main->stop();
-    }
-
-    void TearDown() override
-    {
-        if (Window_Loans* open = Window_Loans::existing())
-            open->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WindowTest::TearDown();
-    }
-
     // $200,000 at 6 % over 360 months, paid and compounded monthly, the
     // first payment on 3/1/24; the next Calculate is not silent.
     void enterReferenceLoan()
@@ -79,28 +56,6 @@ protected:
         w->TextField_Duration->setText(QStringLiteral("360"));
         w->DatePicker1->setDateValue(Date(2024, 3, 1));
         w->SilentCalculate = false;
-    }
-
-    // A new, empty profile stored, the list filled again and the profile
-    // selected alone, which loads it (and calculates it silently); the loan
-    // to calculate is entered after this.
-    qint64 addSelectedProfile(const QString& name)
-    {
-        qint64 id = 0;
-        EXPECT_TRUE(store.add(name, id));
-        w->DisplayList();
-        for (int i = 0; i < w->Listbox_LoanNames->count(); ++i)
-            if (w->profileId(i) == id)
-                w->Listbox_LoanNames->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-        EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{id});
-        return id;
-    }
-
-    LoanProfile stored(qint64 id)
-    {
-        std::optional<LoanProfile> profile;
-        EXPECT_TRUE(store.load(id, profile));
-        return profile.value_or(LoanProfile{});
     }
 
     // The cells of a row joined by "|".
@@ -131,10 +86,6 @@ protected:
             rows << Globals::tapeRows(line.text, line.colour);
         return rows;
     }
-
-    Window_Loans* w = nullptr;
-    TapeList* tape = nullptr;
-    LoanStore store{App::instance().DB};
 };
 
 TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)

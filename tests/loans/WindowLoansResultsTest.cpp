@@ -7,6 +7,7 @@
 #include "loans/Window_Loans.h"
 
 #include "TypeText.h"
+#include "LoanWindowTest.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -41,55 +42,8 @@ constexpr int kWeekly = 0;
 constexpr int kMonthly = 3;
 constexpr int kMonthlyApr = 2;
 
-class LoanResults : public WindowTest {
+class LoanResults : public LoanWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        tape = control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
-        openWindow();
-        // With no profile stored the window opens by asking for one.
-        ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
-        dialogs->dialogsShown.clear();
-        w->LoanEnabled(true);
-    }
-
-    void TearDown() override
-    {
-        if (Window_Loans* open = Window_Loans::existing())
-            open->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WindowTest::TearDown();
-    }
-
-    void openWindow()
-    {
-        w = &Window_Loans::instance();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->Timer_Main->stop();   // no appearance watch
-    }
-
-    // A profile stored and selected alone; the next Calculate saves into it.
-    qint64 addSelectedProfile(const QString& name)
-    {
-        qint64 id = 0;
-        EXPECT_TRUE(store.add(name, id));
-        w->DisplayList();
-        for (int i = 0; i < w->Listbox_LoanNames->count(); ++i)
-            if (w->profileId(i) == id)
-                w->Listbox_LoanNames->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-        EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{id});
-        return id;
-    }
-
-    LoanProfile stored(qint64 id)
-    {
-        std::optional<LoanProfile> profile;
-        EXPECT_TRUE(store.load(id, profile));
-        return profile.value_or(LoanProfile{});
-    }
-
     // Types into a field as the user does: the old text selected and
     // typed over, key by key.
     void typeInto(QLineEdit* field, const QString& text)
@@ -143,10 +97,6 @@ protected:
         }
         return QString();
     }
-
-    Window_Loans* w = nullptr;
-    TapeList* tape = nullptr;
-    LoanStore store{App::instance().DB};
 };
 
 TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
