@@ -567,6 +567,30 @@ TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
     EXPECT_EQ(App::instance().GetPrefs("FlDecimalPlaces", ""), "2");
 }
 
+TEST_F(WindowOptionsTest, StatusFieldsFollowAChangeOfSymbols)
+{
+    enter("1234.5 + 1.25 = M+");
+    ASSERT_EQ(control(main, "Status_RT")->Text(), "RT: 1,235.75");
+    openOptions([](Window_Options& w) {
+        type(w.TextField_DecSep, ",");
+        type(w.TextField_ThousSep, ".");
+        clickOK(w);
+    });
+    EXPECT_EQ(control(main, "Status_RT")->Text(), "RT: 1.235,75");
+    EXPECT_EQ(control(main, "Status_Mem")->Text(), "Mem: 1.235,75");
+    EXPECT_EQ(control(main, "Status_Avg")->Text(), "Avg: 617,8750");
+
+    // Back to the usual symbols: the fields read as before.
+    openOptions([](Window_Options& w) {
+        type(w.TextField_ThousSep, ",");
+        type(w.TextField_DecSep, ".");
+        clickOK(w);
+    });
+    EXPECT_EQ(control(main, "Status_RT")->Text(), "RT: 1,235.75");
+    EXPECT_EQ(control(main, "Status_Mem")->Text(), "Mem: 1,235.75");
+    EXPECT_EQ(control(main, "Status_Avg")->Text(), "Avg: 617.8750");
+}
+
 TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
 {
     inForce([](Settings& s) { s.taxRate = 6.875; });

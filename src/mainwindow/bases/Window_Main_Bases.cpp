@@ -28,6 +28,20 @@ void Window_Main::ZQ_CalcButton_Oct_Click(int /*x*/, int /*y*/, ZQ_CalcButton::C
     SelectNumberSystem(8);
 }
 
+void Window_Main::ShowRegisterTexts()
+{
+    const BaseMode& mode = BaseModes::forBase(Globals::CurrentNumberSystem);
+    const auto shown = [&](const BigNumber& n, std::int64_t decimals) {
+        return zq_Format(Globals::bgSTR(n, mode.base), QString(), decimals, true, true) + mode.suffix;
+    };
+    if (nItems > 0)
+        Status_Avg->setText(QStringLiteral("Avg: ") + shown(bgTotalValue / BigNumber(nItems), 5));
+    if (!bgMem1.isZero())
+        Status_Mem->setText(QStringLiteral("Mem: ") + shown(bgMem1, pFormat));
+    if (!bgRunningTotal.isZero())
+        Status_RT->setText(QStringLiteral("RT: ") + shown(bgRunningTotal, pFormat));
+}
+
 void Window_Main::SelectNumberSystem(int base)
 {
     const BaseMode& mode = BaseModes::forBase(base);
@@ -43,15 +57,7 @@ void Window_Main::SelectNumberSystem(int base)
         LCD_LastCommand->setText(LCD_LastCommand->Text().left(3) + QLatin1Char(' '));
 
     // The registers stay as they are; only their texts follow the base.
-    const auto shown = [&](const BigNumber& n, std::int64_t decimals) {
-        return zq_Format(Globals::bgSTR(n, mode.base), QString(), decimals, true, true) + mode.suffix;
-    };
-    if (nItems > 0)
-        Status_Avg->setText(QStringLiteral("Avg: ") + shown(bgTotalValue / BigNumber(nItems), 5));
-    if (!bgMem1.isZero())
-        Status_Mem->setText(QStringLiteral("Mem: ") + shown(bgMem1, pFormat));
-    if (!bgRunningTotal.isZero())
-        Status_RT->setText(QStringLiteral("RT: ") + shown(bgRunningTotal, pFormat));
+    ShowRegisterTexts();
 
     ZQ_CalcButton_AC->setSecond(false);
 

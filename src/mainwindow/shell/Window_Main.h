@@ -439,6 +439,9 @@ private:
     // The one handler behind the Dec, Hex, Bin and Oct keys: switches the
     // display, the status fields, the bar and the keys to `base`.
     void SelectNumberSystem(int base);
+    // The average, memory and running-total fields written again from their
+    // registers in the current base and symbols.
+    void ShowRegisterTexts();
     // True once the two's-complement view ends itself on loss of focus.
     bool mComplementWatch = false;
 

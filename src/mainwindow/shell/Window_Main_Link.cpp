@@ -56,6 +56,8 @@ void Window_Main::applySettings(const ProgramSettings& s, bool takeDecimalCaptio
         ZQ_CalcButton_Dot->setText(s.symbols.decimal);
     app.aThousands = s.symbols.thousands;
     app.aCurrency = s.symbols.currency;
+    // The status fields show their registers in the symbols now in force.
+    ShowRegisterTexts();
     mBold = s.bold;
     SetBold(s.bold);
     FlDecimalPlaces = s.flDecimalPlaces;
