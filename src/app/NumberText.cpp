@@ -145,6 +145,20 @@ QString moneyText(double value, const NumberSymbols& symbols)
            symbols.decimal + d.fraction;
 }
 
+QString moneyTextOfDigits(const QString& plain, const NumberSymbols& symbols)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? plain.mid(1) : plain;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? digits : digits.left(point);
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    while (integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    const bool zero = integer.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
+    return symbols.currency + (negative && !zero ? QStringLiteral("-") : QString()) +
+           grouped(integer, symbols.grouping) + symbols.decimal + fraction;
+}
+
 QString percentText(double value, const NumberSymbols& symbols)
 {
     const Digits d = roundedDigits(value, 4);

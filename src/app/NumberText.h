@@ -65,6 +65,10 @@ bool isTooLarge(const QString& text, const NumberSymbols& symbols);
 // two decimals.  1234567.891 gives "$1,234,567.89", 0 gives "$.00", -1234.5
 // gives "$-1,234.50".
 QString moneyText(double value, const NumberSymbols& symbols);
+// The same money text of an amount already written as plain decimal digits
+// rounded to cents ("-1234.50", "0.05", ".05"), for amounts a double cannot
+// hold to the cent.
+QString moneyTextOfDigits(const QString& plain, const NumberSymbols& symbols);
 
 // Percent text: "-" for a negative rate, at least one integer digit, never
 // grouped, the decimal symbol, four decimals and "%".  7.25 gives "7.2500%".

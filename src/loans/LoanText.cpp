@@ -31,24 +31,6 @@ QString formText(double value, Form form, const NumberSymbols& symbols)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
-// Money text from plain digits ("-1234.50", ".05"), grouped and in
-// `symbols` the way NumberText::moneyText writes it.
-QString moneyFromDigits(const QString& plain, const NumberSymbols& symbols)
-{
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? plain.mid(1) : plain;
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString integer = digits.left(point);
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += symbols.grouping;
-        grouped += integer.at(i);
-    }
-    return symbols.currency + (negative ? QStringLiteral("-") : QString()) + grouped + symbols.decimal +
-           digits.mid(point + 1);
-}
-
 // The plain digits of a money text exactly as the program writes it in
 // `symbols`, or the null text.  Text is compared, not a double, so that an
 // amount with more digits than a double holds keeps its cents.
@@ -62,7 +44,7 @@ QString moneyDigits(const QString& text, const NumberSymbols& symbols)
     for (qsizetype i = start; i < plain.size(); ++i)
         if (i != point && !(plain.at(i) >= QLatin1Char('0') && plain.at(i) <= QLatin1Char('9')))
             return QString();
-    return moneyFromDigits(plain, symbols) == text ? plain : QString();
+    return NumberText::moneyTextOfDigits(plain, symbols) == text ? plain : QString();
 }
 
 bool digitsOnly(const QString& text)
@@ -94,7 +76,7 @@ QString rewritten(const QString& text, Form form, const NumberSymbols& before, c
     if (form == Form::Money) {
         const QString plain = moneyDigits(text, before);
         if (!plain.isNull())
-            return moneyFromDigits(plain, after);
+            return NumberText::moneyTextOfDigits(plain, after);
     }
     if (form == Form::Plain) {
         // A count keeps every decimal it was typed with (the loan counts its

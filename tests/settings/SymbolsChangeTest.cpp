@@ -92,6 +92,26 @@ protected:
         EXPECT_EQ(Window_Options::ShowModal(Window_Options::Focus::Default), QDialog::Accepted);
     }
 
+    // The texts of the loan window's result labels.
+    static QStringList resultTexts(Window_Loans& loans)
+    {
+        QStringList texts;
+        for (ZQ_Label* label : loans.resultFields())
+            texts << label->Text();
+        return texts;
+    }
+
+    // Every cell of the schedule, row by row.
+    static QStringList scheduleCells(Window_Loans& loans)
+    {
+        QStringList cells;
+        const QTreeWidget* list = loans.Listbox_Amortization;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(i)->text(c);
+        return cells;
+    }
+
     // The rows as they read with "." for "," and "," for "." in numbers and
     // "€" for "$".
     static QStringList inEuro(QStringList rows)
@@ -232,29 +252,15 @@ TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
     type(loans.TextField_AnnInterest, "6.5");
     type(loans.TextField_Duration, "360");
     click(loans.PushButton_Calculate);
-    QStringList shown;
-    for (ZQ_Label* label : loans.resultFields())
-        shown << label->Text();
-    QList<QTreeWidgetItem*> rows;
-    for (int i = 0; i < loans.Listbox_Amortization->topLevelItemCount(); ++i)
-        rows << loans.Listbox_Amortization->topLevelItem(i);
-    QStringList cells;
-    for (QTreeWidgetItem* row : rows)
-        for (int c = 0; c < row->columnCount(); ++c)
-            cells << row->text(c);
+    const QStringList shown = resultTexts(loans);
+    const QStringList cells = scheduleCells(loans);
     // Amounts near 10^15: a double holds no cents there.
     ASSERT_EQ(loans.ZQ_Label_TotalCost->Text(), "$2,274,737,836,272,841.00");
 
     changeSymbols(".", ",", "€");
 
-    QStringList after;
-    for (ZQ_Label* label : loans.resultFields())
-        after << label->Text();
-    EXPECT_EQ(after, inEuro(shown));
-    QStringList cellsAfter;
-    for (QTreeWidgetItem* row : rows)
-        for (int c = 0; c < row->columnCount(); ++c)
-            cellsAfter << row->text(c);
+    EXPECT_EQ(resultTexts(loans), inEuro(shown));
+    const QStringList cellsAfter = scheduleCells(loans);
     EXPECT_EQ(cellsAfter, inEuro(cells));
     EXPECT_FALSE(cellsAfter.join('|').contains('$'));
 }

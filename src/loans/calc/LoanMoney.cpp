@@ -34,25 +34,7 @@ BigNumber roundedToCents(const BigNumber& value) { return BigNumber::fromString(
 
 QString moneyText(const BigNumber& value, const NumberSymbols& symbols)
 {
-    QString text = centsText(value);   // "-1234.50", "0.00", "-0.00"
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    if (negative)
-        text.remove(0, 1);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? text : text.left(point);
-    const QString fraction = point < 0 ? QStringLiteral("00") : text.mid(point + 1);
-    if (integer == QLatin1String("0"))
-        integer.clear();
-    const bool zero = integer.isEmpty() && fraction == QLatin1String("00");
-
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += symbols.grouping;
-        grouped += integer.at(i);
-    }
-    return symbols.currency + (negative && !zero ? QStringLiteral("-") : QString()) + grouped + symbols.decimal +
-           fraction;
+    return NumberText::moneyTextOfDigits(centsText(value), symbols);   // "-1234.50", "0.00", "-0.00"
 }
 
 bool withinLargestAmount(const BigNumber& value)

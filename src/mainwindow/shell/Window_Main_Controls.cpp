@@ -34,6 +34,18 @@ struct KeyLook {
     unsigned face;
 };
 
+// One key of a creation table: the member it is kept in, its name, its
+// bounds and its look.
+struct KeySpec {
+    ZQ_CalcButton** member;
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+    KeyLook look;
+};
+
 }   // namespace
 
 ControlMaker Window_Main::maker() { return ControlMaker(mContent, mLocks, &mControls); }
@@ -192,15 +204,6 @@ void Window_Main::createFrameAndKeypad()
     Listbox_Tape = make.control<TapeList>(ZQ_Group1, "Listbox_Tape", {288, 88, 258, 241});
     mLocks->setLocks(Listbox_Tape, L | T | R);
 
-    struct KeySpec {
-        ZQ_CalcButton** member;
-        const char* name;
-        int left;
-        int top;
-        int width;
-        int height;
-        KeyLook look;
-    };
     const KeySpec keys[] = {
         {&ZQ_CalcButton_AC, "ZQ_CalcButton_AC", 97, 149, 45, 28, {"AC", "CE", 16, 0xFFC58A}},
         {&ZQ_CalcButton_Del, "ZQ_CalcButton_Del", 145, 149, 45, 28, {"DEL", nullptr, 16, 0xFFC58A}},
@@ -234,15 +237,6 @@ void Window_Main::createFunctionKeys()
 {
     QWidget* c = mContent;
     ControlMaker make = maker();
-    struct KeySpec {
-        ZQ_CalcButton** member;
-        const char* name;
-        int left;
-        int top;
-        int width;
-        int height;
-        KeyLook look;
-    };
     const KeySpec keys[] = {
         {&ZQ_CalcButton_PosNeg, "ZQ_CalcButton_PosNeg", 97, 269, 45, 28, {"+/-", nullptr, 16, 0xEEEEEE}},
         {&ZQ_CalcButton_MClear, "ZQ_CalcButton_MClear", 97, 119, 45, 28, {"MC", nullptr, 16, 0xB5BCF2}},
