@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,10 +460,10 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
 }
 
 // A named pipe and a file far beyond the size of a loan file, chosen in the
-// real window's open dialog: each is refused at once with the reason, and
-// the window goes on answering keys.  Should the pipe ever be opened
-// waiting for a writer, a writer comes after a few seconds so the test
-// fails instead of hanging.
+// real window's open dialog: each is refused with the reason, and the window
+// goes on answering keys (how fast: bench/LoanImportBench.cpp).  Should the
+// pipe ever be opened waiting for a writer, a writer comes after a few
+// seconds so the test fails instead of hanging.
 TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
 {
     insert(profile(QStringLiteral("Kept"), 1000, 5, 12));
@@ -492,8 +491,6 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
     } cases[] = {{pipe, "it is not a regular file"}, {huge, "it is larger than 16 MB"}};
     int notice = 0;
     for (const auto& c : cases) {
-        QElapsedTimer clock;
-        clock.start();
         dialogs->chooseNext({QStringLiteral("Import loans from file")});
         dialogs->openFileAnswers.push_back(c.path);
         answerNextDialog(true);
@@ -505,8 +502,7 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
         w.TextField_Duration->setFocus();
         w.TextField_Duration->selectAll();
         QTest::keyClick(w.TextField_Duration, Qt::Key_7);
-        EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("7"));
-        EXPECT_LT(clock.elapsed(), 1000) << c.path.toStdString();
+        EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("7")) << c.path.toStdString();
     }
     done = true;
     rescue.join();

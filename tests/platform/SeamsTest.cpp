@@ -39,8 +39,7 @@ TEST(ExceptionBoundary, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
     // Still alive and still delivering events.
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    QTest::qWait(20);
-    EXPECT_TRUE(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
     AbacorApplication::setReporter({});
 }
 

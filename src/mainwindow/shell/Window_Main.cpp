@@ -71,10 +71,7 @@ Window_Main::Window_Main() : QMainWindow(nullptr)
     mContent->installEventFilter(this);
     mLocks = new EdgeLocks();
 
-    mGeometryStore = new QTimer(this);
-    mGeometryStore->setSingleShot(true);
-    mGeometryStore->setInterval(kGeometryStoreDelayMs);
-    connect(mGeometryStore, &QTimer::timeout, this, &Window_Main::Event_Resized);
+    mGeometryStore = std::make_unique<ClockTimer>([this] { Event_Resized(); });
 
     Layout();
     CreateControls();
@@ -236,7 +233,7 @@ void Window_Main::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
     if (IsOpen && mStoreGeometry && pos() != mSettledPos)
-        mGeometryStore->start();
+        mGeometryStore->start(kGeometryStoreDelayMs);
 }
 
 bool Window_Main::eventFilter(QObject* watched, QEvent* e)
@@ -298,7 +295,7 @@ void Window_Main::contentResized()
 {
     Event_Resizing();
     if (IsOpen && mStoreGeometry && mContent->size() != mSettledSize)
-        mGeometryStore->start();
+        mGeometryStore->start(kGeometryStoreDelayMs);
 }
 
 // Live rescaling while the size changes.

@@ -40,8 +40,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class ClockTicker;
+class ClockTimer;
 class MainMenuBar;
 class QImage;
 class QKeyEvent;
@@ -497,10 +499,10 @@ private:
     QList<QObject*> mControls;
     QList<ZQ_CalcButton*> mKeyAreaKeys;
     EdgeLocks* mLocks = nullptr;
-    QTimer* mGeometryStore = nullptr;   // stores size/position once a drag ends
-    bool mStoreGeometry = false;        // set once the window is first shown
-    QSize mSettledSize;                 // the content size stored last
-    QPoint mSettledPos;                 // the position stored last
+    std::unique_ptr<ClockTimer> mGeometryStore;   // stores size/position once a drag ends
+    bool mStoreGeometry = false;                  // set once the window is first shown
+    QSize mSettledSize;                           // the content size stored last
+    QPoint mSettledPos;                           // the position stored last
     QSize mContentMin;
     QSize mContentMax;
     QWidget* mContent = nullptr;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWindow>
 
 using WindowTestKit::control;
@@ -127,9 +128,9 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActiveWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }));
     QApplication::setActiveWindow(&w);
-    QTRY_VERIFY(w.isActiveWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }));
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 }
 
@@ -279,7 +280,9 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
         const RemakeWatcher watcher(w);
         for (int i = 0; i < 3; ++i)
             WindowTestKit::tick(&w, "Timer_Main");
-        QTest::qWait(350);   // the real timer's first ticks as well
+        // The real timer's first ticks as well.
+        const QSignalSpy ticks(control<QTimer>(&w, "Timer_Main"), &QTimer::timeout);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }));
         EXPECT_FALSE(watcher.remade()) << topMost;
         EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(topMost) == "True");
     }

@@ -242,6 +242,10 @@ TEST_F(MainWindowOpen, ClosingDestroysTheWindowAndTheNextUseBuildsANewOne)
 
 using MainWindowPanes = MainWindowTest;
 
+// How long after the last resize or move event the window stores its size
+// and position (on the clock, so the manual clock of the tests runs it).
+constexpr int kGeometryStoreDelayMs = 250;
+
 TEST_F(MainWindowPanes, FixedSizeArrangements)
 {
     setPref("RubberViews", "False");
@@ -365,7 +369,7 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
     const QList<QSize> sizes = {{760, 356}, {549, 356}, {700, 500}, {300, 250}, {549, 356}};
     for (const QSize& size : sizes) {
         resizeContent(w, size.width(), size.height());
-        QTest::qWait(300);   // the finished resize rescales once more
+        clock->advanceMs(kGeometryStoreDelayMs);   // the finished resize rescales once more
         EXPECT_TRUE(newestInView()) << size.width() << " x " << size.height();
     }
     for (ZQ_CalcButton* pane : {control(&w, "ZQ_CalcButton_ShowStopWatch"), control(&w, "ZQ_CalcButton_ShowTape"),
@@ -377,7 +381,7 @@ TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
     // Scrolled away by the user, the tape stays where it was put.
     tape->verticalScrollBar()->setValue(0);
     resizeContent(w, 700, 450);
-    QTest::qWait(300);
+    clock->advanceMs(kGeometryStoreDelayMs);
     EXPECT_EQ(tape->verticalScrollBar()->value(), 0);
 }
 
@@ -431,11 +435,18 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
 {
     Window_Main& w = open();
     resizeContent(w, 700, 450);
+    clock->advanceMs(kGeometryStoreDelayMs - 1);
     EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>")) << "stored before the drag ended";
-    QTRY_COMPARE(pref("WindowWidth"), QStringLiteral("700"));
+    clock->advanceMs(1);
+    EXPECT_EQ(pref("WindowWidth"), QStringLiteral("700"));
     EXPECT_EQ(pref("WindowHeight"), QStringLiteral("450"));
+    // The move reaches the window through the event loop; the store follows
+    // on the clock.
     w.move(120, 45);
-    QTRY_COMPARE(pref("WindowLeft"), QString::number(w.x()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        clock->advanceMs(kGeometryStoreDelayMs);
+        return pref("WindowLeft") == QString::number(w.x());
+    }));
     EXPECT_EQ(pref("WindowTop"), QString::number(w.y()));
     closeMain();
     Window_Main& again = open();
@@ -456,7 +467,8 @@ TEST_F(MainWindowPanes, SizeChangesDuringStartUpAreNotStored)
     setPref("RubberViews", "False");
     setPref("ShowTape", "False");
     open();
-    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    clock->advanceMs(10 * kGeometryStoreDelayMs);
     EXPECT_EQ(pref("WindowWidth"), QStringLiteral("<missing>"));
 }
 
@@ -562,7 +574,7 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_VERIFY(!w.isActiveWindow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }));
 }
 
 }   // namespace

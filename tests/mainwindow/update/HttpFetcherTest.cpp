@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <QTest>
 
 #include <optional>
@@ -247,7 +248,8 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
         fetcher.getLater(
             server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; }, 300);
     }
-    QTest::qWait(500);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the fetch ends";
+    QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
 

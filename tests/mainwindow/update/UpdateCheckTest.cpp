@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTest>
 
@@ -196,7 +197,9 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
     EXPECT_TRUE(waitFor([this] { return server.requests == 1; }));
     EXPECT_TRUE(seen.isEmpty());
     MainWindowTestEnv::closeMainWindow();
-    QTest::qWait(200);
+    // The fetch, abandoned with the window, ends; nothing follows it.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(seen.isEmpty());
 
     // A newer release: the update window follows once the reply is in.
