@@ -144,6 +144,33 @@ TEST_F(GeometryWindowTest, AnOverflowingResultGetsANoticeAndKeepsTheInputsAsType
     EXPECT_FALSE(w->SilentCalculate);
 }
 
+// 10^100 miles each way is 10^300 cubic miles, which a double holds, though
+// the same volume in cubic inches does not: the result is shown and taped.
+TEST_F(GeometryWindowTest, AResultThatFitsIsShownThoughItsInchesWouldNot)
+{
+    Window_Volume* w = openVolume();
+    ASSERT_NE(w, nullptr);
+    const QString googol = '1' + QString(100, '0');
+    QStringList notices;
+    recordNotice(dialogs, notices);
+    calculate(w, {{googol, "Miles"}, {googol, "Miles"}, {googol, "Miles"}}, "Cu.Miles");
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
+    dialogs->dialogHandlers.clear();
+    const QString shown = w->ZQ_Label_Result->Text();
+    EXPECT_DOUBLE_EQ(w->ZQ_UnFormat(shown), 1e300) << shown.toStdString();
+    const QStringList rows = newTapeRows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(rows.size() - 2), "<RC0><B>Result: </B>" + shown + " cu.mi");
+
+    // In cubic yards the result itself is beyond a double.
+    recordNotice(dialogs, notices);
+    choose(w->PopupMenu4, "Cu.Yards");
+    click(w->PushButton_Calculate);
+    EXPECT_EQ(notices, QStringList{"Number Too Large|The volume is too large a number to show.  Please choose a "
+                                   "larger unit or enter smaller numbers."});
+    EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+}
+
 // A length of 400 digits is more than a double holds: leaving the field
 // keeps it as typed, Calculate refuses it with a notice, writes no tape and
 // leaves the focus on it; the store keeps it whole for the next opening.
