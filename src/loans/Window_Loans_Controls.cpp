@@ -283,7 +283,6 @@ void Window_Loans::createPageFieldsAndSchedule()
     Listbox_Amortization->setRootIsDecorated(false);
     Listbox_Amortization->setFrameShape(QFrame::NoFrame);
     Listbox_Amortization->setSelectionMode(QAbstractItemView::SingleSelection);
-    Listbox_Amortization->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox_Amortization->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     CheckBox_Locked = make<QCheckBox>(general, "CheckBox_Locked", {16, 90, 84, 20}, L | T, QStringLiteral("Locked"));

@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "controls/ZQ_Label.h"
+#include "loans/AmortizationList.h"
 #include "loans/LoanText.h"
 
 #include <QEvent>
@@ -187,4 +188,5 @@ void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbo
         for (int i = 0; i < row->childCount(); ++i)
             rows << row->child(i);
     }
+    AmortizationList::refit(Listbox_Amortization);
 }

@@ -132,21 +132,6 @@ TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
     EXPECT_EQ(list->sortColumn(), 1);
 }
 
-TEST_F(LoanCalculate, ScheduleColumnsShareTheWidth)
-{
-    enterReferenceLoan();
-    w->PushButton_Calculate->click();
-    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
-    QTreeWidget* list = w->Listbox_Amortization;
-    // "#" is widened for the numbers up to 360; the others share the rest.
-    const int width = list->viewport()->width();
-    EXPECT_GT(list->columnWidth(0), width * 8 / 100);
-    EXPECT_EQ(list->columnWidth(2), (width - list->columnWidth(0)) * 22 / 92);
-    w->resize(w->width() + 200, w->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > width; }));
-    EXPECT_EQ(list->columnWidth(1), (list->viewport()->width() - list->columnWidth(0)) * 18 / 92);
-}
-
 TEST_F(LoanCalculate, HeadingsSortByAmountAndDateButNotByNumber)
 {
     w->TextField_AmtFinanced->setText(w->ZQ_Format(10000, false));

@@ -2,7 +2,7 @@
 // offscreen: a duration with a fraction (calculated, written on the tape,
 // stored and loaded again alike), the longest loan to the cent, a result
 // that is no number or too large (refused with a notice, nothing kept),
-// and the schedule's "#" column wide enough for every payment number.
+// and the schedule's columns wide enough for every figure.
 
 #include "loans/Window_Loans.h"
 
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
@@ -298,60 +299,97 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     }
 }
 
-// The width the list's own delegate asks for to draw the "#" cell of
-// `item` whole.
-int neededWidth(QTreeWidget* list, QTreeWidgetItem* item)
+// The width the list's own delegate asks for to draw the cell of `item` in
+// `column` whole, in the cell's own font (bold on a year row).
+int neededWidth(QTreeWidget* list, QTreeWidgetItem* item, int column)
 {
     QStyleOptionViewItem option;
     option.initFrom(list);
-    return list->itemDelegate()->sizeHint(option, list->indexFromItem(item, 0)).width();
+    return list->itemDelegate()->sizeHint(option, list->indexFromItem(item, column)).width();
 }
 
-QTreeWidgetItem* itemNumbered(QTreeWidget* list, const QString& number)
+// Every cell of the schedule fits its column, the columns fill the list's
+// width, and the list scrolls sideways only when they cannot all fit.
+void expectEveryFigureWhole(QTreeWidget* list)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == number)
-            return list->topLevelItem(i);
-    return nullptr;
+    auto total = [list] {
+        int sum = 0;
+        for (int c = 0; c < 5; ++c)
+            sum += list->columnWidth(c);
+        return sum;
+    };
+    // The scroll bars follow the columns at the list's next layout.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list->horizontalScrollBar()->isVisible() == (total() > list->viewport()->width()); }));
+    EXPECT_GE(total(), list->viewport()->width());
+    int cut = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        for (int c = 0; c < 5; ++c) {
+            if (neededWidth(list, item, c) > list->columnWidth(c) && cut++ < 5)
+                ADD_FAILURE() << "cut short: \"" << item->text(c).toStdString() << "\" in column " << c << ", "
+                              << neededWidth(list, item, c) << " > " << list->columnWidth(c);
+        }
+    }
+    EXPECT_EQ(cut, 0);
 }
 
-TEST_F(LoanResults, NumberColumnShowsEveryPaymentNumberWhole)
+struct ScheduleRowsCase {
+    const char* name;
+    const char* amount;
+    const char* rate;
+    const char* months;
+    bool scrolls;
+};
+
+// The year totals are bold and longer than the payments beside them; the
+// "#" column holds up to four digits; a loan of trillions needs more room
+// than the list has at the window's size and scrolls sideways.
+TEST_F(LoanResults, EveryFigureOfTheScheduleShowsWhole)
 {
     QTreeWidget* list = w->Listbox_Amortization;
     QTest::mouseClick(w->tabButton(4), Qt::LeftButton);   // the schedule page, at the window's size
-    for (const auto& [months, longest] : {std::pair{"12", "12"}, std::pair{"360", "360"}, std::pair{"5200", "5200"}}) {
-        SCOPED_TRACE(months);
-        typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QString::fromLatin1(months), kMonths, kMonthly);
+    const ScheduleRowsCase cases[] = {
+        {"$300,000 over 30 years", "300000", "5", "360", false},
+        {"a year", "200000", "6", "12", false},
+        {"5,200 months", "15000", "8", "5200", false},
+        {"trillions", "9000000000000", "5", "360", true},
+    };
+    for (const ScheduleRowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeLoan(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate), QString::fromLatin1(c.months), kMonths,
+                 kMonthly);
         pressCalculate();
-        QTreeWidgetItem* item = itemNumbered(list, QString::fromLatin1(longest));
-        ASSERT_TRUE(item);
-        EXPECT_LE(neededWidth(list, item), list->columnWidth(0));
-        // The other columns share the rest of the width in their
-        // proportions; "#" never takes less than its own share.
-        const int width = list->viewport()->width();
-        const int rest = width - list->columnWidth(0);
-        EXPECT_GE(list->columnWidth(0), width * 8 / 100);
-        EXPECT_EQ(list->columnWidth(1), rest * 18 / 92);
-        EXPECT_EQ(list->columnWidth(2), rest * 22 / 92);
-        EXPECT_EQ(list->columnWidth(3), rest * 22 / 92);
-        if (QString::fromLatin1(months) == QLatin1String("360")) {
-            list->scrollToItem(item);
-            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_numbers")).endsWith(".png"));
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        expectEveryFigureWhole(list);
+        EXPECT_EQ(list->horizontalScrollBar()->isVisible(), c.scrolls);
+        if (c.amount == std::string("300000")) {
+            // The year 2025: its interest was drawn "$14,711…".
+            EXPECT_EQ(list->topLevelItem(23)->text(3), "$14,711.57");
+            list->scrollToItem(list->topLevelItem(23));
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_year_totals")).endsWith(".png"));
         }
+        if (c.scrolls)
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_scrolls")).endsWith(".png"));
     }
-    // A short loan keeps the designed 8 %.
+
+    // A short loan keeps the designed shares 8 : 18 : 22 : 22 : 30.
     typeLoan(QStringLiteral("1000"), QStringLiteral("6"), QStringLiteral("12"), kMonths, kMonthly);
     pressCalculate();
-    EXPECT_EQ(list->columnWidth(0), list->viewport()->width() * 8 / 100);
-
-    // Wider and narrower windows keep the rule.
-    typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
-    pressCalculate();
     const int width = list->viewport()->width();
-    w->resize(w->width() + 300, w->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > width; }));
-    EXPECT_LE(neededWidth(list, itemNumbered(list, QStringLiteral("360"))), list->columnWidth(0));
-    EXPECT_EQ(list->columnWidth(1), (list->viewport()->width() - list->columnWidth(0)) * 18 / 92);
+    const int percents[] = {8, 18, 22, 22};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(list->columnWidth(c), width * percents[c] / 100) << c;
+
+    // Wider and narrower windows keep every figure whole.
+    typeLoan(QStringLiteral("300000"), QStringLiteral("5"), QStringLiteral("360"), kMonths, kMonthly);
+    pressCalculate();
+    for (int more : {300, 0}) {
+        SCOPED_TRACE(more);
+        w->resize(Window_Loans::kDesignWidth + more, Window_Loans::kDesignHeight);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->width() == Window_Loans::kDesignWidth + more; }));
+        expectEveryFigureWhole(list);
+    }
 }
 
 }   // namespace
