@@ -255,6 +255,14 @@ private:
     ZQ_Label* newResult(QWidget* parent, const char* name, int top);
     ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
 
+    // Ends a Calculate that cannot go ahead (Window_Loans_Calculate.cpp).
+    // The results, the schedule and both charts are emptied, so that
+    // nothing shown or printed pairs the inputs with another loan's figures;
+    // the page holding `field` comes up with the focus in it, and the notice
+    // `title` / `text` is shown, unless there is none (an empty title) or a
+    // profile is loading.  Nothing is saved or taped.
+    void refuseCalculation(QLineEdit* field, const QString& title = QString(), const QString& text = QString());
+
     // Window events (Window_Loans.cpp).
     void Event_Open();
     void Event_CancelClose();
@@ -294,4 +302,5 @@ private:
     QList<QWidget*> mPages;
     QList<qint64> mLastSelection;            // IDs of the rows selected at the last change
     QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
+    bool mLoadingProfile = false;            // DisplayLoan's Calculate runs: a refusal tells nothing
 };

@@ -1,7 +1,8 @@
-// Calculate: the amount financed, the checks, the save of the selected
-// profile, the payment and the results, the schedule list, both charts and
-// the loan analysis on the main window's tape; and the watch that
-// recalculates when the desktop switches between light and dark.
+// Calculate: the amount financed, the checks and the one way a refused
+// loan ends, the save of the selected profile, the payment and the
+// results, the schedule list, both charts and the loan analysis on the
+// main window's tape; and the watch that recalculates when the desktop
+// switches between light and dark.
 
 #include "loans/Window_Loans.h"
 
@@ -105,9 +106,8 @@ void Window_Loans::PushButton_Calculate_Action()
     // would otherwise show as "$.00" and read as a missing amount.
     if (!LoanCalc::amountShowable(financed)) {
         const bool home = financed.source == LoanCalc::AmountSource::Home;
-        (home ? ZQ_TabButton3 : ZQ_TabButton2)->ProcessClick();
-        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
-        (home ? TextField_HomePrice : TextField_VehiclePrice)->setFocus(Qt::OtherFocusReason);
+        refuseCalculation(home ? TextField_HomePrice : TextField_VehiclePrice, LoanCalc::resultNoticeTitle(),
+                          LoanCalc::resultNoticeText());
         return;
     }
     if (financed.source != LoanCalc::AmountSource::Typed)
@@ -116,28 +116,26 @@ void Window_Loans::PushButton_Calculate_Action()
         ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
     in.amountFinanced = AmtFinanced;
 
-    const LoanCalc::Refusal refusal = LoanCalc::refusal(AmtFinanced, in);
-    if (refusal != LoanCalc::Refusal::None) {
-        ZQ_TabButton1->ProcessClick();
-        if (refusal == LoanCalc::Refusal::DurationRange)
-            Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
-        QLineEdit* field = refusal == LoanCalc::Refusal::Amount ? TextField_AmtFinanced
-                         : refusal == LoanCalc::Refusal::Rate   ? TextField_AnnInterest
-                                                                : TextField_Duration;
-        field->setFocus(Qt::OtherFocusReason);
+    switch (LoanCalc::refusal(AmtFinanced, in)) {
+    case LoanCalc::Refusal::None: break;
+    case LoanCalc::Refusal::Amount: refuseCalculation(TextField_AmtFinanced); return;
+    case LoanCalc::Refusal::Rate:
+        refuseCalculation(TextField_AnnInterest, LoanCalc::rateNoticeTitle(), LoanCalc::rateNoticeText());
+        return;
+    case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); return;
+    case LoanCalc::Refusal::DurationRange:
+        refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
         return;
     }
 
     // A loan whose figures are no numbers, or too large to show, is told
-    // so before anything is kept: no profile save, no tape block, and the
-    // results keep what they showed.
+    // so before anything is kept: no profile save, no tape block.
     const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
     if (!calculated) {
-        ZQ_TabButton1->ProcessClick();
-        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
         const bool amountTooLarge =
             !std::isfinite(AmtFinanced) || !LoanCalc::withinLargestAmount(LoanCalc::decimal(AmtFinanced));
-        (amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest)->setFocus(Qt::OtherFocusReason);
+        refuseCalculation(amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest, LoanCalc::resultNoticeTitle(),
+                          LoanCalc::resultNoticeText());
         return;
     }
     const LoanCalc::LoanResult& result = *calculated;
@@ -214,6 +212,23 @@ void Window_Loans::PushButton_Calculate_Action()
     shown.grossPaymentCaption = Label_GrossPayment->text();
     for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, result.financed.salesTax))
         Globals::Tape(line.text, line.colour);
+}
+
+void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, const QString& text)
+{
+    AmtInterest = 0;
+    for (ZQ_Label* result : resultFields())
+        result->setText(QString());
+    AmortizationList::clear(Listbox_Amortization);
+    ChartView1->clear();
+    ChartView2->clear();
+
+    for (int page = 0; page < mPages.size(); ++page)
+        if (mPages.at(page)->isAncestorOf(field))
+            tabButton(page + 1)->ProcessClick();
+    if (!title.isEmpty() && !mLoadingProfile)
+        Window_Acknowledge::Show(title, text);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 // Every 200 ms: a switch between the light and the dark appearance since

@@ -279,15 +279,18 @@ struct Refused {
     const char* rate;
     const char* duration;
     QLineEdit* Window_Loans::*focus;
+    const char* notice;   // the notice's title, or none
 };
 
+// A missing amount or duration is refused without a word; a rate of 0 is
+// told why, since a loan at 0 % looks like one that could be calculated.
 TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
 {
     const Refused cases[] = {
-        {"", "", "", &Window_Loans::TextField_AmtFinanced},
-        {"200000", "0", "360", &Window_Loans::TextField_AnnInterest},
-        {"200000", "6", "", &Window_Loans::TextField_Duration},
-        {"200000", "6", "0", &Window_Loans::TextField_Duration},
+        {"", "", "", &Window_Loans::TextField_AmtFinanced, nullptr},
+        {"200000", "0", "360", &Window_Loans::TextField_AnnInterest, "Annual Interest"},
+        {"200000", "6", "", &Window_Loans::TextField_Duration, nullptr},
+        {"200000", "6", "0", &Window_Loans::TextField_Duration, nullptr},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " / " + c.rate + " / " + c.duration);
@@ -296,14 +299,17 @@ TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
         w->TextField_AnnInterest->setText(QString::fromLatin1(c.rate));
         w->TextField_Duration->setText(QString::fromLatin1(c.duration));
         w->SilentCalculate = true;
+        dialogs->dialogsShown.clear();
+        if (c.notice)
+            answerNextDialog(true);
         w->PushButton_Calculate->click();
+        EXPECT_EQ(dialogs->dialogsShown, c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList());
         EXPECT_EQ(w->shownPage(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (w->*c.focus)->hasFocus(); }));
+        EXPECT_EQ(w->focusWidget(), w->*c.focus);
         EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
         EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
         EXPECT_FALSE(w->SilentCalculate);
     }
-    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
 
 TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)

@@ -216,8 +216,8 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     EXPECT_EQ(w->focusWidget(), w->TextField_AnnInterest);
     EXPECT_TRUE(w->TextField_AnnInterest->text().startsWith(absurdRate));   // what was typed stays
 
-    // After a loan that calculates, the refused one leaves its results, its
-    // schedule, the tape and the stored profile as they were.
+    // After a loan that calculates, the refused one empties its results and
+    // its schedule, and leaves the tape and the stored profile as they were.
     typeInto(w->TextField_AnnInterest, QStringLiteral("6"));
     pressCalculate();
     const QString shown = results();
@@ -231,8 +231,8 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList(2, notice));
-    EXPECT_EQ(results(), shown);
-    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 391);
+    EXPECT_EQ(results(), "|||||||");
+    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
     EXPECT_EQ(tape->rows().size(), calculated);
     EXPECT_EQ(stored(id), kept);
     EXPECT_TRUE(screenshot(w, QStringLiteral("loans_absurd_rate_refused")).endsWith(".png"));

@@ -111,6 +111,14 @@ Refusal refusal(double amountFinanced, const LoanInputs& in)
     return Refusal::None;
 }
 
+QString rateNoticeTitle() { return QStringLiteral("Annual Interest"); }
+
+QString rateNoticeText()
+{
+    return QStringLiteral("A loan at 0% interest cannot be calculated: its payment is worked out by dividing by the "
+                          "interest rate. Enter an annual interest rate other than 0.");
+}
+
 QString durationNoticeTitle() { return QStringLiteral("Loan Duration"); }
 
 QString durationNoticeText() { return QStringLiteral("The duration must give from 1 to 5,200 payments."); }

@@ -104,12 +104,18 @@ AmountFinanced amountFinanced(const LoanInputs& inputs);
 // withinLargestAmount().  A typed amount always can (it is what was typed).
 bool amountShowable(const AmountFinanced& amount);
 
-// Why a calculation does not go ahead, checked in this order.  The first
-// three are refused silently with the focus in that field: an amount or a
-// rate of 0, a duration of 0 (or no number).  A duration that does not
-// give 1 to kMaxPayments payments gets a notice.
+// Why a calculation does not go ahead, checked in this order: an amount of
+// 0, a rate of 0, a duration of 0 (or no number), a duration that does not
+// give 1 to kMaxPayments payments.  The focus goes to the field concerned;
+// a missing amount or duration is refused without a word, the rate and the
+// duration's range with their notices.
 enum class Refusal { None, Amount, Rate, Duration, DurationRange };
 Refusal refusal(double amountFinanced, const LoanInputs& inputs);
+
+// The notice for Refusal::Rate: the payment divides by the rate, so a loan
+// at 0 % has no payment to show.
+QString rateNoticeTitle();
+QString rateNoticeText();
 
 // The notice for Refusal::DurationRange.
 QString durationNoticeTitle();
