@@ -98,7 +98,21 @@ QString App::defaultDatabasePath()
            QStringLiteral("/Veldrane/Abacor/Abacor.prefs");
 }
 
-QString App::portableDatabasePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs"); }
+namespace {
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+}   // namespace
+
+void App::setProgramFolderForTesting(const QString& folder) { programFolderOverride() = folder; }
+
+QString App::portableDatabasePath()
+{
+    const QString& folder = programFolderOverride();
+    return (folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder) + QStringLiteral("/Abacor.prefs");
+}
 
 QString App::databasePathFor(const QStringList& commandLine)
 {
