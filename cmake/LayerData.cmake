@@ -1,7 +1,8 @@
-# Writes the target graph for scripts/check-layers: every target of the
-# build with its type, folder, sources and link libraries (as written, with
-# their generator expressions), and the imported targets they reach with the
-# libraries those pass on.  The check reads it beside compile_commands.json.
+# Writes what scripts/check-layers reads beside compile_commands.json: the
+# target graph (every target of the build with its type, folder, sources and
+# link libraries as written, with their generator expressions, and the
+# imported targets they reach with the libraries those pass on), the layers
+# declared in cmake/Layers.cmake, and the compiler's own include folders.
 
 function(_abacor_layer_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -50,6 +51,43 @@ function(_abacor_linked_names out)
     endforeach()
   endforeach()
   set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# The declarations of cmake/Layers.cmake as one JSON object.
+function(_abacor_layer_rules out)
+  set(rules "{}")
+  _abacor_json_array(array ${ABACOR_LOGIC_LIBRARIES})
+  string(JSON rules SET "${rules}" "logic" "${array}")
+  _abacor_json_array(array ${ABACOR_WINDOW_MODULES})
+  string(JSON rules SET "${rules}" "window_modules" "${array}")
+  set(app ${ABACOR_APP_OBJECT})
+  list(POP_FRONT app owner)
+  _abacor_json_string(value "${owner}")
+  _abacor_json_array(array ${app})
+  string(JSON rules SET "${rules}" "app_object" "{}")
+  string(JSON rules SET "${rules}" "app_object" "owner" "${value}")
+  string(JSON rules SET "${rules}" "app_object" "headers" "${array}")
+  set(private "{}")
+  foreach(entry IN LISTS ABACOR_PRIVATE_HEADERS)
+    if(NOT entry MATCHES "^([A-Za-z0-9_:.-]+):(.*)$")
+      message(FATAL_ERROR "ABACOR_PRIVATE_HEADERS: \"${entry}\" is not \"owner: headers\"")
+    endif()
+    set(owner "${CMAKE_MATCH_1}")
+    separate_arguments(headers UNIX_COMMAND "${CMAKE_MATCH_2}")
+    string(JSON known ERROR_VARIABLE missing GET "${private}" "${owner}")
+    if(missing)
+      set(known "[]")
+    endif()
+    string(JSON n LENGTH "${known}")
+    foreach(header IN LISTS headers)
+      _abacor_json_string(value "${header}")
+      string(JSON known SET "${known}" ${n} "${value}")
+      math(EXPR n "${n} + 1")
+    endforeach()
+    string(JSON private SET "${private}" "${owner}" "${known}")
+  endforeach()
+  string(JSON rules SET "${rules}" "private_headers" "${private}")
+  set(${out} "${rules}" PARENT_SCOPE)
 endfunction()
 
 function(abacor_write_layer_data file)
@@ -110,7 +148,13 @@ function(abacor_write_layer_data file)
     endif()
     string(JSON json SET "${json}" "${target}" "${entry}")
   endwhile()
-  file(WRITE "${file}.new" "${json}\n")
+  _abacor_layer_rules(rules)
+  _abacor_json_array(implicit ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  set(data "{}")
+  string(JSON data SET "${data}" "targets" "${json}")
+  string(JSON data SET "${data}" "rules" "${rules}")
+  string(JSON data SET "${data}" "implicit_includes" "${implicit}")
+  file(WRITE "${file}.new" "${data}\n")
   file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
   file(REMOVE "${file}.new")
 endfunction()
