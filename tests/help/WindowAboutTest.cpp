@@ -82,10 +82,10 @@ TEST_F(WindowAbout, ReturnAndEscapeCloseIt)
 
 TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 {
-    QPointer<Window_About> first = Window_About::instance();
+    QPointer<Window_About> first = &Window_About::instance();
     Window_About::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_NE(Window_About::instance(), nullptr);
+    EXPECT_NE(&Window_About::instance(), first.data());
     Window_About::ShowModal();
 }
 

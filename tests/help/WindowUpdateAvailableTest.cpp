@@ -88,11 +88,11 @@ TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
 
 TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
 {
-    QPointer<Window_UpdateAvailable> first = Window_UpdateAvailable::instance();
+    QPointer<Window_UpdateAvailable> first = &Window_UpdateAvailable::instance();
     first->Label_AvailableVersion->setText(QStringLiteral("9.9.9"));
     Window_UpdateAvailable::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(Window_UpdateAvailable::instance()->Label_AvailableVersion->text(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Window_UpdateAvailable::instance().Label_AvailableVersion->text(), QStringLiteral("Untitled"));
     Window_UpdateAvailable::ShowModal();
 }
 
