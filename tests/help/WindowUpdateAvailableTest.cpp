@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 
 #include "abacor_config.h"
+#include "app/App.h"
 #include "controls/LinkLabel.h"
 #include "ScriptedDialogService.h"
 
@@ -42,7 +43,7 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
             auto& w = static_cast<Window_UpdateAvailable&>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor Online Update"));
             EXPECT_EQ(w.size(), QSize(427, 280));
-            EXPECT_EQ(w.Label_CurrentVersion->text(), QStringLiteral("4.2.0"));
+            EXPECT_EQ(w.Label_CurrentVersion->text(), App::ShortVersion());
             EXPECT_EQ(w.Label_AvailableVersion->text(), QString::fromLatin1(r.stableText));
             EXPECT_EQ(w.Label_AvailableBeta->text(), QString::fromLatin1(r.betaText));
             EXPECT_TRUE(w.Label8->isVisible());

@@ -365,8 +365,6 @@ void Window_Main::AddMenuHandlers()
 }
 
 // ---- Side-window keys ----
-// The loan window is not part of this program yet; its key does nothing
-// until it exists.
 
 void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance().Show(); }
 
