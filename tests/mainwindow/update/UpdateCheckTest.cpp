@@ -126,7 +126,7 @@ TEST_F(UpdateCheck, OutcomesOfTheVersionFile)
             seen.clear();
             dialogs->dialogHandlers.clear();
             expectDialog();
-            w->checkForUpdate(showMessages);
+            w->CheckForUpdate(showMessages);
             const QString expected = showMessages ? c.withMessages : c.silent;
             EXPECT_EQ(seen, expected.isEmpty() ? QStringList() : QStringList{expected})
                 << c.status << " " << c.body.toStdString() << " messages=" << showMessages;
@@ -141,7 +141,7 @@ TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
     expectDialog();
     QElapsedTimer timer;
     timer.start();
-    w->checkForUpdate(true);
+    w->CheckForUpdate(true);
     EXPECT_GE(timer.elapsed(), 4900);
     EXPECT_EQ(seen, QStringList{kNoContact});
     EXPECT_EQ(server.requests, 1);
@@ -186,7 +186,7 @@ TEST_F(UpdateCheck, AnEndlessReplyCannotCommunicate)
 {
     server.flood = LocalHttpsServer::Flood::Body;
     expectDialog();
-    w->checkForUpdate(true);
+    w->CheckForUpdate(true);
     EXPECT_EQ(seen, QStringList{kNoContact});
 }
 
