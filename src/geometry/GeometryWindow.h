@@ -22,7 +22,6 @@
 #include "geometry/GeometryUnits.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -104,12 +103,6 @@ public:
 protected:
     explicit GeometryWindow(const Geometry::Kind& kind);
 
-    // The accessor of the two windows: the window in `slot`, or a new one,
-    // registered there before its opening runs, opened and shown.  A window
-    // whose opening failed is destroyed and the failure goes on to the caller.
-    template <class W>
-    static W* single(QPointer<W>& slot);
-
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -133,19 +126,3 @@ private:
     QList<QComboBox*> mInputMenus;
     QComboBox* mResultMenu = nullptr;
 };
-
-template <class W>
-W* GeometryWindow::single(QPointer<W>& slot)
-{
-    if (slot)
-        return slot;
-    slot = new W();
-    try {
-        slot->Event_Open();
-    } catch (...) {
-        delete slot.data();
-        throw;
-    }
-    slot->Show();
-    return slot;
-}

@@ -30,8 +30,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace {
 
 // True while a calculation runs: a push that arrives while it waits for
@@ -80,10 +78,18 @@ void Window_Loans::PushButton_Calculate_Action()
 
     ZQ_Label_SalesTax->setText(QString());
 
+    // A number beyond a double stays as typed and is not calculated with:
+    // no profile keeps it, and nothing is saved or taped.
+    if (QLineEdit* field = tooLargeField()) {
+        refuseCalculation(field, LoanCalc::tooLargeNoticeTitle(), LoanCalc::tooLargeNoticeText(fieldCaption(field)));
+        field->selectAll();
+        return;
+    }
+
     auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
     LoanCalc::LoanInputs in;
     in.annualRate = AnnualInterestRate;
-    in.duration = value(TextField_Duration);
+    in.duration = value(TextField_Duration).nearestDouble();
     in.durationIndex = PopupMenu_Duration->currentIndex();
     in.frequencyIndex = PopupMenu_Frequency->currentIndex();
     in.compoundedIndex = PopupMenu_Compounded->currentIndex();
@@ -102,8 +108,8 @@ void Window_Loans::PushButton_Calculate_Action()
     // The home or the vehicle page gives the amount as the field then shows
     // it; AmtFinanced follows the field.
     const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
-    // Prices so large that the amount worked out from them is no number
-    // would otherwise show as "$.00" and read as a missing amount.
+    // Prices so large that the amount worked out from them cannot be shown
+    // to the cent are told so; the amount field keeps what it showed.
     if (!LoanCalc::amountShowable(financed)) {
         const bool home = financed.source == LoanCalc::AmountSource::Home;
         refuseCalculation(home ? TextField_HomePrice : TextField_VehiclePrice, LoanCalc::resultNoticeTitle(),
@@ -124,7 +130,8 @@ void Window_Loans::PushButton_Calculate_Action()
         return;
     case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); return;
     case LoanCalc::Refusal::DurationRange:
-        refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
+        refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(),
+                          LoanCalc::durationNoticeText(symbolsInForce()));
         return;
     }
 
@@ -132,8 +139,7 @@ void Window_Loans::PushButton_Calculate_Action()
     // so before anything is kept: no profile save, no tape block.
     const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
     if (!calculated) {
-        const bool amountTooLarge =
-            !std::isfinite(AmtFinanced) || !LoanCalc::withinLargestAmount(LoanCalc::decimal(AmtFinanced));
+        const bool amountTooLarge = !LoanCalc::withinLargestAmount(AmtFinanced);
         refuseCalculation(amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest, LoanCalc::resultNoticeTitle(),
                           LoanCalc::resultNoticeText());
         return;
@@ -144,26 +150,28 @@ void Window_Loans::PushButton_Calculate_Action()
     // profile or several selected there is none to keep them in.
     if (!silent) {
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
+            // A profile keeps doubles: the nearest to each value shown.
+            auto kept = [](const BigNumber& v) { return v.nearestDouble(); };
             LoanProfile p;
             p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
-            p.amountFinanced = value(TextField_AmtFinanced);
-            p.interestRate = value(TextField_AnnInterest);
+            p.amountFinanced = kept(value(TextField_AmtFinanced));
+            p.interestRate = kept(value(TextField_AnnInterest));
             p.duration = in.duration;
             p.durationType = in.durationIndex;
             p.frequency = in.frequencyIndex;
             // The full year, which the field's "m/d/yy" text drops.
             p.firstPaymentDate = LoanDate::storedText(DatePicker1->DateValue().toQDate());
             p.compounded = in.compoundedIndex;
-            p.vehiclePrice = in.vehiclePrice;
-            p.tradeInAmt = in.tradeIn;
-            p.carDownPayment = in.vehicleDown;
-            p.owedOnTrade = in.owedOnTrade;
-            p.salesTaxRate = in.salesTaxRate;
-            p.homePrice = in.homePrice;
-            p.homeDownPayment = in.homeDown;
-            p.propertyTax = in.propertyTax;
-            p.homeInsurance = in.homeInsurance;
-            p.pmi = in.pmi;
+            p.vehiclePrice = kept(in.vehiclePrice);
+            p.tradeInAmt = kept(in.tradeIn);
+            p.carDownPayment = kept(in.vehicleDown);
+            p.owedOnTrade = kept(in.owedOnTrade);
+            p.salesTaxRate = kept(in.salesTaxRate);
+            p.homePrice = kept(in.homePrice);
+            p.homeDownPayment = kept(in.homeDown);
+            p.propertyTax = kept(in.propertyTax);
+            p.homeInsurance = kept(in.homeInsurance);
+            p.pmi = kept(in.pmi);
             LoanStore store(App::instance().DB);
             LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), p));
         }
@@ -171,7 +179,7 @@ void Window_Loans::PushButton_Calculate_Action()
 
     const NumberSymbols symbols = symbolsInForce();
     const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges.nearestDouble();
+    AmtInterest = result.financeCharges;
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
     ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);
@@ -223,9 +231,7 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
     ChartView1->clear();
     ChartView2->clear();
 
-    for (int page = 0; page < mPages.size(); ++page)
-        if (mPages.at(page)->isAncestorOf(field))
-            tabButton(page + 1)->ProcessClick();
+    showPageOf(field);
     if (!title.isEmpty() && !mLoadingProfile)
         Window_Acknowledge::Show(title, text);
     field->setFocus(Qt::OtherFocusReason);

@@ -48,7 +48,7 @@ TEST_F(WindowAbout, ShowsTheVersionAndTheLinks)
         seen = true;
         EXPECT_EQ(about.size(), QSize(368, 222));
         EXPECT_EQ(about.minimumSize(), about.maximumSize());
-        EXPECT_EQ(about.Label_Version->text(), QStringLiteral("Version 4.2.0"));
+        EXPECT_EQ(about.Label_Version->text(), QStringLiteral("Version ") + App::ShortVersion());
         EXPECT_EQ(about.Label7->text(), QStringLiteral("Abacor"));
         EXPECT_EQ(about.LinkLabel2->URL, QStringLiteral(ABACOR_WEBSITE_URL));
         EXPECT_EQ(about.LinkLabel3->URL, QStringLiteral(ABACOR_FAQ_URL));
@@ -82,10 +82,10 @@ TEST_F(WindowAbout, ReturnAndEscapeCloseIt)
 
 TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 {
-    QPointer<Window_About> first = Window_About::instance();
+    QPointer<Window_About> first = &Window_About::instance();
     Window_About::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_NE(Window_About::instance(), nullptr);
+    EXPECT_NE(&Window_About::instance(), first.data());
     Window_About::ShowModal();
 }
 

@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 
 #include "abacor_config.h"
+#include "app/App.h"
 #include "controls/LinkLabel.h"
 #include "ScriptedDialogService.h"
 
@@ -42,7 +43,7 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
             auto& w = static_cast<Window_UpdateAvailable&>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor Online Update"));
             EXPECT_EQ(w.size(), QSize(427, 280));
-            EXPECT_EQ(w.Label_CurrentVersion->text(), QStringLiteral("4.2.0"));
+            EXPECT_EQ(w.Label_CurrentVersion->text(), App::ShortVersion());
             EXPECT_EQ(w.Label_AvailableVersion->text(), QString::fromLatin1(r.stableText));
             EXPECT_EQ(w.Label_AvailableBeta->text(), QString::fromLatin1(r.betaText));
             EXPECT_TRUE(w.Label8->isVisible());
@@ -88,11 +89,11 @@ TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
 
 TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
 {
-    QPointer<Window_UpdateAvailable> first = Window_UpdateAvailable::instance();
+    QPointer<Window_UpdateAvailable> first = &Window_UpdateAvailable::instance();
     first->Label_AvailableVersion->setText(QStringLiteral("9.9.9"));
     Window_UpdateAvailable::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(Window_UpdateAvailable::instance()->Label_AvailableVersion->text(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Window_UpdateAvailable::instance().Label_AvailableVersion->text(), QStringLiteral("Untitled"));
     Window_UpdateAvailable::ShowModal();
 }
 
