@@ -175,7 +175,7 @@ TEST_F(UpdateCheck, AMissingHttpModuleCannotCommunicate)
     for (const bool showMessages : {true, false}) {
         seen.clear();
         expectDialog();
-        w->checkForUpdate(showMessages);
+        w->CheckForUpdate(showMessages);
         EXPECT_EQ(seen, showMessages ? QStringList{kNoContact} : QStringList()) << showMessages;
     }
     EXPECT_EQ(server.requests, 0);
