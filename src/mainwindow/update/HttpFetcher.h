@@ -24,9 +24,10 @@ public:
     using Done = std::function<void(const Reply&)>;
 
     static constexpr int kTimeoutMs = 5000;
-    // The most a reply may hold, status line and headers included; a peer
-    // that sends more is cut off and the fetch fails.  The version file is
-    // a few bytes long.
+    // The most a fetch may read, status lines and headers included, of all
+    // its responses together (a proxy's, each redirect's, each interim
+    // one's); a peer that sends more is cut off and the fetch fails.  The
+    // version file is a few bytes long.
     static constexpr qint64 kMaxReplyBytes = 16 * 1024;
     // Redirects followed, each to an https address only.
     static constexpr int kMaxRedirects = 5;

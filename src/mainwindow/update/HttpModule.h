@@ -32,7 +32,7 @@ struct Request {
     QByteArray url;      // https, fully encoded
     QByteArray caFile;   // empty: the system's authorities
     int timeoutMs = 0;
-    qint64 maxReplyBytes = 0;   // the most the reply may hold
+    qint64 maxReplyBytes = 0;   // status lines, headers and body, every response together
     int maxRedirects = 0;
 };
 

@@ -20,10 +20,14 @@ struct Transfer {
     const std::atomic<bool>* abandoned = nullptr;
     qint64 maxReplyBytes = 0;
     QByteArray body;
-    qint64 replyBytes = 0;   // of the response being read: status line, headers and body
+    // Everything read so far: every response's status line and headers (a
+    // proxy's, a redirect's, each interim "100 Continue") and the body.  One
+    // count for the whole transfer, so no reply a server sends starts it
+    // again.
+    qint64 replyBytes = 0;
     bool tooLarge = false;
 
-    // False once the response being read has passed the limit.
+    // False once the transfer has passed the limit.
     bool take(size_t bytes)
     {
         replyBytes += qint64(bytes);
@@ -37,12 +41,9 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    // Every response, a proxy's or a redirect's included, starts with its
-    // status line: the limit applies to each on its own.
-    if (bytes >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
-        transfer->replyBytes = 0;
+    // A new response starts: a body read before it was not the reply's.
+    if (bytes >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
         transfer->body.clear();
-    }
     return transfer->take(bytes) ? bytes : 0;
 }
 

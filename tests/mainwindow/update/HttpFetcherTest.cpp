@@ -103,15 +103,30 @@ TEST_F(HttpFetcherTest, NoAnswerEndsAtTheTimeOut)
 }
 
 // A hostile server sending without end is cut off at the reply limit, well
-// within the time limit, and the fetch fails.
+// within the time limit, and the fetch fails.  The limit holds for the whole
+// transfer: lines that look like a new response's status line, or one
+// interim response after another, do not start the count again.
 TEST_F(HttpFetcherTest, AnEndlessReplyIsCutOffAtTheLimit)
 {
-    for (auto flood : {LocalHttpsServer::Flood::Body, LocalHttpsServer::Flood::Headers}) {
-        server.flood = flood;
+    using Flood = LocalHttpsServer::Flood;
+    const struct {
+        const char* name;
+        Flood flood;
+    } cases[] = {
+        {"body", Flood::Body},
+        {"headers", Flood::Headers},
+        {"status lines among the headers", Flood::StatusLines},
+        {"100 Continue responses", Flood::Continues},
+    };
+    for (const auto& c : cases) {
+        server.flood = c.flood;
+        QElapsedTimer clock;
+        clock.start();
         const HttpFetcher::Reply reply = fetcher.get(server.url());
-        EXPECT_FALSE(reply.ok());
-        EXPECT_TRUE(reply.body.isEmpty());
-        EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << reply.error.toStdString();
+        EXPECT_FALSE(reply.ok()) << c.name;
+        EXPECT_TRUE(reply.body.isEmpty()) << c.name;
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << c.name << ": " << reply.error.toStdString();
+        EXPECT_LT(clock.elapsed(), HttpFetcher::kTimeoutMs) << c.name;
     }
 }
 
