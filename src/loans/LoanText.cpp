@@ -32,11 +32,14 @@ bool digitsOnly(const QString& text)
     return true;
 }
 
-// Every "." of typed characters as the decimal symbol.
+// Every "." of typed characters as the decimal symbol.  A pasted number
+// that already holds the decimal symbol ("20.000,50" where "," is the
+// point) is written in the user's symbols: its "." groups and stays.
 QString withPoint(QString typed, const NumberSymbols& symbols)
 {
-    if (!symbols.decimal.isEmpty())
-        typed.replace(QLatin1Char('.'), symbols.decimal);
+    if (symbols.decimal.isEmpty() || typed.contains(symbols.decimal))
+        return typed;
+    typed.replace(QLatin1Char('.'), symbols.decimal);
     return typed;
 }
 

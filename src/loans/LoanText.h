@@ -29,7 +29,9 @@ bool isTooLarge(const QString& text, const NumberSymbols& symbols);
 // A field's text after the user typed or pasted into it.  What the user
 // typed is what lies between the text before the edit and the text after
 // it, ending at the caret; in it every "." becomes the decimal symbol,
-// whatever the grouping symbol is, so that a typed "." is always the point.
+// whatever the grouping symbol is, so that a typed "." is always the point
+// (unless the typed or pasted text already holds the decimal symbol: then
+// it is a number written in the user's symbols and stays as it is).
 // The rest of the text (what the program wrote, in the user's symbols)
 // stays as it is.  The caret stays after the same characters.
 struct Typed {

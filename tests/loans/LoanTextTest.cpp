@@ -110,6 +110,7 @@ TEST(LoanText, TypedPointIsTheDecimalSymbolAndNothingElseChanges)
         {"the point itself", kUs, "12", "12.", 3, "12.", 3},
         {"typed over a selection", kEuro, "\u20AC2.000,00", "5.", 2, "5,", 2},
         {"pasted", kEuro, "", "20000.50", 8, "20000,50", 8},
+        {"pasted in the user's symbols", kEuro, "", "20.000,50", 9, "20.000,50", 9},
         {"a digit after a written amount", kEuro, "\u20AC2.000,00", "\u20AC2.000,005", 10, "\u20AC2.000,005", 10},
         {"a digit among grouping marks", kEuro, "\u20AC2.000,00", "\u20AC2.0900,00", 5, "\u20AC2.0900,00", 5},
         {"beside a grouping mark, the typed one", kEuro, "\u20AC2.000,00", "\u20AC2..000,00", 4, "\u20AC2.,000,00", 4},
