@@ -158,8 +158,9 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
             EXPECT_FALSE(report.contains(QString::fromLatin1(figure))) << figure << "\n" << report.toStdString();
         EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Amortization Schedule...")));
         EXPECT_FALSE(pages.at(1).contains(QLatin1Char('$'))) << pages.at(1).toStdString();
-        if (r.field == &Window_Loans::TextField_Duration)
+        if (r.field == &Window_Loans::TextField_Duration) {
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_refused_duration")).endsWith(".png"));
+        }
     }
 }
 

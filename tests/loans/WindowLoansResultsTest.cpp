@@ -356,8 +356,9 @@ TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
         EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
         EXPECT_EQ(w->TextField_AmtFinanced->text(),
                   r.field == &Window_Loans::TextField_AmtFinanced ? beyond : QStringLiteral("€200.000,00"));
-        if (r.field == &Window_Loans::TextField_HomePrice)
+        if (r.field == &Window_Loans::TextField_HomePrice) {
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_number_too_large")).endsWith(".png"));
+        }
         // The notice has closed: the window is the user's again.
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -444,8 +445,9 @@ TEST_F(LoanResults, EveryFigureOfTheScheduleShowsWhole)
             list->scrollToItem(list->topLevelItem(23));
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_year_totals")).endsWith(".png"));
         }
-        if (c.scrolls)
+        if (c.scrolls) {
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_scrolls")).endsWith(".png"));
+        }
     }
 
     // A short loan keeps the designed shares 8 : 18 : 22 : 22 : 30.
