@@ -261,7 +261,7 @@ bool App::replaceDamagedFile(const QString& path, const QString& why)
     }
     // A write-ahead log or journal belongs with the file it was written for;
     // the log's index is rebuilt from the log whenever it is needed.
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
         const QFileInfo companion(path + suffix);
         if (!companion.exists())
             continue;

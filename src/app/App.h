@@ -4,6 +4,7 @@
 // glyphs, the command line, the one database connection and the preference
 // store.  Exactly one exists for the life of the process: App::instance().
 
+#include "abacor_version.h"
 #include "platform/Database.h"
 
 #include <QDateTime>
@@ -18,12 +19,12 @@ public:
     static App& instance();
 
     // Version data.
-    static constexpr int MajorVersion = 4;
-    static constexpr int MinorVersion = 2;
-    static constexpr int BugVersion = 0;
+    static constexpr int MajorVersion = ABACOR_VERSION_MAJOR;
+    static constexpr int MinorVersion = ABACOR_VERSION_MINOR;
+    static constexpr int BugVersion = ABACOR_VERSION_PATCH;
     static constexpr int StageCode = 3;   // 0 development, 1 alpha, 2 beta, 3 final
     static constexpr int NonReleaseVersion = 1;
-    static QString ShortVersion() { return QStringLiteral("4.2.0"); }
+    static QString ShortVersion() { return QStringLiteral(ABACOR_VERSION); }
     static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
     static QDateTime BuildDate();   // 2021-09-30 14:08:28, a new value each read
 
@@ -97,8 +98,10 @@ public:
     static const char* const kPrefsTableSql;
     static const char* const kLoansTableSql;
 
-    // The locale's symbols and the display glyphs (steps 4 and 5 of the
-    // application's start-up); used again by the settings window's Default.
+    // The locale's currency, decimal and grouping symbols, and the glyphs
+    // the keys and the tape show for divide, times, sign, square and root;
+    // read at start-up (Event_Open) and again by the settings window's
+    // Default.
     void loadLocaleSymbols();
     void setGlyphs();
 

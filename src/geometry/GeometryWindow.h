@@ -24,7 +24,6 @@
 #include "geometry/GeometryUnits.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -51,11 +50,10 @@ public:
 protected:
     explicit GeometryWindow(const Geometry::Kind& kind);
 
-    // The accessor of the two windows: the window in `slot`, or a new one,
-    // registered there before its opening runs, opened and shown.  A window
-    // whose opening failed is destroyed and the failure goes on to the caller.
-    template <class W>
-    static W* single(QPointer<W>& slot);
+    // The opening: the window's level, then the stored system, unit rows and
+    // inputs, and a silent calculation; the accessors of the two windows run
+    // it once, before the window is first shown.
+    void Event_Open();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,7 +95,6 @@ private:
     void PushButton_Calculate_Action();
     void PushButton_Clear_Action();
     void PushButton_Close_Action();
-    void Event_Open();
 
     // Field text in the symbols in force.
     QString ZQ_Format(double value) const;
@@ -129,19 +126,3 @@ private:
     QList<QComboBox*> mInputMenus;
     QComboBox* mResultMenu = nullptr;
 };
-
-template <class W>
-W* GeometryWindow::single(QPointer<W>& slot)
-{
-    if (slot)
-        return slot;
-    slot = new W();
-    try {
-        slot->Event_Open();
-    } catch (...) {
-        delete slot.data();
-        throw;
-    }
-    slot->Show();
-    return slot;
-}

@@ -28,7 +28,7 @@ class QPushButton;
 class Window_About : public QDialog {
     Q_OBJECT
 public:
-    static Window_About* instance();
+    static Window_About& instance();
     // Shows the box modally and returns when it is closed.
     static void ShowModal();
 

@@ -30,16 +30,16 @@ QIcon iconOf(HelpNode::Icon icon)
 }
 }   // namespace
 
-Window_Help* Window_Help::instance()
+Window_Help& Window_Help::instance()
 {
-    return &gWindow.instance([] { return new Window_Help(); });
+    return gWindow.instance([] { return new Window_Help(); });
 }
 
 Window_Help* Window_Help::existing() { return gWindow.existing(); }
 
 void Window_Help::showKeyboardEquivalents()
 {
-    Window_Help* help = instance();
+    Window_Help* help = &instance();
     help->Show();
     // The row is counted with the root open; the user may have closed it.
     help->treeVIEW1->ExpandNode(QString::fromLatin1(HelpContents::kRootKey));

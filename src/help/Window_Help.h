@@ -37,7 +37,7 @@ class Window_Help : public QWidget {
     Q_OBJECT
 public:
     // The one help window; creates it when none exists.
-    static Window_Help* instance();
+    static Window_Help& instance();
     // The open help window, or nullptr (creates nothing).
     static Window_Help* existing();
     // Shows the help window at the keyboard-equivalents topic.

@@ -29,7 +29,7 @@ class QPushButton;
 class Window_UpdateAvailable : public QDialog {
     Q_OBJECT
 public:
-    static Window_UpdateAvailable* instance();
+    static Window_UpdateAvailable& instance();
     static void ShowModal();
     static void ShowVersions(const QString& stableCode, const QString& prereleaseCode);
 

@@ -76,7 +76,7 @@ public:
     BigNumber pow(const BigNumber& exponent) const;
     BigNumber abs() const;
 
-    // -1, 0 or 1, like the number library's Operator_Compare.
+    // -1, 0 or 1: below, equal to or above `rhs`.
     int compare(const BigNumber& rhs) const;
     bool operator==(const BigNumber& rhs) const { return compare(rhs) == 0; }
     std::strong_ordering operator<=>(const BigNumber& rhs) const;

@@ -79,7 +79,7 @@ TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
     EXPECT_EQ(sql[1], QString::fromLatin1(App::kLoansTableSql).chopped(1));
     EXPECT_EQ(sql[1].size(), 411);
     EXPECT_TRUE(sql[1].contains(QStringLiteral("SalesTaxRate REAL,  HomePrice")));
-    EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|4.2.0"});
+    EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|" + App::ShortVersion()});
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(AppDatabase, PreferencesAreKeyedInUpperCase)
     app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3"));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("numDecimals"), QStringLiteral("9")), QStringLiteral("3"));
     app.SetPrefs(QStringLiteral("numdecimals"), QStringLiteral("4"));
-    EXPECT_EQ(prefsRows(app.DB), (QStringList{"VERSION|4.2.0", "NUMDECIMALS|4"}));
+    EXPECT_EQ(prefsRows(app.DB), (QStringList{"VERSION|" + App::ShortVersion(), "NUMDECIMALS|4"}));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Never"), QStringLiteral("dflt")), QStringLiteral("dflt"));
     app.SetPrefs(QStringLiteral("Empty"), QString());
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Empty"), QStringLiteral("dflt")), QString());

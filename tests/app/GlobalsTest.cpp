@@ -185,6 +185,6 @@ TEST(Csv, ALoanRecordRoundTrips)
 
 TEST(Globals, SmallHelpers)
 {
-    EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
+    EXPECT_EQ(Globals::ZQ_Version(true), App::ShortVersion());
     EXPECT_EQ(Globals::ZQ_Version(false), Globals::ZQ_Version(true));
 }

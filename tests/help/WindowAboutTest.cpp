@@ -51,7 +51,7 @@ TEST_F(WindowAbout, ShowsTheVersionAndTheLinks)
         seen = true;
         EXPECT_EQ(about.size(), QSize(368, 222));
         EXPECT_EQ(about.minimumSize(), about.maximumSize());
-        EXPECT_EQ(control<QLabel>(&about, "Label_Version")->text(), QStringLiteral("Version 4.2.0"));
+        EXPECT_EQ(control<QLabel>(&about, "Label_Version")->text(), QStringLiteral("Version ") + App::ShortVersion());
         EXPECT_EQ(control<QLabel>(&about, "Label7")->text(), QStringLiteral("Abacor"));
         EXPECT_EQ(control<LinkLabel>(&about, "LinkLabel2")->URL, QStringLiteral(ABACOR_WEBSITE_URL));
         EXPECT_EQ(control<LinkLabel>(&about, "LinkLabel3")->URL, QStringLiteral(ABACOR_FAQ_URL));
@@ -85,10 +85,10 @@ TEST_F(WindowAbout, ReturnAndEscapeCloseIt)
 
 TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 {
-    QPointer<Window_About> first = Window_About::instance();
+    QPointer<Window_About> first = &Window_About::instance();
     Window_About::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_NE(Window_About::instance(), nullptr);
+    EXPECT_NE(&Window_About::instance(), first.data());
     Window_About::ShowModal();
 }
 

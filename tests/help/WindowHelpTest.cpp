@@ -91,7 +91,7 @@ protected:
 
     Window_Help* open()
     {
-        Window_Help* w = Window_Help::instance();
+        Window_Help* w = &Window_Help::instance();
         w->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
@@ -191,7 +191,7 @@ TEST_F(WindowHelp, ShowingAMinimisedWindowBringsItBack)
     ASSERT_TRUE(w->isMinimized());
 
     // Help Topics (or F1) while the window lies minimised.
-    Window_Help::instance()->Show();
+    Window_Help::instance().Show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->isMinimized());
     EXPECT_TRUE(w->isVisible());
@@ -387,7 +387,7 @@ TEST_F(WindowHelp, OneWindowAtATimeAndClosingEndsIt)
     Window_Help* first = open();
     clickArrow(topicTree(first), QStringLiteral("Tape"));
     ASSERT_TRUE(topicTree(first)->node(QStringLiteral("Tape"))->isExpanded());
-    EXPECT_EQ(Window_Help::instance(), first);
+    EXPECT_EQ(&Window_Help::instance(), first);
     first->Show();
     EXPECT_TRUE(topicTree(first)->node(QStringLiteral("Tape"))->isExpanded()) << "showing again rebuilds nothing";
 
@@ -428,7 +428,7 @@ TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
         // The level is decided once: the key changing later leaves it.
         pin->setPressed(!floating);
-        Window_Help::instance()->Show();
+        Window_Help::instance().Show();
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
         delete w;
     }

@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 
 #include "abacor_config.h"
+#include "app/App.h"
 #include "controls/LinkLabel.h"
 #include "ScriptedDialogService.h"
 
@@ -45,7 +46,7 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
             auto& w = static_cast<Window_UpdateAvailable&>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor Online Update"));
             EXPECT_EQ(w.size(), QSize(427, 280));
-            EXPECT_EQ(control<QLabel>(&w, "Label_CurrentVersion")->text(), QStringLiteral("4.2.0"));
+            EXPECT_EQ(control<QLabel>(&w, "Label_CurrentVersion")->text(), App::ShortVersion());
             EXPECT_EQ(control<QLabel>(&w, "Label_AvailableVersion")->text(), QString::fromLatin1(r.stableText));
             EXPECT_EQ(control<QLabel>(&w, "Label_AvailableBeta")->text(), QString::fromLatin1(r.betaText));
             EXPECT_TRUE(control<QLabel>(&w, "Label8")->isVisible());
@@ -91,7 +92,7 @@ TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
 
 TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
 {
-    QPointer<Window_UpdateAvailable> first = Window_UpdateAvailable::instance();
+    QPointer<Window_UpdateAvailable> first = &Window_UpdateAvailable::instance();
     QString shown;
     dialogs.dialogHandlers.push_back([&](QDialog& d) {
         shown = control<QLabel>(&d, "Label_AvailableVersion")->text();
@@ -100,7 +101,7 @@ TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
     Window_UpdateAvailable::ShowVersions(QStringLiteral("090909300"), QString());
     EXPECT_EQ(shown, QStringLiteral("9.9.9"));
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(control<QLabel>(Window_UpdateAvailable::instance(), "Label_AvailableVersion")->text(),
+    EXPECT_EQ(control<QLabel>(&Window_UpdateAvailable::instance(), "Label_AvailableVersion")->text(),
               QStringLiteral("Untitled"));
     Window_UpdateAvailable::ShowModal();
 }

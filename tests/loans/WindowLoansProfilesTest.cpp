@@ -160,7 +160,7 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     EXPECT_FALSE(w.ZQ_Label_MonthlyPayment->Text().isEmpty());
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
     EXPECT_EQ(w.TextField_AnnInterest->text(), QStringLiteral("7.2500%"));
-    EXPECT_EQ(w.AnnualInterestRate, 7.25);
+    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.25");
     EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("360"));
     EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Years"));
     EXPECT_EQ(w.TextField_HomePrice->text(), QStringLiteral("$300,000.00"));

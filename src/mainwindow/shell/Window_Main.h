@@ -87,8 +87,10 @@ public:
     bool printsCharts() override;
     ProgramSettings settingsInForce() override;
     void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
-    void checkForUpdate(bool showMessages) override;
     QWidget* widget() override;
+    // In update/Window_Main_Update.cpp: the update check, waiting for the
+    // reply (the Help items, the about box).
+    void CheckForUpdate(bool showMessages) override;
 
 private:
     // Everything below is the window's own: its controls, its state and
@@ -358,8 +360,6 @@ private:
     bool keyboardEquivItemAction();
     bool prefsLocationItemAction();
     bool updateItemAction();
-    // The update check, waiting for the reply (the Help items, the about box).
-    void CheckForUpdate(bool showMessages);
     // The silent daily check of start-up: the window does not wait; the
     // reply is handled when it arrives, and dropped once the window closed.
     void CheckForUpdateLater();

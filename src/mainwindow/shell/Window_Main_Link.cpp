@@ -78,6 +78,4 @@ void Window_Main::applySettings(const ProgramSettings& s, bool takeDecimalCaptio
     pNumberBarOct = s.barOct;
 }
 
-void Window_Main::checkForUpdate(bool showMessages) { CheckForUpdate(showMessages); }
-
 QWidget* Window_Main::widget() { return this; }
