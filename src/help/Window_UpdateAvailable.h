@@ -7,14 +7,17 @@
 //
 // Public API (the main window's update check uses it):
 //   Window_UpdateAvailable::instance()   the one window, created on first use
-//   Label_AvailableVersion / Label_AvailableBeta
-//                                        labels the caller fills before showing
 //   Window_UpdateAvailable::ShowModal()  shows it through DialogService and
 //                                        ends it when it closes
 //   Window_UpdateAvailable::ShowVersions(stableCode, prereleaseCode)
-//                                        fills both labels from the version
-//                                        file's two codes ("040300300",
-//                                        "040300203") and shows it modally
+//                                        fills the labels of the latest stable
+//                                        and prerelease versions from the
+//                                        version file's two codes
+//                                        ("040300300", "040300203") and shows
+//                                        it modally
+//
+// The window keeps its controls to itself; each carries its member's name
+// as its object name ("Label_AvailableVersion", "Label_AvailableBeta").
 
 #include <QDialog>
 #include <QPointer>
@@ -30,6 +33,12 @@ public:
     static void ShowModal();
     static void ShowVersions(const QString& stableCode, const QString& prereleaseCode);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit Window_UpdateAvailable(QWidget* parent = nullptr);
+
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label_CurrentVersion = nullptr;
@@ -42,12 +51,6 @@ public:
     QPushButton* PushButton1 = nullptr;
     QLabel* Label_AvailableBeta = nullptr;
     QLabel* Label8 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    explicit Window_UpdateAvailable(QWidget* parent = nullptr);
 
     void CreateControls();
     void Label_CurrentVersion_Open();

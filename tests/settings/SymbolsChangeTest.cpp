@@ -187,20 +187,20 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Area"));
     Window_Area* area = Window_Area::existing();
     ASSERT_NE(area, nullptr);
-    type(area->TextField_Length, "1234.5");
-    type(area->TextField_Width, "12.25");
-    const QStringList areaBlock = tapeRowsOf([&] { click(area->PushButton_Calculate); });
+    type(control<QLineEdit>(area, "TextField_Length"), "1234.5");
+    type(control<QLineEdit>(area, "TextField_Width"), "12.25");
+    const QStringList areaBlock = tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); });
     click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Vol"));
     Window_Volume* volume = Window_Volume::existing();
     ASSERT_NE(volume, nullptr);
-    type(volume->TextField_Length, "1500");
-    type(volume->TextField_Width, "2.5");
-    type(volume->TextField_Depth, "0.75");
-    const QStringList volumeBlock = tapeRowsOf([&] { click(volume->PushButton_Calculate); });
+    type(control<QLineEdit>(volume, "TextField_Length"), "1500");
+    type(control<QLineEdit>(volume, "TextField_Width"), "2.5");
+    type(control<QLineEdit>(volume, "TextField_Depth"), "0.75");
+    const QStringList volumeBlock = tapeRowsOf([&] { click(control<QPushButton>(volume, "PushButton_Calculate")); });
     ASSERT_EQ(areaBlock.size(), 5);
     ASSERT_EQ(volumeBlock.size(), 6);
-    const QString areaResult = area->ZQ_Label_Result->Text();
-    const QString volumeResult = volume->ZQ_Label_Result->Text();
+    const QString areaResult = control<ZQ_Label>(area, "ZQ_Label_Result")->Text();
+    const QString volumeResult = control<ZQ_Label>(volume, "ZQ_Label_Result")->Text();
 
     changeSymbols(".", ",", "€");
     ASSERT_EQ(App::instance().aDecimal, ",");
@@ -213,11 +213,11 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     EXPECT_EQ(loans.TextField_Duration->text(), "60");
     EXPECT_EQ(loans.ZQ_Label_MonthlyPayment->Text(), inEuro({payment}).first());
     EXPECT_EQ(scheduleRow(1), inEuro({secondRow}).first());
-    EXPECT_EQ(area->TextField_Length->text(), "1.234,5");
-    EXPECT_EQ(area->TextField_Width->text(), "12,25");
-    EXPECT_EQ(area->ZQ_Label_Result->Text(), inEuro({areaResult}).first());
-    EXPECT_EQ(volume->TextField_Length->text(), "1.500");
-    EXPECT_EQ(volume->ZQ_Label_Result->Text(), inEuro({volumeResult}).first());
+    EXPECT_EQ(control<QLineEdit>(area, "TextField_Length")->text(), "1.234,5");
+    EXPECT_EQ(control<QLineEdit>(area, "TextField_Width")->text(), "12,25");
+    EXPECT_EQ(control<ZQ_Label>(area, "ZQ_Label_Result")->Text(), inEuro({areaResult}).first());
+    EXPECT_EQ(control<QLineEdit>(volume, "TextField_Length")->text(), "1.500");
+    EXPECT_EQ(control<ZQ_Label>(volume, "ZQ_Label_Result")->Text(), inEuro({volumeResult}).first());
     screenshot(&loans, "symbols_changed_loan");
     screenshot(area, "symbols_changed_area");
     screenshot(volume, "symbols_changed_volume");
@@ -227,8 +227,8 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     const QStringList loanAgain = tapeRowsOf([&] { click(loans.PushButton_Calculate); });
     EXPECT_EQ(loanAgain, inEuro(loanBlock));
     EXPECT_EQ(values(stored(id)), profile);
-    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), inEuro(areaBlock));
-    EXPECT_EQ(tapeRowsOf([&] { click(volume->PushButton_Calculate); }), inEuro(volumeBlock));
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), inEuro(areaBlock));
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(volume, "PushButton_Calculate")); }), inEuro(volumeBlock));
     EXPECT_EQ(pref("AreaLength"), "1234.5");
     EXPECT_EQ(pref("VolumeDepth"), ".75");
 
@@ -236,7 +236,7 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     changeSymbols(",", ".", "$");
     EXPECT_EQ(tapeRowsOf([&] { click(loans.PushButton_Calculate); }), loanBlock);
     EXPECT_EQ(values(stored(id)), profile);
-    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), areaBlock);
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), areaBlock);
 }
 
 // Totals with more digits than a double holds are written again digit for

@@ -82,7 +82,8 @@ protected:
         dialogs->dialogHandlers.push_back([this](QDialog& d) {
             if (auto* update = qobject_cast<Window_UpdateAvailable*>(&d)) {
                 seen << QStringLiteral("update|%1|%2")
-                            .arg(update->Label_AvailableVersion->text(), update->Label_AvailableBeta->text());
+                            .arg(control<QLabel>(update, "Label_AvailableVersion")->text(),
+                                 control<QLabel>(update, "Label_AvailableBeta")->text());
             } else {
                 const QLabel* message = d.findChild<QLabel*>(QStringLiteral("Label_Message"));
                 seen << d.windowTitle() + QLatin1Char('|') + (message ? message->text() : QString());
