@@ -159,19 +159,19 @@ TEST_F(GeometryWindowTest, AResultThatFitsIsShownThoughItsInchesWouldNot)
     calculate(w, {{googol, "Miles"}, {googol, "Miles"}, {googol, "Miles"}}, "Cu.Miles");
     EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();
     dialogs->dialogHandlers.clear();
-    const QString shown = w->ZQ_Label_Result->Text();
-    EXPECT_DOUBLE_EQ(w->ZQ_UnFormat(shown), 1e300) << shown.toStdString();
+    const QString shown = result(w);
+    EXPECT_EQ(QString(shown).remove(','), '1' + QString(300, '0'));
     const QStringList rows = newTapeRows();
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows.at(rows.size() - 2), "<RC0><B>Result: </B>" + shown + " cu.mi");
 
     // In cubic yards the result itself is beyond a double.
     recordNotice(dialogs, notices);
-    choose(w->PopupMenu4, "Cu.Yards");
-    click(w->PushButton_Calculate);
+    choose(resultMenu(w), "Cu.Yards");
+    click(button(w, "PushButton_Calculate"));
     EXPECT_EQ(notices, QStringList{"Number Too Large|The volume is too large a number to show.  Please choose a "
                                    "larger unit or enter smaller numbers."});
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+    EXPECT_EQ(result(w), "");
 }
 
 // A length of 400 digits is more than a double holds: leaving the field
