@@ -96,14 +96,14 @@ void OperatorEngine::takeEntry(Op op)
     const std::int64_t items = ++mHost.items();
     mHost.setStatusItems(itemsText(items));
 
-    const double operand = mHost.specialDisplayValue();
+    const BigNumber operand = mHost.specialDisplayValue();
     const NoteKind kind = noteKind(mHost.ceState(), mHost.lastCommand(), mHost.taxFlag(), s.glyphs);
     NoteTexts texts;
     texts.cleaned = mHost.cleanedDisplay();
-    texts.operand = doubleText(operand);
+    texts.operand = NumberValue::text(operand, 10, s.resolution);
     if (kind == NoteKind::TaxAlone || kind == NoteKind::TaxAdded) {
         texts.operandShown = shown(texts.operand);
-        texts.taxShown = shown(doubleText(taxOn(s.taxRate, operand)));
+        texts.taxShown = shown(NumberValue::text(taxOn(operand, s), 10, s.resolution));
     }
     mHost.setHistory(mHost.history() + historyNote(op, kind, texts, s.glyphs));
 

@@ -82,7 +82,7 @@ public:
     // The operand a function or tax key leaves for the next operator key's
     // note (mSpecialDisplayValue), and whether the tax key left the tax
     // alone (mTaxFlag).
-    virtual double& specialDisplayValue() = 0;
+    virtual BigNumber& specialDisplayValue() = 0;
     virtual bool& taxFlag() = 0;
     // The key's guard memory for acceptKeyPress().
     virtual std::int64_t& keyAccepted(Op key) = 0;
@@ -95,7 +95,7 @@ public:
 
     struct Settings {
         int decimalsCode = 0;     // pFormat: 0 floating, k >= 1: k - 1 fixed decimals
-        double taxRate = 0;       // mTaxRate, in percent
+        double taxRate = 0;       // mTaxRate, in percent; taxed as its decimal text
         bool showItems = true;    // mShowItems
         bool ctrlOrCmd = false;   // isCtrl or isCmd
         // The display's symbols and base (10, 16, 2 or 8); its floating
@@ -123,23 +123,23 @@ public:
     void signKey();
 
     // The function keys (their arithmetic role; in base 16 the window types
-    // their letters instead).  Each takes the entry from the display and
-    // shows its result with its tag ("%", "1/x", the square root or x²
-    // glyph), keeping the entry as the operand of the next operator key's
-    // note.  An entry the key cannot take (outside a double's range, a zero
-    // under 1/x, a negative under the root) changes nothing.
-    //   %    the entry, as the nearest double, percent of the running total:
-    //        "200 + 15 %" shows 30, which the next key takes as its entry
-    //        ("200 + 30"; after "200 x", "200 x 30").
-    //   1/x, root, square: of every digit of the entry.
+    // their letters instead).  Each takes the entry from the display, digit
+    // for digit, and shows its result with its tag ("%", "1/x", the square
+    // root or x² glyph), keeping the entry as the operand of the next
+    // operator key's note.  An entry the key cannot take (a zero under 1/x,
+    // a negative under the root) changes nothing.
+    //   %    the entry percent of the running total: "200 + 15 %" shows 30,
+    //        which the next key takes as its entry ("200 + 30"; after
+    //        "200 x", "200 x 30").
     void percentKey();
     void reciprocalKey();
     void squareRootKey();
     void squareKey();
     // Tax: after a total, the total is entered again first (through the
-    // plus key).  The amount is read as shown, as a double.  A keyed amount
-    // shows the amount with tax; a result (such as a total) shows the tax
-    // alone.  Zero shows the rate as a fraction.
+    // plus key).  The amount is read as shown and the rate as the decimal
+    // text its preference holds, so every amount is taxed exactly.  A keyed
+    // amount shows the amount with tax; a result (such as a total) shows the
+    // tax alone.  Zero shows the rate as a fraction.
     void taxKey();
     // Change due, only right after a total: the amount tendered less the
     // total as printed, with a history line and five tape rows.
@@ -165,6 +165,9 @@ private:
     void takeEntry(Op op);
     void refuseZeroDivisor();
     void writeAverage();
+    // The tax rate in percent, and the tax on an amount (amount x rate / 100).
+    static BigNumber taxRate(const OperatorHost::Settings& s);
+    static BigNumber taxOn(const BigNumber& amount, const OperatorHost::Settings& s);
     enum class Function { Percent, Reciprocal, SquareRoot, Square };
     void functionKey(Function f);
     void changeMemory(bool add);

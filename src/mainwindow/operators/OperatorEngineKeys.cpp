@@ -6,19 +6,11 @@
 
 #include "app/NumberValue.h"
 
-#include <cmath>
+#include <QLocale>
 
 namespace Operators {
 
 namespace {
-
-// The value as a double, or false when it lies outside the range of a
-// double (too large, or so small that it would read as zero).
-bool toDoubleInRange(const BigNumber& value, double& out)
-{
-    out = value.nearestDouble();
-    return std::isfinite(out) && (out != 0 || value.isZero());
-}
 
 const QString kTagTax = QStringLiteral("+Tax");
 const QString kTagChange = QStringLiteral("Chg");
@@ -39,17 +31,14 @@ void OperatorEngine::functionKey(Function f)
 {
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
-    double operand = 0;
-    if (!toDoubleInRange(entry, operand))
-        return;
     BigNumber result;
     QString tag;
     switch (f) {
     case Function::Percent:
-        // The entry as the nearest double, the running total in full; the
-        // product before the division.  No look at the pending operator:
-        // the next key takes the result like a typed entry.
-        result = BigNumber(operand) * mHost.totalValue() / BigNumber(100);
+        // The entry percent of the running total, the product before the
+        // division.  No look at the pending operator: the next key takes
+        // the result like a typed entry.
+        result = entry * mHost.totalValue() / BigNumber(100);
         tag = QStringLiteral("%");
         break;
     case Function::Reciprocal:
@@ -69,7 +58,7 @@ void OperatorEngine::functionKey(Function f)
         tag = s.glyphs.xSquared;
         break;
     }
-    mHost.specialDisplayValue() = operand;
+    mHost.specialDisplayValue() = entry;
     mHost.showResult(result, shown(result));
     mHost.setLastCommand(tag);
     mHost.setCeState(false);
@@ -77,38 +66,45 @@ void OperatorEngine::functionKey(Function f)
 
 // ---- Tax and change due ----
 
+BigNumber OperatorEngine::taxRate(const OperatorHost::Settings& s)
+{
+    // The rate's preference holds the shortest text that reads back as the
+    // rate; read as a decimal, 7.3 is 7.3 and not the double next to it.
+    return BigNumber::fromString(QString::number(s.taxRate, 'f', QLocale::FloatingPointShortest));
+}
+
+BigNumber OperatorEngine::taxOn(const BigNumber& amount, const OperatorHost::Settings& s)
+{
+    return amount * taxRate(s) / BigNumber(100);
+}
+
 void OperatorEngine::taxKey()
 {
-    double amount = 0;
-    if (!toDoubleInRange(displayValue(), amount))
-        return;   // no double holds it: the press changes nothing
-
     // After a total the total is entered again as the first item.
     if (isClosed(mHost.history()))
         mHost.pressOperator(Op::Plus);
     mHost.taxFlag() = false;
-    // The amount is read from the display as shown (the plus key shows the
-    // same value again, so it is still in range); the display is written
-    // only with the result.  Its cleaned text has "." as the point, which
-    // would read as a grouping symbol where the decimal symbol is ",".
-    amount = displayValue().toDouble();
+    // The amount is read from the display as shown, digit for digit; the
+    // display is written only with the result.
+    const BigNumber amount = displayValue();
     mHost.specialDisplayValue() = amount;
 
     const OperatorHost::Settings s = mHost.settings();
-    if (amount == 0) {
+    if (amount.isZero()) {
         // Nothing to tax: show the rate as a fraction.
-        mHost.setDisplayText(mHost.format(QString::number(s.taxRate / 100, 'g', 15), s.decimalsCode, true, true));
+        mHost.setDisplayText(shown(NumberValue::text(taxRate(s) / BigNumber(100), 10, s.resolution)));
         return;
     }
     BigNumber result;
     if (!mHost.ceState()) {
-        // A result (such as a total) is shown: the tax alone.
+        // A result (such as a total) is shown: the tax alone, which the
+        // next operator key notes as the tax.
+        result = taxOn(amount, s);
         mHost.taxFlag() = true;
-        result = BigNumber(amount) * BigNumber(s.taxRate) / BigNumber(100);
-        mHost.specialDisplayValue() = (s.taxRate / 100) * amount;
+        mHost.specialDisplayValue() = result;
     } else {
         // A keyed amount: the amount with tax.
-        result = BigNumber(amount) * (BigNumber(1) + BigNumber(s.taxRate) / BigNumber(100));
+        result = amount * (BigNumber(1) + taxRate(s) / BigNumber(100));
     }
     mHost.showResult(result, shown(result));
     mHost.setLastCommand(kTagTax);

@@ -40,7 +40,7 @@ public:
     BigNumber& lastValue() override;
     BigNumber& runningTotal() override;
     std::int64_t& items() override;
-    double& specialDisplayValue() override;
+    BigNumber& specialDisplayValue() override;
     bool& taxFlag() override;
     std::int64_t& keyAccepted(Operators::Op key) override;
     BigNumber& memory() override;

@@ -84,7 +84,7 @@ BigNumber& WindowOperatorHost::totalValue() { return mWindow.bgTotalValue; }
 BigNumber& WindowOperatorHost::lastValue() { return mWindow.bgLastValue; }
 BigNumber& WindowOperatorHost::runningTotal() { return mWindow.bgRunningTotal; }
 std::int64_t& WindowOperatorHost::items() { return mWindow.nItems; }
-double& WindowOperatorHost::specialDisplayValue() { return mWindow.mSpecialDisplayValue; }
+BigNumber& WindowOperatorHost::specialDisplayValue() { return mWindow.mSpecialDisplayValue; }
 bool& WindowOperatorHost::taxFlag() { return mWindow.mTaxFlag; }
 std::int64_t& WindowOperatorHost::keyAccepted(Op op) { return mWindow.mOperatorKeyAccepted[static_cast<int>(op)]; }
 BigNumber& WindowOperatorHost::memory() { return mWindow.bgMem1; }

@@ -200,7 +200,7 @@ private:
     BigNumber bgRunningTotal;
     BigNumber bgMem1;
     std::int64_t nItems = 0;
-    double mSpecialDisplayValue = 0;
+    BigNumber mSpecialDisplayValue;
     bool mTaxFlag = false;
 
     // Display and number-format settings.

@@ -37,7 +37,7 @@ public:
     BigNumber total, last, running, mem;
     QString storedMem;   // the memory's stored text
     std::int64_t nItems = 0;
-    double operand = 0;      // mSpecialDisplayValue
+    BigNumber operand;       // mSpecialDisplayValue
     bool taxAlone = false;   // mTaxFlag
     std::int64_t accepted[4] = {Operators::kNeverAccepted, Operators::kNeverAccepted, Operators::kNeverAccepted,
                                 Operators::kNeverAccepted};
@@ -75,7 +75,7 @@ public:
     BigNumber& lastValue() override { return last; }
     BigNumber& runningTotal() override { return running; }
     std::int64_t& items() override { return nItems; }
-    double& specialDisplayValue() override { return operand; }
+    BigNumber& specialDisplayValue() override { return operand; }
     bool& taxFlag() override { return taxAlone; }
     std::int64_t& keyAccepted(Operators::Op key) override { return accepted[static_cast<int>(key)]; }
     BigNumber& memory() override { return mem; }
