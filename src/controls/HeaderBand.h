@@ -38,12 +38,7 @@ public:
 
     // Where the logo lands for a picture of `pictureSize` on this canvas.
     QRectF logoRect(const QSizeF& pictureSize) const;
-    // Another picture for the logo (tests use one of another height).
-    void setPicture(const QPixmap& picture);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-
-private:
-    QPixmap mPicture;   // null: the program's logo
 };

@@ -53,7 +53,6 @@ public:
     // "inf", "nan" and "0x1F" all read as zero (or the leading "0").
     // Overflow throws BigNumberError.
     static BigNumber fromString(const QString& text, int base = 10);
-    void setStringValue(const QString& text, int base = 10) { *this = fromString(text, base); }
 
     // Arithmetic; each result is rounded to 256 bits.
     BigNumber operator+(const BigNumber& rhs) const;
@@ -83,7 +82,6 @@ public:
 
     bool isZero() const;
     bool isNegative() const;   // strictly below zero
-    bool isInteger() const;
 
     // Nearest double (overflow gives +-HUGE_VAL is avoided: throws instead).
     double toDouble() const;

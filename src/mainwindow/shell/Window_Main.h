@@ -445,8 +445,6 @@ private:
     // True once the two's-complement view ends itself on loss of focus.
     bool mComplementWatch = false;
 
-    // ---- settings ----
-
 protected:
     Window_Main();
 
@@ -459,8 +457,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    friend class Window_Main_Builder;
-
     // Construction hooks.
     void Layout();
     void CreateControls();
@@ -477,9 +473,7 @@ private:
     void applyFixedSize(bool tapeWanted, bool stopWatchWanted);
     void applyProportional(bool tapeWanted, bool stopWatchWanted);
     RubberViews* layoutFor(bool tape, bool stopWatch) const;
-    void rescaleActive(bool forGood);
     void contentResized();
-    void storeGeometry();
     void fitToScreen();
     bool onScreen() const;   // the window with its frame lies in the screen's free area
     void showDate();

@@ -18,7 +18,7 @@ using WindowTestKit::control;
 
 namespace {
 
-using Item = MenuRecordingDialogService::Item;
+using Item = RecordingDialogService::Item;
 
 class TapeMenus : public TapeWindow {
 protected:
