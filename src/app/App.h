@@ -62,6 +62,9 @@ public:
     // Where the database file lives.
     static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
     static QString portableDatabasePath();   // beside the executable
+    // Tests run the program "from" another folder: portableDatabasePath()
+    // then lies in `folder`.  An empty text restores the real folder.
+    static void setProgramFolderForTesting(const QString& folder);
     // The one of the two that a command line (as Event_Open takes it) asks for.
     static QString databasePathFor(const QStringList& commandLine);
 

@@ -16,7 +16,10 @@
 //
 // Amounts and rates live as the texts of their controls, written by
 // ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
-// moment of the call) and read back by ZQ_UnFormat.  When the symbols change
+// moment of the call) and read back by ZQ_UnFormat, from the decimal digits
+// into the calculator's 256-bit numbers, never through a double.  A number
+// beyond a double (more than a profile keeps) stays as typed, and Calculate
+// refuses it with a notice that names its field.  When the symbols change
 // (app/SymbolsChange.h) the fields, results and schedule amounts are written
 // again in the new ones, so that they read back as the values shown.  AmtFinanced and
 // AnnualInterestRate follow the texts of their two fields; code that loads
@@ -39,7 +42,9 @@
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
+#include "platform/BigNumber.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -81,10 +86,10 @@ public:
     static constexpr int kDesignHeight = 510;
 
     // ---- State ----
-    double AmtFinanced = 0;          // follows TextField_AmtFinanced
-    double AmtInterest = 0;          // finance charges of the last calculation
-    double AnnualInterestRate = 0;   // percent; follows TextField_AnnInterest
-    QString ChartData;               // the line chart's data of the last calculation
+    BigNumber AmtFinanced;          // follows TextField_AmtFinanced
+    BigNumber AmtInterest;          // finance charges of the last calculation
+    BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
+    QString ChartData;              // the line chart's data of the last calculation
     QPixmap CurrentChart;
     bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
@@ -174,8 +179,10 @@ public:
     QList<ZQ_Label*> resultFields() const;
 
     // ---- Money and percent text ----
+    QString ZQ_Format(const BigNumber& value, bool percent) const;
+    // A value kept as a double (a stored profile).
     QString ZQ_Format(double value, bool percent) const;
-    double ZQ_UnFormat(const QString& text) const;
+    BigNumber ZQ_UnFormat(const QString& text) const;
     // The symbols those texts are written in at this moment.
     NumberSymbols symbolsInForce() const;
 
@@ -276,6 +283,16 @@ private:
     bool selectsOnFocus(const QLineEdit* field) const;
     // Annual Interest and Sales Tax Rate: percent text, never grouped.
     bool isRateField(const QLineEdit* field) const;
+    // The thirteen fields in the order of the pages, each with the caption
+    // beside it.
+    QList<std::pair<QLineEdit*, QLabel*>> captionedFields() const;
+    // The first field, in the order of the pages, whose number is beyond a
+    // double; nullptr when there is none.
+    QLineEdit* tooLargeField() const;
+    // The caption beside a field, as the notices name it.
+    QString fieldCaption(const QLineEdit* field) const;
+    // Shows the page that holds `field` (General, Vehicle or Home).
+    void showPageOf(const QLineEdit* field);
     // The numbers shown, written again in the symbols now in force.
     void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
@@ -294,4 +311,11 @@ private:
     QList<QWidget*> mPages;
     QList<qint64> mLastSelection;            // IDs of the rows selected at the last change
     QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
+    // Each field's text before its last change and after it, so that an
+    // edit by the user can be told from the text that was there.
+    struct FieldTexts {
+        QString before;
+        QString now;
+    };
+    QHash<const QLineEdit*, FieldTexts> mFieldTexts;
 };

@@ -29,8 +29,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace {
 
 // True while a calculation runs: a push that arrives while it waits for
@@ -79,10 +77,20 @@ void Window_Loans::PushButton_Calculate_Action()
 
     ZQ_Label_SalesTax->setText(QString());
 
+    // A number beyond a double stays as typed and is not calculated with:
+    // no profile keeps it, and nothing is saved or taped.
+    if (QLineEdit* field = tooLargeField()) {
+        showPageOf(field);
+        Window_Acknowledge::Show(LoanCalc::tooLargeNoticeTitle(), LoanCalc::tooLargeNoticeText(fieldCaption(field)));
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+        return;
+    }
+
     auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
     LoanCalc::LoanInputs in;
     in.annualRate = AnnualInterestRate;
-    in.duration = value(TextField_Duration);
+    in.duration = value(TextField_Duration).nearestDouble();
     in.durationIndex = PopupMenu_Duration->currentIndex();
     in.frequencyIndex = PopupMenu_Frequency->currentIndex();
     in.compoundedIndex = PopupMenu_Compounded->currentIndex();
@@ -101,8 +109,8 @@ void Window_Loans::PushButton_Calculate_Action()
     // The home or the vehicle page gives the amount as the field then shows
     // it; AmtFinanced follows the field.
     const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
-    // Prices so large that the amount worked out from them is no number
-    // would otherwise show as "$.00" and read as a missing amount.
+    // Prices so large that the amount worked out from them cannot be shown
+    // to the cent are told so; the amount field keeps what it showed.
     if (!LoanCalc::amountShowable(financed)) {
         const bool home = financed.source == LoanCalc::AmountSource::Home;
         (home ? ZQ_TabButton3 : ZQ_TabButton2)->ProcessClick();
@@ -120,7 +128,7 @@ void Window_Loans::PushButton_Calculate_Action()
     if (refusal != LoanCalc::Refusal::None) {
         ZQ_TabButton1->ProcessClick();
         if (refusal == LoanCalc::Refusal::DurationRange)
-            Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
+            Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText(symbolsInForce()));
         QLineEdit* field = refusal == LoanCalc::Refusal::Amount ? TextField_AmtFinanced
                          : refusal == LoanCalc::Refusal::Rate   ? TextField_AnnInterest
                                                                 : TextField_Duration;
@@ -135,8 +143,7 @@ void Window_Loans::PushButton_Calculate_Action()
     if (!calculated) {
         ZQ_TabButton1->ProcessClick();
         Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
-        const bool amountTooLarge =
-            !std::isfinite(AmtFinanced) || !LoanCalc::withinLargestAmount(LoanCalc::decimal(AmtFinanced));
+        const bool amountTooLarge = !LoanCalc::withinLargestAmount(AmtFinanced);
         (amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest)->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -146,26 +153,28 @@ void Window_Loans::PushButton_Calculate_Action()
     // profile or several selected there is none to keep them in.
     if (!silent) {
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
+            // A profile keeps doubles: the nearest to each value shown.
+            auto kept = [](const BigNumber& v) { return v.nearestDouble(); };
             LoanProfile p;
             p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
-            p.amountFinanced = value(TextField_AmtFinanced);
-            p.interestRate = value(TextField_AnnInterest);
+            p.amountFinanced = kept(value(TextField_AmtFinanced));
+            p.interestRate = kept(value(TextField_AnnInterest));
             p.duration = in.duration;
             p.durationType = in.durationIndex;
             p.frequency = in.frequencyIndex;
             // The full year, which the field's "m/d/yy" text drops.
             p.firstPaymentDate = LoanDate::storedText(DatePicker1->DateValue().toQDate());
             p.compounded = in.compoundedIndex;
-            p.vehiclePrice = in.vehiclePrice;
-            p.tradeInAmt = in.tradeIn;
-            p.carDownPayment = in.vehicleDown;
-            p.owedOnTrade = in.owedOnTrade;
-            p.salesTaxRate = in.salesTaxRate;
-            p.homePrice = in.homePrice;
-            p.homeDownPayment = in.homeDown;
-            p.propertyTax = in.propertyTax;
-            p.homeInsurance = in.homeInsurance;
-            p.pmi = in.pmi;
+            p.vehiclePrice = kept(in.vehiclePrice);
+            p.tradeInAmt = kept(in.tradeIn);
+            p.carDownPayment = kept(in.vehicleDown);
+            p.owedOnTrade = kept(in.owedOnTrade);
+            p.salesTaxRate = kept(in.salesTaxRate);
+            p.homePrice = kept(in.homePrice);
+            p.homeDownPayment = kept(in.homeDown);
+            p.propertyTax = kept(in.propertyTax);
+            p.homeInsurance = kept(in.homeInsurance);
+            p.pmi = kept(in.pmi);
             LoanStore store(App::instance().DB);
             LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), p));
         }
@@ -173,7 +182,7 @@ void Window_Loans::PushButton_Calculate_Action()
 
     const NumberSymbols symbols = symbolsInForce();
     const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges.nearestDouble();
+    AmtInterest = result.financeCharges;
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
     ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         App::instance().DB.close();
         QDir(TestEnv::homeDir() + QStringLiteral("/.local/share/Veldrane")).removeRecursively();
     }
+    void TearDown() override { App::setProgramFolderForTesting(QString()); }
     FailureRecorder failures;
     FailureRecorder* dialogs = &failures;
 };
@@ -171,17 +173,22 @@ TEST_F(AppDatabase, AFailedUpdateIsReported)
     EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: read only"));
 }
 
+// The program runs "from" a folder of the test's own, whoever runs it and
+// wherever the test program lies.
 TEST_F(AppDatabase, PortableModeUsesTheFileBesideTheProgram)
 {
-    const QString path = App::portableDatabasePath();
-    QFile::remove(path);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    App::setProgramFolderForTesting(folder.path());
+    const QString path = folder.filePath(QStringLiteral("Abacor.prefs"));
+    EXPECT_EQ(App::portableDatabasePath(), path);
     App& app = App::instance();
-    ASSERT_TRUE(app.Event_Open({"abacor", "/P"}));
+    EXPECT_TRUE(app.Event_Open({"abacor", "/P"}));
     EXPECT_TRUE(app.portable);
     EXPECT_EQ(app.DB.path(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
     app.DB.close();
-    QFile::remove(path);
 }
 
 TEST(AppSymbols, GlyphsAreSet)

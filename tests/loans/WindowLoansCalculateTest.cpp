@@ -101,7 +101,7 @@ TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)
     EXPECT_EQ(w->ZQ_Label_TotalCost->Text(), "$431,677.06");
     EXPECT_EQ(w->ZQ_Label_GrossMonthlyPayment->Text(), QString());
     EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), QString());
-    EXPECT_NEAR(w->AmtInterest, 231677.06, 0.005);
+    EXPECT_EQ(w->AmtInterest.toString(), "231677.06");
     EXPECT_FALSE(w->SilentCalculate);
 }
 
@@ -342,6 +342,18 @@ TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
     w->PushButton_Calculate->click();
     EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "5200");
     EXPECT_EQ(dialogs->dialogTexts.size(), 2);
+
+    // The count in the user's symbols: with "€ . ," it reads 5.200, not a
+    // number near 5.
+    App& app = App::instance();
+    app.aDecimal = QStringLiteral(",");
+    app.aThousands = QStringLiteral(".");
+    app.aCurrency = QStringLiteral("€");
+    w->TextField_Duration->setText(QStringLiteral("101"));
+    answerNextDialog(true);
+    w->PushButton_Calculate->click();
+    ASSERT_EQ(dialogs->dialogTexts.size(), 3);
+    EXPECT_EQ(dialogs->dialogTexts.last(), "Loan Duration|The duration must give from 1 to 5.200 payments.");
 }
 
 TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
@@ -357,6 +369,16 @@ TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
     EXPECT_EQ(w->TextField_AmtFinanced->text(), "$16,900.00");
     EXPECT_EQ(w->AmtFinanced, 16900);
     EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), "$900.00");
+
+    // 5 % of $10,000.30 is 500.015: the tax shows $500.02, and the amount
+    // financed is the price and that tax, to the cent.
+    for (QLineEdit* field : {w->TextField_TradeInAmount, w->TextField_OwedOnTrade, w->TextField_DownPayment})
+        field->clear();
+    w->TextField_VehiclePrice->setText(w->ZQ_Format(10000.30, false));
+    w->TextField_SalesTaxRate->setText(w->ZQ_Format(5, true));
+    w->PushButton_Calculate->click();
+    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), "$500.02");
+    EXPECT_EQ(w->TextField_AmtFinanced->text(), "$10,500.32");
 
     w->TextField_HomePrice->setText(w->ZQ_Format(250000, false));
     w->TextField_HomeDown->setText(w->ZQ_Format(50000, false));

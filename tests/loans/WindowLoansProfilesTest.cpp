@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <atomic>
@@ -159,7 +160,7 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     EXPECT_FALSE(w.ZQ_Label_MonthlyPayment->Text().isEmpty());
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
     EXPECT_EQ(w.TextField_AnnInterest->text(), QStringLiteral("7.2500%"));
-    EXPECT_EQ(w.AnnualInterestRate, 7.25);
+    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.25");
     EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("360"));
     EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Years"));
     EXPECT_EQ(w.TextField_HomePrice->text(), QStringLiteral("$300,000.00"));
@@ -511,6 +512,29 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
     done = true;
     rescue.join();
     EXPECT_EQ(names(w), QStringList{QStringLiteral("Kept")});
+}
+
+// Names whose layout takes long (a letter under thousands of combining
+// marks, within every limit of the dialogs and the import): the list keeps
+// each name whole, rows of one height, and measures and draws only the
+// start of a name.
+TEST_F(WindowLoansProfiles, TheListShowsTheStartOfANameOfCombiningMarks)
+{
+    const QString marked = QStringLiteral("a") + QString(32'000, QChar(0x0301));
+    insert(profile(QStringLiteral("Plain"), 1000, 5, 12));
+    insert(profile(marked, 2000, 5, 12));
+    Window_Loans& w = open();
+    auto* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
+    ASSERT_EQ(names(w), (QStringList{QStringLiteral("Plain"), marked}));
+
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QString shown = delegate->displayText(list->item(1)->text(), QLocale());
+    EXPECT_EQ(shown, marked.left(256) + QChar(0x2026));
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
+    clickRow(w, 1);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
+    WindowTestKit::screenshot(&w, QStringLiteral("loans_marked_name"));
 }
 
 // ---- Printing ----

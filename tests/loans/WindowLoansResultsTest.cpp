@@ -298,6 +298,79 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     }
 }
 
+struct BeyondRow {
+    QLineEdit* Window_Loans::*field;
+    const char* caption;
+    int page;
+    const char* typedBack;   // what the test types in again afterwards
+};
+
+// A number beyond a double (1 and 399 zeros) is not rounded to "€,00" or
+// "0,0000%" and calculated as another loan: the field keeps it as typed,
+// and Calculate names the field, puts the focus in it with the number
+// selected, and saves and tapes nothing.
+TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
+{
+    App& app = App::instance();
+    app.aDecimal = QStringLiteral(",");
+    app.aThousands = QStringLiteral(".");
+    app.aCurrency = QStringLiteral("€");
+    const qint64 id = addSelectedProfile(QStringLiteral("Beyond"));
+    typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
+    pressCalculate();
+    const QString shown = results();
+    ASSERT_EQ(shown, "€1.199,10|360|€14.389,20||€200.000,00|€231.677,06|€431.677,06|");
+    const LoanProfile kept = stored(id);
+    const int calculated = int(tape->rows().size());
+
+    const QString beyond = QStringLiteral("1") + QString(399, QLatin1Char('0'));
+    const BeyondRow rows[] = {
+        {&Window_Loans::TextField_HomePrice, "Home Price", 2, ""},
+        {&Window_Loans::TextField_AmtFinanced, "Amount Financed", 0, "200000"},
+        {&Window_Loans::TextField_AnnInterest, "Annual Interest", 0, "6"},
+        {&Window_Loans::TextField_VehiclePrice, "Vehicle Price (Before Tax)", 1, ""},
+        {&Window_Loans::TextField_HomePMI, "Annual PMI premium", 2, ""},
+    };
+    for (const BeyondRow& r : rows) {
+        SCOPED_TRACE(r.caption);
+        QLineEdit* field = w->*r.field;
+        QTest::mouseClick(w->tabButton(r.page + 1), Qt::LeftButton);
+        typeInto(field, beyond);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), beyond);
+        QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+        dialogs->dialogTexts.clear();
+        answerNextDialog(true);
+        pressCalculate();
+        EXPECT_EQ(dialogs->dialogTexts, QStringList{QStringLiteral("Number Too Large|The ") + r.caption +
+                                                    " is too large a number to calculate with.  Please enter a "
+                                                    "smaller number."});
+        EXPECT_EQ(w->shownPage(), r.page);
+        EXPECT_EQ(w->focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), beyond);
+        EXPECT_EQ(field->text(), beyond);
+        EXPECT_EQ(tape->rows().size(), calculated);
+        EXPECT_EQ(stored(id), kept);
+        EXPECT_EQ(w->TextField_AmtFinanced->text(),
+                  r.field == &Window_Loans::TextField_AmtFinanced ? beyond : QStringLiteral("€200.000,00"));
+        if (r.field == &Window_Loans::TextField_HomePrice)
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_number_too_large")).endsWith(".png"));
+        // The notice has closed: the window is the user's again.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        typeInto(field, QString::fromLatin1(r.typedBack));
+        if (field->hasSelectedText())
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    // Put back, the loan calculates as before.
+    dialogs->dialogTexts.clear();
+    pressCalculate();
+    EXPECT_TRUE(dialogs->dialogTexts.isEmpty());
+    EXPECT_EQ(results(), shown);
+    EXPECT_EQ(tape->rows().size(), calculated + 17);
+}
+
 // The width the list's own delegate asks for to draw the "#" cell of
 // `item` whole.
 int neededWidth(QTreeWidget* list, QTreeWidgetItem* item)

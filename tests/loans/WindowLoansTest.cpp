@@ -286,20 +286,20 @@ TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
     Window_Loans& w = open();
     focus(w, w.TextField_AmtFinanced);
     QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1234.567"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.567);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234.567");
     QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,234.57"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.57);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234.57");
 
     QTest::keyClicks(w.TextField_AnnInterest, QStringLiteral("7.123456"));
     QTest::keyClick(w.TextField_AnnInterest, Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.1235);
+    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.1235");
 
     // Code that loads a loan sets only the texts.
     w.TextField_AmtFinanced->setText(QStringLiteral("$200,000.00"));
     w.TextField_AnnInterest->setText(QStringLiteral("6.0000%"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 200000);
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 6);
+    EXPECT_EQ(w.AmtFinanced.toString(), "200000");
+    EXPECT_EQ(w.AnnualInterestRate.toString(), "6");
 }
 
 TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
@@ -393,7 +393,7 @@ TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("9"));
     QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$9.00"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 9);
+    EXPECT_EQ(w.AmtFinanced.toString(), "9");
 
     // Focused already: a click puts the caret where it lands.
     w.TextField_AmtFinanced->setText(QStringLiteral("$25,000.00"));
@@ -418,9 +418,8 @@ TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
     EXPECT_NE(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
 }
 
-// With "," as the decimal symbol a typed "." becomes ","; with "." as the
-// grouping symbol it stays a grouping mark in a money field, and text
-// written by code is never changed.
+// With "," as the decimal symbol a typed "." becomes ",", also where "."
+// is the grouping symbol; text written by code is never changed.
 TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
 {
     setSymbols(",", " ", "€");
@@ -435,27 +434,27 @@ TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
     EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("1,2,5"));
     EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 2);
 
-    // A rate is never grouped: in a rate field "." is the decimal symbol
-    // also where it is the grouping symbol.
     setSymbols(",", ".", "€");
     w.TextField_SalesTaxRate->clear();
     QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
     EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12,5"));
 
     focus(w, w.TextField_AmtFinanced);
-    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1.234,5"));
+    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1234.5"));
+    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("1234,5"));
     QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234,50"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234.5");
 
     w.TextField_AmtFinanced->setText(w.ZQ_Format(1234567.891, false));
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234.567,89"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234567.89);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234567.89");
 }
 
-// With "€ . ," a "." typed into a rate is its decimal point (a rate is
-// never grouped), while in a money field it still groups.
-TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
+// With "€ . ," a "." typed into any of the thirteen fields is its decimal
+// point, never a grouping mark that would make the amount a hundred times
+// larger; the grouping marks the program wrote stay as they are.
+TEST_F(WindowLoans, TypedPointInEveryFieldIsTheDecimalSymbol)
 {
     setSymbols(",", ".", "€");
     Window_Loans& w = open();
@@ -464,20 +463,35 @@ TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
         const char *typed, *shown;
     };
     const Case cases[] = {
-        {w.TextField_AnnInterest, "7.25", "7,2500%"},      {w.TextField_SalesTaxRate, "12.5", "12,5000%"},
-        {w.TextField_AnnInterest, "7,25", "7,2500%"},      {w.TextField_VehiclePrice, "16.900", "€16.900,00"},
-        {w.TextField_AmtFinanced, "1.234,5", "€1.234,50"},
+        {w.TextField_AmtFinanced, "20000.50", "€20.000,50"},  {w.TextField_AnnInterest, "7.25", "7,2500%"},
+        {w.TextField_AnnInterest, "7,25", "7,2500%"},         {w.TextField_Duration, "2.5", "2,5"},
+        {w.TextField_VehiclePrice, "20000.50", "€20.000,50"}, {w.TextField_TradeInAmount, "1000.5", "€1.000,50"},
+        {w.TextField_DownPayment, "500.25", "€500,25"},       {w.TextField_OwedOnTrade, "1234.56", "€1.234,56"},
+        {w.TextField_SalesTaxRate, "12.5", "12,5000%"},       {w.TextField_HomePrice, "250000.75", "€250.000,75"},
+        {w.TextField_HomeDown, "50000.5", "€50.000,50"},      {w.TextField_HomePropTax, "3000.1", "€3.000,10"},
+        {w.TextField_HomeInsurance, "1200.99", "€1.200,99"},  {w.TextField_HomePMI, "600.5", "€600,50"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.field->objectName().toLatin1()) + " " + c.typed);
         focus(w, c.field);
         c.field->selectAll();
         typeCharacters(c.field, QString::fromUtf8(c.typed));
         QTest::keyClick(c.field, Qt::Key_Tab);
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
     }
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.25);
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(w.TextField_SalesTaxRate->text()), 12.5);
+    EXPECT_EQ(w.AmtFinanced.toString(), "20000.5");
+    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.25");
+    EXPECT_EQ(w.ZQ_UnFormat(w.TextField_VehiclePrice->text()).toString(), "20000.5");
+
+    // Keys typed after an amount the program wrote leave its grouping marks
+    // alone: a third decimal, rounded away on leaving.
+    w.TextField_VehiclePrice->setText(w.ZQ_Format(2000, false));
+    focus(w, w.TextField_VehiclePrice);
+    w.TextField_VehiclePrice->end(false);
+    typeCharacters(w.TextField_VehiclePrice, QStringLiteral("5"));
+    EXPECT_EQ(w.TextField_VehiclePrice->text(), QStringLiteral("€2.000,005"));
+    QTest::keyClick(w.TextField_VehiclePrice, Qt::Key_Tab);
+    EXPECT_EQ(w.TextField_VehiclePrice->text(), QStringLiteral("€2.000,01"));
 }
 
 // A currency symbol holding a "." or a "$" is removed whole, so the fields
@@ -488,12 +502,12 @@ TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
     setSymbols(",", ".", "kr.");
     w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.5, false));
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("kr.1.234,50"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234.5");
 
     setSymbols(".", ",", "R$");
     w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.56, false));
     EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("R$1,234.56"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.56);
+    EXPECT_EQ(w.AmtFinanced.toString(), "1234.56");
 }
 
 TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
@@ -504,8 +518,8 @@ TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
     setSymbols(",", ".", "€");
     EXPECT_EQ(w.ZQ_Format(1234567.891, false), QStringLiteral("€1.234.567,89"));
     EXPECT_EQ(w.ZQ_Format(7.25, true), QStringLiteral("7,2500%"));
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("€1.234.567,89")), 1234567.89);
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("7,2500%")), 7.25);
+    EXPECT_EQ(w.ZQ_UnFormat(QStringLiteral("€1.234.567,89")).toString(), "1234567.89");
+    EXPECT_EQ(w.ZQ_UnFormat(QStringLiteral("7,2500%")).toString(), "7.25");
 }
 
 // ---- Enabling, Clear and the option menus ----
@@ -552,7 +566,7 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     w.CheckBox_Locked->setChecked(true);
     w.Label_Status->setText(QStringLiteral("status"));
     w.AmtInterest = 5;
-    ASSERT_DOUBLE_EQ(w.AmtFinanced, 12);
+    ASSERT_EQ(w.AmtFinanced, 12);
 
     // Clicked in code it works also while the key is disabled.
     w.LoanEnabled(false);

@@ -1,4 +1,5 @@
 #include "mainwindow/update/HttpFetcher.h"
+#include "mainwindow/update/HttpModuleLoader.h"
 
 #include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -249,6 +252,42 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
     }
     QTest::qWait(500);
     EXPECT_FALSE(called);
+}
+
+// The HTTP module is looked for in order: the first that loads and is of
+// this build does the fetch.  When none does, the fetch fails and says why.
+TEST_F(HttpFetcherTest, TheFetchNeedsAModuleOfThisBuild)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/abacor_http.so"));
+    const QString notALibrary = dir.filePath(QStringLiteral("abacor_http.so"));
+    QFile text(notALibrary);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a library\n");
+    text.close();
+    const QString otherBuild = QStringLiteral(OTHER_BUILD_MODULE);
+    const QString good = HttpModuleLoader::candidateFiles(QString()).constFirst();
+    const struct {
+        const char* name;
+        QStringList files;
+        const char* error;   // what the failure says; nullptr: the fetch works
+    } cases[] = {
+        {"missing", {missing}, "is missing"},
+        {"not a library", {notALibrary}, "could not be loaded"},
+        {"another build's", {otherBuild}, "another build"},
+        {"the first that works", {missing, notALibrary, otherBuild, good}, nullptr},
+    };
+    server.body = "040200301,040200301";
+    for (const auto& c : cases) {
+        server.requests = 0;
+        fetcher.setModuleFiles(c.files);
+        const HttpFetcher::Reply reply = fetcher.get(server.url());
+        EXPECT_EQ(reply.ok(), c.error == nullptr) << c.name << ": " << reply.error.toStdString();
+        EXPECT_EQ(server.requests, c.error ? 0 : 1) << c.name;
+        if (c.error) {
+            EXPECT_TRUE(reply.error.contains(QLatin1String(c.error))) << c.name << ": " << reply.error.toStdString();
+        }
+    }
 }
 
 TEST(HttpFetcher, UnreachableHostIsAnError)

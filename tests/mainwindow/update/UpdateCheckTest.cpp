@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -162,6 +163,23 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     EXPECT_TRUE(seen.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// The HTTP module gone from the installation: a check that cannot
+// communicate, in both modes, and the window carries on.
+TEST_F(UpdateCheck, AMissingHttpModuleCannotCommunicate)
+{
+    QTemporaryDir empty;
+    fetcher->network.setModuleFiles({empty.filePath(QStringLiteral("abacor_http.so"))});
+    server.body = "040300301,";
+    for (const bool showMessages : {true, false}) {
+        seen.clear();
+        expectDialog();
+        w->CheckForUpdate(showMessages);
+        EXPECT_EQ(seen, showMessages ? QStringList{kNoContact} : QStringList()) << showMessages;
+    }
+    EXPECT_EQ(server.requests, 0);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(UpdateCheck, AnEndlessReplyCannotCommunicate)
