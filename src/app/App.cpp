@@ -56,13 +56,6 @@ App& App::instance()
 
 QDateTime App::BuildDate() { return QDateTime(QDate(2021, 9, 30), QTime(14, 8, 28)); }
 
-void App::loadLocaleSymbols()
-{
-    aThousands = aCurrentLocale.groupSeparator();
-    aDecimal = aCurrentLocale.decimalPoint();
-    aCurrency = aCurrentLocale.currencySymbol();
-}
-
 void App::setGlyphs()
 {
     aMultiply = QString(QChar(0x00D7));
@@ -123,7 +116,6 @@ bool App::Event_Open(const QStringList& commandLine)
 {
     aCurrentLocale = QLocale::system();
     portable = portableSwitch(commandLine, &Args);
-    loadLocaleSymbols();
     setGlyphs();
 
     QString path;

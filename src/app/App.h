@@ -28,11 +28,9 @@ public:
     static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
     static QDateTime BuildDate();   // 2021-09-30 14:08:28, a new value each read
 
-    // Symbols (the locale's, overridden by the main window's preferences and
-    // the settings window) and display glyphs.
-    QString aCurrency = QStringLiteral("$");
-    QString aDecimal = QStringLiteral(".");
-    QString aThousands = QStringLiteral(",");
+    // The user's locale (whose symbols are the defaults of the settings;
+    // the symbols in force are the main window's, MainWindowLink) and the
+    // display glyphs.
     QLocale aCurrentLocale;
     QString aDivide, aMultiply, aPosNeg, aSquared, aSquareRt, aXSquared;
     QStringList Args;
@@ -46,7 +44,7 @@ public:
     using FailureReporter = std::function<void(const QString& text)>;
     static void setFailureReporter(FailureReporter reporter);
 
-    // Start-up before the main window: locale symbols, glyphs, the command
+    // Start-up before the main window: the locale, glyphs, the command
     // line (the program's own path first, then the arguments) and the
     // database step.  Failures go to the failure reporter; the result is
     // false when the program must quit.
@@ -98,11 +96,8 @@ public:
     static const char* const kPrefsTableSql;
     static const char* const kLoansTableSql;
 
-    // The locale's currency, decimal and grouping symbols, and the glyphs
-    // the keys and the tape show for divide, times, sign, square and root;
-    // read at start-up (Event_Open) and again by the settings window's
-    // Default.
-    void loadLocaleSymbols();
+    // The glyphs the keys and the tape show for divide, times, sign, square
+    // and root.
     void setGlyphs();
 
 private:

@@ -20,10 +20,9 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLi
 
 BigNumber bgVAL(const QString& text, int base)
 {
-    const App& app = App::instance();
-    const QString shown = text.isEmpty() ? link().displayText() : text;
-    return NumberValue::read(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency},
-                             base == -1 ? CurrentNumberSystem : base);
+    MainWindowLink& window = link();
+    const QString shown = text.isEmpty() ? window.displayText() : text;
+    return NumberValue::read(shown, window.numberContext().symbols, base == -1 ? CurrentNumberSystem : base);
 }
 
 QString bgSTR(const BigNumber& n, int base)

@@ -7,7 +7,7 @@
 
 #include "loans/Window_Loans.h"
 
-#include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "loans/AmortizationList.h"
@@ -23,11 +23,7 @@
 
 // Read at every call; texts already shown are written again when the
 // symbols change (symbolsChanged below).
-NumberSymbols Window_Loans::symbolsInForce() const
-{
-    const App& app = App::instance();
-    return {app.aDecimal, app.aThousands, app.aCurrency};
-}
+NumberSymbols Window_Loans::symbolsInForce() const { return MainWindowLink::instance().numberContext().symbols; }
 
 QString Window_Loans::ZQ_Format(const BigNumber& value, bool percent) const
 {

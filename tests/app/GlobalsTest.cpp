@@ -9,14 +9,15 @@
 
 namespace {
 
-// Stands in for the main window: a display text, a tape and a formatter
-// that shows at most FlDecimalPlaces decimals, grouped.
+// Stands in for the main window: a display text, a tape, the symbols in
+// force and a formatter that shows at most FlDecimalPlaces decimals, grouped.
 class FakeWindow : public FakeMainWindow {
 public:
     int places = 8;
     bool failFormat = false;
+    NumberSymbols symbols;
 
-    NumberContext numberContext() override { return {{}, 10, places}; }
+    NumberContext numberContext() override { return {symbols, 10, places}; }
     QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
     {
         if (failFormat)
@@ -35,10 +36,6 @@ protected:
     void SetUp() override
     {
         Globals::setMainWindowLink([this]() -> Globals::MainWindowLink& { return window; });
-        App& app = App::instance();
-        app.aThousands = QStringLiteral(",");
-        app.aDecimal = QStringLiteral(".");
-        app.aCurrency = QStringLiteral("$");
         Globals::CurrentNumberSystem = 10;
     }
     void TearDown() override { Globals::CurrentNumberSystem = 10; }
@@ -70,15 +67,12 @@ TEST_F(GlobalsTest, BgValCleansDisplayText)
 
 TEST_F(GlobalsTest, BgValWithOtherSymbols)
 {
-    App& app = App::instance();
-    app.aThousands = QStringLiteral(".");
-    app.aDecimal = QStringLiteral(",");
-    app.aCurrency = QStringLiteral("€");
+    window.symbols = {QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
     window.display = QStringLiteral("1.234,50");
     EXPECT_EQ(val(QString()), "1234.5");
     EXPECT_EQ(val(QStringLiteral("€12")), "12");
     EXPECT_EQ(val(QStringLiteral("3.14")), "314");
-    app.aThousands = QStringLiteral(",");
+    window.symbols.grouping = QStringLiteral(",");
     EXPECT_EQ(val(QStringLiteral("1,5")), "15");   // grouping equal to the point swallows it
 }
 

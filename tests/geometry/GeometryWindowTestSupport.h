@@ -53,14 +53,13 @@ protected:
         for (QWidget* w :
              {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             delete w;
-        setSymbols(".", ",");
         WindowTest::TearDown();
     }
 
     static void setSymbols(const char* decimal, const char* grouping)
     {
-        App::instance().aDecimal = QString::fromUtf8(decimal);
-        App::instance().aThousands = QString::fromUtf8(grouping);
+        MainWindowTestEnv::setSymbols(
+            {QString::fromUtf8(decimal), QString::fromUtf8(grouping), MainWindowTestEnv::symbols().currency});
     }
 
     // Every row of the preference table, in row order.

@@ -132,10 +132,7 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
 // and the profile all say 2,5.
 TEST_F(LoanResults, PointTypedIntoTheDurationIsItsDecimalSymbol)
 {
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(",");
-    app.aThousands = QStringLiteral(".");
-    app.aCurrency = QStringLiteral("€");
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
     const qint64 id = addSelectedProfile(QStringLiteral("Point"));
     typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
     EXPECT_EQ(w->TextField_Duration->text(), "2,5");

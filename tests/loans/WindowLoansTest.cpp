@@ -52,10 +52,8 @@ protected:
 
     static void setSymbols(const char* decimal, const char* thousands, const char* currency)
     {
-        App& app = App::instance();
-        app.aDecimal = QString::fromUtf8(decimal);
-        app.aThousands = QString::fromUtf8(thousands);
-        app.aCurrency = QString::fromUtf8(currency);
+        MainWindowTestEnv::setSymbols(
+            {QString::fromUtf8(decimal), QString::fromUtf8(thousands), QString::fromUtf8(currency)});
     }
 
     // The loan window, shown, active and with its inputs switched on (the

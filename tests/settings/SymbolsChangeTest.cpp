@@ -203,7 +203,7 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     const QString volumeResult = control<ZQ_Label>(volume, "ZQ_Label_Result")->Text();
 
     changeSymbols(".", ",", "€");
-    ASSERT_EQ(App::instance().aDecimal, ",");
+    ASSERT_EQ(MainWindowTestEnv::symbols().decimal, ",");
 
     // Every window shows what it showed, in the new symbols.
     EXPECT_EQ(loans.TextField_VehiclePrice->text(), "€16.900,00");

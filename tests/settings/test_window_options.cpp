@@ -188,8 +188,8 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
         s.barOct = true;
         s.bold = true;
         s.showItems = false;
+        s.symbols.currency = QStringLiteral("kr");
     });
-    App::instance().aCurrency = QStringLiteral("kr");
     openOptions([](Window_Options& w) {
         EXPECT_EQ(w.TextField_TaxRate->text(), "8.25");
         EXPECT_EQ(w.TextField_ButtonArc->text(), "11");
@@ -200,7 +200,7 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
         EXPECT_FALSE(w.CheckBox_ShowItemCount->isChecked());
         clickOK(w);
     });
-    EXPECT_EQ(App::instance().aCurrency, "kr");   // a longer symbol stays in force
+    EXPECT_EQ(main->settingsInForce().symbols.currency, "kr");   // a longer symbol stays in force
     EXPECT_EQ(App::instance().GetPrefs("CurrencySymbol", ""), "kr");
 }
 
@@ -251,8 +251,8 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
         type(w.TextField_ThousSep, QString::fromUtf8(row.thousands));
         clickOK(w);
     });
-    EXPECT_EQ(App::instance().aDecimal, QString::fromUtf8(row.decimal));
-    EXPECT_EQ(App::instance().aThousands, QString::fromUtf8(row.thousands));
+    EXPECT_EQ(main->settingsInForce().symbols.decimal, QString::fromUtf8(row.decimal));
+    EXPECT_EQ(main->settingsInForce().symbols.thousands, QString::fromUtf8(row.thousands));
     EXPECT_EQ(control(main, "LCD_Main")->Text(), QString::fromUtf8(row.shown));
     EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), QString::fromUtf8(row.decimal));
 
@@ -326,8 +326,8 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     EXPECT_TRUE(written.isEmpty()) << written.join(" ").toStdString();
     EXPECT_TRUE(dialogs->dialogsShown.contains("Abacor Settings"));
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(App::instance().aDecimal, ".");
-    EXPECT_EQ(App::instance().aThousands, ",");
+    EXPECT_EQ(main->settingsInForce().symbols.decimal, ".");
+    EXPECT_EQ(main->settingsInForce().symbols.thousands, ",");
     EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
     Q_UNUSED(prefsBefore);
 }

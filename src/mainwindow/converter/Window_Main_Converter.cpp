@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "mainwindow/converter/UnitConverter.h"
 #include "mainwindow/converter/UnitTables.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "platform/DialogService.h"
 
 #include <QAction>
@@ -70,7 +71,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
     }
     Globals::Tape(QString());
 
-    LCD_LastCommand->setText(QStringLiteral("Cnv"));
+    mEngine->setLastCommand(QStringLiteral("Cnv"));
     ZQ_CalcButton_AC->setSecond(false);
 }
 

@@ -38,7 +38,7 @@ void OperatorEngine::functionKey(Function f)
         // The entry percent of the running total, the product before the
         // division.  No look at the pending operator: the next key takes
         // the result like a typed entry.
-        result = entry * mHost.totalValue() / BigNumber(100);
+        result = entry * mRegisters.bgTotalValue / BigNumber(100);
         tag = QStringLiteral("%");
         break;
     case Function::Reciprocal:
@@ -58,9 +58,9 @@ void OperatorEngine::functionKey(Function f)
         tag = s.glyphs.xSquared;
         break;
     }
-    mHost.specialDisplayValue() = entry;
+    mRegisters.mSpecialDisplayValue = entry;
     mHost.showResult(result, shown(result));
-    mHost.setLastCommand(tag);
+    setLastCommand(tag);
     mHost.setCeState(false);
 }
 
@@ -70,7 +70,7 @@ BigNumber OperatorEngine::taxRate(const OperatorHost::Settings& s)
 {
     // The rate's preference holds the shortest text that reads back as the
     // rate; read as a decimal, 7.3 is 7.3 and not the double next to it.
-    return BigNumber::fromString(QString::number(s.taxRate, 'f', QLocale::FloatingPointShortest));
+    return BigNumber::fromString(QString::number(s.program.taxRate, 'f', QLocale::FloatingPointShortest));
 }
 
 BigNumber OperatorEngine::taxOn(const BigNumber& amount, const OperatorHost::Settings& s)
@@ -81,13 +81,13 @@ BigNumber OperatorEngine::taxOn(const BigNumber& amount, const OperatorHost::Set
 void OperatorEngine::taxKey()
 {
     // After a total the total is entered again as the first item.
-    if (isClosed(mHost.history()))
+    if (isClosed(mHistory))
         mHost.pressOperator(Op::Plus);
-    mHost.taxFlag() = false;
+    mRegisters.mTaxFlag = false;
     // The amount is read from the display as shown, digit for digit; the
     // display is written only with the result.
     const BigNumber amount = displayValue();
-    mHost.specialDisplayValue() = amount;
+    mRegisters.mSpecialDisplayValue = amount;
 
     const OperatorHost::Settings s = mHost.settings();
     if (amount.isZero()) {
@@ -100,20 +100,20 @@ void OperatorEngine::taxKey()
         // A result (such as a total) is shown: the tax alone, which the
         // next operator key notes as the tax.
         result = taxOn(amount, s);
-        mHost.taxFlag() = true;
-        mHost.specialDisplayValue() = result;
+        mRegisters.mTaxFlag = true;
+        mRegisters.mSpecialDisplayValue = result;
     } else {
         // A keyed amount: the amount with tax.
         result = amount * (BigNumber(1) + taxRate(s) / BigNumber(100));
     }
     mHost.showResult(result, shown(result));
-    mHost.setLastCommand(kTagTax);
+    setLastCommand(kTagTax);
     mHost.setCeState(false);
 }
 
 void OperatorEngine::changeKey()
 {
-    if (mHost.lastCommand() != QStringView(kTagEquals))
+    if (mLastCommand != QStringView(kTagEquals))
         return;
 
     // The change is worked out from the total as shown and printed, so that
@@ -122,18 +122,18 @@ void OperatorEngine::changeKey()
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber tendered = displayValue();
     const QString amount = shown(mHost.cleanedDisplay());
-    const QString total = shown(mHost.lastValue());
-    const BigNumber change = tendered - NumberValue::read(total, s.number.symbols, s.number.base);
+    const QString total = shown(mRegisters.bgLastValue);
+    const BigNumber change = tendered - NumberValue::read(total, s.program.numberSymbols(), s.base);
     const QString changeText = shown(change);
 
-    mHost.setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
+    setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
     mHost.tape(amount + QStringLiteral("  "), QString());
     mHost.tape(total + QStringLiteral(" -"), QStringLiteral("Red"));
     mHost.tape(QString::fromUtf16(kSeparator), QString());
     mHost.tape(QStringLiteral("(Chg) ") + changeText + QStringLiteral(" ="), QString());
     mHost.tape(QString(), QString());
     mHost.showResult(change, changeText);
-    mHost.setLastCommand(kTagChange);
+    setLastCommand(kTagChange);
     mHost.setCeState(false);
 }
 
@@ -141,21 +141,21 @@ void OperatorEngine::changeKey()
 
 void OperatorEngine::memoryClearKey()
 {
-    mHost.memory() = BigNumber();
+    mRegisters.bgMem1 = BigNumber();
     mHost.storeMemory(QStringLiteral("0"));
     mHost.setStatusMem(QStringLiteral("Mem: 0"));
     mHost.tape(QStringLiteral("Clear Mem"), kBlue);
-    mHost.setLastCommand(QStringLiteral("MC"));
+    setLastCommand(QStringLiteral("MC"));
 }
 
 void OperatorEngine::memoryRecallKey()
 {
-    const BigNumber memory = mHost.memory();
-    if (mHost.settings().number.base == 10)
+    const BigNumber memory = mRegisters.bgMem1;
+    if (mHost.settings().base == 10)
         mHost.showResult(memory, shown(memory));
     else   // whole digits of the current base, grouped with blanks
         mHost.setDisplayText(mHost.format(valueText(memory), 0, false, true));
-    mHost.setLastCommand(QStringLiteral("MR"));
+    setLastCommand(QStringLiteral("MR"));
     mHost.setCeState(false);
 }
 
@@ -169,14 +169,14 @@ void OperatorEngine::changeMemory(bool add)
 {
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
-    const BigNumber memory = add ? mHost.memory() + entry : mHost.memory() - entry;
-    mHost.memory() = memory;
+    const BigNumber memory = add ? mRegisters.bgMem1 + entry : mRegisters.bgMem1 - entry;
+    mRegisters.bgMem1 = memory;
     mHost.storeMemory(NumberValue::text(memory, 10, s.resolution));
-    mHost.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.number.base));
+    mHost.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.base));
     const QString tag = add ? QStringLiteral("M+") : QStringLiteral("M-");
-    mHost.tape(basePrefix(s.number.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
+    mHost.tape(basePrefix(s.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
     mHost.setCeState(false);
-    mHost.setLastCommand(tag);
+    setLastCommand(tag);
 }
 
 }   // namespace Operators

@@ -9,6 +9,7 @@
 #include "geometry/Window_Volume.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
+#include "mainwindow/operators/WindowOperatorHost.h"
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
@@ -61,7 +62,9 @@ Window_Main& Window_Main::instance()
 
 Window_Main* Window_Main::existing() { return gMain.existing(); }
 
-Window_Main::Window_Main() : QMainWindow(nullptr)
+Window_Main::Window_Main()
+    : QMainWindow(nullptr), mOperatorHost(std::make_unique<WindowOperatorHost>(*this)),
+      mEngine(std::make_unique<Operators::OperatorEngine>(*mOperatorHost))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Window_Main"));
@@ -306,7 +309,7 @@ void Window_Main::Event_Resizing()
 {
     if (!IsOpen && !RubberViews_Full->isRecorded())
         return;
-    if (mRubberViews) {
+    if (mSettings.rubberViews) {
         for (RubberViews* r :
              {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAllForGood(mContent, false, false);
@@ -318,7 +321,7 @@ void Window_Main::Event_Resizing()
 // A finished change of size or position: rescale once more and store it.
 void Window_Main::Event_Resized()
 {
-    if (mRubberViews) {
+    if (mSettings.rubberViews) {
         for (RubberViews* r :
              {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAll(mContent, false, false);
@@ -388,6 +391,5 @@ void Window_Main::appendTapeRows(const QStringList& rows)
 
 NumberContext Window_Main::numberContext()
 {
-    const App& app = App::instance();
-    return {{app.aDecimal, app.aThousands, app.aCurrency}, Globals::CurrentNumberSystem, int(FlDecimalPlaces)};
+    return {mSettings.numberSymbols(), Globals::CurrentNumberSystem, mSettings.flDecimalPlaces};
 }

@@ -26,6 +26,7 @@
 // painter (origin at the key's top left); an Open handler takes nothing.
 
 #include "app/Globals.h"
+#include "app/ProgramSettings.h"
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/KeyDispatch.h"
 #include "platform/BigNumber.h"
@@ -40,6 +41,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class ClockTicker;
 class MainMenuBar;
@@ -59,6 +61,7 @@ struct DisplaySettings;
 namespace KeyRoute {
 struct State;
 }
+class WindowOperatorHost;
 namespace Operators {
 class OperatorEngine;
 }
@@ -194,42 +197,29 @@ private:
     const QList<ZQ_CalcButton*>& keyAreaKeys() const { return mKeyAreaKeys; }
 
     // ---- Properties ----
-    // Calculation registers and counters.
-    BigNumber bgTotalValue;
-    BigNumber bgLastValue;
-    BigNumber bgRunningTotal;
-    BigNumber bgMem1;
-    std::int64_t nItems = 0;
-    BigNumber mSpecialDisplayValue;
-    bool mTaxFlag = false;
+    // The calculation (registers, history, last command) is the engine's;
+    // the window shows it through the host.
+    std::unique_ptr<WindowOperatorHost> mOperatorHost;
+    std::unique_ptr<Operators::OperatorEngine> mEngine;
 
-    // Display and number-format settings.
-    std::int64_t FlDecimalPlaces = 8;
+    // The settings the settings window edits (tax rate, symbols, key arc,
+    // floating places, ...), loaded at start and replaced by its OK.
+    ProgramSettings mSettings;
+
+    // Display and number-format settings of the decimals menu.
     std::int64_t pFormat = 0;
     bool mAutoDecimal = false;
     bool pRoundDecimal = true;
     bool mShowThousands = true;
-    double mTaxRate = 6.875;
-    bool mShowItems = true;
-    std::int64_t mArc = 6;
-    bool mBold = false;
 
     // View and behaviour settings.
     bool mShowHistoryBar = true;
     bool mShowConvBar = false;
     bool mShowTape = true;
     bool mShowStopWatch = true;
-    bool mRubberViews = true;
     bool mTopMost = true;
-    bool mCheckForUpdates = true;
     bool mLaptop10Key = false;
     bool mLaptopEqualKeyAPlus = true;
-    bool mPrintSchedule = true;
-    bool mPrintCharts = true;
-    bool pNumberBarDec = true;
-    bool pNumberBarHex = true;
-    bool pNumberBarBin = true;
-    bool pNumberBarOct = false;
 
     // Window state.
     bool IsOpen = false;
@@ -413,10 +403,6 @@ private:
     // The value of the display in the current base (0 while the error state is on).
     BigNumber displayValue() const;
     QString mDisplayErrorText;   // the message while the state is on
-    // When + - x / (in this order) last accepted a press from the user, in
-    // Clock microseconds; INT64_MIN before the first, and again once the
-    // user has pressed any other key since.
-    std::int64_t mOperatorKeyAccepted[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
     // A key the user pressed (mouse or keyboard), before its handler runs:
     // the guard of every other operator key forgets its last press, so only
     // a repeat of the same key with nothing in between (a bounce or a double

@@ -85,7 +85,7 @@ KeyRoute::State Window_Main::routeState(const Window_Main& w, Qt::KeyboardModifi
     s.laptop10Key = w.mLaptop10Key;
     s.equalIsPlus = w.mLaptopEqualKeyAPlus;
     s.base = Globals::CurrentNumberSystem;
-    s.decimal = App::instance().aDecimal;
+    s.decimal = w.mSettings.symbols.decimal;
     s.commandHeld = w.isCtrl || w.isCmd || commandHeld(m);
     s.shiftHeld = w.isShift || (m & Qt::ShiftModifier);
     return s;

@@ -39,8 +39,8 @@ void EntryWindow::switchBase(int base)
 
 QString EntryWindow::cleaned() const
 {
-    const App& app = App::instance();
-    return DisplayText::LCDTextCleaned(display(), app.aDecimal, app.aThousands, app.aCurrency);
+    const NumberSymbols symbols = MainWindowTestEnv::symbols();
+    return DisplayText::LCDTextCleaned(display(), symbols.decimal, symbols.grouping, symbols.currency);
 }
 
 QString EntryWindow::displayFormOf(const BigNumber& value)

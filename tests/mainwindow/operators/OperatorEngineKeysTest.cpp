@@ -42,8 +42,8 @@ TEST_P(EngineKeysTest, KeySequence)
 {
     const Case& c = GetParam();
     FakeCalculator calc;
-    calc.keySettings.number.base = c.base;
-    calc.keySettings.taxRate = c.taxRate;
+    calc.keySettings.base = c.base;
+    calc.keySettings.program.taxRate = c.taxRate;
     calc.keySettings.decimalsCode = c.decimalsCode;
     calc.formatSettings.maxFloatingDecimals = c.floatingPlaces;
     calc.run(c.script);
@@ -57,7 +57,8 @@ TEST_P(EngineKeysTest, KeySequence)
         EXPECT_EQ(calc.historyText, c.history);
     }
     if (c.operand != kAny) {
-        EXPECT_EQ(calc.operand, BigNumber::fromString(c.operand)) << calc.operand.str().toStdString();
+        EXPECT_EQ(calc.registers().mSpecialDisplayValue, BigNumber::fromString(c.operand))
+            << calc.registers().mSpecialDisplayValue.str().toStdString();
     }
     if (!c.rows.isEmpty()) {
         EXPECT_EQ(calc.rows, c.rows);
@@ -160,7 +161,7 @@ TEST(EngineMemoryTest, StoredAndShownInTheStatusBar)
 
     // Outside base 10 the status carries the base, the stored copy is decimal.
     FakeCalculator hex;
-    hex.keySettings.number.base = 16;
+    hex.keySettings.base = 16;
     hex.run("FF M+");
     EXPECT_EQ(hex.statusMem, "Mem: FF (Hex)");
     EXPECT_EQ(hex.storedMem, "255");
@@ -172,15 +173,15 @@ TEST(EngineMemoryTest, StoredAndShownInTheStatusBar)
 TEST(EngineTaxTest, AmountReadWithTheUsersSymbols)
 {
     FakeCalculator calc;
-    calc.keySettings.number.symbols = {QStringLiteral(","), QStringLiteral("."), QStringLiteral("$")};
+    calc.keySettings.program.symbols = {QStringLiteral(","), QStringLiteral("."), QStringLiteral("$")};
     calc.formatSettings.decimalSymbol = QStringLiteral(",");
     calc.formatSettings.thousandsSymbol = QStringLiteral(".");
-    calc.keySettings.taxRate = 10;
+    calc.keySettings.program.taxRate = 10;
     calc.display = QStringLiteral("100,5");
     calc.ce = true;
     calc.run("Tax");
     EXPECT_EQ(calc.display, "110,55");
-    EXPECT_EQ(calc.operand, BigNumber::fromString("100.5"));
+    EXPECT_EQ(calc.registers().mSpecialDisplayValue, BigNumber::fromString("100.5"));
 }
 
 // Tax on zero shows the rate as a fraction, every digit of the rate's text
@@ -189,7 +190,7 @@ TEST(EngineTaxTest, RateOnZeroInFull)
 {
     FakeCalculator calc;
     calc.formatSettings.maxFloatingDecimals = 16;
-    calc.keySettings.taxRate = 7.123456789012345;
+    calc.keySettings.program.taxRate = 7.123456789012345;
     calc.run("Tax");
     EXPECT_EQ(calc.display, "0.0712345678901235");
 }
@@ -213,7 +214,7 @@ TEST(EngineResultTest, ResultsStandForTheirFullValue)
         SCOPED_TRACE(r.script);
         FakeCalculator calc;
         calc.keySettings.decimalsCode = 3;
-        calc.keySettings.taxRate = 6.875;
+        calc.keySettings.program.taxRate = 6.875;
         calc.run(r.script);
         EXPECT_EQ(calc.shownValue, r.value);
         EXPECT_EQ(calc.display, calc.format(r.value.toString(), 3, true, true));
@@ -237,7 +238,7 @@ TEST(EngineRefusalTest, OverflowChangesNothing)
     EXPECT_THROW(percent.run("%"), BigNumberError);   // 2 x total leaves the range
     EXPECT_EQ(percent.display, "2");
     EXPECT_EQ(percent.lastCommandText, tag);
-    EXPECT_EQ(percent.operand, BigNumber(9));
+    EXPECT_EQ(percent.registers().mSpecialDisplayValue, BigNumber(9));
     EXPECT_TRUE(percent.ce);
 
     FakeCalculator memory;
@@ -248,7 +249,7 @@ TEST(EngineRefusalTest, OverflowChangesNothing)
     const QString status = memory.statusMem;
     enterHuge(memory);
     EXPECT_THROW(memory.run("M+"), BigNumberError);
-    EXPECT_EQ(memory.mem, BigNumber::fromString(huge));
+    EXPECT_EQ(memory.registers().bgMem1, BigNumber::fromString(huge));
     EXPECT_EQ(memory.storedMem, stored);
     EXPECT_EQ(memory.statusMem, status);
     EXPECT_EQ(memory.rows, rows);
