@@ -87,10 +87,8 @@ public:
     static constexpr int kDesignHeight = 510;
 
     // ---- State ----
-    BigNumber AmtFinanced;          // follows TextField_AmtFinanced
-    BigNumber AmtInterest;          // finance charges of the last calculation
-    BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
-    bool SilentCalculate = true;    // the next calculation neither saves nor writes the tape
+    BigNumber AmtInterest;         // finance charges of the last calculation
+    bool SilentCalculate = true;   // the next calculation neither saves nor writes the tape
 
     // ---- What the tests and benchmarks still reach directly ----
     // Enables or disables every loan input together, with the Clear,
@@ -321,7 +319,9 @@ private:
     ZQ_TabButton* ZQ_TabButton5 = nullptr;
     QStackedWidget* PagePanel1 = nullptr;
 
-    QString ChartData;   // the line chart's data of the last calculation
+    BigNumber AmtFinanced;          // follows TextField_AmtFinanced
+    BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
+    QString ChartData;              // the line chart's data of the last calculation
     QPixmap CurrentChart;
     bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;

@@ -361,7 +361,7 @@ TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
     WindowTestKit::control<QLineEdit>(w, "TextField_DownPayment")->setText(LoanControls::shown(1000, false));
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$16,900.00");
-    EXPECT_EQ(w->AmtFinanced, 16900);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text()), 16900);
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$900.00");
 
     // 5 % of $10,000.30 is 500.015: the tax shows $500.02, and the amount

@@ -162,11 +162,12 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     // Loading calculates silently: the home page's price gives the amount
     // shown, while the stored profile keeps its own.
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$300,000.00"));
-    EXPECT_EQ(w.AmtFinanced, 300000);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 300000);
     EXPECT_FALSE(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text(), QStringLiteral("7.2500%"));
-    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.25");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.25");
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("360"));
     EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Years"));
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice")->text(), QStringLiteral("$300,000.00"));

@@ -109,7 +109,7 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.SilentCalculate);
-    EXPECT_EQ(w.AmtFinanced, 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_EQ(LoanControls::shownPage(&w), 0);
     for (int n = 1; n <= 6; ++n)
@@ -291,20 +291,25 @@ TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
     Window_Loans& w = open();
     focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
     QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.567"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234.567");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.567");
     QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,234.57"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234.57");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.57");
 
     QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("7.123456"));
     QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Tab);
-    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.1235");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.1235");
 
     // Code that loads a loan sets only the texts.
     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$200,000.00"));
     WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6.0000%"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "200000");
-    EXPECT_EQ(w.AnnualInterestRate.toString(), "6");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "200000");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "6");
 }
 
 TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
@@ -402,7 +407,8 @@ TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("9"));
     QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$9.00"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "9");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "9");
 
     // Focused already: a click puts the caret where it lands.
     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
@@ -461,11 +467,13 @@ TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("1234,5"));
     QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234,50"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234.5");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.5");
 
     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234567.891, false));
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234.567,89"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234567.89");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234567.89");
 }
 
 // With "€ . ," a "." typed into any of the thirteen fields is its decimal
@@ -503,8 +511,10 @@ TEST_F(WindowLoans, TypedPointInEveryFieldIsTheDecimalSymbol)
         QTest::keyClick(c.field, Qt::Key_Tab);
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
     }
-    EXPECT_EQ(w.AmtFinanced.toString(), "20000.5");
-    EXPECT_EQ(w.AnnualInterestRate.toString(), "7.25");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "20000.5");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.25");
     EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text()).toString(),
               "20000.5");
 
@@ -527,12 +537,14 @@ TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
     setSymbols(",", ".", "kr.");
     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.5, false));
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("kr.1.234,50"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234.5");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.5");
 
     setSymbols(".", ",", "R$");
     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.56, false));
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("R$1,234.56"));
-    EXPECT_EQ(w.AmtFinanced.toString(), "1234.56");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.56");
 }
 
 TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
@@ -610,14 +622,14 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->setChecked(true);
     WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("status"));
     w.AmtInterest = 5;
-    ASSERT_EQ(w.AmtFinanced, 12);
+    ASSERT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 12);
 
     // Clicked in code it works also while the key is disabled.
     w.LoanEnabled(false);
     WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->ProcessClick();
 
-    EXPECT_EQ(w.AmtFinanced, 0);
-    EXPECT_EQ(w.AnnualInterestRate, 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()), 0);
     for (QLineEdit* field : LoanControls::inputFields(&w))
         EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
     for (ZQ_Label* result : LoanControls::resultFields(&w))
@@ -711,7 +723,7 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
     EXPECT_EQ(Window_Loans::existing(), nullptr);
 
     Window_Loans& second = Window_Loans::instance();
-    EXPECT_EQ(second.AmtFinanced, 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text()), 0);
     EXPECT_TRUE(second.SilentCalculate);
     EXPECT_TRUE(second.isVisible());
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QString());
