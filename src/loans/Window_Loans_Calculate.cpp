@@ -56,7 +56,87 @@ QString selectedName(const QListWidget* list)
     return QString();
 }
 
+// What a profile keeps of the loan: the inputs as shown, the duration as
+// typed, each amount and rate as the double nearest to it.
+LoanProfile keptProfile(const LoanCalc::LoanInputs& in, bool locked)
+{
+    auto kept = [](const BigNumber& v) { return v.nearestDouble(); };
+    LoanProfile p;
+    p.locked = locked ? 1 : 0;
+    p.amountFinanced = kept(in.amountFinanced);
+    p.interestRate = kept(in.annualRate);
+    p.duration = in.duration;
+    p.durationType = in.durationIndex;
+    p.frequency = in.frequencyIndex;
+    // The full year, which the field's "m/d/yy" text drops.
+    p.firstPaymentDate = LoanDate::storedText(in.firstPayment);
+    p.compounded = in.compoundedIndex;
+    p.vehiclePrice = kept(in.vehiclePrice);
+    p.tradeInAmt = kept(in.tradeIn);
+    p.carDownPayment = kept(in.vehicleDown);
+    p.owedOnTrade = kept(in.owedOnTrade);
+    p.salesTaxRate = kept(in.salesTaxRate);
+    p.homePrice = kept(in.homePrice);
+    p.homeDownPayment = kept(in.homeDown);
+    p.propertyTax = kept(in.propertyTax);
+    p.homeInsurance = kept(in.homeInsurance);
+    p.pmi = kept(in.pmi);
+    return p;
+}
+
 }   // namespace
+
+// Every loan input as its field, menu or box holds it, with the texts the
+// tape shows: what the calculation, the profile save and the tape block
+// work from.
+Window_Loans::LoanEntry Window_Loans::readEntry() const
+{
+    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
+    LoanEntry entry;
+    entry.locked = CheckBox_Locked->isChecked();
+
+    LoanCalc::LoanInputs& in = entry.inputs;
+    in.amountFinanced = AmtFinanced;
+    in.annualRate = AnnualInterestRate;
+    in.duration = value(TextField_Duration).nearestDouble();
+    in.durationIndex = PopupMenu_Duration->currentIndex();
+    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
+    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
+    in.firstPayment = DatePicker1->DateValue().toQDate();
+    in.vehiclePrice = value(TextField_VehiclePrice);
+    in.tradeIn = value(TextField_TradeInAmount);
+    in.salesTaxRate = value(TextField_SalesTaxRate);
+    in.owedOnTrade = value(TextField_OwedOnTrade);
+    in.vehicleDown = value(TextField_DownPayment);
+    in.homePrice = value(TextField_HomePrice);
+    in.homeDown = value(TextField_HomeDown);
+    in.propertyTax = value(TextField_HomePropTax);
+    in.homeInsurance = value(TextField_HomeInsurance);
+    in.pmi = value(TextField_HomePMI);
+
+    LoanCalc::LoanShownTexts& shown = entry.shown;
+    shown.loanName = selectedName(Listbox_LoanNames);
+    shown.homePrice = TextField_HomePrice->text();
+    shown.homeDown = TextField_HomeDown->text();
+    shown.propertyTax = TextField_HomePropTax->text();
+    shown.homeInsurance = TextField_HomeInsurance->text();
+    shown.pmi = TextField_HomePMI->text();
+    shown.vehiclePrice = TextField_VehiclePrice->text();
+    shown.tradeIn = TextField_TradeInAmount->text();
+    shown.vehicleDown = TextField_DownPayment->text();
+    shown.owedOnTrade = TextField_OwedOnTrade->text();
+    shown.salesTaxRate = TextField_SalesTaxRate->text();
+    shown.amountFinanced = TextField_AmtFinanced->text();
+    shown.annualRate = TextField_AnnInterest->text();
+    shown.duration = TextField_Duration->text();
+    shown.durationUnit = PopupMenu_Duration->currentText();
+    shown.compounded = PopupMenu_Compounded->currentText();
+    shown.frequency = PopupMenu_Frequency->currentText();
+    shown.firstPayment = DatePicker1->Text();
+    shown.paymentCaption = Label_Payment->text();
+    shown.grossPaymentCaption = Label_GrossPayment->text();
+    return entry;
+}
 
 // The button, Return in a field, a loaded profile (silently) and the
 // appearance watch.
@@ -86,28 +166,11 @@ void Window_Loans::PushButton_Calculate_Action()
         return;
     }
 
-    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
-    LoanCalc::LoanInputs in;
-    in.annualRate = AnnualInterestRate;
-    in.duration = value(TextField_Duration).nearestDouble();
-    in.durationIndex = PopupMenu_Duration->currentIndex();
-    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
-    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
-    in.firstPayment = DatePicker1->DateValue().toQDate();
-    in.vehiclePrice = value(TextField_VehiclePrice);
-    in.tradeIn = value(TextField_TradeInAmount);
-    in.salesTaxRate = value(TextField_SalesTaxRate);
-    in.owedOnTrade = value(TextField_OwedOnTrade);
-    in.vehicleDown = value(TextField_DownPayment);
-    in.homePrice = value(TextField_HomePrice);
-    in.homeDown = value(TextField_HomeDown);
-    in.propertyTax = value(TextField_HomePropTax);
-    in.homeInsurance = value(TextField_HomeInsurance);
-    in.pmi = value(TextField_HomePMI);
+    LoanEntry entry = readEntry();
 
     // The home or the vehicle page gives the amount as the field then shows
     // it; AmtFinanced follows the field.
-    const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
+    const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(entry.inputs);
     // Prices so large that the amount worked out from them cannot be shown
     // to the cent are told so; the amount field keeps what it showed.
     if (!LoanCalc::amountShowable(financed)) {
@@ -116,11 +179,13 @@ void Window_Loans::PushButton_Calculate_Action()
                           LoanCalc::resultNoticeText());
         return;
     }
-    if (financed.source != LoanCalc::AmountSource::Typed)
+    if (financed.source != LoanCalc::AmountSource::Typed) {
         TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
+        entry = readEntry();
+    }
     if (financed.source == LoanCalc::AmountSource::Vehicle)
         ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
-    in.amountFinanced = AmtFinanced;
+    const LoanCalc::LoanInputs& in = entry.inputs;
 
     switch (LoanCalc::refusal(AmtFinanced, in)) {
     case LoanCalc::Refusal::None: break;
@@ -150,30 +215,9 @@ void Window_Loans::PushButton_Calculate_Action()
     // profile or several selected there is none to keep them in.
     if (!silent) {
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
-            // A profile keeps doubles: the nearest to each value shown.
-            auto kept = [](const BigNumber& v) { return v.nearestDouble(); };
-            LoanProfile p;
-            p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
-            p.amountFinanced = kept(value(TextField_AmtFinanced));
-            p.interestRate = kept(value(TextField_AnnInterest));
-            p.duration = in.duration;
-            p.durationType = in.durationIndex;
-            p.frequency = in.frequencyIndex;
-            // The full year, which the field's "m/d/yy" text drops.
-            p.firstPaymentDate = LoanDate::storedText(DatePicker1->DateValue().toQDate());
-            p.compounded = in.compoundedIndex;
-            p.vehiclePrice = kept(in.vehiclePrice);
-            p.tradeInAmt = kept(in.tradeIn);
-            p.carDownPayment = kept(in.vehicleDown);
-            p.owedOnTrade = kept(in.owedOnTrade);
-            p.salesTaxRate = kept(in.salesTaxRate);
-            p.homePrice = kept(in.homePrice);
-            p.homeDownPayment = kept(in.homeDown);
-            p.propertyTax = kept(in.propertyTax);
-            p.homeInsurance = kept(in.homeInsurance);
-            p.pmi = kept(in.pmi);
             LoanStore store(App::instance().DB);
-            LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), p));
+            LoanProfileActions::reported(
+                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)));
         }
     }
 
@@ -197,28 +241,7 @@ void Window_Loans::PushButton_Calculate_Action()
 
     if (silent)
         return;
-    LoanCalc::LoanShownTexts shown;
-    shown.loanName = selectedName(Listbox_LoanNames);
-    shown.homePrice = TextField_HomePrice->text();
-    shown.homeDown = TextField_HomeDown->text();
-    shown.propertyTax = TextField_HomePropTax->text();
-    shown.homeInsurance = TextField_HomeInsurance->text();
-    shown.pmi = TextField_HomePMI->text();
-    shown.vehiclePrice = TextField_VehiclePrice->text();
-    shown.tradeIn = TextField_TradeInAmount->text();
-    shown.vehicleDown = TextField_DownPayment->text();
-    shown.owedOnTrade = TextField_OwedOnTrade->text();
-    shown.salesTaxRate = TextField_SalesTaxRate->text();
-    shown.amountFinanced = TextField_AmtFinanced->text();
-    shown.annualRate = TextField_AnnInterest->text();
-    shown.duration = TextField_Duration->text();
-    shown.durationUnit = PopupMenu_Duration->currentText();
-    shown.compounded = PopupMenu_Compounded->currentText();
-    shown.frequency = PopupMenu_Frequency->currentText();
-    shown.firstPayment = DatePicker1->Text();
-    shown.paymentCaption = Label_Payment->text();
-    shown.grossPaymentCaption = Label_GrossPayment->text();
-    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, result.financed.salesTax))
+    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(entry.shown, in, texts, result.financed.salesTax))
         Globals::Tape(line.text, line.colour);
 }
 

@@ -4,6 +4,7 @@
 // profile keep what they had; and a stored profile that cannot be
 // calculated loads without a word, however it is loaded.
 
+#include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "LoanWindowTest.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
         for (int page = 0; page < 6; ++page)
             if (w->findChild<QWidget*>(QStringLiteral("PagePanel1_Page%1").arg(page))->isAncestorOf(field))
-                QTest::mouseClick(w->tabButton(page + 1), Qt::LeftButton);
+                QTest::mouseClick(LoanControls::tab(w, page + 1), Qt::LeftButton);
         field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
         field->selectAll();
@@ -64,26 +65,26 @@ protected:
     // first payment on 3/1/24, calculated: a payment of $833,250.00.
     void calculateLoan()
     {
-        w->PopupMenu_Compounded->setCurrentIndex(2);
-        w->PopupMenu_Duration->setCurrentIndex(0);
-        w->PopupMenu_Frequency->setCurrentIndex(3);
-        w->DatePicker1->setDateValue(Date(2024, 3, 1));
-        for (QLineEdit* field : w->inputFields())
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
+        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        for (QLineEdit* field : LoanControls::inputFields(w))
             field->clear();
-        typeInto(w->TextField_AmtFinanced, QStringLiteral("100000"));
-        typeInto(w->TextField_AnnInterest, QStringLiteral("9999"));
-        typeInto(w->TextField_Duration, QStringLiteral("360"));
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("100000"));
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
         w->SilentCalculate = false;
-        QTest::mouseClick(w->PushButton_Calculate, Qt::LeftButton);
-        ASSERT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$833,250.00");
-        ASSERT_EQ(w->Listbox_Amortization->topLevelItemCount(), 391);
+        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+        ASSERT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.00");
+        ASSERT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
     }
 
     // The texts of the eight result labels joined by "|".
     QString results() const
     {
         QStringList texts;
-        for (const ZQ_Label* l : w->resultFields())
+        for (const ZQ_Label* l : LoanControls::resultFields(w))
             texts << l->Text();
         return texts.join(QLatin1Char('|'));
     }
@@ -94,14 +95,14 @@ protected:
         const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
         QFile::remove(pdf);
         dialogs->printPdfPath = pdf;
-        QTest::mouseClick(w->ZQ_CalcButton_Print, Qt::LeftButton);
+        QTest::mouseClick(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
         return PdfText::text(pdf);
     }
 };
 
 struct RefusalRow {
     const char* name;
-    QLineEdit* Window_Loans::*field;
+    const char* field;   // the field's object name
     QString typed;
     QString notice;   // "title|text", empty for none
     int page;         // the page shown after
@@ -113,13 +114,13 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
     ASSERT_TRUE(PdfText::toolsAvailable());
     const qint64 id = addSelectedProfile(QStringLiteral("Refused"));
     const RefusalRow rows[] = {
-        {"duration beyond 5,200 payments", &Window_Loans::TextField_Duration, QStringLiteral("5201"), kDurationNotice,
-         0, "5201 Months"},
-        {"amount too large to show to the cent", &Window_Loans::TextField_AmtFinanced,
+        {"duration beyond 5,200 payments", "TextField_Duration", QStringLiteral("5201"), kDurationNotice, 0,
+         "5201 Months"},
+        {"amount too large to show to the cent", "TextField_AmtFinanced",
          QStringLiteral("1") + QString(300, QLatin1Char('0')), kResultNotice, 0, "$1,000,000,000,000,000,000"},
-        {"rate of 0", &Window_Loans::TextField_AnnInterest, QStringLiteral("0"), kRateNotice, 0, "0.0000%"},
-        {"amount of 0", &Window_Loans::TextField_AmtFinanced, QStringLiteral("0"), QString(), 0, "$.00"},
-        {"vehicle price too large for cents", &Window_Loans::TextField_VehiclePrice,
+        {"rate of 0", "TextField_AnnInterest", QStringLiteral("0"), kRateNotice, 0, "0.0000%"},
+        {"amount of 0", "TextField_AmtFinanced", QStringLiteral("0"), QString(), 0, "$.00"},
+        {"vehicle price too large for cents", "TextField_VehiclePrice",
          QStringLiteral("1") + QString(70, QLatin1Char('0')), kResultNotice, 1, "Vehicle Price:"},
     };
     for (const RefusalRow& r : rows) {
@@ -131,20 +132,20 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
         dialogs->dialogTexts.clear();
         dialogs->dialogsShown.clear();
 
-        QLineEdit* field = w->*r.field;
+        QLineEdit* field = WindowTestKit::control<QLineEdit>(w, r.field);
         typeInto(field, r.typed);
         if (!r.notice.isEmpty())
             answerNextDialog(true);
-        QTest::mouseClick(w->PushButton_Calculate, Qt::LeftButton);
+        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
 
         EXPECT_EQ(dialogs->dialogTexts, r.notice.isEmpty() ? QStringList() : QStringList{r.notice});
         EXPECT_EQ(dialogs->dialogsShown.size(), r.notice.isEmpty() ? 0 : 1);
         EXPECT_EQ(results(), "|||||||");
-        EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
-        EXPECT_EQ(w->ChartView1->view()->sliceCount(), 0);
-        EXPECT_EQ(w->ChartView2->view()->seriesCount(), 0);
+        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+        EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->sliceCount(), 0);
+        EXPECT_EQ(WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view()->seriesCount(), 0);
         EXPECT_EQ(w->AmtInterest, 0);
-        EXPECT_EQ(w->shownPage(), r.page);
+        EXPECT_EQ(LoanControls::shownPage(w), r.page);
         EXPECT_EQ(w->focusWidget(), field);
         EXPECT_EQ(tape->rows().size(), taped);
         EXPECT_EQ(stored(id), kept);
@@ -158,7 +159,7 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
             EXPECT_FALSE(report.contains(QString::fromLatin1(figure))) << figure << "\n" << report.toStdString();
         EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Amortization Schedule...")));
         EXPECT_FALSE(pages.at(1).contains(QLatin1Char('$'))) << pages.at(1).toStdString();
-        if (r.field == &Window_Loans::TextField_Duration) {
+        if (qstrcmp(r.field, "TextField_Duration") == 0) {
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_refused_duration")).endsWith(".png"));
         }
     }
@@ -195,13 +196,13 @@ TEST_F(LoanRefusal, AProfileThatCannotBeCalculatedLoadsWithoutANotice)
         ids << id;
     }
     auto rowOf = [this](qint64 id) {
-        for (int i = 0; i < w->Listbox_LoanNames->count(); ++i)
-            if (w->profileId(i) == id)
+        for (int i = 0; i < WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(); ++i)
+            if (LoanControls::profileId(w, i) == id)
                 return i;
         return -1;
     };
     auto clickRow = [this](int row) {
-        QListWidget* list = w->Listbox_LoanNames;
+        QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
     const qsizetype taped = tape->rows().size();
@@ -211,47 +212,52 @@ TEST_F(LoanRefusal, AProfileThatCannotBeCalculatedLoadsWithoutANotice)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openWindow();
-    EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{ids.first()});
-    EXPECT_EQ(w->TextField_Duration->text(), "5201");
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
+    EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{ids.first()});
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 
     // Clicked in the list: the calculable one shows its results, the others
     // empty them again.
     for (int i : {3, 1, 3, 2, 0}) {
         SCOPED_TRACE(profiles[i].name);
         clickRow(rowOf(ids.at(i)));
-        ASSERT_EQ(w->selectedProfileIds(), QList<qint64>{ids.at(i)});
-        EXPECT_EQ(w->TextField_Duration->text(), QString::fromLatin1(profiles[i].durationShown));
+        ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{ids.at(i)});
+        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(),
+                  QString::fromLatin1(profiles[i].durationShown));
         const bool calculates = i == 3;
-        EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), calculates ? "$599.55" : "");
-        EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), calculates ? 391 : 0);
-        EXPECT_EQ(w->ChartView1->view()->sliceCount() > 0, calculates);
+        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), calculates ? "$599.55" : "");
+        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(),
+                  calculates ? 391 : 0);
+        EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->sliceCount() > 0, calculates);
     }
 
     // An import fills the list again and loads its first profile: the only
     // notices are the export's and the import's own.
     clickRow(rowOf(ids.at(3)));
-    QTest::mouseClick(w->Listbox_LoanNames->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                      w->Listbox_LoanNames->visualItemRect(w->Listbox_LoanNames->item(0)).center());
-    ASSERT_EQ(w->selectedRows().size(), 4);
+    QTest::mouseClick(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->viewport(), Qt::LeftButton,
+                      Qt::ShiftModifier,
+                      WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")
+                          ->visualItemRect(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->item(0))
+                          .center());
+    ASSERT_EQ(LoanControls::selectedRows(w).size(), 4);
     const QString file = TestEnv::screenshotDir() + QStringLiteral("/loans_refused.csv");
     QFile::remove(file);
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(w->ZQ_CalcButton_BackupRestore);
+    click(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DELETE FROM Loans")));
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(w->ZQ_CalcButton_BackupRestore);
+    click(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
     ASSERT_EQ(dialogs->dialogTexts.size(), 2);
     EXPECT_TRUE(dialogs->dialogTexts.at(1).startsWith(QStringLiteral("Success!|4 loans have been imported")))
         << dialogs->dialogTexts.at(1).toStdString();
-    ASSERT_EQ(w->Listbox_LoanNames->count(), 4);
-    EXPECT_EQ(w->selectedRows(), QList<int>{0});
-    EXPECT_EQ(w->TextField_Duration->text(), "5201");
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
+    ASSERT_EQ(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(), 4);
+    EXPECT_EQ(LoanControls::selectedRows(w), QList<int>{0});
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 
     EXPECT_EQ(dialogs->dialogsShown, (QStringList{"Success!", "Success!"}));
     EXPECT_EQ(tape->rows().size(), taped);
