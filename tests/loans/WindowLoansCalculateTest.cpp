@@ -339,10 +339,7 @@ TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
 
     // The count in the user's symbols: with "€ . ," it reads 5.200, not a
     // number near 5.
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(",");
-    app.aThousands = QStringLiteral(".");
-    app.aCurrency = QStringLiteral("€");
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
     WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("101"));
     answerNextDialog(true);
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();

@@ -324,10 +324,7 @@ struct BeyondRow {
 // selected, and saves and tapes nothing.
 TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
 {
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(",");
-    app.aThousands = QStringLiteral(".");
-    app.aCurrency = QStringLiteral("€");
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
     const qint64 id = addSelectedProfile(QStringLiteral("Beyond"));
     typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
     pressCalculate();
