@@ -140,8 +140,9 @@ TEST(LoanText, TypingAnAmountKeyByKey)
             cursor = t.cursor;
         }
         EXPECT_EQ(text, QString::fromUtf8(start) + QStringLiteral("20000,50")) << start;
-        if (QString::fromUtf8(start).isEmpty())
+        if (QString::fromUtf8(start).isEmpty()) {
             EXPECT_EQ(LoanText::format(LoanText::read(text, kEuro), false, kEuro), "\u20AC20.000,50");
+        }
     }
 }
 
