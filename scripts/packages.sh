@@ -6,6 +6,6 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   libmpfr-dev libgmp-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-dejavu-core openssl
+  poppler-utils fonts-dejavu-core openssl clang-format
   python3
 )

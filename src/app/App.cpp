@@ -91,7 +91,21 @@ QString App::defaultDatabasePath()
            QStringLiteral("/Veldrane/Abacor/Abacor.prefs");
 }
 
-QString App::portableDatabasePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs"); }
+namespace {
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+}   // namespace
+
+void App::setProgramFolderForTesting(const QString& folder) { programFolderOverride() = folder; }
+
+QString App::portableDatabasePath()
+{
+    const QString& folder = programFolderOverride();
+    return (folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder) + QStringLiteral("/Abacor.prefs");
+}
 
 QString App::databasePathFor(const QStringList& commandLine)
 {
@@ -239,7 +253,7 @@ bool App::replaceDamagedFile(const QString& path, const QString& why)
     }
     // A write-ahead log or journal belongs with the file it was written for;
     // the log's index is rebuilt from the log whenever it is needed.
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
         const QFileInfo companion(path + suffix);
         if (!companion.exists())
             continue;

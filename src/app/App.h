@@ -4,6 +4,7 @@
 // glyphs, the command line, the one database connection and the preference
 // store.  Exactly one exists for the life of the process: App::instance().
 
+#include "abacor_version.h"
 #include "platform/Database.h"
 
 #include <QDateTime>
@@ -18,12 +19,12 @@ public:
     static App& instance();
 
     // Version data.
-    static constexpr int MajorVersion = 4;
-    static constexpr int MinorVersion = 2;
-    static constexpr int BugVersion = 0;
+    static constexpr int MajorVersion = ABACOR_VERSION_MAJOR;
+    static constexpr int MinorVersion = ABACOR_VERSION_MINOR;
+    static constexpr int BugVersion = ABACOR_VERSION_PATCH;
     static constexpr int StageCode = 3;   // 0 development, 1 alpha, 2 beta, 3 final
     static constexpr int NonReleaseVersion = 1;
-    static QString ShortVersion() { return QStringLiteral("4.2.0"); }
+    static QString ShortVersion() { return QStringLiteral(ABACOR_VERSION); }
     static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
     static QDateTime BuildDate();   // 2021-09-30 14:08:28, a new value each read
 
@@ -59,6 +60,9 @@ public:
     // Where the database file lives.
     static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
     static QString portableDatabasePath();   // beside the executable
+    // Tests run the program "from" another folder: portableDatabasePath()
+    // then lies in `folder`.  An empty text restores the real folder.
+    static void setProgramFolderForTesting(const QString& folder);
     // The one of the two that a command line (as Event_Open takes it) asks for.
     static QString databasePathFor(const QStringList& commandLine);
 
@@ -92,7 +96,8 @@ public:
     static const char* const kPrefsTableSql;
     static const char* const kLoansTableSql;
 
-    // The display glyphs.
+    // The glyphs the keys and the tape show for divide, times, sign, square
+    // and root.
     void setGlyphs();
 
 private:

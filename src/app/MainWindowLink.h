@@ -57,7 +57,7 @@ public:
 
     // ---- Actions ----
     // The online update check; `showMessages` reports every outcome.
-    virtual void checkForUpdate(bool showMessages) = 0;
+    virtual void CheckForUpdate(bool showMessages) = 0;
     // The main window as the parent of a side window.
     virtual QWidget* widget() = 0;
 

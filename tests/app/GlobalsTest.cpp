@@ -112,6 +112,8 @@ TEST_F(GlobalsTest, TapeRowsCarryColourTags)
     EXPECT_EQ(tapeRows(QStringLiteral("a\r\nb\rc"), QString()), (QStringList{"<RC0>a", "<RC0>b", "<RC0>c"}));
     EXPECT_EQ(tapeRows(QString::fromUtf8("Nul\0Name\tx\x1b\x7f\xc2\x85", 14), QStringLiteral("Blue")),
               QStringList{QStringLiteral("<RC2>Nul Name x   ")});
+    EXPECT_EQ(tapeRows(QString::fromUtf8("a\u2028b\u2029c\u00a0d"), QString()),
+              QStringList{QString::fromUtf8("<RC0>a b c\u00a0d")});
 }
 
 TEST_F(GlobalsTest, TapeAppendsToTheWindow)
@@ -177,6 +179,6 @@ TEST(Csv, ALoanRecordRoundTrips)
 
 TEST(Globals, SmallHelpers)
 {
-    EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
+    EXPECT_EQ(Globals::ZQ_Version(true), App::ShortVersion());
     EXPECT_EQ(Globals::ZQ_Version(false), Globals::ZQ_Version(true));
 }

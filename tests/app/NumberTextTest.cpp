@@ -115,8 +115,9 @@ TEST(NumberText, TooLargeForADouble)
     };
     for (const auto& r : rows) {
         EXPECT_EQ(NumberText::isTooLarge(r.text, r.symbols), r.tooLarge) << r.text.left(12).toStdString();
-        if (r.tooLarge)
+        if (r.tooLarge) {
             EXPECT_EQ(NumberText::toDouble(r.text, r.symbols), 0.0);
+        }
     }
     EXPECT_EQ(NumberText::leadingNumber(QStringLiteral("$1,234.5 kg"), kUs), QStringLiteral("1234.5"));
     EXPECT_EQ(NumberText::leadingNumber(QStringLiteral("kg"), kUs), QString());

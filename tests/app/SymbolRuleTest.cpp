@@ -55,12 +55,16 @@ TEST(SymbolRule, FindsTheFirstProblem)
 
 TEST(SymbolRule, EveryCharacterOfANumbersTextIsANumberCharacter)
 {
-    for (char32_t c : U"0123456789ABCDEFabcdef-+*^\u0663")
-        if (c)
+    for (char32_t c : U"0123456789ABCDEFabcdef-+*^\u0663") {
+        if (c) {
             EXPECT_TRUE(SymbolRule::isNumberCharacter(c)) << char(c);
-    for (char32_t c : U"$.,' GgXz\u20AC")
-        if (c)
+        }
+    }
+    for (char32_t c : U"$.,' GgXz\u20AC") {
+        if (c) {
             EXPECT_FALSE(SymbolRule::isNumberCharacter(c)) << char(c);
+        }
+    }
 }
 
 // Stored symbols at start-up: what breaks the rule takes the locale's.

@@ -24,12 +24,15 @@ def load_checker():
 
 check_layers = load_checker()
 
-# target: (folder, sources, link libraries, libraries passed on)
+# target: (folder, sources, link libraries, libraries passed on); folders
+# under src/ but for the tests' own ("tests/...").
 TARGETS = {
     "abacor_number": ("platform", ["BigNumber.cpp"], ["Qt6::Core", "PkgConfig::MPFR"],
                       ["Qt6::Core", "$<LINK_ONLY:PkgConfig::MPFR>"]),
     "abacor_database": ("platform", ["Database.cpp"], ["Qt6::Core", "PkgConfig::SQLITE3"],
                         ["Qt6::Core", "$<LINK_ONLY:PkgConfig::SQLITE3>"]),
+    "abacor_http": ("net", ["Http.cpp"], ["Qt6::Core", "PkgConfig::CURL"],
+                    ["Qt6::Core", "$<LINK_ONLY:PkgConfig::CURL>"]),
     "abacor_core": ("app", ["App.cpp", "Util.cpp", "Plain.h"], ["abacor_database", "Qt6::Core"],
                     ["abacor_database", "Qt6::Core"]),
     "low_logic": ("low", ["Low.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
@@ -45,19 +48,41 @@ TARGETS = {
     # Two targets in one folder: a header there must be listed.
     "two_a": ("two", ["A.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
     "two_b": ("two", ["B.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
+    # The tests: a main for logic tests, one for window tests, a logic test
+    # of side_logic, one of the application object's owner, one of the
+    # database wrapper and a window test.
+    "core_main": ("tests/support", ["CoreMain.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
+    "window_main": ("tests/support", ["WindowMain.cpp"], ["Qt6::Widgets"], ["Qt6::Widgets"]),
+    "test_side": ("tests/side", ["SideTest.cpp"], ["core_main", "side_logic"], []),
+    "test_core": ("tests/app", ["AppTest.cpp"], ["core_main", "abacor_core"], []),
+    "test_database": ("tests/platform", ["DatabaseTest.cpp"], ["core_main", "abacor_database"], []),
+    "test_win": ("tests/win", ["WinTest.cpp"], ["window_main", "win"], []),
 }
+EXECUTABLES = {"test_side", "test_core", "test_database", "test_win"}
 IMPORTED = {
     "Qt6::Core": [], "Qt6::Gui": ["Qt6::Core"], "Qt6::Widgets": ["Qt6::Core", "Qt6::Gui"],
     "PkgConfig::MPFR": ["/usr/lib/libmpfr.so"], "PkgConfig::SQLITE3": ["/usr/lib/libsqlite3.so"],
+    "PkgConfig::CURL": ["/usr/lib/libcurl.so"],
+}
+RULES = {
+    "logic": ["abacor_number", "abacor_database", "abacor_core", "low_logic", "sib_logic", "side_logic",
+              "abacor_operators_logic"],
+    "window_modules": ["Gui", "Widgets", "PrintSupport", "Charts", "Network"],
+    "app_object": {"owner": "abacor_core", "headers": ["app/App.h", "app/Globals.h", "app/MainWindowLink.h"]},
+    "private_headers": {"abacor_number": ["mpfr.h", "gmp.h"], "abacor_database": ["sqlite3.h"],
+                        "abacor_http": ["curl/"]},
 }
 
 # The tree before any case plants its include: every file includes its own
-# header and what its target may use.
+# header and what its target may use.  Paths under src/ but for "tests/..."
+# and "outside/..." (a folder of the source tree beside src/).
 FILES = {
     "platform/BigNumber.h": "#pragma once\n",
     "platform/BigNumber.cpp": '#include "platform/BigNumber.h"\n#include <mpfr.h>\n',
     "platform/Database.h": "#pragma once\nstruct sqlite3;\n",
     "platform/Database.cpp": '#include "platform/Database.h"\n#include <sqlite3.h>\n',
+    "net/Http.h": "#pragma once\n",
+    "net/Http.cpp": '#include "net/Http.h"\n#include <curl/curl.h>\n#include <curl/easy.h>\n',
     "app/App.h": '#pragma once\n#include "platform/Database.h"\n',
     "app/App.cpp": '#include "app/App.h"\n',
     "app/Util.h": '#pragma once\n#include "app/App.h"\n',
@@ -75,57 +100,91 @@ FILES = {
     "mid/Mid.h": "#pragma once\n",
     "mid/Mid.cpp": '#include "mid/Mid.h"\n#include "low/Low.h"\n',
     "user/User.cpp": '#include "mid/Mid.h"\n',
-    "win/Win.h": '#pragma once\n#include "app/App.h"\n#include "low/Low.h"\n',
+    "win/Win.h": '#pragma once\n#include "app/App.h"\n#include "low/Low.h"\n#include <QWidget>\n',
     "win/Win.cpp": '#include "win/Win.h"\n#include <app/Util.h>\n#include "platform/BigNumber.h"\n#include "config.h"\n',
     "top/Top.h": '#pragma once\n#include "win/Win.h"\n',
     "top/Top.cpp": '#include "top/Top.h"\n',
     "two/A.cpp": "",
     "two/B.cpp": "",
+    "outside/Out.h": "#pragma once\n",
+    "tests/support/CoreMain.cpp": "#include <QCoreApplication>\n",
+    "tests/support/WindowMain.cpp": "#include <QApplication>\n",
+    "tests/support/Helper.h": "#pragma once\n#include <QString>\n",
+    "tests/side/SideTest.cpp": '#include "side/Side.h"\n#include "low/Low.h"\n#include "support/Helper.h"\n',
+    "tests/app/AppTest.cpp": '#include "app/App.h"\n#include "app/Globals.h"\n',
+    "tests/platform/DatabaseTest.cpp": '#include "platform/Database.h"\n#include <sqlite3.h>\n',
+    "tests/win/WinTest.cpp": '#include "win/Win.h"\n#include <QWidget>\n#include <sqlite3.h>\n',
+    "app/Globals.h": '#pragma once\n',
 }
 
+# Headers outside the source tree, standing in for the system's: Qt's
+# module folders, MPFR, GMP, SQLite and libcurl.
+SYSTEM = ["qt6/QtCore/QString", "qt6/QtCore/QCoreApplication", "qt6/QtCore/qstring.h", "qt6/QtGui/QColor",
+          "qt6/QtWidgets/QWidget", "qt6/QtWidgets/QApplication", "qt6/QtNetwork/QTcpSocket",
+          "mpfr.h", "gmp.h", "sqlite3.h", "curl/curl.h", "curl/easy.h", "vector"]
 
-def make_tree(root, extra):
+
+def project_path(root, name):
+    top = name.split("/")[0]
+    return os.path.join(root, name if top in ("tests", "outside") else os.path.join("src", name))
+
+
+def make_tree(top, extra, links=None, rules=None):
+    """A project under top/proj with its build, and system headers under
+    top/sys.  `links` adds link libraries to targets; `rules` replaces
+    declared layers."""
+    root = os.path.join(top, "proj")
+    system = os.path.join(top, "sys")
     build = os.path.join(root, "build")
     os.makedirs(os.path.join(build, "generated"))
     with open(os.path.join(build, "generated", "config.h"), "w") as f:
         f.write("#pragma once\n")
+    for name in SYSTEM:
+        path = os.path.join(system, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write("#pragma once\n")
     files = dict(FILES)
     for name, text in extra.items():
         files[name] = files.get(name, "") + text
     for name, text in files.items():
-        path = os.path.join(root, "src", name)
+        path = project_path(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(text)
     targets, commands = {}, []
-    for name, (folder, sources, links, interface) in TARGETS.items():
-        targets[name] = {"type": "STATIC_LIBRARY", "imported": False,
-                         "source_dir": os.path.join(root, "src", folder), "sources": sources,
-                         "link_libraries": links, "interface_link_libraries": interface}
+    for name, (folder, sources, link, interface) in TARGETS.items():
+        link = link + (links or {}).get(name, [])
+        folder_path = os.path.dirname(project_path(root, folder + "/x"))
+        targets[name] = {"type": "EXECUTABLE" if name in EXECUTABLES else "STATIC_LIBRARY", "imported": False,
+                         "source_dir": folder_path, "sources": sources,
+                         "link_libraries": link, "interface_link_libraries": interface}
+        qt = ["-isystem %s/qt6" % system, "-isystem %s/qt6/QtCore" % system]
+        if any("Widgets" in l or l in ("mid", "win", "top", "window_main") for l in link):
+            qt.append("-isystem %s/qt6/QtWidgets" % system)
         for source in sources:
             if source.endswith(".cpp"):
+                obj = "%s/CMakeFiles/%s.dir/%s.o" % (folder, name, source)
                 commands.append({
                     "directory": build,
-                    "command": "c++ -I%s/src -Igenerated -isystem /usr/include/nothing-here -o "
-                               "src/%s/CMakeFiles/%s.dir/%s.o -c %s/src/%s/%s"
-                               % (root, folder, name, source, root, folder, source),
-                    "file": "%s/src/%s/%s" % (root, folder, source),
-                    "output": "src/%s/CMakeFiles/%s.dir/%s.o" % (folder, name, source)})
+                    "command": "c++ -I%s/src -I%s/tests -Igenerated %s -o %s -c %s/%s"
+                               % (root, root, " ".join(qt), obj, folder_path, source),
+                    "file": "%s/%s" % (folder_path, source)})
     for name, interface in IMPORTED.items():
         targets[name] = {"type": "INTERFACE_LIBRARY", "imported": True,
                          "link_libraries": [], "interface_link_libraries": interface}
     targets["Qt::Core"] = {"alias_of": "Qt6::Core"}
+    data = {"targets": targets, "rules": rules or RULES, "implicit_includes": [system]}
     with open(os.path.join(build, "layer-targets.json"), "w") as f:
-        json.dump(targets, f)
+        json.dump(data, f)
     with open(os.path.join(build, "compile_commands.json"), "w") as f:
         json.dump(commands, f)
-    return build
+    return root, build
 
 
-def run_check(extra):
-    with tempfile.TemporaryDirectory() as root:
-        root = os.path.realpath(root)
-        build = make_tree(root, extra)
+def run_check(extra, links=None, rules=None):
+    with tempfile.TemporaryDirectory() as top:
+        root, build = make_tree(os.path.realpath(top), extra, links, rules)
         out = io.StringIO()
         code = check_layers.main(["--source", root, "--build", build], out=out)
         return code, out.getvalue()
@@ -143,7 +202,7 @@ class CheckLayersTest(unittest.TestCase):
             ("upward, angled", {"win/Win.cpp": "#include <top/Top.h>\n"},
              'src/win/Win.cpp:5: includes <top/Top.h> (src/top/Top.h, in top), but win does not link top'),
             ("upward, quoted from a header", {"win/Win.h": '#include "top/Top.h"\n'},
-             "src/win/Win.h:4: includes \"top/Top.h\""),
+             "src/win/Win.h:5: includes \"top/Top.h\""),
             ("upward by a relative path", {"win/Win.cpp": '#include "../top/Top.h"\n'},
              'includes "../top/Top.h" (src/top/Top.h, in top), but win does not link top'),
             ("sibling logic library not linked", {"low/Low.cpp": '#include "sib/Sib.h"\n'},
@@ -169,10 +228,68 @@ class CheckLayersTest(unittest.TestCase):
              "src/two/Both.h: belongs to no single target (folder of: two_a, two_b)"),
             ("a source no target compiles", {"low/Stray.cpp": "\n"},
              "src/low/Stray.cpp: is compiled by no target"),
+            # A window module's headers in logic, in every form.
+            ("Qt Widgets by its module folder", {"low/Low.cpp": "#include <QtWidgets/QWidget>\n"},
+             "src/low/Low.cpp:3: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic library "
+             "low_logic"),
+            ("Qt Gui by the folder above Qt's", {"sib/Sib.h": "#include <qt6/QtGui/QColor>\n"},
+             "includes <qt6/QtGui/QColor>, a header of Qt Gui, in the logic library sib_logic"),
+            ("a Qt module header that does not resolve", {"low/Low.h": "#include <QtNetwork>\n"},
+             "includes <QtNetwork>, a header of Qt Network, in the logic library low_logic"),
+            # Every header of a private library, by its folder.
+            ("libcurl beyond curl.h", {"low/Low.cpp": "#include <curl/easy.h>\n"},
+             "includes <curl/easy.h>, which only abacor_http may see (low_logic)"),
+            ("libcurl by a path through its folder", {"win/Win.cpp": '#include "../../../sys/curl/curl.h"\n'},
+             'includes "../../../sys/curl/curl.h", which only abacor_http may see (win)'),
+            # Includes followed wherever they resolve.
+            ("the application object by a header outside src/",
+             {"side/Side.cpp": '#include "../../outside/Out.h"\n', "outside/Out.h": '#include "app/App.h"\n'},
+             'outside/Out.h:2: includes "app/App.h" (src/app/App.h), the application object, in the logic library '
+             "side_logic (reached from src/side/Side.cpp)"),
+            ("widgets by a header outside src/",
+             {"low/Low.h": '#include "../../outside/Out.h"\n', "outside/Out.h": "#include <QtWidgets/QWidget>\n"},
+             "outside/Out.h:2: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic library "
+             "low_logic (reached from src/low/Low.h)"),
+            ("product code including from the tests", {"win/Win.cpp": '#include "../../tests/support/Helper.h"\n'},
+             'src/win/Win.cpp:5: includes "../../tests/support/Helper.h" (tests/support/Helper.h): product code '
+             "includes nothing of the tests"),
+            # The logic libraries by name.
+            ("a logic library linking widgets", {}, {"low_logic": ["Qt6::Widgets"]}, None,
+             "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
+            ("a logic library linking widgets through another", {}, {"sib_logic": ["top"]}, None,
+             "the logic library sib_logic links Qt Widgets (sib_logic -> top -> win -> Qt6::Widgets)"),
+            ("a logic library linking Qt Gui privately", {}, {"sib_logic": ["$<LINK_ONLY:Qt6::Gui>"]}, None,
+             "the logic library sib_logic links Qt Gui (sib_logic -> Qt6::Gui)"),
+            ("a logic library not declared", {}, None, dict(RULES, logic=[n for n in RULES["logic"] if n != "sib_logic"]),
+             "src/sib/CMakeLists.txt: sib_logic is named as logic but not declared logic"),
+            ("a declared logic library that does not exist", {}, None, dict(RULES, logic=RULES["logic"] + ["gone_logic"]),
+             "cmake/Layers.cmake: declares gone_logic as a logic library, but src/ defines no such target"),
+            ("a private library's owner that does not exist", {}, None,
+             dict(RULES, private_headers=dict(RULES["private_headers"], abacor_http_module=["curl/"])),
+             "declares abacor_http_module as the owner of outside headers, but src/ defines no such target"),
+            # The logic rule for the tests of logic libraries.
+            ("a logic test including the application object", {"tests/side/SideTest.cpp": '#include "app/App.h"\n'},
+             'tests/side/SideTest.cpp:4: includes "app/App.h" (src/app/App.h), the application object, in the '
+             "logic test test_side"),
+            ("a logic test reaching the application object through a test header",
+             {"tests/support/Helper.h": "#include <app/Util.h>\n"},
+             "tests/support/Helper.h:3: includes <app/Util.h> (src/app/Util.h -> src/app/App.h), the application "
+             "object, in the logic test test_side (reached from tests/side/SideTest.cpp)"),
+            ("a logic test including widgets", {"tests/side/SideTest.cpp": "#include <QtWidgets/QApplication>\n"},
+             "includes <QtWidgets/QApplication>, a header of Qt Widgets, in the logic test test_side"),
+            ("a logic test linking widgets", {}, {"test_side": ["window_main"]}, None,
+             "tests/side/CMakeLists.txt: the logic test test_side links Qt Widgets "
+             "(test_side -> window_main -> Qt6::Widgets)"),
+            ("a logic test seeing SQLite", {"tests/side/SideTest.cpp": "#include <sqlite3.h>\n"},
+             "includes <sqlite3.h>, which only abacor_database may see (test_side)"),
+            ("a test including a library it does not link", {"tests/side/SideTest.cpp": '#include "sib/Sib.h"\n'},
+             "but test_side does not link sib_logic"),
         ]
-        for what, extra, expected in cases:
+        for case in cases:
+            what, extra, expected = case[0], case[1], case[-1]
+            links, rules = (case[2], case[3]) if len(case) == 5 else (None, None)
             with self.subTest(what):
-                code, out = run_check(extra)
+                code, out = run_check(extra, links, rules)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
                 self.assertIn("1 slip(s) break the layering", out)
@@ -184,7 +301,14 @@ class CheckLayersTest(unittest.TestCase):
             ("a private link for the target itself", {"mid/Mid.h": '#include "low/Low.h"\n'}),
             ("a window library reads the application object", {"win/Win.cpp": '#include "app/App.h"\n'}),
             ("a generated header", {"low/Low.cpp": '#include "config.h"\n'}),
-            ("outside headers", {"low/Low.cpp": "#include <QObject>\n#include <vector>\n"}),
+            ("outside headers", {"low/Low.cpp": "#include <QString>\n#include <QtCore/qstring.h>\n#include <vector>\n"}),
+            ("a window library's Qt headers", {"win/Win.cpp": "#include <QtWidgets/QWidget>\n#include <QtNetwork/QTcpSocket>\n"}),
+            ("a header outside src/ that keeps the rules",
+             {"side/Side.cpp": '#include "../../outside/Out.h"\n', "outside/Out.h": '#include "app/Plain.h"\n'}),
+            ("a logic test including its test helpers", {"tests/side/SideTest.cpp": '#include "support/Helper.h"\n'}),
+            ("a test of the application object's owner includes it",
+             {"tests/app/AppTest.cpp": '#include "app/Util.h"\n'}),
+            ("the database wrapper's test sees SQLite", {"tests/platform/DatabaseTest.cpp": '#include "sqlite3.h"\n'}),
         ]
         for what, extra in cases:
             with self.subTest(what):

@@ -29,6 +29,6 @@ public:
     bool printsCharts() override { return settings.printCharts; }
     ProgramSettings settingsInForce() override { return settings; }
     void applySettings(const ProgramSettings& s, bool) override { settings = s; }
-    void checkForUpdate(bool) override { ++updateChecks; }
+    void CheckForUpdate(bool) override { ++updateChecks; }
     QWidget* widget() override { return nullptr; }
 };

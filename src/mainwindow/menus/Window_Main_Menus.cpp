@@ -129,7 +129,7 @@ void Window_Main::ZQ_CalcButton_Help_Click(int, int, ZQ_CalcButton::ClickOrigin)
 
 bool Window_Main::helpTopicsItemAction()
 {
-    Window_Help::instance()->Show();
+    Window_Help::instance().Show();
     return true;
 }
 

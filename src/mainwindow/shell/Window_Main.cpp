@@ -368,12 +368,10 @@ void Window_Main::AddMenuHandlers()
 }
 
 // ---- Side-window keys ----
-// The loan window is not part of this program yet; its key does nothing
-// until it exists.
 
-void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance()->Show(); }
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance().Show(); }
 
-void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Volume::instance()->Show(); }
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Volume::instance().Show(); }
 
 void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Loans::instance().Show(); }
 

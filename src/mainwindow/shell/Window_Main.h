@@ -90,8 +90,10 @@ public:
     bool printsCharts() override;
     ProgramSettings settingsInForce() override;
     void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
-    void checkForUpdate(bool showMessages) override;
     QWidget* widget() override;
+    // In update/Window_Main_Update.cpp: the update check, waiting for the
+    // reply (the Help items, the about box).
+    void CheckForUpdate(bool showMessages) override;
 
 private:
     // Everything below is the window's own: its controls, its state and
@@ -348,8 +350,6 @@ private:
     bool keyboardEquivItemAction();
     bool prefsLocationItemAction();
     bool updateItemAction();
-    // The update check, waiting for the reply (the Help items, the about box).
-    void CheckForUpdate(bool showMessages);
     // The silent daily check of start-up: the window does not wait; the
     // reply is handled when it arrives, and dropped once the window closed.
     void CheckForUpdateLater();
@@ -431,8 +431,6 @@ private:
     // True once the two's-complement view ends itself on loss of focus.
     bool mComplementWatch = false;
 
-    // ---- settings ----
-
 protected:
     Window_Main();
 
@@ -445,8 +443,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    friend class Window_Main_Builder;
-
     // Construction hooks.
     void Layout();
     void CreateControls();
@@ -463,9 +459,7 @@ private:
     void applyFixedSize(bool tapeWanted, bool stopWatchWanted);
     void applyProportional(bool tapeWanted, bool stopWatchWanted);
     RubberViews* layoutFor(bool tape, bool stopWatch) const;
-    void rescaleActive(bool forGood);
     void contentResized();
-    void storeGeometry();
     void fitToScreen();
     bool onScreen() const;   // the window with its frame lies in the screen's free area
     void showDate();

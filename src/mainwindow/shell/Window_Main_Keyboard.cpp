@@ -97,7 +97,7 @@ bool Window_Main::TextField_KeyboardInput_KeyDown(const QString& key, Qt::Keyboa
 {
     const KeyRoute::Press p = KeyRoute::press(key, routeState(*this, modifiers));
     if (p.target == Target::Help) {
-        Window_Help::instance()->Show();
+        Window_Help::instance().Show();
         return true;
     }
     if (ZQ_CalcButton* k = routeTarget(int(p.target))) {

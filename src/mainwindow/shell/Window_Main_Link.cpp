@@ -44,6 +44,4 @@ void Window_Main::applySettings(const ProgramSettings& s, bool takeDecimalCaptio
     }
 }
 
-void Window_Main::checkForUpdate(bool showMessages) { CheckForUpdate(showMessages); }
-
 QWidget* Window_Main::widget() { return this; }

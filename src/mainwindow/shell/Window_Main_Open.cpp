@@ -124,10 +124,11 @@ void Window_Main::Event_Open()
     App& app = App::instance();
     ShellPrefs prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
 
-    // 1. The registers start cleared (the engine is new).
-    // 2.
+    // The calculation starts cleared (the engine is new).
+    // Whether the controls grow and shrink with the window.
     mSettings.rubberViews = prefs.boolean(QStringLiteral("RubberViews"), mSettings.rubberViews);
-    // 3-6. The designed geometry.
+    // The designed bounds of the window, the tape list, the stopwatch row and
+    // one key, which the layouts and the size limits are worked out from.
     mDefaultWindow = {x(), y(), contentWidth(), contentHeight()};
     const QRect tape(Listbox_Tape->mapTo(mContent, QPoint(0, 0)), Listbox_Tape->size());
     mDefaultTape = {tape.x(), tape.y(), tape.width() + 2, tape.height()};
@@ -135,10 +136,10 @@ void Window_Main::Event_Open()
     mDefaultStopWatch = {sw.x(), sw.y(), sw.width(), sw.height() + 8};
     mDefaultButtonSize.Width = ZQ_CalcButton_AC->width();
     mDefaultButtonSize.Height = ZQ_CalcButton_AC->height();
-    // 7-12. The four layouts.
+    // The four layouts: with and without the tape and the stopwatch.
     recordLayouts();
 
-    // 13. Settings.
+    // The settings, from the preferences.
     mTopMost = prefs.boolean(QStringLiteral("TopMost"), mTopMost);
     Globals::CurrentNumberSystem =
         ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
@@ -176,8 +177,7 @@ void Window_Main::Event_Open()
     mShowConvBar = !mShowHistoryBar;
     LCD_History->setSecond(mShowConvBar);
 
-    // 14. Memory.
-    // A damaged value (too large for the number type) starts the memory at
+    // The memory as it was left.  A damaged value (too large for the number type) starts the memory at
     // zero instead of stopping every start; M+ below stores the zero.
     BigNumber memory;
     try {
@@ -186,11 +186,12 @@ void Window_Main::Event_Open()
         memory = BigNumber();
     }
     mEngine->restoreMemory(memory);
-    // 15-16. Store the memory again and start from a clean calculation.
+    // M+ stores the memory again; clear-tape starts a clean calculation on
+    // an empty tape.
     ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     ZQ_CalcButton_CT->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
 
-    // 17. Size, with the proportional limits already in force, and no
+    // The stored size, with the proportional limits already in force, and no
     // larger than the free area of the screen the window opens on (a size
     // stored on a bigger monitor, or a damaged one).
     if (s.rubberViews) {
@@ -203,19 +204,20 @@ void Window_Main::Event_Open()
         setContentSize(width, height);
         fitToScreen();
     }
-    // 18.
+    // Which panes are shown, and the daily update check's switch: a stored
+    // "CheckForUpdate" row decides over "CheckForUpdates" read above.
     mShowStopWatch = prefs.boolean(QStringLiteral("ShowStopWatch"), mShowStopWatch);
     mShowTape = prefs.boolean(QStringLiteral("ShowTape"), mShowTape);
     s.checkForUpdates = prefs.boolean(QStringLiteral("CheckForUpdate"), s.checkForUpdates);
-    // 19.
+    // The tape and stopwatch keys are enabled, and the title set.
     ZQ_CalcButton_ShowTape->setEnabled(true);
     ZQ_CalcButton_SWStartStop->setEnabled(true);
     setWindowTitle(QStringLiteral("Abacor"));
-    // 20.
+    // The keys' corners and captions, then the panes laid out as stored.
     SetArcs(s.arc);
     SetBold(s.bold);
     ChangeDisplay(false);
-    // 21. Number base.
+    // The stored number base, pressed on its key (octal for any other).
     ZQ_CalcButton* baseKey = ZQ_CalcButton_Oct;
     switch (Globals::CurrentNumberSystem) {
     case 10: baseKey = ZQ_CalcButton_Dec; break;
@@ -225,7 +227,8 @@ void Window_Main::Event_Open()
     }
     baseKey->setPressed(true);
     baseKey->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
-    // 22-24.
+    // An empty history and command tag, the decimals key showing the places
+    // in force (stored again), and a zero on the display.
     mEngine->newCalculation();
     mEngine->setLastCommand(QString());
     HandleFloatingMenu(pFormat);
@@ -235,10 +238,10 @@ void Window_Main::Event_Open()
     // is not activated again).
     if (mTopMost && !ZQ_CalcButton_TopMost->Pressed())
         ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
-    // 25-26.
+    // Typing goes to the keyboard field; the main timer starts ticking.
     TextField_KeyboardInput->setFocus();
     Timer_Main->start();
-    // 27. The daily update check.
+    // The daily update check: once a day, the date stored before asking.
     if (s.checkForUpdates) {
         const QString today = Clock::instance().now().date().toString(Qt::ISODate);
         if (app.GetPrefs(QStringLiteral("UpdateLastChecked"), QString()) != today) {
@@ -247,6 +250,7 @@ void Window_Main::Event_Open()
             CheckForUpdateLater();
         }
     }
-    // 28.
+    // Open: from here on clear-tape asks first, and a move or resize of
+    // the window is stored.
     IsOpen = true;
 }

@@ -18,13 +18,12 @@ void Window_Main::Listbox_Tape_Open() { Listbox_Tape->setFont(TapeList::tapeFont
 
 void Window_Main::ZQ_CalcButton_CT_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
-    // While the window is being built the clear runs without a question.
-    if (IsOpen)
-        Window_Verify::Ask(QStringLiteral("Clear Tape"),
-                           QStringLiteral("Clear tape history?  This also clears the current calculation!"));
-    else
+    // While the window is being built the clear runs without a question,
+    // and counts as confirmed.
+    if (!IsOpen)
         Globals::Okay = true;
-    if (!Globals::Okay)
+    else if (!Window_Verify::Ask(QStringLiteral("Clear Tape"),
+                                 QStringLiteral("Clear tape history?  This also clears the current calculation!")))
         return;
 
     mEngine->clearCalculation();

@@ -1,0 +1,50 @@
+# The layers scripts/check-layers holds the code to, declared by name.  The
+# check reads them from the build's layer-targets.json (cmake/LayerData.cmake).
+
+# The logic libraries: no window and no Qt module but QtCore.  None of them
+# links a window module (ABACOR_WINDOW_MODULES), directly or through another
+# library, nor includes a header from one of those modules' folders; none
+# but the owner of the application object includes it.  A library named
+# *_logic must be listed here.  A test program whose libraries under test
+# (its direct links of src/) are all logic is held to the same rules, except
+# that a test of the application object's owner may include it.
+set(ABACOR_LOGIC_LIBRARIES
+  abacor_number
+  abacor_database
+  abacor_platform_core
+  abacor_numbertext
+  abacor_numbervalue
+  abacor_core
+  abacor_controls_logic
+  abacor_datefield_logic
+  abacor_loans_logic
+  abacor_loans_calc_logic
+  abacor_loans_profiles_logic
+  abacor_shell_logic
+  abacor_entry_logic
+  abacor_operators_logic
+  abacor_tape_logic
+  abacor_bases_logic
+  abacor_converter_logic
+  abacor_stopwatch_logic
+  abacor_update_logic
+  abacor_geometry_logic
+  abacor_settings_logic
+  abacor_help_logic
+)
+
+# The Qt modules that make a library a window library: by link name
+# (Qt6::Widgets) and by header folder (QtWidgets/).
+set(ABACOR_WINDOW_MODULES Gui Widgets PrintSupport Charts Network OpenGL OpenGLWidgets)
+
+# The application object: its owner, then its headers (under src/).
+set(ABACOR_APP_OBJECT abacor_core app/App.h app/Globals.h app/MainWindowLink.h)
+
+# Outside libraries whose headers one target alone sees (and the tests that
+# link that target directly): "owner: headers", a name ending in "/" meaning
+# a whole header folder.
+set(ABACOR_PRIVATE_HEADERS
+  "abacor_number: mpfr.h mpf2mpfr.h gmp.h gmpxx.h"
+  "abacor_database: sqlite3.h sqlite3ext.h"
+  "abacor_http: curl/"
+)
