@@ -455,8 +455,8 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     EXPECT_FALSE(barTopic.contains(QStringLiteral("Count:")));
 
     Window_Options* options = &Window_Options::instance();
-    EXPECT_TRUE(page.contains(control<QCheckBox>(options, "CheckBox_Updates")->text()))
-        << control<QCheckBox>(options, "CheckBox_Updates")->text().toStdString();
+    const QString updates = control<QCheckBox>(options, "CheckBox_Updates")->text();
+    EXPECT_TRUE(page.contains(updates)) << updates.toStdString();
     delete options;
     delete Window_Main::existing();
 }

@@ -80,15 +80,15 @@ protected:
             auto* options = qobject_cast<Window_Options*>(&dialog);
             ASSERT_NE(options, nullptr);
             QApplication::setActiveWindow(options);
-            for (auto [field, text] :
-                 {std::pair{options->TextField_ThousSep, grouping}, std::pair{options->TextField_DecSep, decimal},
-                  std::pair{options->TextField_Currency, currency}}) {
+            for (auto [name, text] : {std::pair{"TextField_ThousSep", grouping}, std::pair{"TextField_DecSep", decimal},
+                                      std::pair{"TextField_Currency", currency}}) {
+                QLineEdit* field = control<QLineEdit>(options, name);
                 field->setFocus(Qt::TabFocusReason);
                 field->selectAll();
                 QTest::keyClick(field, Qt::Key_Backspace);
                 typeCharacters(field, text);
             }
-            QTest::mouseClick(options->OKCancelButton1->RightButton, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(options, "RightButton"), Qt::LeftButton);
         });
         EXPECT_EQ(Window_Options::ShowModal(Window_Options::Focus::Default), QDialog::Accepted);
     }

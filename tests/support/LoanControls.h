@@ -7,7 +7,7 @@
 //   QLineEdit* amount = LoanControls::find<QLineEdit>(&w, "TextField_AmtFinanced");
 //   QTest::mouseClick(LoanControls::tab(&w, 4), Qt::LeftButton);
 
-#include "app/MainWindowLink.h"
+#include "MainWindowTestEnv.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "loans/LoanText.h"
@@ -93,7 +93,7 @@ inline int currentProfileRow(const QObject* window)
 }
 
 // Money ("$1,234.50") or percent ("7.2500%") text as the window writes it.
-inline NumberSymbols symbols() { return MainWindowLink::instance().numberContext().symbols; }
+inline NumberSymbols symbols() { return MainWindowTestEnv::symbols(); }
 inline QString shown(double value, bool percent) { return LoanText::format(value, percent, symbols()); }
 inline BigNumber read(const QString& text) { return LoanText::read(text, symbols()); }
 

@@ -147,7 +147,7 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
         dialogs->dialogHandlers.push_back([&](QDialog& d) {
             auto* options = qobject_cast<Window_Options*>(&d);
             settings = options != nullptr;
-            taxFocused = options && d.focusWidget() == options->TextField_TaxRate;
+            taxFocused = options && d.focusWidget() == control<QLineEdit>(options, "TextField_TaxRate");
             d.reject();
         });
         choose(control(w, "ZQ_CalcButton_MenuOptions"), item);
