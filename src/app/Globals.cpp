@@ -78,7 +78,7 @@ void cTape(const QString& label, const BigNumber& value)
     NumberContext context = window.numberContext();
     context.floatingPlaces = 4;
     const QString text = QStringLiteral("<B>") + label + QStringLiteral(": </B>") +
-                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true, context);
+                         window.zq_Format(bgSTR(value, 10), QString(), 0, true, true, context);
     Tape(text, QString());
 }
 

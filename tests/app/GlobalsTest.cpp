@@ -18,7 +18,7 @@ public:
     NumberSymbols symbols;
 
     NumberContext numberContext() override { return {symbols, 10, places}; }
-    QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
+    QString zq_Format(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
     {
         if (failFormat)
             throw std::runtime_error("format failed");

@@ -547,7 +547,9 @@ TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
 
 TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 {
-    Window_Loans& w = Window_Loans::instance();
+    Window_Loans& w = open();
+    QLineEdit* amount = WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced");
+    QLineEdit* rate = WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest");
     EXPECT_EQ(LoanControls::shown(-1234.5, false), QStringLiteral("$-1,234.50"));
     EXPECT_EQ(LoanControls::shown(7.25, true), QStringLiteral("7.2500%"));
     setSymbols(",", ".", "€");
@@ -555,6 +557,17 @@ TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
     EXPECT_EQ(LoanControls::shown(7.25, true), QStringLiteral("7,2500%"));
     EXPECT_EQ(LoanControls::read(QStringLiteral("€1.234.567,89")).toString(), "1234567.89");
     EXPECT_EQ(LoanControls::read(QStringLiteral("7,2500%")).toString(), "7.25");
+
+    // The window writes what is typed in the symbols in force at that moment.
+    focus(w, amount);
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1234567.891"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(amount->text(), QStringLiteral("€1.234.567,89"));
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("7.25"));
+    QTest::keyClick(rate, Qt::Key_Tab);
+    EXPECT_EQ(rate->text(), QStringLiteral("7,2500%"));
 }
 
 // ---- Enabling, Clear and the option menus ----

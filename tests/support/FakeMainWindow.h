@@ -18,7 +18,7 @@ public:
     QString displayText() override { return display; }
     void appendTapeRows(const QStringList& rows) override { tape << rows; }
     NumberContext numberContext() override { return {settings.numberSymbols(), 10, settings.flDecimalPlaces}; }
-    QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext&) override
+    QString zq_Format(const QString& value, const QString&, int, bool, bool, const NumberContext&) override
     {
         return value;
     }

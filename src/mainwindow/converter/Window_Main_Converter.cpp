@@ -22,7 +22,7 @@ QString rowValue(Window_Main& w, const BigNumber& n)
     NumberContext context = w.numberContext();
     context.base = 10;
     context.floatingPlaces = 4;
-    return w.zqFormat(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
+    return w.zq_Format(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
 }
 
 }   // namespace

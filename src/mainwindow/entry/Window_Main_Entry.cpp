@@ -52,8 +52,8 @@ QString Window_Main::zq_Format(const QString& value, const QString& key, std::in
     return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
 }
 
-QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                              const NumberContext& context)
+QString Window_Main::zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
+                               const NumberContext& context)
 {
     DisplaySettings s = displaySettings(*this);
     s.maxFloatingDecimals = context.floatingPlaces;

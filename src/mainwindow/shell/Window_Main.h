@@ -80,8 +80,8 @@ public:
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
     NumberContext numberContext() override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                     const NumberContext& context) override;
+    QString zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
+                      const NumberContext& context) override;
     // In Window_Main_Link.cpp:
     BigNumber shownNumber() override;
     void showNumber(const BigNumber& value) override;

@@ -45,7 +45,7 @@ QString EntryWindow::cleaned() const
 
 QString EntryWindow::displayFormOf(const BigNumber& value)
 {
-    return w->zqFormat(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
+    return w->zq_Format(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
 }
 
 int EntryWindow::decimalsChoice()
