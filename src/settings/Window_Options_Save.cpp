@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/SymbolsChange.h"
 #include "controls/Window_Acknowledge.h"
+#include "platform/AbacorApplication.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,8 @@ void Window_Options::OKCancelButton1_Action()
     // The display is read while its text still carries the symbols it was
     // written with; it is shown again with the new ones below.  Whatever
     // happens there, the settings are stored and the window closes; an error
-    // goes on to the program's error report afterwards.
+    // is reported afterwards, here: thrown on, it would unwind through Qt's
+    // event dispatch, which leaks what the dispatch was holding.
     std::exception_ptr displayError;
     BigNumber shown;
     try {
@@ -93,5 +95,5 @@ void Window_Options::OKCancelButton1_Action()
 
     accept();
     if (displayError)
-        std::rethrow_exception(displayError);
+        AbacorApplication::reportFailure(displayError);
 }

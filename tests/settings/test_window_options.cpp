@@ -309,7 +309,8 @@ TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
     PrefWriteRecorder recorder;
     const int result = openOptions([](Window_Options& w) {
         type(field(w, "TextField_ButtonArc"), "9");
-        clickOK(w);
+        // The failure ends at the window's own boundary, not in Qt's dispatch.
+        EXPECT_NO_THROW(clickOK(w));
     });
 
     EXPECT_EQ(result, QDialog::Accepted);
