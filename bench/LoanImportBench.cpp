@@ -3,6 +3,7 @@
 // loan window on them: the list filled and the first profile loaded and
 // calculated.  And refusing a named pipe or a huge file chosen for import.
 
+#include "LoanControls.h"
 #include "app/App.h"
 #include "loans/Window_Loans.h"
 #include "loans/profiles/LoanCsv.h"
@@ -73,10 +74,10 @@ void BM_ImportTenThousandProfilesAndOpenTheLoanWindow(benchmark::State& state)
 
         LoanExchange::importProfiles(store, nullptr, {});
         Window_Loans& w = Window_Loans::instance();
-        w.Timer_Main->stop();
+        LoanControls::find<QTimer>(&w, "Timer_Main")->stop();
         w.show();
         QCoreApplication::processEvents();
-        listed = w.Listbox_LoanNames->count();
+        listed = LoanControls::find<QListWidget>(&w, "Listbox_LoanNames")->count();
 
         state.PauseTiming();
         w.close();

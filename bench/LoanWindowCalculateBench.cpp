@@ -3,6 +3,7 @@
 // loan analysis on the tape, then one redraw of the window with the
 // schedule page or the line chart page in front (target: under 100 ms).
 
+#include "LoanControls.h"
 #include "app/App.h"
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
@@ -20,19 +21,19 @@ namespace {
 void BM_LoanWindowCalculate(benchmark::State& state)
 {
     Window_Loans& w = Window_Loans::instance();
-    w.Timer_Main->stop();
+    LoanControls::find<QTimer>(&w, "Timer_Main")->stop();
     w.LoanEnabled(true);
-    w.TextField_AmtFinanced->setText(w.ZQ_Format(200000, false));
-    w.TextField_AnnInterest->setText(w.ZQ_Format(6, true));
-    w.TextField_Duration->setText(QStringLiteral("360"));
-    w.TextField_HomePropTax->setText(w.ZQ_Format(3000, false));
-    w.TextField_HomeInsurance->setText(w.ZQ_Format(1200, false));
-    w.TextField_HomePMI->setText(w.ZQ_Format(600, false));
-    w.DatePicker1->setDateValue(Date(2024, 3, 1));
-    w.tabButton(int(state.range(0)))->ProcessClick();
+    LoanControls::find<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
+    LoanControls::find<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+    LoanControls::find<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
+    LoanControls::find<QLineEdit>(&w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
+    LoanControls::find<QLineEdit>(&w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
+    LoanControls::find<QLineEdit>(&w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
+    LoanControls::find<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    LoanControls::tab(&w, int(state.range(0)))->ProcessClick();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        w.PushButton_Calculate->click();
+        LoanControls::find<QPushButton>(&w, "PushButton_Calculate")->click();
         w.repaint();
     }
     w.close();

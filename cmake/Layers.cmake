@@ -40,9 +40,10 @@ set(ABACOR_WINDOW_MODULES Gui Widgets PrintSupport Charts Network OpenGL OpenGLW
 # The application object: its owner, then its headers (under src/).
 set(ABACOR_APP_OBJECT abacor_core app/App.h app/Globals.h app/MainWindowLink.h)
 
-# Outside libraries whose headers one target alone sees (and the tests that
-# link that target directly): "owner: headers", a name ending in "/" meaning
-# a whole header folder.
+# Outside libraries whose headers one target alone sees in src/ (and the
+# logic tests that link that target directly; a window test may reach under
+# a wrapper): "owner: headers", a name ending in "/" meaning a whole header
+# folder.
 set(ABACOR_PRIVATE_HEADERS
   "abacor_number: mpfr.h mpf2mpfr.h gmp.h gmpxx.h"
   "abacor_database: sqlite3.h sqlite3ext.h"

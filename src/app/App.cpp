@@ -56,13 +56,6 @@ App& App::instance()
 
 QDateTime App::BuildDate() { return QDateTime(QDate(2021, 9, 30), QTime(14, 8, 28)); }
 
-void App::loadLocaleSymbols()
-{
-    aThousands = aCurrentLocale.groupSeparator();
-    aDecimal = aCurrentLocale.decimalPoint();
-    aCurrency = aCurrentLocale.currencySymbol();
-}
-
 void App::setGlyphs()
 {
     aMultiply = QString(QChar(0x00D7));
@@ -98,7 +91,21 @@ QString App::defaultDatabasePath()
            QStringLiteral("/Veldrane/Abacor/Abacor.prefs");
 }
 
-QString App::portableDatabasePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Abacor.prefs"); }
+namespace {
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+}   // namespace
+
+void App::setProgramFolderForTesting(const QString& folder) { programFolderOverride() = folder; }
+
+QString App::portableDatabasePath()
+{
+    const QString& folder = programFolderOverride();
+    return (folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder) + QStringLiteral("/Abacor.prefs");
+}
 
 QString App::databasePathFor(const QStringList& commandLine)
 {
@@ -109,7 +116,6 @@ bool App::Event_Open(const QStringList& commandLine)
 {
     aCurrentLocale = QLocale::system();
     portable = portableSwitch(commandLine, &Args);
-    loadLocaleSymbols();
     setGlyphs();
 
     QString path;

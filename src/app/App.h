@@ -4,6 +4,7 @@
 // glyphs, the command line, the one database connection and the preference
 // store.  Exactly one exists for the life of the process: App::instance().
 
+#include "abacor_version.h"
 #include "platform/Database.h"
 
 #include <QDateTime>
@@ -18,20 +19,18 @@ public:
     static App& instance();
 
     // Version data.
-    static constexpr int MajorVersion = 4;
-    static constexpr int MinorVersion = 2;
-    static constexpr int BugVersion = 0;
+    static constexpr int MajorVersion = ABACOR_VERSION_MAJOR;
+    static constexpr int MinorVersion = ABACOR_VERSION_MINOR;
+    static constexpr int BugVersion = ABACOR_VERSION_PATCH;
     static constexpr int StageCode = 3;   // 0 development, 1 alpha, 2 beta, 3 final
     static constexpr int NonReleaseVersion = 1;
-    static QString ShortVersion() { return QStringLiteral("4.2.0"); }
+    static QString ShortVersion() { return QStringLiteral(ABACOR_VERSION); }
     static QString LongVersion() { return QStringLiteral("Abacor Calculator"); }
     static QDateTime BuildDate();   // 2021-09-30 14:08:28, a new value each read
 
-    // Symbols (the locale's, overridden by the main window's preferences and
-    // the settings window) and display glyphs.
-    QString aCurrency = QStringLiteral("$");
-    QString aDecimal = QStringLiteral(".");
-    QString aThousands = QStringLiteral(",");
+    // The user's locale (whose symbols are the defaults of the settings;
+    // the symbols in force are the main window's, MainWindowLink) and the
+    // display glyphs.
     QLocale aCurrentLocale;
     QString aDivide, aMultiply, aPosNeg, aSquared, aSquareRt, aXSquared;
     QStringList Args;
@@ -45,7 +44,7 @@ public:
     using FailureReporter = std::function<void(const QString& text)>;
     static void setFailureReporter(FailureReporter reporter);
 
-    // Start-up before the main window: locale symbols, glyphs, the command
+    // Start-up before the main window: the locale, glyphs, the command
     // line (the program's own path first, then the arguments) and the
     // database step.  Failures go to the failure reporter; the result is
     // false when the program must quit.
@@ -61,6 +60,9 @@ public:
     // Where the database file lives.
     static QString defaultDatabasePath();    // <XDG data>/Veldrane/Abacor/Abacor.prefs
     static QString portableDatabasePath();   // beside the executable
+    // Tests run the program "from" another folder: portableDatabasePath()
+    // then lies in `folder`.  An empty text restores the real folder.
+    static void setProgramFolderForTesting(const QString& folder);
     // The one of the two that a command line (as Event_Open takes it) asks for.
     static QString databasePathFor(const QStringList& commandLine);
 
@@ -94,9 +96,8 @@ public:
     static const char* const kPrefsTableSql;
     static const char* const kLoansTableSql;
 
-    // The locale's symbols and the display glyphs (steps 4 and 5 of the
-    // application's start-up); used again by the settings window's Default.
-    void loadLocaleSymbols();
+    // The glyphs the keys and the tape show for divide, times, sign, square
+    // and root.
     void setGlyphs();
 
 private:

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/NumberText.h"
 #include "app/NumberValue.h"
+#include "mainwindow/tape/TapeMarkup.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,10 +20,9 @@ void setMainWindowLink(std::function<MainWindowLink&()> provider) { MainWindowLi
 
 BigNumber bgVAL(const QString& text, int base)
 {
-    const App& app = App::instance();
-    const QString shown = text.isEmpty() ? link().displayText() : text;
-    return NumberValue::read(shown, NumberSymbols{app.aDecimal, app.aThousands, app.aCurrency},
-                             base == -1 ? CurrentNumberSystem : base);
+    MainWindowLink& window = link();
+    const QString shown = text.isEmpty() ? window.displayText() : text;
+    return NumberValue::read(shown, window.numberContext().symbols, base == -1 ? CurrentNumberSystem : base);
 }
 
 QString bgSTR(const BigNumber& n, int base)
@@ -55,17 +55,15 @@ QStringList tapeRows(const QString& line, const QString& colourName)
         return {QString()};
     const QString tag = tapeTag(line, colourName);
     // A line end of any kind (LF, CR LF, CR) starts a new row, and any other
-    // control character (a Tab, a NUL from a stored name) becomes a blank:
-    // a row never holds one, so a saved tape always reads back.
+    // character kept out of rows (a Tab, a NUL from a stored name, a line
+    // separator) becomes a blank: a row never holds one, so a saved tape
+    // always reads back.
     QString text = line;
     text.replace(QStringLiteral("\r\n"), kLineEnd);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (QChar& c : text)
-        if (c != QLatin1Char('\n') && c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
     QStringList rows = text.split(kLineEnd);
     for (QString& row : rows)
-        row.prepend(tag);
+        row = tag + TapeMarkup::withBlanks(std::move(row));
     return rows;
 }
 
@@ -80,7 +78,7 @@ void cTape(const QString& label, const BigNumber& value)
     NumberContext context = window.numberContext();
     context.floatingPlaces = 4;
     const QString text = QStringLiteral("<B>") + label + QStringLiteral(": </B>") +
-                         window.zqFormat(bgSTR(value, 10), QString(), 0, true, true, context);
+                         window.zq_Format(bgSTR(value, 10), QString(), 0, true, true, context);
     Tape(text, QString());
 }
 

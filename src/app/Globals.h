@@ -35,7 +35,8 @@ QString bgSTR(const BigNumber& n, int base);
 // rule, is "<RC0>").
 QString tapeTag(const QString& line, const QString& colourName);
 // The rows `Tape` appends for a line: one per line of it (LF, CR LF or CR
-// ends a line), every other control character written as a blank.
+// ends a line), every other character that TapeMarkup keeps out of rows (a
+// control character, a line or paragraph separator) written as a blank.
 QStringList tapeRows(const QString& line, const QString& colourName);
 // Appends the line's rows to the main window's tape.
 void Tape(const QString& line, const QString& colourName = QString());

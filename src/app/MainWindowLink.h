@@ -35,8 +35,8 @@ public:
     // The symbols, base and floating places the display uses now.
     virtual NumberContext numberContext() = 0;
     // The display formatter with the window's other settings and `context`.
-    virtual QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                             const NumberContext& context) = 0;
+    virtual QString zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
+                              const NumberContext& context) = 0;
     // The value the display stands for (a result shown rounded is the
     // whole result), and showing such a value again in the symbols in
     // force, on the display and on the conversion bar.
@@ -57,7 +57,7 @@ public:
 
     // ---- Actions ----
     // The online update check; `showMessages` reports every outcome.
-    virtual void checkForUpdate(bool showMessages) = 0;
+    virtual void CheckForUpdate(bool showMessages) = 0;
     // The main window as the parent of a side window.
     virtual QWidget* widget() = 0;
 

@@ -18,25 +18,24 @@ void removeAll(QString& s, const QString& symbol)
         s.remove(symbol, Qt::CaseInsensitive);
 }
 
-// A value as decimal digits rounded half away from zero to `places`: the
-// rounding works on the shortest text that reads back as the same double,
-// so 2.675 rounds to 2.68 as written.  A value that rounds to zero has no
-// sign; a value that is no finite number counts as zero.
+// A number as decimal digits rounded half away from zero to `places`.  A
+// value that rounds to zero has no sign.
 struct Digits {
     bool negative = false;
     QString integer;    // without leading zeros; empty for 0
     QString fraction;   // exactly `places` digits
 };
 
-Digits roundedDigits(double value, int places)
+// `plain` is plain number text: an optional "-", digits and at most one
+// ".", no exponent.
+Digits roundedDigits(const QString& plain, int places)
 {
     Digits d;
-    if (!std::isfinite(value))
-        value = 0.0;
-    const QString plain = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? plain : plain.left(point);
-    QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? plain.mid(1) : plain;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QString integer = point < 0 ? digits : digits.left(point);
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
     const bool roundUp = fraction.size() > places && fraction.at(places) >= QLatin1Char('5');
     fraction = fraction.left(places).leftJustified(places, QLatin1Char('0'));
 
@@ -55,8 +54,18 @@ Digits roundedDigits(double value, int places)
     while (d.integer.startsWith(QLatin1Char('0')))
         d.integer.remove(0, 1);
     const bool zero = d.integer.isEmpty() && d.fraction.count(QLatin1Char('0')) == d.fraction.size();
-    d.negative = value < 0 && !zero;
+    d.negative = negative && !zero;
     return d;
+}
+
+// The rounding works on the shortest text that reads back as the same
+// double, so 2.675 rounds to 2.68 as written.  A value that is no finite
+// number counts as zero.
+Digits roundedDigits(double value, int places)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    return roundedDigits(QString::number(value, 'f', QLocale::FloatingPointShortest), places);
 }
 
 // Digits grouped by threes from the right.
@@ -189,14 +198,21 @@ QString typedText(const QString& typed, const NumberSymbols& symbols)
     return text;
 }
 
-QString fixedText(double value, int places)
+namespace {
+
+QString fixedTextOf(const Digits& d, int places)
 {
-    const Digits d = roundedDigits(value, places);
     QString text =
         (d.negative ? QStringLiteral("-") : QString()) + (d.integer.isEmpty() ? QStringLiteral("0") : d.integer);
     if (places > 0)
         text += QLatin1Char('.') + d.fraction;
     return text;
 }
+
+}   // namespace
+
+QString fixedText(double value, int places) { return fixedTextOf(roundedDigits(value, places), places); }
+
+QString roundedText(const QString& plain, int places) { return fixedTextOf(roundedDigits(plain, places), places); }
 
 }   // namespace NumberText

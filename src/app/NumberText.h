@@ -91,5 +91,9 @@ QString typedText(const QString& typed, const NumberSymbols& symbols);
 // -0.5 at 1 gives "-0.5", 0.001 at 2 gives "0.00".  For texts laid out by
 // a fixed pattern (chart labels), not in the user's symbols.
 QString fixedText(double value, int places);
+// The same rounding of a plain number text ("-" and digits with at most one
+// ".", as leadingNumber gives it), on its own digits: "101.505" at 2 gives
+// "101.51", "-0.004" at 2 gives "0.00".  Any number of digits.
+QString roundedText(const QString& plain, int places);
 
 }   // namespace NumberText

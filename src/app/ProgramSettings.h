@@ -1,15 +1,18 @@
 #pragma once
 
 // The sixteen settings the settings window edits, as the running program
-// holds them: what the main window hands the settings window through
-// MainWindowLink and takes back when OK is pressed.  A plain value.
+// holds them: the main window keeps the one value in force, the operator
+// engine reads it, and the settings window gets it through MainWindowLink
+// and hands a new one back when OK is pressed.  A plain value.
 
+#include "app/NumberText.h"
 #include "app/SymbolRule.h"
 
 struct ProgramSettings {
-    int arc = 6;                   // corner radius of the keys
-    double taxRate = 0.0;          // percent
-    SymbolRule::Symbols symbols;   // the three symbols used to write and read numbers
+    int arc = 6;            // corner radius of the keys
+    double taxRate = 0.0;   // percent
+    // The three symbols used to write and read numbers.
+    SymbolRule::Symbols symbols{QStringLiteral("."), QStringLiteral(","), QStringLiteral("$")};
     bool bold = false;             // bold key captions
     bool showItems = true;         // item count on the tape's total line
     int flDecimalPlaces = 16;      // most places shown in floating mode
@@ -21,6 +24,9 @@ struct ProgramSettings {
     bool barHex = true;
     bool barBin = true;
     bool barOct = false;
+
+    // The symbols as number text reads and writes them.
+    NumberSymbols numberSymbols() const { return {symbols.decimal, symbols.thousands, symbols.currency}; }
 
     bool operator==(const ProgramSettings&) const = default;
 };

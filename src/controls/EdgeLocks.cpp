@@ -39,12 +39,6 @@ void EdgeLocks::setDesignGeometry(QWidget* w, const QRect& r)
         mItems[*it].design = r;
 }
 
-QRect EdgeLocks::designGeometry(const QWidget* w) const
-{
-    auto it = mIndex.constFind(w);
-    return it != mIndex.constEnd() ? mItems[*it].design : QRect();
-}
-
 QRect EdgeLocks::lockedRect(const QRect& design, const QSize& designParent, const QSize& parent, int locks)
 {
     const int dx = parent.width() - designParent.width();

@@ -28,7 +28,6 @@ public:
     void captureDesign(QWidget* root, const QSize& designSize);
     // Replaces one control's designed bounds (relative to its parent).
     void setDesignGeometry(QWidget* w, const QRect& r);
-    QRect designGeometry(const QWidget* w) const;
 
     // Lays every registered control out for `root` at `rootSize`.
     void apply(QWidget* root, const QSize& rootSize);

@@ -35,16 +35,10 @@ QRectF HeaderLogo::logoRect(const QSizeF& pictureSize) const
     return QRectF(4, top, pictureSize.width() * scale, pictureSize.height() * scale);
 }
 
-void HeaderLogo::setPicture(const QPixmap& picture)
-{
-    mPicture = picture;
-    update();
-}
-
 void HeaderLogo::paintEvent(QPaintEvent*)
 {
     const qreal dpr = devicePixelRatioF();
-    const QPixmap logo = mPicture.isNull() ? appLogo(dpr * 2) : mPicture;
+    const QPixmap logo = appLogo(dpr * 2);
     const QSizeF size = logo.deviceIndependentSize();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

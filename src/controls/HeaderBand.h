@@ -1,7 +1,7 @@
 #pragma once
 
 // The dark header band across the top of the side windows (help, about,
-// settings and the calculators to come), and the canvas that draws the
+// settings, loans, area and volume), and the canvas that draws the
 // program's logo on it.
 //
 //   auto* band = make.control<HeaderBand>(this, "Canvas_Header", {0, 0, 370, 48});
@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
-// Fills itself row by row with a gradient from &h2B2C2E along the top row to
-// &h414345 along the bottom row.
+// Fills itself row by row with a gradient from #2B2C2E along the top row to
+// #414345 along the bottom row.
 class HeaderBand : public QWidget {
     Q_OBJECT
 public:
@@ -38,12 +38,7 @@ public:
 
     // Where the logo lands for a picture of `pictureSize` on this canvas.
     QRectF logoRect(const QSizeF& pictureSize) const;
-    // Another picture for the logo (tests use one of another height).
-    void setPicture(const QPixmap& picture);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-
-private:
-    QPixmap mPicture;   // null: the program's logo
 };

@@ -21,9 +21,8 @@ public:
     QLabel* const Label_Message;          // (20, 20), 360 x 66, wraps
     QPushButton* const PushButton_Okay;   // (319, 96), 80 x 22, the default button
 
-    // Sets the title and the message (empty ones keep "Verify"
-    // and "Are you Sure?") and shows
-    // the dialog modally through DialogService.
+    // Sets the title and the message (empty ones keep "Verify" and "Are you
+    // Sure?") and shows the dialog modally through DialogService.
     static void Show(const QString& title, const QString& message);
 
     void PushButton_Okay_Action();

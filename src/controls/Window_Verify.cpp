@@ -29,9 +29,9 @@ bool Window_Verify::Ask(const QString& title, const QString& message)
     // the question is up, the dialog goes with it and is not destroyed twice.
     QPointer<Window_Verify> dialog = new Window_Verify;
     SharedDialog::setTexts(*dialog, *dialog->Label_Message, title, message);
-    DialogService::instance().execDialog(*dialog);
+    const bool confirmed = DialogService::instance().execDialog(*dialog) == QDialog::Accepted;
     delete dialog.data();
-    return Globals::Okay;
+    return confirmed;
 }
 
 void Window_Verify::OKCancelButton1_Action()

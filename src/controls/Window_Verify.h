@@ -23,9 +23,9 @@ public:
     QLabel* const Label_Message;             // (20, 20), 360 x 50, wraps
     OKCancelButton* const OKCancelButton1;   // (218, 84), 190 x 42
 
-    // Sets the title and the message (empty ones keep "Verify"
-    // and "Are you Sure?"), shows
-    // the dialog modally through DialogService and returns Globals::Okay.
+    // Sets the title and the message (empty ones keep "Verify" and "Are you
+    // Sure?"), shows the dialog modally through DialogService and returns
+    // whether the user chose OK (Globals::Okay holds the same answer).
     static bool Ask(const QString& title, const QString& message);
 
     void OKCancelButton1_Action();

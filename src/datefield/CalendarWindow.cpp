@@ -3,7 +3,7 @@
 
 #include "datefield/CalendarWindow.h"
 
-#include "app/MainWindowLink.h"
+#include "controls/SideWindow.h"
 #include "datefield/CalendarGrid.h"
 #include "datefield/CalendarOval.h"
 #include "datefield/DateFormat.h"
@@ -130,13 +130,7 @@ void CalendarWindow::CreateControls()
     Label_Date->installEventFilter(this);
 }
 
-// A pop-up opened while the main window floats floats too; pressing the
-// main window's key later leaves it as it is.
-void CalendarWindow::Event_Open()
-{
-    if (MainWindowLink::floating())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
+void CalendarWindow::Event_Open() { SideWindow::floatWithMain(*this); }
 
 // The plain-box frame: a thin line round the edge.
 void CalendarWindow::paintEvent(QPaintEvent*)

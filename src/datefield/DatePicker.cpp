@@ -9,8 +9,8 @@
 #include <QLineEdit>
 
 DatePicker::DatePicker(QWidget* parent)
-    : QComboBox(parent), mFormat(QStringLiteral("\"mm/dd/yyyy\"")), TextTimer([this] { TimeOut(); }),
-      T([this] { SelectionChange(); })
+    : QComboBox(parent), mFormat(QStringLiteral("\"mm/dd/yyyy\"")), mDigitPause([this] { TimeOut(); }),
+      mSelectionTimer([this] { SelectionChange(); })
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -68,8 +68,8 @@ void DatePicker::setDateValue(const Date& date)
 void DatePicker::compose()
 {
     const DateFormat::Text text = DateFormat::compose(*mDateValue, mLayout);
-    FWidth = text.fieldWidths;
-    SWidth = text.sepWidths;
+    mFieldWidths = text.fieldWidths;
+    mSeparatorWidths = text.sepWidths;
     lineEdit()->setText(text.text);
 }
 
@@ -89,7 +89,7 @@ void DatePicker::setSelectedField(int index)
     if (index != mSelectedField)
         dropTyping();
     mSelectedField = index;
-    if (mLayout.fields.isEmpty() || FWidth.isEmpty())
+    if (mLayout.fields.isEmpty() || mFieldWidths.isEmpty())
         return;
     const int last = int(mLayout.fields.size()) - 1;
     if (mSelectedField == -1)
@@ -99,14 +99,14 @@ void DatePicker::setSelectedField(int index)
     if (mSelectedField < 0)
         return;
     setFocus();
-    StartPos = DateEntry::fieldStart(mSelectedField, FWidth, SWidth);
-    mSelLen = mSelectedField < FWidth.size() ? FWidth.at(mSelectedField) : 0;
+    mSelStart = DateEntry::fieldStart(mSelectedField, mFieldWidths, mSeparatorWidths);
+    mSelLen = mSelectedField < mFieldWidths.size() ? mFieldWidths.at(mSelectedField) : 0;
     // Applied once the current event is handled, so that of several
     // selections in one handler only the last one shows.
-    T.start(1);
+    mSelectionTimer.start(1);
 }
 
-void DatePicker::SelectionChange() { lineEdit()->setSelection(StartPos, mSelLen); }
+void DatePicker::SelectionChange() { lineEdit()->setSelection(mSelStart, mSelLen); }
 
 DateEntry::Field DatePicker::selectedFieldKind() const
 {
@@ -133,6 +133,6 @@ void DatePicker::Event_LostFocus()
 
 void DatePicker::dropTyping()
 {
-    TextTimer.stop();
-    TempString.clear();
+    mDigitPause.stop();
+    mTypedDigits.clear();
 }

@@ -120,17 +120,18 @@ private:
     DateEntry::Field selectedFieldKind() const;
 
     DateFormat::Layout mLayout;
-    QList<int> FWidth;
-    QList<int> SWidth;
+    // The length of each field's text and of each separator in the text shown.
+    QList<int> mFieldWidths;
+    QList<int> mSeparatorWidths;
     QString mFormat;
     std::optional<Date> mDateValue;
     int mSelectedField = 0;
-    int StartPos = 0;
+    int mSelStart = 0;   // where the selected field's text starts
     int mSelLen = 0;
     bool mShortCuts = false;
     bool mOpened = false;
-    QString TempString;
-    ClockTimer TextTimer;
-    ClockTimer T;
+    QString mTypedDigits;         // digits typed less than the pause apart
+    ClockTimer mDigitPause;       // runs out: the next digit starts anew
+    ClockTimer mSelectionTimer;   // shows the selected field once the event is handled
     QPointer<CalendarWindow> mCalendar;
 };

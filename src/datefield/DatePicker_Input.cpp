@@ -108,21 +108,21 @@ void DatePicker::DoShortCut(const QString& key) { setDateValue(DateEntry::shortc
 // build one number, and once the pause runs out the next digit starts anew.
 void DatePicker::typeDigit(QChar digit)
 {
-    TempString = DateEntry::pushDigit(TempString, digit, selectedFieldKind(), Common::DaysInMonth(DateValue()));
-    TextTimer.start(DateEntry::kDigitPauseMs);
+    mTypedDigits = DateEntry::pushDigit(mTypedDigits, digit, selectedFieldKind(), Common::DaysInMonth(DateValue()));
+    mDigitPause.start(DateEntry::kDigitPauseMs);
     EvalTextTimer();
 }
 
 void DatePicker::EvalTextTimer()
 {
-    if (const auto date = DateEntry::apply(TempString, selectedFieldKind(), DateValue()))
+    if (const auto date = DateEntry::apply(mTypedDigits, selectedFieldKind(), DateValue()))
         setDateValue(*date);
 }
 
 void DatePicker::TimeOut()
 {
     EvalTextTimer();
-    TempString.clear();
+    mTypedDigits.clear();
 }
 
 bool DatePicker::Event_MouseDown(int x, int y)
@@ -139,6 +139,6 @@ bool DatePicker::Event_MouseUp(int x, int y, int caret)
 {
     if (MouseUp && MouseUp(x, y))
         return true;
-    setSelectedField(DateEntry::fieldAtCaret(caret, FWidth, SWidth));
+    setSelectedField(DateEntry::fieldAtCaret(caret, mFieldWidths, mSeparatorWidths));
     return false;
 }

@@ -1,6 +1,9 @@
 #include "geometry/GeometryCalculation.h"
 
+#include "platform/BigNumber.h"
+
 #include <cmath>
+#include <limits>
 
 namespace Geometry {
 
@@ -14,18 +17,23 @@ Outcome calculate(int dimensions, const Calculation& c)
             return out;
         }
     }
-    double product = 1;
-    for (int i = 0; i < c.inputs.size(); ++i) {
-        const int row = i < c.inputRows.size() ? c.inputRows.at(i) : -1;
-        const double value = c.inputs.at(i) * static_cast<double>(lengthFactor(c.system, row));
-        product = i == 0 ? value : product * value;
+    // Worked out exactly, so that only a result beyond a double is refused:
+    // the product in inches or millimetres may be far larger than the result
+    // in miles or kilometres.
+    try {
+        BigNumber product(1);
+        for (int i = 0; i < c.inputs.size(); ++i) {
+            const int row = i < c.inputRows.size() ? c.inputRows.at(i) : -1;
+            product *= BigNumber(c.inputs.at(i)) * BigNumber(lengthFactor(c.system, row));
+        }
+        out.value = (product / BigNumber(resultDivisor(c.system, dimensions, c.resultRow))).nearestDouble();
+    } catch (const BigNumberError&) {
+        out.value = std::numeric_limits<double>::infinity();
     }
-    product /= static_cast<double>(resultDivisor(c.system, dimensions, c.resultRow));
-    if (!std::isfinite(product)) {
+    if (!std::isfinite(out.value)) {
         out.kind = Outcome::Kind::NotFinite;
-        return out;
+        out.value = 0;
     }
-    out.value = product;
     return out;
 }
 

@@ -3,7 +3,8 @@
 // The calculation behind the Calculate button of both geometry windows:
 // every input times its unit's factor (to inches or millimetres), the
 // product of all inputs in input order, divided by the result unit's square
-// or cube; and the block of tape lines that records it.
+// or cube, worked out exactly and then taken to the nearest double; and the
+// block of tape lines that records it.
 
 #include "geometry/GeometryKind.h"
 #include "geometry/GeometryUnits.h"
@@ -23,7 +24,7 @@ struct Calculation {
 struct Outcome {
     enum class Kind {
         ZeroInput,   // an input is exactly 0: nothing is computed
-        NotFinite,   // the result overflows a double: nothing to show
+        NotFinite,   // the result is beyond a double: nothing to show
         Value,
     };
     Kind kind = Kind::Value;

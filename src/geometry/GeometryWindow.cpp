@@ -4,7 +4,6 @@
 #include "geometry/GeometryWindow.h"
 
 #include "app/App.h"
-#include "app/MainWindowLink.h"
 #include "app/PrefText.h"
 #include "app/SymbolsChange.h"
 #include "controls/ZQ_Group.h"
@@ -12,6 +11,7 @@
 #include "geometry/GeometryFieldText.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
+#include "controls/SideWindow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -241,23 +241,13 @@ void GeometryWindow::arrangeTabOrder()
 
 QList<QComboBox*> GeometryWindow::unitMenus() const { return QList<QComboBox*>(mInputMenus) << mResultMenu; }
 
-void GeometryWindow::Show()
-{
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
+void GeometryWindow::Show() { SideWindow::bringToFront(*this); }
 
 // The opening: the window's level, then the stored system, unit rows and
 // inputs, and a silent calculation; nothing is stored while it runs.
 void GeometryWindow::Event_Open()
 {
-    // A window opened while the main window floats floats too; switching
-    // the main window's key later leaves it as it opened.
-    if (MainWindowLink::floating())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SideWindow::floatWithMain(*this);
 
     App& app = App::instance();
     if (app.GetPrefs(mKind.standardKey(), QStringLiteral("True")) == QLatin1String("True"))

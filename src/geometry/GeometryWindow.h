@@ -15,14 +15,15 @@
 // notice and writes nothing.  A change of the symbols in force writes the
 // fields and the result again in the new ones.
 //
-// Handlers are defined in GeometryWindow_Handlers.cpp.
+// The window keeps its controls and state to itself; each control carries
+// its member's name as its object name.  Handlers are defined in
+// GeometryWindow_Handlers.cpp.
 
 #include "app/NumberText.h"
 #include "geometry/GeometryKind.h"
 #include "geometry/GeometryUnits.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -46,13 +47,19 @@ public:
     // Shows the window in front, bringing a minimised one back.
     void Show();
 
-    const Geometry::Kind& kind() const { return mKind; }
+protected:
+    explicit GeometryWindow(const Geometry::Kind& kind);
 
-    // False until the opening has finished; every preference write waits for it.
-    bool isOpen = false;
-    // While true, Calculate writes no tape block; every Calculate clears it.
-    bool SilentCalculate = false;
+    // The opening: the window's level, then the stored system, unit rows and
+    // inputs, and a silent calculation; the accessors of the two windows run
+    // it once, before the window is first shown.
+    void Event_Open();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     // ---- Controls, in creation order (the volume window's extra row last) ----
     ZQ_Group* ZQ_Group1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;   // "Metric"
@@ -78,13 +85,6 @@ public:
     QLineEdit* TextField_Depth = nullptr;   // volume only
     QLabel* Label11 = nullptr;              // volume only: the example
 
-    // The input fields and their unit menus, length first, and the result's menu.
-    const QList<QLineEdit*>& inputFields() const { return mFields; }
-    const QList<QComboBox*>& inputMenus() const { return mInputMenus; }
-    QComboBox* resultMenu() const { return mResultMenu; }
-    // Every unit menu in the order the radio handlers fill them.
-    QList<QComboBox*> unitMenus() const;
-
     // ---- Handlers ----
     void RadioButton1_Action();
     void RadioButton2_Action();
@@ -95,32 +95,20 @@ public:
     void PushButton_Calculate_Action();
     void PushButton_Clear_Action();
     void PushButton_Close_Action();
-    void Event_Open();
 
     // Field text in the symbols in force.
     QString ZQ_Format(double value) const;
     double ZQ_UnFormat(const QString& text) const;
 
-protected:
-    explicit GeometryWindow(const Geometry::Kind& kind);
-
-    // The accessor of the two windows: the window in `slot`, or a new one,
-    // registered there before its opening runs, opened and shown.  A window
-    // whose opening failed is destroyed and the failure goes on to the caller.
-    template <class W>
-    static W* single(QPointer<W>& slot);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void Layout();
     void CreateControls();
     void arrangeTabOrder();
     QLineEdit* newField(const char* name, int top);
     QComboBox* newMenu(const char* name, int top);
     QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text);
+    // Every unit menu in the order the radio handlers fill them: the input
+    // menus, length first, then the result's.
+    QList<QComboBox*> unitMenus() const;
     void selectSystem(Geometry::System system);
     Geometry::System system() const;
     NumberSymbols symbols() const;
@@ -129,23 +117,12 @@ private:
     void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
     const Geometry::Kind& mKind;
+    // False until the opening has finished; every preference write waits for it.
+    bool isOpen = false;
+    // While true, Calculate writes no tape block; every Calculate clears it.
+    bool SilentCalculate = false;
+    // The input fields and their unit menus, length first, and the result's menu.
     QList<QLineEdit*> mFields;
     QList<QComboBox*> mInputMenus;
     QComboBox* mResultMenu = nullptr;
 };
-
-template <class W>
-W* GeometryWindow::single(QPointer<W>& slot)
-{
-    if (slot)
-        return slot;
-    slot = new W();
-    try {
-        slot->Event_Open();
-    } catch (...) {
-        delete slot.data();
-        throw;
-    }
-    slot->Show();
-    return slot;
-}

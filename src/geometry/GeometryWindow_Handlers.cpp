@@ -17,11 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
-NumberSymbols GeometryWindow::symbols() const
-{
-    const App& app = App::instance();
-    return {app.aDecimal, app.aThousands, app.aCurrency};
-}
+NumberSymbols GeometryWindow::symbols() const { return MainWindowLink::instance().numberContext().symbols; }
 
 Geometry::System GeometryWindow::system() const
 {

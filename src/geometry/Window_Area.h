@@ -10,12 +10,10 @@ class Window_Area : public GeometryWindow {
     Q_OBJECT
 public:
     // The open area window; builds, opens and shows a new one when none is open.
-    static Window_Area* instance();
+    static Window_Area& instance();
     // The open area window, or nullptr.
     static Window_Area* existing();
 
 private:
-    friend class GeometryWindow;
     Window_Area();
-    static QPointer<Window_Area> s_instance;
 };

@@ -10,12 +10,10 @@ class Window_Volume : public GeometryWindow {
     Q_OBJECT
 public:
     // The open volume window; builds, opens and shows a new one when none is open.
-    static Window_Volume* instance();
+    static Window_Volume& instance();
     // The open volume window, or nullptr.
     static Window_Volume* existing();
 
 private:
-    friend class GeometryWindow;
     Window_Volume();
-    static QPointer<Window_Volume> s_instance;
 };

@@ -46,14 +46,14 @@ QString shownAddress(const QString& url)
 
 }   // namespace
 
-Window_About* Window_About::instance()
+Window_About& Window_About::instance()
 {
-    return &gWindow.instance([] { return new Window_About(HelpMainWindow::dialogParent()); });
+    return gWindow.instance([] { return new Window_About(HelpMainWindow::dialogParent()); });
 }
 
 void Window_About::ShowModal()
 {
-    QPointer<Window_About> about = instance();
+    QPointer<Window_About> about = &instance();
     DialogService::instance().execDialog(*about);
     // Closing ends this box; the next use builds a new one.
     delete about;
@@ -131,5 +131,5 @@ void Window_About::LinkLabel1_MouseDown(int, int)
     // The date first, so that a check started here counts as today's.
     App::instance().SetPrefs(QStringLiteral("UpdateLastChecked"),
                              Clock::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")));
-    MainWindowLink::instance().checkForUpdate(true);
+    MainWindowLink::instance().CheckForUpdate(true);
 }

@@ -12,6 +12,9 @@
 //
 // "Check for update" stores today's date as "UpdateLastChecked" and runs the
 // main window's update check with messages; the box stays open.
+//
+// The box keeps its controls to itself; each carries its member's name as
+// its object name.
 
 #include <QDialog>
 #include <QPointer>
@@ -25,9 +28,12 @@ class QPushButton;
 class Window_About : public QDialog {
     Q_OBJECT
 public:
-    static Window_About* instance();
+    static Window_About& instance();
     // Shows the box modally and returns when it is closed.
     static void ShowModal();
+
+private:
+    explicit Window_About(QWidget* parent = nullptr);
 
     QLabel* Label8 = nullptr;          // the copyright line
     LinkLabel* LinkLabel3 = nullptr;   // "F.A.Q."
@@ -40,12 +46,8 @@ public:
     HeaderLogo* Canvas_Logo = nullptr;
     QPushButton* PushButton1 = nullptr;   // OK
 
-    // The "Check for update" link's handler (runs on the mouse press).
-    void LinkLabel1_MouseDown(int x, int y);
-
-private:
-    explicit Window_About(QWidget* parent = nullptr);
-
     void CreateControls();
     void Label_Version_Open();
+    // The "Check for update" link's handler (runs on the mouse press).
+    void LinkLabel1_MouseDown(int x, int y);
 };

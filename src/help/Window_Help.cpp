@@ -1,9 +1,9 @@
 #include "help/Window_Help.h"
 
-#include "app/MainWindowLink.h"
 #include "help/HelpContents.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
+#include "controls/SideWindow.h"
 #include "controls/SingleWindow.h"
 #include "help/HelpLocation.h"
 #include "help/HelpPictures.h"
@@ -30,16 +30,16 @@ QIcon iconOf(HelpNode::Icon icon)
 }
 }   // namespace
 
-Window_Help* Window_Help::instance()
+Window_Help& Window_Help::instance()
 {
-    return &gWindow.instance([] { return new Window_Help(); });
+    return gWindow.instance([] { return new Window_Help(); });
 }
 
 Window_Help* Window_Help::existing() { return gWindow.existing(); }
 
 void Window_Help::showKeyboardEquivalents()
 {
-    Window_Help* help = instance();
+    Window_Help* help = &instance();
     help->Show();
     // The row is counted with the root open; the user may have closed it.
     help->treeVIEW1->ExpandNode(QString::fromLatin1(HelpContents::kRootKey));
@@ -204,20 +204,6 @@ void Window_Help::treeVIEW1_NodeCollapsed(QTreeWidgetItem* node)
 
 void Window_Help::HTMLViewer1_Open() { HTMLViewer1->LoadURL(pageUrl(QString())); }
 
-void Window_Help::Event_Open()
-{
-    // The help window floats when the main window floats at this moment;
-    // switching the main window's floating key later leaves it as it is.
-    if (MainWindowLink::floating())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
+void Window_Help::Event_Open() { SideWindow::floatWithMain(*this); }
 
-void Window_Help::Show()
-{
-    // A minimised help window comes back at its size.
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
+void Window_Help::Show() { SideWindow::bringToFront(*this); }

@@ -16,10 +16,10 @@
 //                                selects row 10 and shows the page at the
 //                                anchor "KeyboardEquivalents"
 //   setChapter(key)              shows the page of a topic (empty: nothing)
-//   treeVIEW1 / HTMLViewer1      the tree (ExpandNode, setListIndex) and the
-//                                page view (LoadURL), for callers that work on
-//                                them directly
-//   pageUrl(key)                 the address of a topic's page
+//
+// The window keeps its controls to itself; each carries its member's name
+// as its object name (the tree "treeVIEW1", the page view "HTMLViewer1",
+// the bar "GraffitiSplitter1").
 
 #include <QPointer>
 #include <QUrl>
@@ -37,15 +37,11 @@ class Window_Help : public QWidget {
     Q_OBJECT
 public:
     // The one help window; creates it when none exists.
-    static Window_Help* instance();
+    static Window_Help& instance();
     // The open help window, or nullptr (creates nothing).
     static Window_Help* existing();
     // Shows the help window at the keyboard-equivalents topic.
     static void showKeyboardEquivalents();
-
-    // The tree row the keyboard-equivalents topic has once "MenuButtons"
-    // and "Help" are expanded (counted from 0 at the root row).
-    static constexpr int kKeyboardEquivalentsRow = 10;
 
     void Show();
 
@@ -54,14 +50,16 @@ public:
     void setChapter(const QString& key);
     QString Chapter() const { return QString(); }
 
-    // The help folder this window read its contents from (empty: none found).
-    QString helpFolder() const { return mHelpFolder; }
-    // The page address of a key ("index.html" alone for an empty key); an
-    // empty address when no help folder was found.
-    QUrl pageUrl(const QString& key) const;
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
-    // The splitter bar's look: 1 in dark mode, 0 otherwise (set at each paint).
-    int splitterStyle() const { return mSplitterStyle; }
+private:
+    explicit Window_Help(QWidget* parent = nullptr);
+
+    // The tree row the keyboard-equivalents topic has once "MenuButtons"
+    // and "Help" are expanded (counted from 0 at the root row).
+    static constexpr int kKeyboardEquivalentsRow = 10;
 
     QWidget* Canvas_Body = nullptr;
     HelpTree* treeVIEW1 = nullptr;
@@ -71,23 +69,20 @@ public:
     HeaderLogo* Canvas_Logo = nullptr;
     QLabel* Label7 = nullptr;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    explicit Window_Help(QWidget* parent = nullptr);
-
     void CreateControls();
     void treeVIEW1_Open();
     void treeVIEW1_NodeClick(QTreeWidgetItem* node);
     void treeVIEW1_NodeExpanded(QTreeWidgetItem* node);
     void treeVIEW1_NodeCollapsed(QTreeWidgetItem* node);
     void HTMLViewer1_Open();
-    void GraffitiSplitter1_Moving();
     void Event_Open();
+    // The bar's look: 1 in dark mode, 0 otherwise (set at each paint).
     void applySplitterStyle(int style);
+    // The page address of a key ("index.html" alone for an empty key); an
+    // empty address when no help folder was found.
+    QUrl pageUrl(const QString& key) const;
 
+    // The help folder this window read its contents from (empty: none found).
     QString mHelpFolder;
     int mSplitterStyle = -1;
 };

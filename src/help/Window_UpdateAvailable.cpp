@@ -44,14 +44,14 @@ LinkLabel* newLink(QWidget* parent, const char* name, const QString& text, const
 
 }   // namespace
 
-Window_UpdateAvailable* Window_UpdateAvailable::instance()
+Window_UpdateAvailable& Window_UpdateAvailable::instance()
 {
-    return &gWindow.instance([] { return new Window_UpdateAvailable(HelpMainWindow::dialogParent()); });
+    return gWindow.instance([] { return new Window_UpdateAvailable(HelpMainWindow::dialogParent()); });
 }
 
 void Window_UpdateAvailable::ShowModal()
 {
-    QPointer<Window_UpdateAvailable> window = instance();
+    QPointer<Window_UpdateAvailable> window = &instance();
     DialogService::instance().execDialog(*window);
     // Closing ends this window; the next check builds a fresh one.
     delete window;
@@ -59,9 +59,9 @@ void Window_UpdateAvailable::ShowModal()
 
 void Window_UpdateAvailable::ShowVersions(const QString& stableCode, const QString& prereleaseCode)
 {
-    Window_UpdateAvailable* window = instance();
-    window->Label_AvailableVersion->setText(VersionCode::versionText(stableCode));
-    window->Label_AvailableBeta->setText(VersionCode::prereleaseText(prereleaseCode));
+    Window_UpdateAvailable& window = instance();
+    window.Label_AvailableVersion->setText(VersionCode::versionText(stableCode));
+    window.Label_AvailableBeta->setText(VersionCode::prereleaseText(prereleaseCode));
     ShowModal();
 }
 

@@ -7,14 +7,17 @@
 //
 // Public API (the main window's update check uses it):
 //   Window_UpdateAvailable::instance()   the one window, created on first use
-//   Label_AvailableVersion / Label_AvailableBeta
-//                                        labels the caller fills before showing
 //   Window_UpdateAvailable::ShowModal()  shows it through DialogService and
 //                                        ends it when it closes
 //   Window_UpdateAvailable::ShowVersions(stableCode, prereleaseCode)
-//                                        fills both labels from the version
-//                                        file's two codes ("040300300",
-//                                        "040300203") and shows it modally
+//                                        fills the labels of the latest stable
+//                                        and prerelease versions from the
+//                                        version file's two codes
+//                                        ("040300300", "040300203") and shows
+//                                        it modally
+//
+// The window keeps its controls to itself; each carries its member's name
+// as its object name ("Label_AvailableVersion", "Label_AvailableBeta").
 
 #include <QDialog>
 #include <QPointer>
@@ -26,9 +29,15 @@ class QPushButton;
 class Window_UpdateAvailable : public QDialog {
     Q_OBJECT
 public:
-    static Window_UpdateAvailable* instance();
+    static Window_UpdateAvailable& instance();
     static void ShowModal();
     static void ShowVersions(const QString& stableCode, const QString& prereleaseCode);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit Window_UpdateAvailable(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -42,12 +51,6 @@ public:
     QPushButton* PushButton1 = nullptr;
     QLabel* Label_AvailableBeta = nullptr;
     QLabel* Label8 = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    explicit Window_UpdateAvailable(QWidget* parent = nullptr);
 
     void CreateControls();
     void Label_CurrentVersion_Open();

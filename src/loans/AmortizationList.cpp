@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -49,8 +51,9 @@ private:
     qsizetype mSequence;
 };
 
-// Keeps the column shares as the list's width changes and sorts on heading
-// clicks.
+// Keeps every column wide enough for its widest text and the rest of the
+// width in the columns' shares as the list's width changes, and sorts on
+// heading clicks.
 class ListBehaviour : public QObject {
 public:
     explicit ListBehaviour(QTreeWidget* list) : QObject(list), mList(list)
@@ -61,7 +64,7 @@ public:
         header->setSortIndicatorShown(true);
         header->setSortIndicator(mColumn, mOrder);
         connect(header, &QHeaderView::sortIndicatorChanged, this, &ListBehaviour::indicatorChanged);
-        applyShares();
+        applyWidths();
     }
 
     void sortBy(int column, Qt::SortOrder order)
@@ -71,18 +74,52 @@ public:
         mList->sortItems(column, order);
     }
 
-    // The longest text of the "#" column, which it is kept wide enough for.
-    void setLongestNumber(const QString& text)
+    // What each column needs to show its widest text whole, measured again
+    // from the rows the list holds now.
+    void measure()
     {
-        mLongestNumber = text;
-        applyShares();
+        const QFontMetrics plain(mList->font());
+        QFont boldFont = mList->font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        // Only the longest texts of a column can be its widest: each one's
+        // digits, symbols and style are measured once.
+        struct Longest {
+            qsizetype length = 0;
+            QSet<QString> texts;
+        };
+        std::array<std::array<Longest, 2>, LoanCalc::kScheduleColumns> longest;
+        for (int i = 0; i < mList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = mList->topLevelItem(i);
+            const bool yearRow = item->text(0).isEmpty();
+            for (int c = 0; c < LoanCalc::kScheduleColumns; ++c) {
+                Longest& l = longest[size_t(c)][yearRow ? 1 : 0];
+                const QString text = item->text(c);
+                if (text.size() > l.length) {
+                    l.length = text.size();
+                    l.texts.clear();
+                }
+                if (text.size() == l.length)
+                    l.texts.insert(text);
+            }
+        }
+        const int margins = 2 * (mList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1) + 2;
+        for (int c = 0; c < LoanCalc::kScheduleColumns; ++c) {
+            int width = 0;
+            for (int style = 0; style < 2; ++style)
+                for (const QString& text : std::as_const(longest[size_t(c)][size_t(style)].texts))
+                    if (!text.isEmpty())
+                        width = std::max(width, (style ? bold : plain).horizontalAdvance(text) + margins);
+            mNeeded[size_t(c)] = width;
+        }
+        applyWidths();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Resize)
-            applyShares();
+            applyWidths();
         return QObject::eventFilter(watched, event);
     }
 
@@ -99,34 +136,15 @@ private:
         sortBy(column, order);
     }
 
-    // "#" takes its share of the width, or what its longest number needs if
-    // that is more (100 and more no longer fit 8 % at the window's size);
-    // the other columns share the rest in their proportions, the last
-    // taking what is left.
-    void applyShares()
+    void applyWidths()
     {
-        const int width = mList->viewport()->width();
-        const auto& percents = LoanCalc::kScheduleColumnPercents;
-        const int numberWidth = std::max(width * percents[0] / 100, neededNumberWidth());
-        const int rest = std::max(0, width - numberWidth);
-        const int restPercent = 100 - percents[0];
-        mList->setColumnWidth(0, numberWidth);
-        for (int c = 1; c < LoanCalc::kScheduleColumns - 1; ++c)
-            mList->setColumnWidth(c, rest * percents[size_t(c)] / restPercent);
-    }
-
-    // The width a cell needs to show the longest number whole: the text and
-    // the margins the item view draws on either side of it.
-    int neededNumberWidth() const
-    {
-        if (mLongestNumber.isEmpty())
-            return 0;
-        const int margin = mList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
-        return mList->fontMetrics().horizontalAdvance(mLongestNumber) + 2 * margin + 2;
+        const auto widths = LoanCalc::scheduleColumnWidths(mList->viewport()->width(), mNeeded);
+        for (int c = 0; c < LoanCalc::kScheduleColumns; ++c)
+            mList->setColumnWidth(c, widths[size_t(c)]);
     }
 
     QTreeWidget* mList;
-    QString mLongestNumber;
+    std::array<int, LoanCalc::kScheduleColumns> mNeeded{};
     int mColumn = kDateColumn;
     Qt::SortOrder mOrder = Qt::AscendingOrder;
 };
@@ -147,7 +165,10 @@ void open(QTreeWidget* list)
 {
     list->setColumnCount(LoanCalc::kScheduleColumns);
     list->setHeaderLabels(LoanCalc::scheduleHeadings());
-    list->header()->setStretchLastSection(true);
+    // The columns are sized here, the last one included: a list too narrow
+    // for every figure scrolls sideways instead of cutting one short.
+    list->header()->setStretchLastSection(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     behaviour(list);
 }
 
@@ -158,17 +179,21 @@ void fill(QTreeWidget* list, std::vector<LoanCalc::ScheduleRow> rows)
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
-    QString longestNumber;
-    for (LoanCalc::ScheduleRow& row : rows) {
-        if (!row.cells.isEmpty() && row.cells.first().size() > longestNumber.size())
-            longestNumber = row.cells.first();
+    for (LoanCalc::ScheduleRow& row : rows)
         items.append(new ScheduleItem(std::move(row), items.size()));
-    }
     list->addTopLevelItems(items);
     ListBehaviour* b = behaviour(list);
-    b->setLongestNumber(longestNumber);
+    b->measure();
     b->sortBy(kDateColumn, Qt::AscendingOrder);
     list->setUpdatesEnabled(updates);
 }
+
+void clear(QTreeWidget* list)
+{
+    list->clear();
+    behaviour(list)->measure();
+}
+
+void refit(QTreeWidget* list) { behaviour(list)->measure(); }
 
 }   // namespace AmortizationList

@@ -1,51 +1,24 @@
 #include "loans/LoanText.h"
 
+#include "loans/calc/LoanMoney.h"
+
 namespace LoanText {
+
+QString format(const BigNumber& value, bool percent, const NumberSymbols& symbols)
+{
+    return percent ? LoanCalc::percentText(value, symbols) : LoanCalc::moneyText(value, symbols);
+}
 
 QString format(double value, bool percent, const NumberSymbols& symbols)
 {
     return percent ? NumberText::percentText(value, symbols) : NumberText::moneyText(value, symbols);
 }
 
-double read(const QString& text, const NumberSymbols& symbols) { return NumberText::toDouble(text, symbols); }
+BigNumber read(const QString& text, const NumberSymbols& symbols) { return LoanCalc::fieldValue(text, symbols); }
+
+bool isTooLarge(const QString& text, const NumberSymbols& symbols) { return NumberText::isTooLarge(text, symbols); }
 
 namespace {
-
-QString typedText(const QString& text, const NumberSymbols& symbols, bool rate)
-{
-    if (!rate || symbols.decimal.isEmpty())
-        return NumberText::typedText(text, symbols);
-    QString out = text;
-    out.replace(QLatin1Char('.'), symbols.decimal);
-    return out;
-}
-
-QString formText(double value, Form form, const NumberSymbols& symbols)
-{
-    switch (form) {
-    case Form::Money: return NumberText::moneyText(value, symbols);
-    case Form::Percent: return NumberText::percentText(value, symbols);
-    case Form::Plain: break;
-    }
-    const QString text = NumberText::fieldText(value, {symbols.decimal, QString(), symbols.currency});
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-// The plain digits of a money text exactly as the program writes it in
-// `symbols`, or the null text.  Text is compared, not a double, so that an
-// amount with more digits than a double holds keeps its cents.
-QString moneyDigits(const QString& text, const NumberSymbols& symbols)
-{
-    const QString plain = NumberText::unformat(text, symbols);
-    const qsizetype start = plain.startsWith(QLatin1Char('-')) ? 1 : 0;
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    if (point < start || plain.size() - point != 3)
-        return QString();
-    for (qsizetype i = start; i < plain.size(); ++i)
-        if (i != point && !(plain.at(i) >= QLatin1Char('0') && plain.at(i) <= QLatin1Char('9')))
-            return QString();
-    return NumberText::moneyTextOfDigits(plain, symbols) == text ? plain : QString();
-}
 
 bool digitsOnly(const QString& text)
 {
@@ -59,28 +32,46 @@ bool digitsOnly(const QString& text)
     return true;
 }
 
+// Every "." of typed characters as the decimal symbol.  A pasted number
+// that already holds the decimal symbol ("20.000,50" where "," is the
+// point) is written in the user's symbols: its "." groups and stays.
+QString withPoint(QString typed, const NumberSymbols& symbols)
+{
+    if (symbols.decimal.isEmpty() || typed.contains(symbols.decimal))
+        return typed;
+    typed.replace(QLatin1Char('.'), symbols.decimal);
+    return typed;
+}
+
 }   // namespace
 
-Typed typed(const QString& text, int cursor, const NumberSymbols& symbols, bool rate)
+Typed typed(const QString& before, const QString& after, int cursor, const NumberSymbols& symbols)
 {
-    // The rule maps each character on its own, so the text before the caret
-    // becomes the text before the new caret.
-    const int before = qBound(0, cursor, int(text.size()));
-    return {typedText(text, symbols, rate), int(typedText(text.left(before), symbols, rate).size())};
+    const qsizetype caret = qBound(qsizetype(0), qsizetype(cursor), after.size());
+    // What follows the caret was there before; what precedes the typed
+    // characters too.  The end is matched first, up to the caret, so that a
+    // "." typed beside another one is the one before the caret.
+    qsizetype tail = 0;
+    while (tail < after.size() - caret && tail < before.size() &&
+           after.at(after.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+        ++tail;
+    qsizetype head = 0;
+    while (head < caret && head < before.size() - tail && after.at(head) == before.at(head))
+        ++head;
+    const qsizetype end = after.size() - tail;
+    const QString text = after.left(head) + withPoint(after.mid(head, end - head), symbols) + after.mid(end);
+    const qsizetype moved = caret < head ? caret : head + withPoint(after.mid(head, caret - head), symbols).size();
+    return {text, int(moved)};
 }
 
 QString rewritten(const QString& text, Form form, const NumberSymbols& before, const NumberSymbols& after)
 {
     if (text.isEmpty() || (form == Form::Plain && digitsOnly(text)))
         return text;
-    if (form == Form::Money) {
-        const QString plain = moneyDigits(text, before);
-        if (!plain.isNull())
-            return NumberText::moneyTextOfDigits(plain, after);
-    }
-    if (form == Form::Plain) {
+    if (form == Form::Plain || isTooLarge(text, before)) {
         // A count keeps every decimal it was typed with (the loan counts its
-        // payments from them); only the decimal symbol changes.
+        // payments from them), a number beyond a double every digit; only
+        // the decimal symbol changes.
         QString plain = NumberText::leadingNumber(text, before);
         if (plain.endsWith(QLatin1Char('.')))
             plain.chop(1);
@@ -90,15 +81,14 @@ QString rewritten(const QString& text, Form form, const NumberSymbols& before, c
             plain.replace(QLatin1Char('.'), after.decimal);
         return plain;
     }
-    return formText(read(text, before), form, after);
+    return format(read(text, before), form == Form::Percent, after);
 }
 
 bool isWritten(const QString& text, Form form, const NumberSymbols& symbols)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || form == Form::Plain)
         return false;
-    return (form == Form::Money && !moneyDigits(text, symbols).isNull()) ||
-           formText(read(text, symbols), form, symbols) == text;
+    return format(read(text, symbols), form == Form::Percent, symbols) == text;
 }
 
 }   // namespace LoanText

@@ -3,8 +3,8 @@
 
 #include "loans/Window_Loans.h"
 
-#include "app/MainWindowLink.h"
 #include "app/SymbolsChange.h"
+#include "controls/SideWindow.h"
 #include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
@@ -58,22 +58,11 @@ Window_Loans::~Window_Loans()
     }
 }
 
-void Window_Loans::Show()
-{
-    // A minimised loan window comes back at its size.
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
+void Window_Loans::Show() { SideWindow::bringToFront(*this); }
 
 void Window_Loans::Event_Open()
 {
-    // The window floats when the main window floats at this moment; the
-    // main window's key changes nothing later.
-    if (MainWindowLink::floating())
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    SideWindow::floatWithMain(*this);
     // Shown before anything else, so that a dialog of the opening stands
     // over it.
     show();

@@ -16,7 +16,10 @@
 //
 // Amounts and rates live as the texts of their controls, written by
 // ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
-// moment of the call) and read back by ZQ_UnFormat.  When the symbols change
+// moment of the call) and read back by ZQ_UnFormat, from the decimal digits
+// into the calculator's 256-bit numbers, never through a double.  A number
+// beyond a double (more than a profile keeps) stays as typed, and Calculate
+// refuses it with a notice that names its field.  When the symbols change
 // (app/SymbolsChange.h) the fields, results and schedule amounts are written
 // again in the new ones, so that they read back as the values shown.  AmtFinanced and
 // AnnualInterestRate follow the texts of their two fields; code that loads
@@ -39,7 +42,10 @@
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
+#include "loans/calc/LoanTape.h"
+#include "platform/BigNumber.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -81,14 +87,85 @@ public:
     static constexpr int kDesignHeight = 510;
 
     // ---- State ----
-    double AmtFinanced = 0;          // follows TextField_AmtFinanced
-    double AmtInterest = 0;          // finance charges of the last calculation
-    double AnnualInterestRate = 0;   // percent; follows TextField_AnnInterest
-    QString ChartData;               // the line chart's data of the last calculation
-    QPixmap CurrentChart;
-    bool IsOpen = false;   // from the Open event until the window closes
-    qint64 LoanID = 0;
+    BigNumber AmtInterest;         // finance charges of the last calculation
     bool SilentCalculate = true;   // the next calculation neither saves nor writes the tape
+
+    // ---- What the tests and benchmarks still reach directly ----
+    // Enables or disables every loan input together, with the Clear,
+    // Rename and Remove keys; Calculate, the Locked box, the other keys,
+    // the profile list and the results are left as they are.
+    void LoanEnabled(bool b);
+    void PushButton_Calculate_Action();
+    void DisplayLoan(qint64 id);
+    // Refills the list from the Loans table, by name, and selects row 0.
+    void DisplayList();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Window_Loans();
+
+    // Tab 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
+    ZQ_TabButton* tabButton(int n) const;
+    // The page shown, 0 to 5.
+    int shownPage() const;
+
+    // The 13 input fields, in the order Clear empties them.
+    QList<QLineEdit*> inputFields() const;
+    // The 8 result fields, in the order Clear empties them.
+    QList<ZQ_Label*> resultFields() const;
+
+    // ---- Money and percent text ----
+    QString ZQ_Format(const BigNumber& value, bool percent) const;
+    // A value kept as a double (a stored profile).
+    QString ZQ_Format(double value, bool percent) const;
+    BigNumber ZQ_UnFormat(const QString& text) const;
+    // The symbols those texts are written in at this moment.
+    NumberSymbols symbolsInForce() const;
+
+    // ---- Handlers of this window ----
+    void ZQ_TabButton_Click(int n);   // tab n of 1 to 6
+    void ZQ_TabButton5_Paint(QPainter& g);
+    void ZQ_TabButton6_Paint(QPainter& g);
+    void Label_Header_Open();
+    void PushButton_Close_Action();
+    void PopupMenu_Compounded_Open();
+    void PopupMenu_Duration_Open();
+    void PopupMenu_Frequency_Open();
+    void PopupMenu_Frequency_Change();
+    void ZQ_CalcButton_Clear_Click();
+
+    // ---- Handlers whose work is the calculation's and the profile code's ----
+    void Timer_Main_Action();
+    void Listbox_Amortization_Open();
+    void Listbox_LoanNames_Open();
+    void Listbox_LoanNames_Change();
+    void CheckBox_Locked_Action();
+    void ZQ_CalcButton_Add_Click();
+    void ZQ_CalcButton_Rename_Click();
+    void ZQ_CalcButton_Remove_Click();
+    void ZQ_CalcButton_BackupRestore_Click();
+    void ZQ_CalcButton_Export_Click();
+    void ZQ_CalcButton_Print_Click();
+
+    // ---- The profile list (Window_Loans_Profiles.cpp) ----
+    // The selected rows from the top down, and their profiles' IDs.
+    QList<int> selectedRows() const;
+    QList<qint64> selectedProfileIds() const;
+    int currentProfileRow() const;
+    // The ID a row carries, 0 for a row without one.
+    qint64 profileId(int row) const;
+
+    // ---- Faces of the profile keys and the Print key ----
+    void ZQ_CalcButton_Add_Paint(QPainter& g);
+    void ZQ_CalcButton_Rename_Paint(QPainter& g);
+    void ZQ_CalcButton_Remove_Paint(QPainter& g);
+    void ZQ_CalcButton_BackupRestore_Paint(QPainter& g);
+    void ZQ_CalcButton_Print_Paint(QPainter& g);
 
     // ---- Controls, in creation order ----
     QListWidget* Listbox_LoanNames = nullptr;
@@ -163,80 +240,6 @@ public:
     QTimer* Timer_Main = nullptr;
     QLabel* Label_Status = nullptr;
 
-    // Tab 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
-    ZQ_TabButton* tabButton(int n) const;
-    // The page shown, 0 to 5.
-    int shownPage() const;
-
-    // The 13 input fields, in the order Clear empties them.
-    QList<QLineEdit*> inputFields() const;
-    // The 8 result fields, in the order Clear empties them.
-    QList<ZQ_Label*> resultFields() const;
-
-    // ---- Money and percent text ----
-    QString ZQ_Format(double value, bool percent) const;
-    double ZQ_UnFormat(const QString& text) const;
-    // The symbols those texts are written in at this moment.
-    NumberSymbols symbolsInForce() const;
-
-    // Enables or disables every loan input together, with the Clear,
-    // Rename and Remove keys; Calculate, the Locked box, the other keys,
-    // the profile list and the results are left as they are.
-    void LoanEnabled(bool b);
-
-    // ---- Handlers of this window ----
-    void ZQ_TabButton_Click(int n);   // tab n of 1 to 6
-    void ZQ_TabButton5_Paint(QPainter& g);
-    void ZQ_TabButton6_Paint(QPainter& g);
-    void Label_Header_Open();
-    void PushButton_Close_Action();
-    void PopupMenu_Compounded_Open();
-    void PopupMenu_Duration_Open();
-    void PopupMenu_Frequency_Open();
-    void PopupMenu_Frequency_Change();
-    void ZQ_CalcButton_Clear_Click();
-
-    // ---- Handlers whose work is the calculation's and the profile code's ----
-    void PushButton_Calculate_Action();
-    void Timer_Main_Action();
-    void Listbox_Amortization_Open();
-    void Listbox_LoanNames_Open();
-    void Listbox_LoanNames_Change();
-    void CheckBox_Locked_Action();
-    void ZQ_CalcButton_Add_Click();
-    void ZQ_CalcButton_Rename_Click();
-    void ZQ_CalcButton_Remove_Click();
-    void ZQ_CalcButton_BackupRestore_Click();
-    void ZQ_CalcButton_Export_Click();
-    void ZQ_CalcButton_Print_Click();
-    void DisplayLoan(qint64 id);
-
-    // ---- The profile list (Window_Loans_Profiles.cpp) ----
-    // Refills the list from the Loans table, by name, and selects row 0.
-    void DisplayList();
-    // The selected rows from the top down, and their profiles' IDs.
-    QList<int> selectedRows() const;
-    QList<qint64> selectedProfileIds() const;
-    int currentProfileRow() const;
-    // The ID a row carries, 0 for a row without one.
-    qint64 profileId(int row) const;
-
-    // ---- Faces of the profile keys and the Print key ----
-    void ZQ_CalcButton_Add_Paint(QPainter& g);
-    void ZQ_CalcButton_Rename_Paint(QPainter& g);
-    void ZQ_CalcButton_Remove_Paint(QPainter& g);
-    void ZQ_CalcButton_BackupRestore_Paint(QPainter& g);
-    void ZQ_CalcButton_Print_Paint(QPainter& g);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    Window_Loans();
-
     // Construction (Window_Loans_Controls.cpp).
     void Layout();
     void CreateControls();
@@ -254,6 +257,24 @@ private:
                           const QString& tip);
     ZQ_Label* newResult(QWidget* parent, const char* name, int top);
     ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
+
+    // The loan as the window holds it: every input's value, the Locked box,
+    // and the texts shown, which the tape block repeats.
+    struct LoanEntry {
+        LoanCalc::LoanInputs inputs;
+        LoanCalc::LoanShownTexts shown;
+        bool locked = false;
+    };
+    // Reads every field, menu and box into one LoanEntry (Window_Loans_Calculate.cpp).
+    LoanEntry readEntry() const;
+
+    // Ends a Calculate that cannot go ahead (Window_Loans_Calculate.cpp).
+    // The results, the schedule and both charts are emptied, so that
+    // nothing shown or printed pairs the inputs with another loan's figures;
+    // the page holding `field` comes up with the focus in it, and the notice
+    // `title` / `text` is shown, unless there is none (an empty title) or a
+    // profile is loading.  Nothing is saved or taped.
+    void refuseCalculation(QLineEdit* field, const QString& title = QString(), const QString& text = QString());
 
     // Window events (Window_Loans.cpp).
     void Event_Open();
@@ -276,6 +297,16 @@ private:
     bool selectsOnFocus(const QLineEdit* field) const;
     // Annual Interest and Sales Tax Rate: percent text, never grouped.
     bool isRateField(const QLineEdit* field) const;
+    // The thirteen fields in the order of the pages, each with the caption
+    // beside it.
+    QList<std::pair<QLineEdit*, QLabel*>> captionedFields() const;
+    // The first field, in the order of the pages, whose number is beyond a
+    // double; nullptr when there is none.
+    QLineEdit* tooLargeField() const;
+    // The caption beside a field, as the notices name it.
+    QString fieldCaption(const QLineEdit* field) const;
+    // Shows the page that holds `field` (General, Vehicle or Home).
+    void showPageOf(const QLineEdit* field);
     // The numbers shown, written again in the symbols now in force.
     void symbolsChanged(const NumberSymbols& before, const NumberSymbols& after);
 
@@ -288,10 +319,25 @@ private:
     ZQ_TabButton* ZQ_TabButton5 = nullptr;
     QStackedWidget* PagePanel1 = nullptr;
 
+    BigNumber AmtFinanced;          // follows TextField_AmtFinanced
+    BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
+    QString ChartData;              // the line chart's data of the last calculation
+    QPixmap CurrentChart;
+    bool IsOpen = false;   // from the Open event until the window closes
+    qint64 LoanID = 0;
+
     EdgeLocks mLocks;
     QList<QObject*> mControls;
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
     QList<qint64> mLastSelection;            // IDs of the rows selected at the last change
     QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
+    bool mLoadingProfile = false;            // DisplayLoan's Calculate runs: a refusal tells nothing
+    // Each field's text before its last change and after it, so that an
+    // edit by the user can be told from the text that was there.
+    struct FieldTexts {
+        QString before;
+        QString now;
+    };
+    QHash<const QLineEdit*, FieldTexts> mFieldTexts;
 };

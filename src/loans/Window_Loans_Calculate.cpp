@@ -1,7 +1,8 @@
-// Calculate: the amount financed, the checks, the save of the selected
-// profile, the payment and the results, the schedule list, both charts and
-// the loan analysis on the main window's tape; and the watch that
-// recalculates when the desktop switches between light and dark.
+// Calculate: the amount financed, the checks and the one way a refused
+// loan ends, the save of the selected profile, the payment and the
+// results, the schedule list, both charts and the loan analysis on the
+// main window's tape; and the watch that recalculates when the desktop
+// switches between light and dark.
 
 #include "loans/Window_Loans.h"
 
@@ -29,8 +30,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace {
 
 // True while a calculation runs: a push that arrives while it waits for
@@ -57,7 +56,87 @@ QString selectedName(const QListWidget* list)
     return QString();
 }
 
+// What a profile keeps of the loan: the inputs as shown, the duration as
+// typed, each amount and rate as the double nearest to it.
+LoanProfile keptProfile(const LoanCalc::LoanInputs& in, bool locked)
+{
+    auto kept = [](const BigNumber& v) { return v.nearestDouble(); };
+    LoanProfile p;
+    p.locked = locked ? 1 : 0;
+    p.amountFinanced = kept(in.amountFinanced);
+    p.interestRate = kept(in.annualRate);
+    p.duration = in.duration;
+    p.durationType = in.durationIndex;
+    p.frequency = in.frequencyIndex;
+    // The full year, which the field's "m/d/yy" text drops.
+    p.firstPaymentDate = LoanDate::storedText(in.firstPayment);
+    p.compounded = in.compoundedIndex;
+    p.vehiclePrice = kept(in.vehiclePrice);
+    p.tradeInAmt = kept(in.tradeIn);
+    p.carDownPayment = kept(in.vehicleDown);
+    p.owedOnTrade = kept(in.owedOnTrade);
+    p.salesTaxRate = kept(in.salesTaxRate);
+    p.homePrice = kept(in.homePrice);
+    p.homeDownPayment = kept(in.homeDown);
+    p.propertyTax = kept(in.propertyTax);
+    p.homeInsurance = kept(in.homeInsurance);
+    p.pmi = kept(in.pmi);
+    return p;
+}
+
 }   // namespace
+
+// Every loan input as its field, menu or box holds it, with the texts the
+// tape shows: what the calculation, the profile save and the tape block
+// work from.
+Window_Loans::LoanEntry Window_Loans::readEntry() const
+{
+    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
+    LoanEntry entry;
+    entry.locked = CheckBox_Locked->isChecked();
+
+    LoanCalc::LoanInputs& in = entry.inputs;
+    in.amountFinanced = AmtFinanced;
+    in.annualRate = AnnualInterestRate;
+    in.duration = value(TextField_Duration).nearestDouble();
+    in.durationIndex = PopupMenu_Duration->currentIndex();
+    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
+    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
+    in.firstPayment = DatePicker1->DateValue().toQDate();
+    in.vehiclePrice = value(TextField_VehiclePrice);
+    in.tradeIn = value(TextField_TradeInAmount);
+    in.salesTaxRate = value(TextField_SalesTaxRate);
+    in.owedOnTrade = value(TextField_OwedOnTrade);
+    in.vehicleDown = value(TextField_DownPayment);
+    in.homePrice = value(TextField_HomePrice);
+    in.homeDown = value(TextField_HomeDown);
+    in.propertyTax = value(TextField_HomePropTax);
+    in.homeInsurance = value(TextField_HomeInsurance);
+    in.pmi = value(TextField_HomePMI);
+
+    LoanCalc::LoanShownTexts& shown = entry.shown;
+    shown.loanName = selectedName(Listbox_LoanNames);
+    shown.homePrice = TextField_HomePrice->text();
+    shown.homeDown = TextField_HomeDown->text();
+    shown.propertyTax = TextField_HomePropTax->text();
+    shown.homeInsurance = TextField_HomeInsurance->text();
+    shown.pmi = TextField_HomePMI->text();
+    shown.vehiclePrice = TextField_VehiclePrice->text();
+    shown.tradeIn = TextField_TradeInAmount->text();
+    shown.vehicleDown = TextField_DownPayment->text();
+    shown.owedOnTrade = TextField_OwedOnTrade->text();
+    shown.salesTaxRate = TextField_SalesTaxRate->text();
+    shown.amountFinanced = TextField_AmtFinanced->text();
+    shown.annualRate = TextField_AnnInterest->text();
+    shown.duration = TextField_Duration->text();
+    shown.durationUnit = PopupMenu_Duration->currentText();
+    shown.compounded = PopupMenu_Compounded->currentText();
+    shown.frequency = PopupMenu_Frequency->currentText();
+    shown.firstPayment = DatePicker1->Text();
+    shown.paymentCaption = Label_Payment->text();
+    shown.grossPaymentCaption = Label_GrossPayment->text();
+    return entry;
+}
 
 // The button, Return in a field, a loaded profile (silently) and the
 // appearance watch.
@@ -79,65 +158,55 @@ void Window_Loans::PushButton_Calculate_Action()
 
     ZQ_Label_SalesTax->setText(QString());
 
-    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
-    LoanCalc::LoanInputs in;
-    in.annualRate = AnnualInterestRate;
-    in.duration = value(TextField_Duration);
-    in.durationIndex = PopupMenu_Duration->currentIndex();
-    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
-    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
-    in.firstPayment = DatePicker1->DateValue().toQDate();
-    in.vehiclePrice = value(TextField_VehiclePrice);
-    in.tradeIn = value(TextField_TradeInAmount);
-    in.salesTaxRate = value(TextField_SalesTaxRate);
-    in.owedOnTrade = value(TextField_OwedOnTrade);
-    in.vehicleDown = value(TextField_DownPayment);
-    in.homePrice = value(TextField_HomePrice);
-    in.homeDown = value(TextField_HomeDown);
-    in.propertyTax = value(TextField_HomePropTax);
-    in.homeInsurance = value(TextField_HomeInsurance);
-    in.pmi = value(TextField_HomePMI);
+    // A number beyond a double stays as typed and is not calculated with:
+    // no profile keeps it, and nothing is saved or taped.
+    if (QLineEdit* field = tooLargeField()) {
+        refuseCalculation(field, LoanCalc::tooLargeNoticeTitle(), LoanCalc::tooLargeNoticeText(fieldCaption(field)));
+        field->selectAll();
+        return;
+    }
+
+    LoanEntry entry = readEntry();
 
     // The home or the vehicle page gives the amount as the field then shows
     // it; AmtFinanced follows the field.
-    const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(in);
-    // Prices so large that the amount worked out from them is no number
-    // would otherwise show as "$.00" and read as a missing amount.
+    const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(entry.inputs);
+    // Prices so large that the amount worked out from them cannot be shown
+    // to the cent are told so; the amount field keeps what it showed.
     if (!LoanCalc::amountShowable(financed)) {
         const bool home = financed.source == LoanCalc::AmountSource::Home;
-        (home ? ZQ_TabButton3 : ZQ_TabButton2)->ProcessClick();
-        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
-        (home ? TextField_HomePrice : TextField_VehiclePrice)->setFocus(Qt::OtherFocusReason);
+        refuseCalculation(home ? TextField_HomePrice : TextField_VehiclePrice, LoanCalc::resultNoticeTitle(),
+                          LoanCalc::resultNoticeText());
         return;
     }
-    if (financed.source != LoanCalc::AmountSource::Typed)
+    if (financed.source != LoanCalc::AmountSource::Typed) {
         TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
+        entry = readEntry();
+    }
     if (financed.source == LoanCalc::AmountSource::Vehicle)
         ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
-    in.amountFinanced = AmtFinanced;
+    const LoanCalc::LoanInputs& in = entry.inputs;
 
-    const LoanCalc::Refusal refusal = LoanCalc::refusal(AmtFinanced, in);
-    if (refusal != LoanCalc::Refusal::None) {
-        ZQ_TabButton1->ProcessClick();
-        if (refusal == LoanCalc::Refusal::DurationRange)
-            Window_Acknowledge::Show(LoanCalc::durationNoticeTitle(), LoanCalc::durationNoticeText());
-        QLineEdit* field = refusal == LoanCalc::Refusal::Amount ? TextField_AmtFinanced
-                         : refusal == LoanCalc::Refusal::Rate   ? TextField_AnnInterest
-                                                                : TextField_Duration;
-        field->setFocus(Qt::OtherFocusReason);
+    switch (LoanCalc::refusal(AmtFinanced, in)) {
+    case LoanCalc::Refusal::None: break;
+    case LoanCalc::Refusal::Amount: refuseCalculation(TextField_AmtFinanced); return;
+    case LoanCalc::Refusal::Rate:
+        refuseCalculation(TextField_AnnInterest, LoanCalc::rateNoticeTitle(), LoanCalc::rateNoticeText());
+        return;
+    case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); return;
+    case LoanCalc::Refusal::DurationRange:
+        refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(),
+                          LoanCalc::durationNoticeText(symbolsInForce()));
         return;
     }
 
     // A loan whose figures are no numbers, or too large to show, is told
-    // so before anything is kept: no profile save, no tape block, and the
-    // results keep what they showed.
+    // so before anything is kept: no profile save, no tape block.
     const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
     if (!calculated) {
-        ZQ_TabButton1->ProcessClick();
-        Window_Acknowledge::Show(LoanCalc::resultNoticeTitle(), LoanCalc::resultNoticeText());
-        const bool amountTooLarge =
-            !std::isfinite(AmtFinanced) || !LoanCalc::withinLargestAmount(LoanCalc::decimal(AmtFinanced));
-        (amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest)->setFocus(Qt::OtherFocusReason);
+        const bool amountTooLarge = !LoanCalc::withinLargestAmount(AmtFinanced);
+        refuseCalculation(amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest, LoanCalc::resultNoticeTitle(),
+                          LoanCalc::resultNoticeText());
         return;
     }
     const LoanCalc::LoanResult& result = *calculated;
@@ -146,34 +215,15 @@ void Window_Loans::PushButton_Calculate_Action()
     // profile or several selected there is none to keep them in.
     if (!silent) {
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
-            LoanProfile p;
-            p.locked = CheckBox_Locked->isChecked() ? 1 : 0;
-            p.amountFinanced = value(TextField_AmtFinanced);
-            p.interestRate = value(TextField_AnnInterest);
-            p.duration = in.duration;
-            p.durationType = in.durationIndex;
-            p.frequency = in.frequencyIndex;
-            // The full year, which the field's "m/d/yy" text drops.
-            p.firstPaymentDate = LoanDate::storedText(DatePicker1->DateValue().toQDate());
-            p.compounded = in.compoundedIndex;
-            p.vehiclePrice = in.vehiclePrice;
-            p.tradeInAmt = in.tradeIn;
-            p.carDownPayment = in.vehicleDown;
-            p.owedOnTrade = in.owedOnTrade;
-            p.salesTaxRate = in.salesTaxRate;
-            p.homePrice = in.homePrice;
-            p.homeDownPayment = in.homeDown;
-            p.propertyTax = in.propertyTax;
-            p.homeInsurance = in.homeInsurance;
-            p.pmi = in.pmi;
             LoanStore store(App::instance().DB);
-            LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), p));
+            LoanProfileActions::reported(
+                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)));
         }
     }
 
     const NumberSymbols symbols = symbolsInForce();
     const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges.nearestDouble();
+    AmtInterest = result.financeCharges;
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
     ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);
@@ -191,29 +241,23 @@ void Window_Loans::PushButton_Calculate_Action()
 
     if (silent)
         return;
-    LoanCalc::LoanShownTexts shown;
-    shown.loanName = selectedName(Listbox_LoanNames);
-    shown.homePrice = TextField_HomePrice->text();
-    shown.homeDown = TextField_HomeDown->text();
-    shown.propertyTax = TextField_HomePropTax->text();
-    shown.homeInsurance = TextField_HomeInsurance->text();
-    shown.pmi = TextField_HomePMI->text();
-    shown.vehiclePrice = TextField_VehiclePrice->text();
-    shown.tradeIn = TextField_TradeInAmount->text();
-    shown.vehicleDown = TextField_DownPayment->text();
-    shown.owedOnTrade = TextField_OwedOnTrade->text();
-    shown.salesTaxRate = TextField_SalesTaxRate->text();
-    shown.amountFinanced = TextField_AmtFinanced->text();
-    shown.annualRate = TextField_AnnInterest->text();
-    shown.duration = TextField_Duration->text();
-    shown.durationUnit = PopupMenu_Duration->currentText();
-    shown.compounded = PopupMenu_Compounded->currentText();
-    shown.frequency = PopupMenu_Frequency->currentText();
-    shown.firstPayment = DatePicker1->Text();
-    shown.paymentCaption = Label_Payment->text();
-    shown.grossPaymentCaption = Label_GrossPayment->text();
-    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, result.financed.salesTax))
+    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(entry.shown, in, texts, result.financed.salesTax))
         Globals::Tape(line.text, line.colour);
+}
+
+void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, const QString& text)
+{
+    AmtInterest = 0;
+    for (ZQ_Label* result : resultFields())
+        result->setText(QString());
+    AmortizationList::clear(Listbox_Amortization);
+    ChartView1->clear();
+    ChartView2->clear();
+
+    showPageOf(field);
+    if (!title.isEmpty() && !mLoadingProfile)
+        Window_Acknowledge::Show(title, text);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 // Every 200 ms: a switch between the light and the dark appearance since

@@ -4,6 +4,7 @@
 
 #include "loans/Window_Loans.h"
 
+#include "controls/BoundedTextDelegate.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/ZQ_CalcButton.h"
@@ -166,6 +167,10 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
     Listbox_LoanNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox_LoanNames->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Listbox_LoanNames->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Names come from files too: whatever they hold, one row is as high as
+    // another, and only the start of a name is measured and drawn.
+    Listbox_LoanNames->setUniformItemSizes(true);
+    Listbox_LoanNames->setItemDelegate(new BoundedTextDelegate(Listbox_LoanNames));
     connect(Listbox_LoanNames, &QListWidget::itemSelectionChanged, this, &Window_Loans::Listbox_LoanNames_Change);
 
     Label8 = newLabel(this, "Label8", 388, 61, 108, 20, QStringLiteral("Loan Name"));
@@ -283,7 +288,6 @@ void Window_Loans::createPageFieldsAndSchedule()
     Listbox_Amortization->setRootIsDecorated(false);
     Listbox_Amortization->setFrameShape(QFrame::NoFrame);
     Listbox_Amortization->setSelectionMode(QAbstractItemView::SingleSelection);
-    Listbox_Amortization->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox_Amortization->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     CheckBox_Locked = make<QCheckBox>(general, "CheckBox_Locked", {16, 90, 84, 20}, L | T, QStringLiteral("Locked"));

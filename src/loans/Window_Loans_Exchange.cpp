@@ -61,8 +61,8 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
     if (row >= 0)
         d.loanName = Listbox_LoanNames->item(row)->text();
 
-    d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text());
-    d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text());
+    d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text()).nearestDouble();
+    d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text()).nearestDouble();
     d.homePrice = TextField_HomePrice->text();
     d.homeDown = TextField_HomeDown->text();
     d.homePropertyTax = TextField_HomePropTax->text();

@@ -1,28 +1,33 @@
 // The thirteen input fields: the money and percent text they show, the
 // decimal symbol while the user types, re-formatting on leaving a field and
-// on Return or Enter, and the amount and rate kept in step with their
-// fields.  No key is refused.  When the symbols in force change, every
-// number the window shows is written again in the new ones.
+// on Return or Enter (a number beyond a double stays as typed), and the
+// amount and rate kept in step with their fields.  No key is refused.  When
+// the symbols in force change, every number the window shows is written
+// again in the new ones.
 
 #include "loans/Window_Loans.h"
 
-#include "app/App.h"
+#include "app/MainWindowLink.h"
 #include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "loans/AmortizationList.h"
 #include "loans/LoanText.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
 // Read at every call; texts already shown are written again when the
 // symbols change (symbolsChanged below).
-NumberSymbols Window_Loans::symbolsInForce() const
+NumberSymbols Window_Loans::symbolsInForce() const { return MainWindowLink::instance().numberContext().symbols; }
+
+QString Window_Loans::ZQ_Format(const BigNumber& value, bool percent) const
 {
-    const App& app = App::instance();
-    return {app.aDecimal, app.aThousands, app.aCurrency};
+    return LoanText::format(value, percent, symbolsInForce());
 }
 
 QString Window_Loans::ZQ_Format(double value, bool percent) const
@@ -30,7 +35,7 @@ QString Window_Loans::ZQ_Format(double value, bool percent) const
     return LoanText::format(value, percent, symbolsInForce());
 }
 
-double Window_Loans::ZQ_UnFormat(const QString& text) const { return LoanText::read(text, symbolsInForce()); }
+BigNumber Window_Loans::ZQ_UnFormat(const QString& text) const { return LoanText::read(text, symbolsInForce()); }
 
 void Window_Loans::bindField(QLineEdit* field)
 {
@@ -81,21 +86,27 @@ bool Window_Loans::eventFilter(QObject* watched, QEvent* event)
 // Every change of the text, typed or written by code.
 void Window_Loans::field_TextChange(QLineEdit* field)
 {
+    FieldTexts& texts = mFieldTexts[field];
+    if (texts.now != field->text()) {
+        texts.before = texts.now;
+        texts.now = field->text();
+    }
     if (field == TextField_AmtFinanced)
         AmtFinanced = ZQ_UnFormat(field->text());
     else if (field == TextField_AnnInterest)
         AnnualInterestRate = ZQ_UnFormat(field->text());
 }
 
-// What the user typed (or pasted): a "." becomes the decimal symbol where
-// that reads as the user meant it.  Text written by code is never changed.
+// What the user typed (or pasted), and only that: a "." in it becomes the
+// decimal symbol.  The text that was there (written by code in the user's
+// symbols, grouping marks included) stays as it is.
 void Window_Loans::field_TextEdited(QLineEdit* field)
 {
     const QString text = field->text();
-    // A rate and the duration are never grouped: a "." typed there is the
-    // decimal symbol whatever groups the money fields.
-    const bool ungrouped = isRateField(field) || field == TextField_Duration;
-    const LoanText::Typed typed = LoanText::typed(text, field->cursorPosition(), symbolsInForce(), ungrouped);
+    // The text before the edit, whichever of the two signals came first.
+    const FieldTexts& texts = mFieldTexts[field];
+    const QString& before = texts.now == text ? texts.before : texts.now;
+    const LoanText::Typed typed = LoanText::typed(before, text, field->cursorPosition(), symbolsInForce());
     if (typed.text == text)
         return;
     field->setText(typed.text);
@@ -107,6 +118,40 @@ bool Window_Loans::selectsOnFocus(const QLineEdit* field) const { return field =
 bool Window_Loans::isRateField(const QLineEdit* field) const
 {
     return field == TextField_AnnInterest || field == TextField_SalesTaxRate;
+}
+
+QList<std::pair<QLineEdit*, QLabel*>> Window_Loans::captionedFields() const
+{
+    return {
+        {TextField_AmtFinanced, Label9},   {TextField_AnnInterest, Label10},   {TextField_Duration, Label11},
+        {TextField_VehiclePrice, Label16}, {TextField_TradeInAmount, Label17}, {TextField_DownPayment, Label18},
+        {TextField_OwedOnTrade, Label19},  {TextField_SalesTaxRate, Label20},  {TextField_HomePrice, Label21},
+        {TextField_HomeDown, Label22},     {TextField_HomePropTax, Label23},   {TextField_HomeInsurance, Label24},
+        {TextField_HomePMI, Label25},
+    };
+}
+
+QLineEdit* Window_Loans::tooLargeField() const
+{
+    const NumberSymbols symbols = symbolsInForce();
+    for (const auto& [field, caption] : captionedFields())
+        if (LoanText::isTooLarge(field->text(), symbols))
+            return field;
+    return nullptr;
+}
+
+QString Window_Loans::fieldCaption(const QLineEdit* field) const
+{
+    for (const auto& [f, caption] : captionedFields())
+        if (f == field)
+            return caption->text();
+    return QString();
+}
+
+void Window_Loans::showPageOf(const QLineEdit* field)
+{
+    const qsizetype page = mPages.indexOf(field->parentWidget());
+    tabButton(page > 0 ? int(page) + 1 : 1)->ProcessClick();
 }
 
 void Window_Loans::field_GotFocus(QLineEdit* field)
@@ -132,17 +177,19 @@ void Window_Loans::field_KeyDown(QLineEdit* field, int key)
     field->selectAll();
 }
 
-// The field's text as money or percent text of the value it holds.
+// The field's text as money or percent text of the value it holds.  A
+// number beyond a double keeps the text as typed, for Calculate to refuse
+// by name rather than to calculate with another number.
 void Window_Loans::reformat(QLineEdit* field)
 {
+    if (LoanText::isTooLarge(field->text(), symbolsInForce()))
+        return;
     if (field == TextField_AmtFinanced)
         field->setText(ZQ_Format(AmtFinanced, false));
     else if (field == TextField_AnnInterest)
         field->setText(ZQ_Format(AnnualInterestRate, true));
-    else if (field == TextField_SalesTaxRate)
-        field->setText(ZQ_Format(ZQ_UnFormat(field->text()), true));
     else
-        field->setText(ZQ_Format(ZQ_UnFormat(field->text()), false));
+        field->setText(ZQ_Format(ZQ_UnFormat(field->text()), isRateField(field)));
 }
 
 // ---- A change of the symbols ----
@@ -187,4 +234,5 @@ void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbo
         for (int i = 0; i < row->childCount(); ++i)
             rows << row->child(i);
     }
+    AmortizationList::refit(Listbox_Amortization);
 }

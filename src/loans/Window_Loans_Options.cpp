@@ -6,6 +6,7 @@
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "datefield/DatePicker.h"
+#include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
 
 #include <QComboBox>
@@ -73,7 +74,7 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
     DatePicker1->setDateValue(Date::now());
-    Listbox_Amortization->clear();
+    AmortizationList::clear(Listbox_Amortization);
 }
 
 void Window_Loans::LoanEnabled(bool b)

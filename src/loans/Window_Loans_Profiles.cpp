@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -178,9 +179,13 @@ void Window_Loans::DisplayLoan(qint64 id)
     PopupMenu_Frequency_Change();
     CheckBox_Locked_Action();
 
-    // Shows the results without saving the profile or writing the tape.
+    // Shows the results without saving the profile or writing the tape.  A
+    // profile that cannot be calculated loads with its results empty and
+    // without a notice, wherever the load comes from: the window opening, a
+    // click in the list, an import refilling the list.
     SilentCalculate = true;
     const SilentReset reset(SilentCalculate);
+    const QScopedValueRollback<bool> loading(mLoadingProfile, true);
     PushButton_Calculate->click();
 }
 

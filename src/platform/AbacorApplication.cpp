@@ -1,5 +1,6 @@
 #include "platform/AbacorApplication.h"
 
+#include "abacor_version.h"
 #include "platform/BigNumber.h"
 #include "platform/DialogService.h"
 
@@ -18,7 +19,7 @@ AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(argc
 {
     setApplicationName(QStringLiteral("Abacor"));
     setOrganizationName(QStringLiteral("Veldrane"));
-    setApplicationVersion(QStringLiteral("4.2.0"));
+    setApplicationVersion(QStringLiteral(ABACOR_VERSION));
 }
 
 bool AbacorApplication::notify(QObject* receiver, QEvent* event)

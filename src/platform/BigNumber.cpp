@@ -398,7 +398,6 @@ std::strong_ordering BigNumber::operator<=>(const BigNumber& rhs) const
 
 bool BigNumber::isZero() const { return mpfr_zero_p(mp(*this)) != 0; }
 bool BigNumber::isNegative() const { return mpfr_sgn(mp(*this)) < 0; }
-bool BigNumber::isInteger() const { return mpfr_integer_p(mp(*this)) != 0; }
 
 std::int64_t BigNumber::largestExponent() { return mpfr_get_emax_max(); }
 

@@ -53,7 +53,6 @@ public:
     // "inf", "nan" and "0x1F" all read as zero (or the leading "0").
     // Overflow throws BigNumberError.
     static BigNumber fromString(const QString& text, int base = 10);
-    void setStringValue(const QString& text, int base = 10) { *this = fromString(text, base); }
 
     // Arithmetic; each result is rounded to 256 bits.
     BigNumber operator+(const BigNumber& rhs) const;
@@ -76,14 +75,13 @@ public:
     BigNumber pow(const BigNumber& exponent) const;
     BigNumber abs() const;
 
-    // -1, 0 or 1, like the number library's Operator_Compare.
+    // -1, 0 or 1: below, equal to or above `rhs`.
     int compare(const BigNumber& rhs) const;
     bool operator==(const BigNumber& rhs) const { return compare(rhs) == 0; }
     std::strong_ordering operator<=>(const BigNumber& rhs) const;
 
     bool isZero() const;
     bool isNegative() const;   // strictly below zero
-    bool isInteger() const;
 
     // Nearest double (overflow gives +-HUGE_VAL is avoided: throws instead).
     double toDouble() const;

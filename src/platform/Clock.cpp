@@ -5,21 +5,6 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
-std::unique_ptr<Clock>& slot()
-{
-    static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    return clock;
-}
-}   // namespace
-
-Clock& Clock::instance() { return *slot(); }
-
-void Clock::install(std::unique_ptr<Clock> clock)
-{
-    slot() = clock ? std::move(clock) : std::make_unique<SystemClock>();
-}
-
 void Clock::scheduleTimer(ClockTimer& timer, int ms)
 {
     if (!timer.mQTimer) {
@@ -82,14 +67,6 @@ void ManualClock::advanceMs(std::int64_t ms)
         timer->fire();
     }
     moveTo(target);
-}
-
-ManualClock& ManualClock::installNew()
-{
-    auto clock = std::make_unique<ManualClock>();
-    ManualClock& ref = *clock;
-    Clock::install(std::move(clock));
-    return ref;
 }
 
 // ---- ClockTimer ----

@@ -2,7 +2,10 @@
 
 // The clock that key guards, the stopwatch, the daily checks and the
 // single-shot timers of the date field read, so tests can set time.
-// Clock::instance() is the system clock until a test installs a ManualClock.
+// Clock::instance() is the system clock until a test installs a ManualClock
+// (Seam.h).
+
+#include "platform/Seam.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,12 +18,11 @@
 class ClockTimer;
 class ManualClock;
 class QTimer;
+class SystemClock;
 
-class Clock {
+class Clock : public Seam<Clock, SystemClock> {
 public:
     virtual ~Clock() = default;
-    static Clock& instance();
-    static void install(std::unique_ptr<Clock> clock);   // nullptr: system clock
 
     // Monotonic microseconds since an arbitrary start (the stopwatch and the
     // 150 ms key guard).
@@ -55,7 +57,7 @@ public:
     // way, in the order they fall due, with the clocks set to that moment.
     void advanceMs(std::int64_t ms);
 
-    static ManualClock& installNew();
+    static ManualClock& installNew() { return Clock::installNew<ManualClock>(); }
 
 private:
     friend class ClockTimer;

@@ -354,7 +354,6 @@ bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 
 
 bool Statement::bind(int index, double value) { return mStmt && bound(sqlite3_bind_double(mStmt, index, value)); }
 
-bool Statement::bindNull(int index) { return mStmt && bound(sqlite3_bind_null(mStmt, index)); }
 
 bool Statement::next()
 {

@@ -11,16 +11,9 @@
 
 #include <concepts>
 #include <memory>
-#include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-class DatabaseError : public std::runtime_error {
-public:
-    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()), msg(message) {}
-    QString msg;
-};
 
 class Statement;
 
@@ -155,7 +148,6 @@ public:
         return bindInt64(index, static_cast<long long>(value));
     }
     bool bind(int index, const char* text) = delete;
-    bool bindNull(int index);
 
     // Steps once: true while a row is available.  After the last row (or an
     // error) it returns false; check ok() to tell the two apart.

@@ -10,21 +10,6 @@
 #include <QPrinter>
 #include <QPointer>
 
-namespace {
-std::unique_ptr<DialogService>& slot()
-{
-    static std::unique_ptr<DialogService> service = std::make_unique<DesktopDialogService>();
-    return service;
-}
-}   // namespace
-
-DialogService& DialogService::instance() { return *slot(); }
-
-void DialogService::install(std::unique_ptr<DialogService> service)
-{
-    slot() = service ? std::move(service) : std::make_unique<DesktopDialogService>();
-}
-
 int DesktopDialogService::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 void DesktopDialogService::messageBox(const QString& text)

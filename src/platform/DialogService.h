@@ -2,15 +2,17 @@
 
 // Every modal interaction of the program goes through one DialogService:
 // modal dialogs, plain message boxes, file choosers, the print dialog, pop-up
-// menus and opening a URL.  The program installs DesktopDialogService; tests
-// install ScriptedDialogService so that no test ever blocks in exec().
+// menus and opening a URL.  The program uses DesktopDialogService; tests
+// install ScriptedDialogService (Seam.h) so that no test ever blocks in
+// exec().
+
+#include "platform/Seam.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
-
+class DesktopDialogService;
 class QAction;
 class QDialog;
 class QMenu;
@@ -18,14 +20,9 @@ class QPoint;
 class QPrinter;
 class QWidget;
 
-class DialogService {
+class DialogService : public Seam<DialogService, DesktopDialogService> {
 public:
     virtual ~DialogService() = default;
-
-    // The service in force (a DesktopDialogService until one is installed).
-    static DialogService& instance();
-    // Installs `service` (the old one is destroyed); nullptr restores the desktop one.
-    static void install(std::unique_ptr<DialogService> service);
 
     // Shows `dialog` modally and returns its result code (QDialog::Accepted
     // or QDialog::Rejected).  Window_Verify, Window_Acknowledge, the settings,

@@ -2,17 +2,17 @@
 
 // Where the main timer reads the Control/Meta/Shift state from.  Key
 // handlers take modifiers from their key events; the timer polls this
-// source, which tests can set.
+// source, which tests can set (Seam.h; the real keyboard by default).
+
+#include "platform/Seam.h"
 
 #include <Qt>
 
-#include <memory>
+class SystemKeyboardState;
 
-class KeyboardState {
+class KeyboardState : public Seam<KeyboardState, SystemKeyboardState> {
 public:
     virtual ~KeyboardState() = default;
-    static KeyboardState& instance();
-    static void install(std::unique_ptr<KeyboardState> state);   // nullptr: the real keyboard
     virtual Qt::KeyboardModifiers modifiers() const = 0;
 };
 
@@ -25,5 +25,5 @@ class ManualKeyboardState : public KeyboardState {
 public:
     Qt::KeyboardModifiers held = Qt::NoModifier;
     Qt::KeyboardModifiers modifiers() const override { return held; }
-    static ManualKeyboardState& installNew();
+    static ManualKeyboardState& installNew() { return KeyboardState::installNew<ManualKeyboardState>(); }
 };

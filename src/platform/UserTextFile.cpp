@@ -46,18 +46,30 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-// Opens `path` for reading only when it is a regular file.  O_NONBLOCK
-// makes opening a pipe return at once instead of waiting for a writer; the
-// type is then checked on the open descriptor, so the file cannot be
-// swapped between the check and the read.
+// Opens `path` for reading only when it is a regular file.  The path's
+// type is looked at before it is opened, since opening a device can do
+// something (rewind a tape, take a serial line, wake a pipe's writer).
+// O_NONBLOCK makes opening a pipe that took the path's place meanwhile
+// return at once instead of waiting for a writer; the type is checked
+// again on the open descriptor, so the file cannot be swapped between the
+// check and the read.
 bool openRegularFile(const QString& path, QFile& file, qint64* size, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = notRegularReason();
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         *error = notRegularReason();

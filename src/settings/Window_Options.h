@@ -8,7 +8,7 @@
 // check at start.
 //
 // The window holds no settings of its own: when created, its fields show
-// what the main window and App hold; Default puts the default values into
+// the settings value the main window holds; Default puts the default values into
 // the fields only; Cancel (Escape, the close box) changes nothing; OK checks
 // the three symbols, applies every setting to the running main window,
 // stores the sixteen preferences and closes the window.
@@ -20,6 +20,8 @@
 // ShowModal creates the window, shows it modally through DialogService and
 // destroys it when it closes, so every opening loads the settings afresh.
 // It returns QDialog::Accepted after OK, QDialog::Rejected otherwise.
+// Everything else is the window's own; each control carries its member's
+// name as its object name.
 
 #include "settings/OptionsLogic.h"
 
@@ -48,6 +50,12 @@ public:
 
     ~Window_Options() override;
 
+protected:
+    Window_Options(QWidget* parent);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // ---- Controls, in creation order ----
     QCheckBox* CheckBox_RubberView = nullptr;
     OKCancelButton* OKCancelButton1 = nullptr;
@@ -88,12 +96,6 @@ public:
     void setFields(const OptionsLogic::Fields& fields);
     static OptionsLogic::Settings settingsInForce();
 
-protected:
-    Window_Options(QWidget* parent);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Layout();
     void CreateControls();
     void arrangeTabOrder();

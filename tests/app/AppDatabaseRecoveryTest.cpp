@@ -123,7 +123,7 @@ TEST_F(PrefsFile, ADamagedFileIsMovedAsideUnchangedAndANewOneStarts)
 
         // A new file with its tables, ready for use.
         EXPECT_TRUE(app.savesSettings());
-        EXPECT_EQ(app.GetPrefs(QStringLiteral("Version"), QString()), QStringLiteral("4.2.0"));
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Version"), QString()), App::ShortVersion());
         EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QStringLiteral("gone")), QStringLiteral("gone"));
         app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
         EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QString()), QStringLiteral("False"));

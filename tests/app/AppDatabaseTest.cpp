@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
         App::instance().DB.close();
         QDir(TestEnv::homeDir() + QStringLiteral("/.local/share/Veldrane")).removeRecursively();
     }
+    void TearDown() override { App::setProgramFolderForTesting(QString()); }
     FailureRecorder failures;
     FailureRecorder* dialogs = &failures;
 };
@@ -77,7 +79,7 @@ TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
     EXPECT_EQ(sql[1], QString::fromLatin1(App::kLoansTableSql).chopped(1));
     EXPECT_EQ(sql[1].size(), 411);
     EXPECT_TRUE(sql[1].contains(QStringLiteral("SalesTaxRate REAL,  HomePrice")));
-    EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|4.2.0"});
+    EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|" + App::ShortVersion()});
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
@@ -135,7 +137,7 @@ TEST_F(AppDatabase, PreferencesAreKeyedInUpperCase)
     app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3"));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("numDecimals"), QStringLiteral("9")), QStringLiteral("3"));
     app.SetPrefs(QStringLiteral("numdecimals"), QStringLiteral("4"));
-    EXPECT_EQ(prefsRows(app.DB), (QStringList{"VERSION|4.2.0", "NUMDECIMALS|4"}));
+    EXPECT_EQ(prefsRows(app.DB), (QStringList{"VERSION|" + App::ShortVersion(), "NUMDECIMALS|4"}));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Never"), QStringLiteral("dflt")), QStringLiteral("dflt"));
     app.SetPrefs(QStringLiteral("Empty"), QString());
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Empty"), QStringLiteral("dflt")), QString());
@@ -171,17 +173,22 @@ TEST_F(AppDatabase, AFailedUpdateIsReported)
     EXPECT_EQ(dialogs->messageBoxes[0], QStringLiteral("Abacor could not write to Prefs table. Error: read only"));
 }
 
+// The program runs "from" a folder of the test's own, whoever runs it and
+// wherever the test program lies.
 TEST_F(AppDatabase, PortableModeUsesTheFileBesideTheProgram)
 {
-    const QString path = App::portableDatabasePath();
-    QFile::remove(path);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    App::setProgramFolderForTesting(folder.path());
+    const QString path = folder.filePath(QStringLiteral("Abacor.prefs"));
+    EXPECT_EQ(App::portableDatabasePath(), path);
     App& app = App::instance();
-    ASSERT_TRUE(app.Event_Open({"abacor", "/P"}));
+    EXPECT_TRUE(app.Event_Open({"abacor", "/P"}));
     EXPECT_TRUE(app.portable);
     EXPECT_EQ(app.DB.path(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
     app.DB.close();
-    QFile::remove(path);
 }
 
 TEST(AppSymbols, GlyphsAreSet)

@@ -9,15 +9,16 @@
 
 namespace {
 
-// Stands in for the main window: a display text, a tape and a formatter
-// that shows at most FlDecimalPlaces decimals, grouped.
+// Stands in for the main window: a display text, a tape, the symbols in
+// force and a formatter that shows at most FlDecimalPlaces decimals, grouped.
 class FakeWindow : public FakeMainWindow {
 public:
     int places = 8;
     bool failFormat = false;
+    NumberSymbols symbols;
 
-    NumberContext numberContext() override { return {{}, 10, places}; }
-    QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
+    NumberContext numberContext() override { return {symbols, 10, places}; }
+    QString zq_Format(const QString& value, const QString&, int, bool, bool, const NumberContext& context) override
     {
         if (failFormat)
             throw std::runtime_error("format failed");
@@ -35,10 +36,6 @@ protected:
     void SetUp() override
     {
         Globals::setMainWindowLink([this]() -> Globals::MainWindowLink& { return window; });
-        App& app = App::instance();
-        app.aThousands = QStringLiteral(",");
-        app.aDecimal = QStringLiteral(".");
-        app.aCurrency = QStringLiteral("$");
         Globals::CurrentNumberSystem = 10;
     }
     void TearDown() override { Globals::CurrentNumberSystem = 10; }
@@ -70,15 +67,12 @@ TEST_F(GlobalsTest, BgValCleansDisplayText)
 
 TEST_F(GlobalsTest, BgValWithOtherSymbols)
 {
-    App& app = App::instance();
-    app.aThousands = QStringLiteral(".");
-    app.aDecimal = QStringLiteral(",");
-    app.aCurrency = QStringLiteral("€");
+    window.symbols = {QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
     window.display = QStringLiteral("1.234,50");
     EXPECT_EQ(val(QString()), "1234.5");
     EXPECT_EQ(val(QStringLiteral("€12")), "12");
     EXPECT_EQ(val(QStringLiteral("3.14")), "314");
-    app.aThousands = QStringLiteral(",");
+    window.symbols.grouping = QStringLiteral(",");
     EXPECT_EQ(val(QStringLiteral("1,5")), "15");   // grouping equal to the point swallows it
 }
 
@@ -118,6 +112,8 @@ TEST_F(GlobalsTest, TapeRowsCarryColourTags)
     EXPECT_EQ(tapeRows(QStringLiteral("a\r\nb\rc"), QString()), (QStringList{"<RC0>a", "<RC0>b", "<RC0>c"}));
     EXPECT_EQ(tapeRows(QString::fromUtf8("Nul\0Name\tx\x1b\x7f\xc2\x85", 14), QStringLiteral("Blue")),
               QStringList{QStringLiteral("<RC2>Nul Name x   ")});
+    EXPECT_EQ(tapeRows(QString::fromUtf8("a\u2028b\u2029c\u00a0d"), QString()),
+              QStringList{QString::fromUtf8("<RC0>a b c\u00a0d")});
 }
 
 TEST_F(GlobalsTest, TapeAppendsToTheWindow)
@@ -183,6 +179,6 @@ TEST(Csv, ALoanRecordRoundTrips)
 
 TEST(Globals, SmallHelpers)
 {
-    EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
+    EXPECT_EQ(Globals::ZQ_Version(true), App::ShortVersion());
     EXPECT_EQ(Globals::ZQ_Version(false), Globals::ZQ_Version(true));
 }

@@ -190,6 +190,19 @@ TEST(WindowVerify, EveryUseStartsFreshAndCreationClearsOkay)
     EXPECT_FALSE(Globals::Okay);
 }
 
+// The answer is the dialog's own: a notice that opens while the question is
+// up (and clears Globals::Okay as it is made) does not turn an OK into a No.
+TEST(WindowVerify, ANoticeShownDuringTheQuestionKeepsItsAnswer)
+{
+    auto& service = ScriptedDialogService::installNew();
+    service.dialogHandlers.push_back([](QDialog& d) {
+        QTest::mouseClick(pairButton(d, true), Qt::LeftButton);
+        Window_Acknowledge::Show(QStringLiteral("Success!"), QStringLiteral("Done."));
+    });
+    EXPECT_TRUE(Window_Verify::Ask(QStringLiteral("Clear Tape"), QStringLiteral("Sure?")));
+    EXPECT_EQ(service.dialogsShown, QStringList({"Clear Tape", "Success!"}));
+}
+
 TEST(WindowVerify, OpensOverTheActiveWindow)
 {
     QWidget main;

@@ -127,6 +127,35 @@ TEST(GeometryCalculation, AnOverflowIsNoResult)
     EXPECT_EQ(calculate(3, {System::Standard, {inf, 1, 1}, {0, 0, 0}, 0}).kind, Outcome::Kind::NotFinite);
 }
 
+// Only the result has to fit in a double: in inches or millimetres the
+// product of these inputs is far beyond one.
+TEST(GeometryCalculation, AResultThatFitsIsShownWhateverItsBaseUnitsHold)
+{
+    struct Case {
+        int dimensions;
+        System system;
+        QList<double> inputs;
+        int row;
+        double expected;
+    };
+    const Case cases[] = {
+        {3, System::Standard, {1e100, 1e100, 1e100}, 3, 1e300},   // 2.5e314 cubic inches
+        {3, System::Metric, {1e100, 1e100, 1e100}, 3, 1e300},     // 1e318 cubic millimetres
+        {2, System::Standard, {1e200, 1e100}, 3, 1e300},          // 4e309 square inches
+        {2, System::Standard, {-1e200, 1e100}, 3, -1e300},        // with its sign
+        {2, System::Standard, {1.7e308, 1}, 3, 1.7e308},          // near the largest double
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const QList<int> rows(c.inputs.size(), c.row);
+        const Outcome out = calculate(c.dimensions, {c.system, c.inputs, rows, c.row});
+        ASSERT_EQ(out.kind, Outcome::Kind::Value);
+        EXPECT_DOUBLE_EQ(out.value, c.expected);
+    }
+    // The same inputs in a smaller unit are beyond a double.
+    EXPECT_EQ(calculate(3, {System::Standard, {1e100, 1e100, 1e100}, {3, 3, 3}, 2}).kind, Outcome::Kind::NotFinite);
+}
+
 TEST(GeometryTape, AreaAndVolumeBlocks)
 {
     EXPECT_EQ(tapeBlock(areaKind(), System::Standard, {"12", "3"}, {1, 2}, "108", 1),

@@ -19,18 +19,16 @@ TEST_F(GeometryWindowTest, FirstAreaOpeningOnAnEmptyStoreShowsStandardInchesAndW
 
     EXPECT_EQ(w->windowTitle(), "Area Calculator");
     EXPECT_EQ(w->size(), QSize(389, 258));
-    EXPECT_TRUE(w->RadioButton1->isChecked());
-    EXPECT_FALSE(w->RadioButton2->isChecked());
-    EXPECT_EQ(w->PopupMenu1->currentText(), "Inches");
-    EXPECT_EQ(w->PopupMenu2->currentText(), "Inches");
-    EXPECT_EQ(w->PopupMenu3->currentText(), "Sq.Inches");
-    EXPECT_EQ(w->PopupMenu4, nullptr);
-    EXPECT_EQ(w->TextField_Length->text(), "");
-    EXPECT_EQ(w->TextField_Width->text(), "");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
-    EXPECT_TRUE(w->isOpen);
-    EXPECT_FALSE(w->SilentCalculate);
-    EXPECT_EQ(QApplication::focusWidget(), w->TextField_Length);
+    EXPECT_TRUE(radio(w, "RadioButton1")->isChecked());
+    EXPECT_FALSE(radio(w, "RadioButton2")->isChecked());
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), "Inches");
+    EXPECT_EQ(menu(w, "PopupMenu2")->currentText(), "Inches");
+    EXPECT_EQ(menu(w, "PopupMenu3")->currentText(), "Sq.Inches");
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("PopupMenu4")), nullptr);
+    EXPECT_EQ(field(w, "TextField_Length")->text(), "");
+    EXPECT_EQ(field(w, "TextField_Width")->text(), "");
+    EXPECT_EQ(result(w), "");
+    EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_Length"));
 
     EXPECT_EQ(allPrefs(), before);
     EXPECT_TRUE(newTapeRows().isEmpty());
@@ -45,14 +43,14 @@ TEST_F(GeometryWindowTest, FirstVolumeOpeningShowsFourMenusAndTheExample)
 
     EXPECT_EQ(w->windowTitle(), "Volume Calculator");
     EXPECT_EQ(w->size(), QSize(389, 282));
-    EXPECT_EQ(w->PopupMenu1->currentText(), "Inches");
-    EXPECT_EQ(w->PopupMenu2->currentText(), "Inches");
-    EXPECT_EQ(w->PopupMenu3->currentText(), "Inches");
-    EXPECT_EQ(w->PopupMenu4->currentText(), "Cu.Inches");
-    EXPECT_EQ(w->TextField_Depth->text(), "");
-    EXPECT_EQ(w->Label8->text(), "Abacor Volume Calculator");
-    EXPECT_TRUE(w->Label11->text().startsWith("-Example-\nA 10' x 10' x 4\" area"));
-    EXPECT_EQ(QApplication::focusWidget(), w->TextField_Length);
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), "Inches");
+    EXPECT_EQ(menu(w, "PopupMenu2")->currentText(), "Inches");
+    EXPECT_EQ(menu(w, "PopupMenu3")->currentText(), "Inches");
+    EXPECT_EQ(menu(w, "PopupMenu4")->currentText(), "Cu.Inches");
+    EXPECT_EQ(field(w, "TextField_Depth")->text(), "");
+    EXPECT_EQ(control<QLabel>(w, "Label8")->text(), "Abacor Volume Calculator");
+    EXPECT_TRUE(control<QLabel>(w, "Label11")->text().startsWith("-Example-\nA 10' x 10' x 4\" area"));
+    EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_Length"));
     EXPECT_EQ(allPrefs(), before);
     EXPECT_TRUE(newTapeRows().isEmpty());
 }
@@ -61,20 +59,20 @@ TEST_F(GeometryWindowTest, ControlsLieAtTheirDesignedPlaces)
 {
     Window_Volume* w = openVolume();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ZQ_Group1->geometry(), QRect(20, 65, 200, 25));
-    EXPECT_EQ(w->RadioButton1->mapTo(w, QPoint(0, 0)), QPoint(28, 67));
-    EXPECT_EQ(w->RadioButton2->mapTo(w, QPoint(0, 0)), QPoint(127, 67));
-    EXPECT_EQ(w->TextField_Depth->geometry(), QRect(100, 162, 130, 22));
-    EXPECT_EQ(w->PopupMenu3->geometry(), QRect(242, 162, 127, 22));
-    EXPECT_EQ(w->ZQ_Label_Result->geometry(), QRect(100, 203, 130, 22));
-    EXPECT_EQ(w->PushButton_Calculate->geometry(), QRect(197, 250, 80, 22));
-    EXPECT_EQ(w->PushButton_Clear->geometry(), QRect(319, 65, 50, 22));
+    EXPECT_EQ(control<ZQ_Group>(w, "ZQ_Group1")->geometry(), QRect(20, 65, 200, 25));
+    EXPECT_EQ(radio(w, "RadioButton1")->mapTo(w, QPoint(0, 0)), QPoint(28, 67));
+    EXPECT_EQ(radio(w, "RadioButton2")->mapTo(w, QPoint(0, 0)), QPoint(127, 67));
+    EXPECT_EQ(field(w, "TextField_Depth")->geometry(), QRect(100, 162, 130, 22));
+    EXPECT_EQ(menu(w, "PopupMenu3")->geometry(), QRect(242, 162, 127, 22));
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_Result")->geometry(), QRect(100, 203, 130, 22));
+    EXPECT_EQ(button(w, "PushButton_Calculate")->geometry(), QRect(197, 250, 80, 22));
+    EXPECT_EQ(button(w, "PushButton_Clear")->geometry(), QRect(319, 65, 50, 22));
 
     // Widening stretches only the header.
     w->resize(600, 282);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Canvas_Header->geometry(), QRect(0, 0, 600, 48));
-    EXPECT_EQ(w->PushButton_Close->geometry(), QRect(289, 250, 80, 22));
+    EXPECT_EQ(control<HeaderBand>(w, "Canvas_Header")->geometry(), QRect(0, 0, 600, 48));
+    EXPECT_EQ(button(w, "PushButton_Close")->geometry(), QRect(289, 250, 80, 22));
 }
 
 TEST_F(GeometryWindowTest, AreaOfTwelveFeetByThreeYardsInSquareFeet)
@@ -83,7 +81,7 @@ TEST_F(GeometryWindowTest, AreaOfTwelveFeetByThreeYardsInSquareFeet)
     ASSERT_NE(w, nullptr);
     calculate(w, {{"12", "Feet"}, {"3", "Yards"}}, "Sq.Feet");
 
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "108");
+    EXPECT_EQ(result(w), "108");
     EXPECT_EQ(newTapeRows(), (QStringList{"<RC2><B>Area Calculation...</B>", "<RC0><B>Length: </B>12 ft",
                                           "<RC0><B>Width: </B>3 yd", "<RC0><B>Result: </B>108 sq.ft", ""}));
     EXPECT_EQ(pref("AreaLength"), "12");
@@ -99,16 +97,16 @@ TEST_F(GeometryWindowTest, VolumeOfTenFeetByTenFeetByFourInchesInCubicYards)
 {
     Window_Volume* w = openVolume();
     ASSERT_NE(w, nullptr);
-    type(w->TextField_Length, "10");
-    choose(w->PopupMenu1, "Feet");
-    type(w->TextField_Width, "10");
-    choose(w->PopupMenu2, "Feet");
-    choose(w->PopupMenu4, "Cu.Yards");
+    type(field(w, "TextField_Length"), "10");
+    choose(menu(w, "PopupMenu1"), "Feet");
+    type(field(w, "TextField_Width"), "10");
+    choose(menu(w, "PopupMenu2"), "Feet");
+    choose(menu(w, "PopupMenu4"), "Cu.Yards");
     // Return presses Calculate.
-    type(w->TextField_Depth, "4", false);
-    QTest::keyClick(w->TextField_Depth, Qt::Key_Return);
+    type(field(w, "TextField_Depth"), "4", false);
+    QTest::keyClick(field(w, "TextField_Depth"), Qt::Key_Return);
 
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "1.2346");
+    EXPECT_EQ(result(w), "1.2346");
     EXPECT_EQ(newTapeRows(),
               (QStringList{"<RC2><B>Volume Calculation...</B>", "<RC0><B>Length: </B>10 ft", "<RC0><B>Width: </B>10 ft",
                            "<RC0><B>Depth: </B>4 in", "<RC0><B>Result: </B>1.2346 cu.yd", ""}));
@@ -142,12 +140,12 @@ TEST_F(GeometryWindowTest, ResultsAcrossUnits)
         SCOPED_TRACE(c.shown);
         GeometryWindow* w = c.volume ? static_cast<GeometryWindow*>(openVolume()) : openArea();
         ASSERT_NE(w, nullptr);
-        click(c.metric ? w->RadioButton2 : w->RadioButton1);
+        click(c.metric ? radio(w, "RadioButton2") : radio(w, "RadioButton1"));
         QList<Input> inputs;
         for (int i = 0; i < c.inputs.size(); ++i)
             inputs.append({c.inputs.at(i), c.units.at(i)});
         calculate(w, inputs, c.resultUnit);
-        EXPECT_EQ(w->ZQ_Label_Result->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(result(w), QString::fromUtf8(c.shown));
         const QStringList rows = newTapeRows();
         ASSERT_GE(rows.size(), 2);
         EXPECT_EQ(rows.at(rows.size() - 2), "<RC0><B>Result: </B>" + QString::fromUtf8(c.shown) + c.suffix);
@@ -167,17 +165,16 @@ TEST_F(GeometryWindowTest, OpeningRestoresTheStoredSettingsAndRecalculatesSilent
     const Prefs before = allPrefs();
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->PopupMenu1->currentText(), "Feet");
-    EXPECT_EQ(w->PopupMenu3->currentText(), "Sq.Feet");
-    EXPECT_EQ(w->TextField_Length->text(), "12");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "120");
-    EXPECT_EQ(w->TextField_Length->selectedText(), "12");
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), "Feet");
+    EXPECT_EQ(menu(w, "PopupMenu3")->currentText(), "Sq.Feet");
+    EXPECT_EQ(field(w, "TextField_Length")->text(), "12");
+    EXPECT_EQ(result(w), "120");
+    EXPECT_EQ(field(w, "TextField_Length")->selectedText(), "12");
     EXPECT_TRUE(newTapeRows().isEmpty());
     EXPECT_EQ(allPrefs(), before);
-    EXPECT_FALSE(w->SilentCalculate);
 
     // The next click writes the block.
-    click(w->PushButton_Calculate);
+    click(button(w, "PushButton_Calculate"));
     EXPECT_EQ(newTapeRows().size(), 5);
 }
 
@@ -193,7 +190,7 @@ TEST_F(GeometryWindowTest, OpeningTheVolumeWindowRestoresItsResult)
     const Prefs before = allPrefs();
     Window_Volume* w = openVolume();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "1.2346");
+    EXPECT_EQ(result(w), "1.2346");
     EXPECT_TRUE(newTapeRows().isEmpty());
     EXPECT_EQ(allPrefs(), before);
 }
@@ -221,8 +218,8 @@ TEST_F(GeometryWindowTest, StoredRowsAndSystems)
         const Prefs before = allPrefs();
         Window_Area* w = openArea();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->PopupMenu1->currentText(), QString::fromLatin1(c.lengthShown));
-        EXPECT_EQ(w->PopupMenu3->currentText(), QString::fromLatin1(c.resultShown));
+        EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), QString::fromLatin1(c.lengthShown));
+        EXPECT_EQ(menu(w, "PopupMenu3")->currentText(), QString::fromLatin1(c.resultShown));
         EXPECT_EQ(allPrefs(), before);
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -236,13 +233,13 @@ TEST_F(GeometryWindowTest, AMenuWithoutARowCalculatesWithoutAFactorAndGetsRowZer
     setPref("AreaWidth", "3");
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->PopupMenu1->currentIndex(), -1);
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "6");
-    click(w->PushButton_Calculate);
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentIndex(), -1);
+    EXPECT_EQ(result(w), "6");
+    click(button(w, "PushButton_Calculate"));
     EXPECT_EQ(newTapeRows().at(1), "<RC0><B>Length: </B>2");
 
-    click(w->RadioButton2);
-    EXPECT_EQ(w->PopupMenu1->currentText(), "Millimeters");
+    click(radio(w, "RadioButton2"));
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), "Millimeters");
     EXPECT_EQ(pref("AreaLengthList"), "0");
 }
 
@@ -251,29 +248,32 @@ TEST_F(GeometryWindowTest, SwitchingTheSystemKeepsRowsStoresAtOnceAndRecalculate
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
     calculate(w, {{"3", "Feet"}, {"1", "Yards"}}, "Sq.Inches");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "1,296");
+    EXPECT_EQ(result(w), "1,296");
     const int rows = newTapeRows().size();
 
-    click(w->RadioButton2);
-    EXPECT_EQ(w->PopupMenu1->currentText(), "Centimeters");
-    EXPECT_EQ(w->PopupMenu2->currentText(), "Meters");
-    EXPECT_EQ(w->PopupMenu3->currentText(), "Sq.Millimeters");
+    click(radio(w, "RadioButton2"));
+    EXPECT_EQ(menu(w, "PopupMenu1")->currentText(), "Centimeters");
+    EXPECT_EQ(menu(w, "PopupMenu2")->currentText(), "Meters");
+    EXPECT_EQ(menu(w, "PopupMenu3")->currentText(), "Sq.Millimeters");
     EXPECT_EQ(pref("AreaStandard"), "False");
     EXPECT_EQ(pref("AreaLengthList"), "1");
     // The numbers stay; only their units change: 30 mm x 1000 mm.
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "30,000");
+    EXPECT_EQ(result(w), "30,000");
     EXPECT_EQ(newTapeRows().size(), rows);
-    EXPECT_FALSE(w->SilentCalculate);
 
-    click(w->RadioButton1);
-    EXPECT_EQ(rowsOf(w->PopupMenu2), (QStringList{"Inches", "Feet", "Yards", "Miles"}));
-    EXPECT_EQ(w->PopupMenu2->currentText(), "Yards");
+    click(radio(w, "RadioButton1"));
+    EXPECT_EQ(rowsOf(menu(w, "PopupMenu2")), (QStringList{"Inches", "Feet", "Yards", "Miles"}));
+    EXPECT_EQ(menu(w, "PopupMenu2")->currentText(), "Yards");
     EXPECT_EQ(pref("AreaStandard"), "True");
 
-    // Another unit leaves the result until the next calculation.
-    choose(w->PopupMenu3, "Sq.Feet");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "1,296");
+    // Another unit leaves the result until the next calculation, which is
+    // the user's again and writes its block.
+    choose(menu(w, "PopupMenu3"), "Sq.Feet");
+    EXPECT_EQ(result(w), "1,296");
     EXPECT_EQ(pref("AreaResultList"), "1");
+    click(button(w, "PushButton_Calculate"));
+    EXPECT_EQ(result(w), "9");
+    EXPECT_EQ(newTapeRows().size(), rows + 5);
 }
 
 TEST_F(GeometryWindowTest, AZeroInputTakesTheFocusAndCalculatesNothing)
@@ -281,7 +281,7 @@ TEST_F(GeometryWindowTest, AZeroInputTakesTheFocusAndCalculatesNothing)
     Window_Volume* w = openVolume();
     ASSERT_NE(w, nullptr);
     calculate(w, {{"2"}, {"3"}, {"4"}});
-    ASSERT_EQ(w->ZQ_Label_Result->Text(), "24");
+    ASSERT_EQ(result(w), "24");
     const int rows = newTapeRows().size();
 
     struct Case {
@@ -291,10 +291,10 @@ TEST_F(GeometryWindowTest, AZeroInputTakesTheFocusAndCalculatesNothing)
     for (const Case& c : {Case{"abc", "3", "4", 0}, Case{"2", "0", "4", 1}, Case{"2", "3", "", 2}}) {
         calculate(w, {{c.length}, {c.width}, {c.depth}});
         QCoreApplication::processEvents();
-        QLineEdit* field = w->inputFields().at(c.focused);
+        QLineEdit* field = inputFields(w).at(c.focused);
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_EQ(field->selectedText(), field->text());
-        EXPECT_EQ(w->ZQ_Label_Result->Text(), "24");
+        EXPECT_EQ(result(w), "24");
         EXPECT_EQ(newTapeRows().size(), rows);
         EXPECT_EQ(pref("VolumeLength"), c.focused == 0 ? "" : "2");
         EXPECT_EQ(pref("VolumeWidth"), c.focused == 1 ? "" : "3");
@@ -308,17 +308,17 @@ TEST_F(GeometryWindowTest, ClearSetsTheInputsToZeroAndStoresThem)
     calculate(w, {{"5"}, {"6"}});
     const int rows = newTapeRows().size();
 
-    click(w->PushButton_Clear);
-    EXPECT_EQ(w->TextField_Length->text(), "0");
-    EXPECT_EQ(w->TextField_Width->text(), "0");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "");
+    click(button(w, "PushButton_Clear"));
+    EXPECT_EQ(field(w, "TextField_Length")->text(), "0");
+    EXPECT_EQ(field(w, "TextField_Width")->text(), "0");
+    EXPECT_EQ(result(w), "");
     EXPECT_EQ(pref("AreaLength"), "0");
     EXPECT_EQ(pref("AreaWidth"), "0");
-    EXPECT_EQ(QApplication::focusWidget(), w->TextField_Length);
+    EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_Length"));
     EXPECT_EQ(newTapeRows().size(), rows);
 
-    click(w->PushButton_Calculate);
-    EXPECT_EQ(QApplication::focusWidget(), w->TextField_Length);
+    click(button(w, "PushButton_Calculate"));
+    EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_Length"));
     EXPECT_EQ(newTapeRows().size(), rows);
 }
 
@@ -327,20 +327,20 @@ TEST_F(GeometryWindowTest, CloseAndEscapeEndTheWindowAndTheNextOpeningRestoresIt
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
     calculate(w, {{"7"}, {"8"}});
-    type(w->TextField_Length, "9");   // not calculated: not stored
+    type(field(w, "TextField_Length"), "9");   // not calculated: not stored
     const Prefs before = allPrefs();
     QPointer<Window_Area> first(w);
-    click(w->PushButton_Close);
+    click(button(w, "PushButton_Close"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(allPrefs(), before);
 
     w = openArea();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->TextField_Length->text(), "7");
-    EXPECT_EQ(w->ZQ_Label_Result->Text(), "56");
+    EXPECT_EQ(field(w, "TextField_Length")->text(), "7");
+    EXPECT_EQ(result(w), "56");
 
-    QTest::keyClick(w->TextField_Length, Qt::Key_Escape);
+    QTest::keyClick(field(w, "TextField_Length"), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Area::existing(), nullptr);
 }
@@ -349,11 +349,11 @@ TEST_F(GeometryWindowTest, ASecondPressShowsTheSameWindowAsItIs)
 {
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
-    type(w->TextField_Length, "42", false);
+    type(field(w, "TextField_Length"), "42", false);
     w->showMinimized();
     EXPECT_EQ(openArea(), w);
     EXPECT_FALSE(w->isMinimized());
-    EXPECT_EQ(w->TextField_Length->text(), "42");
+    EXPECT_EQ(field(w, "TextField_Length")->text(), "42");
 }
 
 TEST_F(GeometryWindowTest, AWindowFloatsWhenItOpensWhileTheMainWindowFloats)
@@ -395,21 +395,29 @@ public:
     void messageBox(const QString& text) override { throw std::runtime_error(text.toStdString()); }
 };
 
+// A change of system recalculates silently.  When that calculation ends in
+// an exception (storing the length fails, and the message box throws), the
+// next Calculate is still the user's and writes its block.
 TEST_F(GeometryWindowTest, ACalculationThatThrowsStillEndsItsSilentRun)
 {
     Window_Area* w = openArea();
     ASSERT_NE(w, nullptr);
-    type(w->TextField_Length, "2");
-    type(w->TextField_Width, "3");
+    type(field(w, "TextField_Length"), "2");
+    type(field(w, "TextField_Width"), "3");
     DialogService::install(std::make_unique<ThrowingDialogs>());
-    ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Prefs")));
+    Database& db = App::instance().DB;
+    for (const char* change : {"INSERT", "UPDATE"})
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER no_length_%1 BEFORE %1 ON Prefs WHEN NEW.Key = "
+                                           "'AREALENGTH' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(QLatin1String(change))));
+    const int rows = newTapeRows().size();
+    click(radio(w, "RadioButton2"));
+    EXPECT_EQ(pref("AreaStandard"), "False");
+    EXPECT_EQ(newTapeRows().size(), rows);
 
-    w->SilentCalculate = true;
-    EXPECT_THROW(w->PushButton_Calculate->click(), std::runtime_error);
-    EXPECT_FALSE(w->SilentCalculate);
-
-    ASSERT_TRUE(App::instance().DB.exec(QString::fromLatin1(App::kPrefsTableSql)));
+    for (const char* change : {"INSERT", "UPDATE"})
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TRIGGER no_length_%1").arg(QLatin1String(change))));
     dialogs = &RecordingDialogService::installNew();
-    click(w->PushButton_Calculate);
-    EXPECT_EQ(newTapeRows().size(), 5);
+    click(button(w, "PushButton_Calculate"));
+    EXPECT_EQ(newTapeRows().size(), rows + 5);
 }

@@ -53,14 +53,13 @@ protected:
         for (QWidget* w :
              {static_cast<QWidget*>(Window_Area::existing()), static_cast<QWidget*>(Window_Volume::existing())})
             delete w;
-        setSymbols(".", ",");
         WindowTest::TearDown();
     }
 
     static void setSymbols(const char* decimal, const char* grouping)
     {
-        App::instance().aDecimal = QString::fromUtf8(decimal);
-        App::instance().aThousands = QString::fromUtf8(grouping);
+        MainWindowTestEnv::setSymbols(
+            {QString::fromUtf8(decimal), QString::fromUtf8(grouping), MainWindowTestEnv::symbols().currency});
     }
 
     // Every row of the preference table, in row order.
@@ -106,13 +105,17 @@ protected:
             QTest::keyClick(field, Qt::Key_Tab);
     }
 
-    // Picks the row showing `unit` in a unit menu.
+    // Picks the row showing `unit` in a unit menu with the keys: Home, then
+    // Down to the row.
     static void choose(QComboBox* menu, const char* unit)
     {
         const int row = menu->findText(QString::fromLatin1(unit));
         ASSERT_GE(row, 0) << unit;
         menu->setFocus(Qt::MouseFocusReason);
-        menu->setCurrentIndex(row);
+        QTest::keyClick(menu, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->currentIndex(), row) << unit;
     }
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -126,14 +129,40 @@ protected:
     static void calculate(GeometryWindow* w, const QList<Input>& inputs, const char* resultUnit = nullptr)
     {
         for (int i = 0; i < inputs.size(); ++i) {
-            type(w->inputFields().at(i), inputs.at(i).text);
+            type(inputFields(w).at(i), inputs.at(i).text);
             if (inputs.at(i).unit)
-                choose(w->inputMenus().at(i), inputs.at(i).unit);
+                choose(inputMenus(w).at(i), inputs.at(i).unit);
         }
         if (resultUnit)
-            choose(w->resultMenu(), resultUnit);
-        click(w->PushButton_Calculate);
+            choose(resultMenu(w), resultUnit);
+        click(button(w, "PushButton_Calculate"));
     }
+
+    // The window's controls by their names.
+    static QLineEdit* field(QWidget* w, const char* name) { return control<QLineEdit>(w, name); }
+    static QComboBox* menu(QWidget* w, const char* name) { return control<QComboBox>(w, name); }
+    static QPushButton* button(QWidget* w, const char* name) { return control<QPushButton>(w, name); }
+    static QRadioButton* radio(QWidget* w, const char* name) { return control<QRadioButton>(w, name); }
+    static QString result(QWidget* w) { return control<ZQ_Label>(w, "ZQ_Label_Result")->Text(); }
+
+    // The volume window has a third input, the depth, whose unit menu is
+    // PopupMenu3; its result's menu is PopupMenu4.
+    static bool isVolume(QWidget* w) { return qobject_cast<Window_Volume*>(w) != nullptr; }
+    static QList<QLineEdit*> inputFields(QWidget* w)
+    {
+        QList<QLineEdit*> fields{field(w, "TextField_Length"), field(w, "TextField_Width")};
+        if (isVolume(w))
+            fields << field(w, "TextField_Depth");
+        return fields;
+    }
+    static QList<QComboBox*> inputMenus(QWidget* w)
+    {
+        QList<QComboBox*> menus{menu(w, "PopupMenu1"), menu(w, "PopupMenu2")};
+        if (isVolume(w))
+            menus << menu(w, "PopupMenu3");
+        return menus;
+    }
+    static QComboBox* resultMenu(QWidget* w) { return menu(w, isVolume(w) ? "PopupMenu4" : "PopupMenu3"); }
 
     static QStringList rowsOf(QComboBox* menu)
     {

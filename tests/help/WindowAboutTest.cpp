@@ -15,6 +15,7 @@
 #include "ScriptedDialogService.h"
 
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <QTest>
 
 namespace {
+
+using WindowTestKit::control;
 
 class WindowAbout : public ::testing::Test {
 protected:
@@ -48,17 +51,17 @@ TEST_F(WindowAbout, ShowsTheVersionAndTheLinks)
         seen = true;
         EXPECT_EQ(about.size(), QSize(368, 222));
         EXPECT_EQ(about.minimumSize(), about.maximumSize());
-        EXPECT_EQ(about.Label_Version->text(), QStringLiteral("Version 4.2.0"));
-        EXPECT_EQ(about.Label7->text(), QStringLiteral("Abacor"));
-        EXPECT_EQ(about.LinkLabel2->URL, QStringLiteral(ABACOR_WEBSITE_URL));
-        EXPECT_EQ(about.LinkLabel3->URL, QStringLiteral(ABACOR_FAQ_URL));
-        EXPECT_TRUE(about.LinkLabel1->URL.isEmpty());
+        EXPECT_EQ(control<QLabel>(&about, "Label_Version")->text(), QStringLiteral("Version ") + App::ShortVersion());
+        EXPECT_EQ(control<QLabel>(&about, "Label7")->text(), QStringLiteral("Abacor"));
+        EXPECT_EQ(control<LinkLabel>(&about, "LinkLabel2")->URL, QStringLiteral(ABACOR_WEBSITE_URL));
+        EXPECT_EQ(control<LinkLabel>(&about, "LinkLabel3")->URL, QStringLiteral(ABACOR_FAQ_URL));
+        EXPECT_TRUE(control<LinkLabel>(&about, "LinkLabel1")->URL.isEmpty());
         EXPECT_TRUE(about.windowFlags().testFlag(Qt::CustomizeWindowHint));
         EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         WindowTestKit::screenshot(&about, QStringLiteral("help_about"));
 
-        QTest::mouseClick(about.LinkLabel3, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(about.PushButton1, Qt::LeftButton);
+        QTest::mouseClick(control<LinkLabel>(&about, "LinkLabel3"), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(control<QPushButton>(&about, "PushButton1"), Qt::LeftButton);
         EXPECT_FALSE(about.isVisible());
     });
     Window_About::ShowModal();
@@ -82,10 +85,10 @@ TEST_F(WindowAbout, ReturnAndEscapeCloseIt)
 
 TEST_F(WindowAbout, ClosingEndsTheBoxAndTheNextOneIsNew)
 {
-    QPointer<Window_About> first = Window_About::instance();
+    QPointer<Window_About> first = &Window_About::instance();
     Window_About::ShowModal();
     EXPECT_TRUE(first.isNull());
-    EXPECT_NE(Window_About::instance(), nullptr);
+    EXPECT_NE(&Window_About::instance(), first.data());
     Window_About::ShowModal();
 }
 
@@ -138,7 +141,7 @@ TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)
         dialogs.dialogHandlers.push_back([&](QDialog& d) {
             auto& about = static_cast<Window_About&>(d);
             for (int press = 0; press < 2; ++press) {
-                QTest::mouseClick(about.LinkLabel1, Qt::LeftButton, {}, QPoint(20, 10));
+                QTest::mouseClick(control<LinkLabel>(&about, "LinkLabel1"), Qt::LeftButton, {}, QPoint(20, 10));
                 EXPECT_TRUE(about.isVisible());
             }
             stillOpen = about.isVisible();
@@ -149,7 +152,7 @@ TEST_F(WindowAbout, CheckForUpdateStoresTheDateRunsTheCheckAndKeepsTheBoxOpen)
                 EXPECT_EQ(App::instance().GetPrefs(QStringLiteral("UpdateLastChecked"), QString()),
                           QStringLiteral("2026-03-09"));
                 if (auto* update = qobject_cast<Window_UpdateAvailable*>(&d))
-                    shownVersion = update->Label_AvailableVersion->text();
+                    shownVersion = control<QLabel>(update, "Label_AvailableVersion")->text();
                 d.accept();
             });
         }

@@ -64,6 +64,22 @@ bool sameIcon(const QIcon& icon, const QPixmap& picture)
     return icon.pixmap(QSize(16, 16)).toImage() == QIcon(picture).pixmap(QSize(16, 16)).toImage();
 }
 
+// The window's controls by their names.
+HelpTree* topicTree(const Window_Help* w) { return control<HelpTree>(w, "treeVIEW1"); }
+HelpViewer* pageView(const Window_Help* w) { return control<HelpViewer>(w, "HTMLViewer1"); }
+QSplitter* splitter(const Window_Help* w) { return control<QSplitter>(w, "GraffitiSplitter1"); }
+
+// The help folder the program finds, and the address of a topic's page in it.
+QString helpFolder() { return HelpLocation::helpFolder(); }
+QUrl page(const QString& key) { return HelpLocation::pageUrl(helpFolder(), key); }
+
+// The colour in the middle of the bar between tree and page view.
+QColor barColour(const Window_Help* w)
+{
+    QSplitterHandle* bar = splitter(w)->handle(1);
+    return bar->grab().toImage().pixelColor(bar->width() / 2, bar->height() / 2);
+}
+
 class WindowHelp : public ::testing::Test {
 protected:
     void SetUp() override { HelpLocation::setExecutableDirForTesting(kProgramDir); }
@@ -75,7 +91,7 @@ protected:
 
     Window_Help* open()
     {
-        Window_Help* w = Window_Help::instance();
+        Window_Help* w = &Window_Help::instance();
         w->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
@@ -86,8 +102,19 @@ protected:
     {
         const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        tree->scrollToItem(found.first());
         const QRect r = tree->visualItemRect(found.first());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Clicks the arrow in front of the node with `key`, which opens or
+    // closes it.
+    static void clickArrow(HelpTree* tree, const QString& key)
+    {
+        tree->scrollToItem(tree->node(key));
+        const QRect r = tree->visualItemRect(tree->node(key));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(r.left() - tree->indentation() / 2, r.center().y()));
     }
 };
 
@@ -96,9 +123,9 @@ TEST_F(WindowHelp, ShippedHelpOpensWithTheRootExpandedAndRowOneSelected)
     Window_Help* w = open();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Abacor Help"));
     EXPECT_EQ(w->size(), QSize(800, 500));
-    EXPECT_EQ(w->helpFolder(), QDir::cleanPath(kProgramDir + QStringLiteral("/help")));
+    EXPECT_EQ(helpFolder(), QDir::cleanPath(kProgramDir + QStringLiteral("/help")));
 
-    HelpTree* tree = w->treeVIEW1;
+    HelpTree* tree = topicTree(w);
     const QStringList rows = tree->shownCaptions();
     ASSERT_GT(rows.size(), 10);
     EXPECT_EQ(rows.first(), QStringLiteral("Abacor Help"));
@@ -109,8 +136,8 @@ TEST_F(WindowHelp, ShippedHelpOpensWithTheRootExpandedAndRowOneSelected)
     EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("Root"))->icon(0), HelpPictures::openBook(2.0)));
 
     // The start page is index.html without an anchor.
-    EXPECT_EQ(w->HTMLViewer1->lastLoaded(), HelpLocation::pageUrl(w->helpFolder()));
-    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("adding machine")));
+    EXPECT_EQ(pageView(w)->lastLoaded(), page(QString()));
+    EXPECT_TRUE(pageView(w)->toPlainText().contains(QStringLiteral("adding machine")));
 }
 
 TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
@@ -121,37 +148,38 @@ TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QCoreApplication::processEvents();
 
-    HelpTree* tree = w->treeVIEW1;
+    HelpTree* tree = topicTree(w);
     EXPECT_TRUE(tree->node(QStringLiteral("MenuButtons"))->isExpanded());
     EXPECT_TRUE(tree->node(QStringLiteral("Help"))->isExpanded());
-    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(tree->ListIndex(), 10);
     EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(10)), QStringLiteral("KeyboardEquivalents"));
 
-    const QUrl loaded = w->HTMLViewer1->lastLoaded();
+    const QUrl loaded = pageView(w)->lastLoaded();
     EXPECT_EQ(loaded.fragment(), QStringLiteral("KeyboardEquivalents"));
-    EXPECT_EQ(loaded.toLocalFile(), w->helpFolder() + QStringLiteral("/index.html"));
-    EXPECT_GT(w->HTMLViewer1->verticalScrollBar()->value(), 0) << "the view scrolled to the anchor";
+    EXPECT_EQ(loaded.toLocalFile(), helpFolder() + QStringLiteral("/index.html"));
+    EXPECT_GT(pageView(w)->verticalScrollBar()->value(), 0) << "the view scrolled to the anchor";
 
     EXPECT_FALSE(WindowTestKit::screenshot(w, QStringLiteral("help_keyboard_equivalents")).isEmpty());
 
     // Again, with the window open and another book opened meanwhile.
-    tree->ExpandNode(QStringLiteral("Tape"));
-    tree->setListIndex(2);
+    clickArrow(tree, QStringLiteral("Tape"));
+    clickRow(tree, QStringLiteral("Welcome to Abacor"));
+    ASSERT_EQ(tree->ListIndex(), 1);
     Window_Help::showKeyboardEquivalents();
     EXPECT_EQ(Window_Help::existing(), w);
-    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(tree->ListIndex(), 10);
     EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(10)), QStringLiteral("KeyboardEquivalents"));
 }
 
 TEST_F(WindowHelp, KeyboardEquivalentsActionOpensARootTheUserClosed)
 {
     Window_Help* w = open();
-    HelpTree* tree = w->treeVIEW1;
-    tree->collapseItem(tree->node(QStringLiteral("Root")));
+    HelpTree* tree = topicTree(w);
+    clickArrow(tree, QStringLiteral("Root"));
     ASSERT_EQ(tree->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
 
     Window_Help::showKeyboardEquivalents();
-    EXPECT_EQ(tree->ListIndex(), Window_Help::kKeyboardEquivalentsRow);
+    EXPECT_EQ(tree->ListIndex(), 10);
     EXPECT_EQ(HelpTree::Tag(tree->itemAtRow(tree->ListIndex())), QStringLiteral("KeyboardEquivalents"));
 }
 
@@ -163,7 +191,7 @@ TEST_F(WindowHelp, ShowingAMinimisedWindowBringsItBack)
     ASSERT_TRUE(w->isMinimized());
 
     // Help Topics (or F1) while the window lies minimised.
-    Window_Help::instance()->Show();
+    Window_Help::instance().Show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->isMinimized());
     EXPECT_TRUE(w->isVisible());
@@ -179,25 +207,25 @@ TEST_F(WindowHelp, ShowingAMinimisedWindowBringsItBack)
 TEST_F(WindowHelp, ClickingTopicsShowsTheirPagesAndTheRootShowsNothing)
 {
     Window_Help* w = open();
-    HelpTree* tree = w->treeVIEW1;
-    HelpViewer* view = w->HTMLViewer1;
+    HelpTree* tree = topicTree(w);
+    HelpViewer* view = pageView(w);
 
     clickRow(tree, QStringLiteral("The Stopwatch"));
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Stopwatch")));
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("Stopwatch")));
     EXPECT_EQ(view->source().fragment(), QStringLiteral("Stopwatch"));
 
     clickRow(tree, QStringLiteral("Abacor Help"));
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Stopwatch"))) << "the root row loads nothing";
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("Stopwatch"))) << "the root row loads nothing";
 
     // A book's own row shows its page too.
     clickRow(tree, QStringLiteral("Number Bases"));
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Bases")));
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("Bases")));
 
     // Chapter works like a click; empty does nothing; reading gives nothing.
     w->setChapter(QStringLiteral("Settings"));
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Settings")));
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("Settings")));
     w->setChapter(QString());
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("Settings")));
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("Settings")));
     EXPECT_EQ(w->Chapter(), QString());
 }
 
@@ -212,43 +240,42 @@ TEST_F(WindowHelp, PagesOpenFromAFolderWhosePathHoldsABlankAndAHash)
     HelpLocation::setExecutableDirForTesting(program);
 
     Window_Help* w = open();
-    EXPECT_EQ(w->helpFolder(), program + QStringLiteral("/help"));
-    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Welcome to Abacor")))
-        << "the start page was read";
+    EXPECT_EQ(helpFolder(), program + QStringLiteral("/help"));
+    EXPECT_TRUE(pageView(w)->toPlainText().contains(QStringLiteral("Welcome to Abacor"))) << "the start page was read";
 
-    clickRow(w->treeVIEW1, QStringLiteral("The Unit Converter"));
-    const QUrl loaded = w->HTMLViewer1->lastLoaded();
+    clickRow(topicTree(w), QStringLiteral("The Unit Converter"));
+    const QUrl loaded = pageView(w)->lastLoaded();
     EXPECT_TRUE(loaded.toString(QUrl::FullyEncoded).contains(QStringLiteral("my%20calc%20%232")));
     EXPECT_EQ(loaded.toLocalFile(), program + QStringLiteral("/help/index.html"));
     EXPECT_EQ(loaded.fragment(), QStringLiteral("Converter"));
-    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Data Transfer")));
+    EXPECT_TRUE(pageView(w)->toPlainText().contains(QStringLiteral("Data Transfer")));
 }
 
 TEST_F(WindowHelp, WideningGrowsThePageViewOnly)
 {
     Window_Help* w = open();
     QCoreApplication::processEvents();
-    const int treeWidth = w->treeVIEW1->width();
-    const int viewWidth = w->HTMLViewer1->width();
+    const int treeWidth = topicTree(w)->width();
+    const int viewWidth = pageView(w)->width();
     EXPECT_EQ(treeWidth, 240);
-    EXPECT_EQ(w->treeVIEW1->mapTo(w, QPoint(0, 0)), QPoint(0, 49));
+    EXPECT_EQ(topicTree(w)->mapTo(w, QPoint(0, 0)), QPoint(0, 49));
 
     w->resize(1000, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->treeVIEW1->width(), treeWidth);
-    EXPECT_EQ(w->HTMLViewer1->width(), viewWidth + 200);
-    EXPECT_EQ(w->Canvas_Header->width(), 1000);
+    EXPECT_EQ(topicTree(w)->width(), treeWidth);
+    EXPECT_EQ(pageView(w)->width(), viewWidth + 200);
+    EXPECT_EQ(control<HeaderBand>(w, "Canvas_Header")->width(), 1000);
 
     w->resize(1000, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->treeVIEW1->height(), 700 - 49);
-    EXPECT_EQ(w->HTMLViewer1->height(), 700 - 49);
+    EXPECT_EQ(topicTree(w)->height(), 700 - 49);
+    EXPECT_EQ(pageView(w)->height(), 700 - 49);
 }
 
 TEST_F(WindowHelp, DraggingTheBarKeepsBothSidesAtLeastFiftyWide)
 {
     Window_Help* w = open();
-    QSplitterHandle* bar = w->GraffitiSplitter1->handle(1);
+    QSplitterHandle* bar = splitter(w)->handle(1);
     const QPoint grip(bar->width() / 2, bar->height() / 2);
     for (int towards : {-1000, 2000}) {
         QTest::mousePress(bar, Qt::LeftButton, {}, grip);
@@ -256,10 +283,10 @@ TEST_F(WindowHelp, DraggingTheBarKeepsBothSidesAtLeastFiftyWide)
         QTest::mouseMove(bar, grip + QPoint(towards, 0));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(towards, 0));
         QCoreApplication::processEvents();
-        EXPECT_GE(w->treeVIEW1->width(), 50);
-        EXPECT_GE(w->HTMLViewer1->width(), 50);
+        EXPECT_GE(topicTree(w)->width(), 50);
+        EXPECT_GE(pageView(w)->width(), 50);
     }
-    EXPECT_EQ(w->HTMLViewer1->width(), 50) << "the last drag went all the way right";
+    EXPECT_EQ(pageView(w)->width(), 50) << "the last drag went all the way right";
 }
 
 TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
@@ -271,7 +298,7 @@ TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
     HelpLocation::setExecutableDirForTesting(tmp.path());
 
     Window_Help* w = open();
-    HelpTree* tree = w->treeVIEW1;
+    HelpTree* tree = topicTree(w);
     EXPECT_EQ(tree->shownCaptions(), (QStringList{"Abacor Help", "Alpha", "Beta"}));
     EXPECT_EQ(tree->ListIndex(), 1);
     QTreeWidgetItem* alpha = tree->node(QStringLiteral("A"));
@@ -281,21 +308,19 @@ TEST_F(WindowHelp, FixtureContentsBuildTheTreeWithItsIcons)
     EXPECT_EQ(HelpTree::Tag(tree->node(QStringLiteral("Root"))), QString());
 
     // The user opens Alpha with its arrow, then closes it again.
-    const QRect r = tree->visualItemRect(alpha);
-    const QPoint arrow(r.left() - tree->indentation() / 2, r.center().y());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
+    clickArrow(tree, QStringLiteral("A"));
     ASSERT_TRUE(alpha->isExpanded());
-    EXPECT_EQ(w->HTMLViewer1->lastLoaded().fragment(), QStringLiteral("A")) << "the arrow's row shows its page";
+    EXPECT_EQ(pageView(w)->lastLoaded().fragment(), QStringLiteral("A")) << "the arrow's row shows its page";
     EXPECT_EQ(tree->shownCaptions(), (QStringList{"Abacor Help", "Alpha", "Alpha one", "Alpha two", "Beta"}));
     EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::openBook(2.0)));
     EXPECT_TRUE(sameIcon(tree->node(QStringLiteral("A2"))->icon(0), HelpPictures::closedBook(2.0)));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
+    clickArrow(tree, QStringLiteral("A"));
     EXPECT_FALSE(alpha->isExpanded());
     EXPECT_TRUE(sameIcon(alpha->icon(0), HelpPictures::closedBook(2.0)));
 
     clickRow(tree, QStringLiteral("Beta"));
-    EXPECT_EQ(w->HTMLViewer1->lastLoaded().fragment(), QStringLiteral("B"));
-    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Text of B.")));
+    EXPECT_EQ(pageView(w)->lastLoaded().fragment(), QStringLiteral("B"));
+    EXPECT_TRUE(pageView(w)->toPlainText().contains(QStringLiteral("Text of B.")));
 }
 
 TEST_F(WindowHelp, LinksInsideThePagesStayHereAndOthersGoToTheDesktop)
@@ -310,7 +335,7 @@ TEST_F(WindowHelp, LinksInsideThePagesStayHereAndOthersGoToTheDesktop)
     ScriptedDialogService& dialogs = ScriptedDialogService::installNew();
 
     Window_Help* w = open();
-    HelpViewer* view = w->HTMLViewer1;
+    HelpViewer* view = pageView(w);
     auto clickText = [view](const QString& text) {
         const QTextCursor found = view->document()->find(text);
         ASSERT_FALSE(found.isNull()) << text.toStdString();
@@ -323,9 +348,9 @@ TEST_F(WindowHelp, LinksInsideThePagesStayHereAndOthersGoToTheDesktop)
     EXPECT_EQ(dialogs.urlsOpened, QList<QUrl>{QUrl(QStringLiteral("https://www.abacor.invalid/x"))});
     clickText(QStringLiteral("nowhere"));
     EXPECT_EQ(dialogs.urlsOpened.size(), 1) << "an empty address opens nothing";
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QString()));
+    EXPECT_EQ(view->lastLoaded(), page(QString()));
     clickText(QStringLiteral("inner"));
-    EXPECT_EQ(view->lastLoaded(), w->pageUrl(QStringLiteral("B")));
+    EXPECT_EQ(view->lastLoaded(), page(QStringLiteral("B")));
     EXPECT_EQ(dialogs.urlsOpened.size(), 1);
 }
 
@@ -336,10 +361,10 @@ TEST_F(WindowHelp, WithoutContentsTheTreeHoldsTheRootAlone)
     HelpLocation::setExecutableDirForTesting(tmp.path());
 
     Window_Help* w = open();
-    EXPECT_EQ(w->treeVIEW1->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
-    EXPECT_TRUE(sameIcon(w->treeVIEW1->node(QStringLiteral("Root"))->icon(0), HelpPictures::openBook(2.0)));
-    EXPECT_EQ(w->treeVIEW1->ListIndex(), -1);
-    EXPECT_TRUE(w->HTMLViewer1->toPlainText().contains(QStringLiteral("Pages only")));
+    EXPECT_EQ(topicTree(w)->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
+    EXPECT_TRUE(sameIcon(topicTree(w)->node(QStringLiteral("Root"))->icon(0), HelpPictures::openBook(2.0)));
+    EXPECT_EQ(topicTree(w)->ListIndex(), -1);
+    EXPECT_TRUE(pageView(w)->toPlainText().contains(QStringLiteral("Pages only")));
 }
 
 TEST_F(WindowHelp, WithoutAnyHelpFolderTheWindowStillOpensEmpty)
@@ -349,41 +374,45 @@ TEST_F(WindowHelp, WithoutAnyHelpFolderTheWindowStillOpensEmpty)
     Window_Help::showKeyboardEquivalents();
     Window_Help* w = Window_Help::existing();
     ASSERT_NE(w, nullptr);
-    if (!w->helpFolder().isEmpty())
+    if (!helpFolder().isEmpty())
         GTEST_SKIP() << "an installed copy of the help exists on this machine";
-    EXPECT_EQ(w->treeVIEW1->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
-    EXPECT_TRUE(w->HTMLViewer1->lastLoaded().isEmpty());
-    EXPECT_TRUE(w->pageUrl(QStringLiteral("Help")).isEmpty());
+    EXPECT_EQ(topicTree(w)->shownCaptions(), QStringList{QStringLiteral("Abacor Help")});
+    EXPECT_TRUE(pageView(w)->lastLoaded().isEmpty());
+    w->setChapter(QStringLiteral("Help"));
+    EXPECT_TRUE(pageView(w)->lastLoaded().isEmpty()) << "no page to show";
 }
 
 TEST_F(WindowHelp, OneWindowAtATimeAndClosingEndsIt)
 {
     Window_Help* first = open();
-    first->treeVIEW1->ExpandNode(QStringLiteral("Tape"));
-    EXPECT_EQ(Window_Help::instance(), first);
+    clickArrow(topicTree(first), QStringLiteral("Tape"));
+    ASSERT_TRUE(topicTree(first)->node(QStringLiteral("Tape"))->isExpanded());
+    EXPECT_EQ(&Window_Help::instance(), first);
     first->Show();
-    EXPECT_TRUE(first->treeVIEW1->node(QStringLiteral("Tape"))->isExpanded()) << "showing again rebuilds nothing";
+    EXPECT_TRUE(topicTree(first)->node(QStringLiteral("Tape"))->isExpanded()) << "showing again rebuilds nothing";
 
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Help::existing(), nullptr);
     Window_Help* second = open();
-    EXPECT_FALSE(second->treeVIEW1->node(QStringLiteral("Tape"))->isExpanded()) << "a new window reads afresh";
+    EXPECT_FALSE(topicTree(second)->node(QStringLiteral("Tape"))->isExpanded()) << "a new window reads afresh";
 }
 
 TEST_F(WindowHelp, TheBarTakesTheDarkLookInDarkMode)
 {
     Window_Help* w = open();
-    EXPECT_EQ(w->splitterStyle(), 0);
+    const QColor lightBar(0xE6, 0xE6, 0xE6);
+    const QColor darkBar(0x2C, 0x2C, 0x2E);
+    EXPECT_EQ(barColour(w), lightBar);
     const QPalette light = qApp->palette();
     QPalette dark = light;
     dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
     qApp->setPalette(dark);
     w->repaint();
-    EXPECT_EQ(w->splitterStyle(), 1);
+    EXPECT_EQ(barColour(w), darkBar);
     qApp->setPalette(light);
     w->repaint();
-    EXPECT_EQ(w->splitterStyle(), 0);
+    EXPECT_EQ(barColour(w), lightBar);
 }
 
 TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
@@ -399,7 +428,7 @@ TEST_F(WindowHelp, FloatsWhenTheMainWindowFloatsAsItOpens)
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
         // The level is decided once: the key changing later leaves it.
         pin->setPressed(!floating);
-        Window_Help::instance()->Show();
+        Window_Help::instance().Show();
         EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), floating);
         delete w;
     }
@@ -413,7 +442,7 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     TestEnv::freshDatabase();
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
     Window_Main& main = Window_Main::instance();
-    const QString page = open()->HTMLViewer1->toPlainText();
+    const QString page = pageView(open())->toPlainText();
 
     const qsizetype bar = page.indexOf(QStringLiteral("The Status Bar"));
     ASSERT_GE(bar, 0);
@@ -426,7 +455,8 @@ TEST_F(WindowHelp, PagesNameTheFieldsAsTheWindowsShowThem)
     EXPECT_FALSE(barTopic.contains(QStringLiteral("Count:")));
 
     Window_Options* options = &Window_Options::instance();
-    EXPECT_TRUE(page.contains(options->CheckBox_Updates->text())) << options->CheckBox_Updates->text().toStdString();
+    const QString updates = control<QCheckBox>(options, "CheckBox_Updates")->text();
+    EXPECT_TRUE(page.contains(updates)) << updates.toStdString();
     delete options;
     delete Window_Main::existing();
 }

@@ -5,10 +5,12 @@
 #include "Screenshot.h"
 
 #include "abacor_config.h"
+#include "app/App.h"
 #include "controls/LinkLabel.h"
 #include "ScriptedDialogService.h"
 
 #include "TestEnv.h"
+#include "WindowTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <QTest>
 
 namespace {
+
+using WindowTestKit::control;
 
 class WindowUpdateAvailable : public ::testing::Test {
 protected:
@@ -42,14 +46,14 @@ TEST_F(WindowUpdateAvailable, ShowsTheRunningStableAndPrereleaseVersions)
             auto& w = static_cast<Window_UpdateAvailable&>(d);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Abacor Online Update"));
             EXPECT_EQ(w.size(), QSize(427, 280));
-            EXPECT_EQ(w.Label_CurrentVersion->text(), QStringLiteral("4.2.0"));
-            EXPECT_EQ(w.Label_AvailableVersion->text(), QString::fromLatin1(r.stableText));
-            EXPECT_EQ(w.Label_AvailableBeta->text(), QString::fromLatin1(r.betaText));
-            EXPECT_TRUE(w.Label8->isVisible());
-            EXPECT_TRUE(w.LinkLabel2->isVisible());
+            EXPECT_EQ(control<QLabel>(&w, "Label_CurrentVersion")->text(), App::ShortVersion());
+            EXPECT_EQ(control<QLabel>(&w, "Label_AvailableVersion")->text(), QString::fromLatin1(r.stableText));
+            EXPECT_EQ(control<QLabel>(&w, "Label_AvailableBeta")->text(), QString::fromLatin1(r.betaText));
+            EXPECT_TRUE(control<QLabel>(&w, "Label8")->isVisible());
+            EXPECT_TRUE(control<LinkLabel>(&w, "LinkLabel2")->isVisible());
             if (QByteArray(r.prerelease) == "040300203")
                 WindowTestKit::screenshot(&w, QStringLiteral("help_update_available"));
-            QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(&w, "PushButton1"), Qt::LeftButton);
         });
         Window_UpdateAvailable::ShowVersions(QString::fromLatin1(r.stable), QString::fromLatin1(r.prerelease));
         EXPECT_TRUE(dialogs.dialogHandlers.empty());
@@ -75,11 +79,11 @@ TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
 {
     dialogs.dialogHandlers.push_back([&](QDialog& d) {
         auto& w = static_cast<Window_UpdateAvailable&>(d);
-        EXPECT_TRUE(w.LinkLabel1->text().startsWith(QStringLiteral("https://")));
-        EXPECT_TRUE(w.LinkLabel2->text().startsWith(QStringLiteral("http://")));
-        QTest::mouseClick(w.LinkLabel1, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(w.LinkLabel2, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+        EXPECT_TRUE(control<LinkLabel>(&w, "LinkLabel1")->text().startsWith(QStringLiteral("https://")));
+        EXPECT_TRUE(control<LinkLabel>(&w, "LinkLabel2")->text().startsWith(QStringLiteral("http://")));
+        QTest::mouseClick(control<LinkLabel>(&w, "LinkLabel1"), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(control<LinkLabel>(&w, "LinkLabel2"), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(control<QPushButton>(&w, "PushButton1"), Qt::LeftButton);
     });
     Window_UpdateAvailable::ShowVersions(QStringLiteral("040300300"), QString());
     const QUrl page(QStringLiteral(ABACOR_DOWNLOAD_URL));
@@ -88,11 +92,17 @@ TEST_F(WindowUpdateAvailable, BothLinksOpenTheSecurePage)
 
 TEST_F(WindowUpdateAvailable, EachCheckGetsAFreshWindow)
 {
-    QPointer<Window_UpdateAvailable> first = Window_UpdateAvailable::instance();
-    first->Label_AvailableVersion->setText(QStringLiteral("9.9.9"));
-    Window_UpdateAvailable::ShowModal();
+    QPointer<Window_UpdateAvailable> first = &Window_UpdateAvailable::instance();
+    QString shown;
+    dialogs.dialogHandlers.push_back([&](QDialog& d) {
+        shown = control<QLabel>(&d, "Label_AvailableVersion")->text();
+        QTest::mouseClick(control<QPushButton>(&d, "PushButton1"), Qt::LeftButton);
+    });
+    Window_UpdateAvailable::ShowVersions(QStringLiteral("090909300"), QString());
+    EXPECT_EQ(shown, QStringLiteral("9.9.9"));
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(Window_UpdateAvailable::instance()->Label_AvailableVersion->text(), QStringLiteral("Untitled"));
+    EXPECT_EQ(control<QLabel>(&Window_UpdateAvailable::instance(), "Label_AvailableVersion")->text(),
+              QStringLiteral("Untitled"));
     Window_UpdateAvailable::ShowModal();
 }
 

@@ -3,6 +3,8 @@
 
 #include "loans/LoanText.h"
 
+#include "loans/calc/LoanMoney.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,7 +44,8 @@ TEST(LoanText, WrittenAndReadBackAsShown)
     for (const Row& r : rows) {
         const QString text = LoanText::format(r.value, r.percent, r.symbols);
         EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.value;
-        EXPECT_DOUBLE_EQ(LoanText::read(text, r.symbols), r.shown) << r.text;
+        EXPECT_EQ(LoanText::format(LoanCalc::decimal(r.value), r.percent, r.symbols), text) << r.value;
+        EXPECT_EQ(LoanText::read(text, r.symbols), LoanCalc::decimal(r.shown)) << r.text;
     }
 }
 
@@ -63,39 +66,83 @@ TEST(LoanText, ReadsWhatTheUserTyped)
         {{",", ".", "kr."}, "kr.1.234,50", 1234.5},
     };
     for (const auto& [symbols, text, value] : rows)
-        EXPECT_DOUBLE_EQ(LoanText::read(QString::fromUtf8(text), symbols), value) << text;
+        EXPECT_EQ(LoanText::read(QString::fromUtf8(text), symbols), LoanCalc::decimal(value)) << text;
 }
 
-TEST(LoanText, TypedPointKeepsTheCaretAfterIt)
+// Every digit of a long number is read, none through a double: more
+// digits than a double holds, and numbers beyond its range.
+TEST(LoanText, ReadsEveryDigit)
+{
+    const QString beyond = QStringLiteral("1") + QString(399, QLatin1Char('0'));
+    EXPECT_EQ(LoanText::read(QStringLiteral("$22,400,006,442,544,107.63"), kUs).toString(), "22400006442544107.63");
+    EXPECT_EQ(LoanText::read(beyond, kUs), BigNumber(10).pow(399));
+    EXPECT_EQ(LoanText::read(QStringLiteral("\u20AC") + beyond + QStringLiteral(",5"), kEuro).toString(),
+              BigNumber::fromString(beyond + QStringLiteral(".5")).toString());
+    EXPECT_TRUE(LoanText::isTooLarge(beyond, kUs));
+    EXPECT_FALSE(LoanText::isTooLarge(QStringLiteral("1") + QString(300, QLatin1Char('0')), kUs));
+    EXPECT_FALSE(LoanText::isTooLarge(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + "1", kUs));
+    // Written again with every digit, no double in between.
+    EXPECT_EQ(LoanText::format(LoanText::read(QStringLiteral("12345678901234567890.125"), kUs), false, kUs),
+              "$12,345,678,901,234,567,890.13");
+}
+
+struct TypedRow {
+    const char* what;
+    NumberSymbols symbols;
+    const char* before;   // the field's text before the edit
+    const char* after;    // and after it, the caret at `cursor`
+    int cursor;
+    const char* expected;
+    int expectedCursor;
+};
+
+// A "." the user types is the decimal symbol, whatever the grouping
+// symbol; what was in the field before stays as it was.
+TEST(LoanText, TypedPointIsTheDecimalSymbolAndNothingElseChanges)
 {
     const NumberSymbols comma{",", " ", "$"};
-    const std::tuple<NumberSymbols, const char*, int, const char*, int> rows[] = {
-        {comma, "12.", 3, "12,", 3},
-        {comma, "1.2,5", 2, "1,2,5", 2},
-        {{"::", " ", "$"}, "1.5", 2, "1::5", 3},   // a longer symbol moves the caret on
-        {kEuro, "12.5", 4, "12.5", 4},             // "." groups here: left as typed
-        {kUs, "12.5", 4, "12.5", 4},
+    const NumberSymbols colons{"::", " ", "$"};
+    const TypedRow rows[] = {
+        {"typed at the end", comma, "12", "12.", 3, "12,", 3},
+        {"typed in the middle", comma, "12,5", "1.2,5", 2, "1,2,5", 2},
+        {"a longer symbol moves the caret on", colons, "15", "1.5", 2, "1::5", 3},
+        {"\".\" groups, but typed it is the point", kEuro, "12", "12.", 3, "12,", 3},
+        {"the point itself", kUs, "12", "12.", 3, "12.", 3},
+        {"typed over a selection", kEuro, "\u20AC2.000,00", "5.", 2, "5,", 2},
+        {"pasted", kEuro, "", "20000.50", 8, "20000,50", 8},
+        {"pasted in the user's symbols", kEuro, "", "20.000,50", 9, "20.000,50", 9},
+        {"a digit after a written amount", kEuro, "\u20AC2.000,00", "\u20AC2.000,005", 10, "\u20AC2.000,005", 10},
+        {"a digit among grouping marks", kEuro, "\u20AC2.000,00", "\u20AC2.0900,00", 5, "\u20AC2.0900,00", 5},
+        {"beside a grouping mark, the typed one", kEuro, "\u20AC2.000,00", "\u20AC2..000,00", 4, "\u20AC2.,000,00", 4},
+        {"before a grouping mark", kEuro, "\u20AC2.000,00", "\u20AC.2.000,00", 2, "\u20AC,2.000,00", 2},
+        {"deleted", kEuro, "\u20AC2.000,00", "\u20AC2000,00", 2, "\u20AC2000,00", 2},
+        {"a rate", kEuro, "7", "7.", 2, "7,", 2},
     };
-    for (const auto& [symbols, text, cursor, expected, expectedCursor] : rows) {
-        const LoanText::Typed t = LoanText::typed(QString::fromUtf8(text), cursor, symbols);
-        EXPECT_EQ(t.text, QString::fromUtf8(expected)) << text;
-        EXPECT_EQ(t.cursor, expectedCursor) << text;
+    for (const TypedRow& r : rows) {
+        const LoanText::Typed t =
+            LoanText::typed(QString::fromUtf8(r.before), QString::fromUtf8(r.after), r.cursor, r.symbols);
+        EXPECT_EQ(t.text, QString::fromUtf8(r.expected)) << r.what;
+        EXPECT_EQ(t.cursor, r.expectedCursor) << r.what;
     }
 }
 
-// In a rate field a typed "." is the decimal symbol, also where it groups.
-TEST(LoanText, TypedPointInARateIsAlwaysThePoint)
+// Typed key by key into a field the program wrote, and into an empty one.
+TEST(LoanText, TypingAnAmountKeyByKey)
 {
-    const std::tuple<NumberSymbols, const char*, int, const char*, int> rows[] = {
-        {kEuro, "7.25", 4, "7,25", 4},
-        {kEuro, "12.5", 2, "12,5", 2},
-        {{"::", ".", "$"}, "1.5", 2, "1::5", 3},
-        {kUs, "7.25", 4, "7.25", 4},
-    };
-    for (const auto& [symbols, text, cursor, expected, expectedCursor] : rows) {
-        const LoanText::Typed t = LoanText::typed(QString::fromUtf8(text), cursor, symbols, true);
-        EXPECT_EQ(t.text, QString::fromUtf8(expected)) << text;
-        EXPECT_EQ(t.cursor, expectedCursor) << text;
+    for (const char* start : {"", "\u20AC2.000,00"}) {
+        QString text = QString::fromUtf8(start);
+        int cursor = int(text.size());
+        for (const QChar c : QStringLiteral("20000.50")) {
+            const QString before = text;
+            text.insert(cursor, c);
+            const LoanText::Typed t = LoanText::typed(before, text, cursor + 1, kEuro);
+            text = t.text;
+            cursor = t.cursor;
+        }
+        EXPECT_EQ(text, QString::fromUtf8(start) + QStringLiteral("20000,50")) << start;
+        if (QString::fromUtf8(start).isEmpty()) {
+            EXPECT_EQ(LoanText::format(LoanText::read(text, kEuro), false, kEuro), "\u20AC20.000,50");
+        }
     }
 }
 
@@ -135,7 +182,13 @@ TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)
         const QString text = QString::fromUtf8(r.text);
         const QString after = LoanText::rewritten(text, r.form, r.before, r.after);
         EXPECT_EQ(after, QString::fromUtf8(r.rewritten)) << r.text;
-        EXPECT_DOUBLE_EQ(LoanText::read(after, r.after), LoanText::read(text, r.before)) << r.text;
+        EXPECT_EQ(LoanText::read(after, r.after), LoanText::read(text, r.before)) << r.text;
+    }
+    // A number beyond a double keeps every digit, as it was typed.
+    const QString beyond = QStringLiteral("1") + QString(399, QLatin1Char('0'));
+    for (const Form form : {Form::Money, Form::Percent}) {
+        EXPECT_EQ(LoanText::rewritten(beyond + QStringLiteral(".5"), form, kUs, kEuro), beyond + QStringLiteral(",5"));
+        EXPECT_EQ(LoanText::rewritten(QStringLiteral("$") + beyond, form, kUs, kEuro), beyond);
     }
     EXPECT_TRUE(LoanText::isWritten(QStringLiteral("$1,234.50"), Form::Money, kUs));
     EXPECT_TRUE(LoanText::isWritten(QStringLiteral("$22,400,006,442,544,107.63"), Form::Money, kUs));

@@ -5,6 +5,7 @@
 // the appearance watch stopped so that only a test ticks it, the main
 // window's tape, and the store the profiles are read back from.
 
+#include "LoanControls.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "loans/Window_Loans.h"
@@ -47,7 +48,7 @@ protected:
         w = &Window_Loans::instance();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->Timer_Main->stop();
+        WindowTestKit::control<QTimer>(w, "Timer_Main")->stop();
     }
 
     // A new, empty profile stored, the list filled again and the profile
@@ -58,10 +59,11 @@ protected:
         qint64 id = 0;
         EXPECT_TRUE(store.add(name, id));
         w->DisplayList();
-        for (int i = 0; i < w->Listbox_LoanNames->count(); ++i)
-            if (w->profileId(i) == id)
-                w->Listbox_LoanNames->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-        EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{id});
+        for (int i = 0; i < WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(); ++i)
+            if (LoanControls::profileId(w, i) == id)
+                WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")
+                    ->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
         return id;
     }
 

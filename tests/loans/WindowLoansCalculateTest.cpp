@@ -2,6 +2,7 @@
 // list, both charts, the loan analysis on the main window's tape, the save
 // of the selected profile, the refusals and the appearance watch.
 
+#include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "LoanWindowTest.h"
@@ -48,13 +49,13 @@ protected:
     void enterReferenceLoan()
     {
         // The options as a blank loan has them, whatever a loaded profile set.
-        w->PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
-        w->PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
-        w->PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
-        w->TextField_AmtFinanced->setText(w->ZQ_Format(200000, false));
-        w->TextField_AnnInterest->setText(w->ZQ_Format(6, true));
-        w->TextField_Duration->setText(QStringLiteral("360"));
-        w->DatePicker1->setDateValue(Date(2024, 3, 1));
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(LoanOptions::kDefaultCompounded);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(LoanOptions::kDefaultDuration);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(LoanOptions::kDefaultFrequency);
+        WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
+        WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
+        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
         w->SilentCalculate = false;
     }
 
@@ -62,7 +63,8 @@ protected:
     std::string row(int index) const
     {
         QStringList cells;
-        const QTreeWidgetItem* item = w->Listbox_Amortization->topLevelItem(index);
+        const QTreeWidgetItem* item =
+            WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItem(index);
         for (int c = 0; c < 5; ++c)
             cells << (item ? item->text(c) : QString());
         return cells.join(QLatin1Char('|')).toStdString();
@@ -71,7 +73,7 @@ protected:
     std::vector<std::string> allRows() const
     {
         std::vector<std::string> rows;
-        for (int i = 0; i < w->Listbox_Amortization->topLevelItemCount(); ++i)
+        for (int i = 0; i < WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(); ++i)
             rows.push_back(row(i));
         return rows;
     }
@@ -91,25 +93,25 @@ protected:
 TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)
 {
     enterReferenceLoan();
-    w->PushButton_Calculate->click();
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "360");
-    EXPECT_EQ(w->ZQ_Label_YearlyPrincipalInterest->Text(), "$14,389.20");
-    EXPECT_EQ(w->ZQ_Label_Principal->Text(), "$200,000.00");
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "360");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest")->Text(), "$14,389.20");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_Principal")->Text(), "$200,000.00");
     // What the schedule's payments add up to, the settling last one included.
-    EXPECT_EQ(w->ZQ_Label_FinanceCharges->Text(), "$231,677.06");
-    EXPECT_EQ(w->ZQ_Label_TotalCost->Text(), "$431,677.06");
-    EXPECT_EQ(w->ZQ_Label_GrossMonthlyPayment->Text(), QString());
-    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), QString());
-    EXPECT_NEAR(w->AmtInterest, 231677.06, 0.005);
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_FinanceCharges")->Text(), "$231,677.06");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), QString());
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
+    EXPECT_EQ(w->AmtInterest.toString(), "231677.06");
     EXPECT_FALSE(w->SilentCalculate);
 }
 
 TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
 {
     enterReferenceLoan();
-    w->PushButton_Calculate->click();
-    QTreeWidget* list = w->Listbox_Amortization;
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
     ASSERT_EQ(list->columnCount(), 5);
     EXPECT_EQ(list->headerItem()->text(0), "#");
     EXPECT_EQ(list->headerItem()->text(4), "Balance");
@@ -132,37 +134,23 @@ TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
     EXPECT_EQ(list->sortColumn(), 1);
 }
 
-TEST_F(LoanCalculate, ScheduleColumnsShareTheWidth)
-{
-    enterReferenceLoan();
-    w->PushButton_Calculate->click();
-    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
-    QTreeWidget* list = w->Listbox_Amortization;
-    // "#" is widened for the numbers up to 360; the others share the rest.
-    const int width = list->viewport()->width();
-    EXPECT_GT(list->columnWidth(0), width * 8 / 100);
-    EXPECT_EQ(list->columnWidth(2), (width - list->columnWidth(0)) * 22 / 92);
-    w->resize(w->width() + 200, w->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > width; }));
-    EXPECT_EQ(list->columnWidth(1), (list->viewport()->width() - list->columnWidth(0)) * 18 / 92);
-}
-
 TEST_F(LoanCalculate, HeadingsSortByAmountAndDateButNotByNumber)
 {
-    w->TextField_AmtFinanced->setText(w->ZQ_Format(10000, false));
-    w->TextField_AnnInterest->setText(w->ZQ_Format(5, true));
-    w->TextField_Duration->setText(QStringLiteral("1"));
-    w->PopupMenu_Duration->setCurrentIndex(1);    // Years
-    w->PopupMenu_Frequency->setCurrentIndex(2);   // Semi-Monthly: two rows in each month
-    w->DatePicker1->setDateValue(Date(2024, 11, 1));
-    w->PushButton_Calculate->click();
-    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+    WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(10000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
+    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1"));
+    WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);   // Years
+    WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")
+        ->setCurrentIndex(2);   // Semi-Monthly: two rows in each month
+    WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 11, 1));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
     const std::vector<std::string> inOrder = allRows();
     ASSERT_EQ(inOrder.size(), 24u + 2);
     EXPECT_EQ(row(0).substr(0, 10), "1|11/2024|");
     EXPECT_EQ(row(1).substr(0, 10), "2|11/2024|");
 
-    QHeaderView* header = w->Listbox_Amortization->header();
+    QHeaderView* header = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));   // Interest
     const std::vector<std::string> byInterest = allRows();
@@ -192,7 +180,7 @@ TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
 {
     enterReferenceLoan();
     const int before = int(tape->rows().size());
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(QString())));
 }
 
@@ -202,13 +190,13 @@ TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
     enterReferenceLoan();
     w->SilentCalculate = true;
     const int before = int(tape->rows().size());
-    w->PushButton_Calculate->click();
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_EQ(stored(id).amountFinanced, 0);
     EXPECT_FALSE(w->SilentCalculate);
 
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tape->rows().size(), before + 17);
     EXPECT_EQ(stored(id).amountFinanced, 200000);
 }
@@ -218,7 +206,7 @@ TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
     addSelectedProfile(QStringLiteral("<B>Boat</B>\nloan"));
     enterReferenceLoan();
     const int before = int(tape->rows().size());
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tape->rows().mid(before + 1, 1),
               Globals::tapeRows(QStringLiteral("<B>Loan Name: </B>\u2039B>Boat\u2039/B> loan"), QString()));
 }
@@ -227,14 +215,14 @@ TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
 {
     const qint64 id = addSelectedProfile(QStringLiteral("House"));
     enterReferenceLoan();
-    w->TextField_Duration->setText(QStringLiteral("1,000"));
-    w->TextField_VehiclePrice->setText(QStringLiteral("abc"));
-    w->TextField_HomePMI->setText(w->ZQ_Format(600, false));
-    w->CheckBox_Locked->setChecked(true);
-    w->PopupMenu_Compounded->setCurrentIndex(0);
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1,000"));
+    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(QStringLiteral("abc"));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
+    WindowTestKit::control<QCheckBox>(w, "CheckBox_Locked")->setChecked(true);
+    WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(0);
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     // The duration is read once: computed and stored alike.
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "1000");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "1000");
     LoanProfile expected;
     expected.name = QStringLiteral("House");
     expected.locked = 1;
@@ -256,20 +244,20 @@ TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
     const qint64 second = addSelectedProfile(QStringLiteral("B"));
     // Both selected: the button is off, and the calculation itself, however
     // it is reached, keeps the loan in neither profile.
-    w->Listbox_LoanNames->item(0)->setSelected(true);
-    ASSERT_EQ(w->selectedProfileIds().size(), 2);
-    EXPECT_FALSE(w->PushButton_Calculate->isEnabled());
+    WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->item(0)->setSelected(true);
+    ASSERT_EQ(LoanControls::selectedProfileIds(w).size(), 2);
+    EXPECT_FALSE(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->isEnabled());
     enterReferenceLoan();
     w->PushButton_Calculate_Action();
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
     EXPECT_EQ(stored(first).amountFinanced, 0);
     EXPECT_EQ(stored(second).amountFinanced, 0);
 
     // No row selected at all: the list emptied.
-    w->Listbox_LoanNames->clear();
+    WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->clear();
     enterReferenceLoan();
     w->PushButton_Calculate_Action();
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$1,199.10");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
     EXPECT_EQ(stored(first).amountFinanced, 0);
     EXPECT_EQ(stored(second).amountFinanced, 0);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
@@ -281,11 +269,11 @@ TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
     enterReferenceLoan();
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Loans")));
     answerNextDialog(true);
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(dialogs->dialogTexts,
               QStringList{"Database Error|Not able to edit record in Abacor Database. Error: no such table: Loans"});
-    EXPECT_EQ(w->ZQ_Label_TotalCost->Text(), "$431,677.06");
-    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 391);
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
     EXPECT_FALSE(w->SilentCalculate);
 }
 
@@ -293,32 +281,38 @@ struct Refused {
     const char* amount;
     const char* rate;
     const char* duration;
-    QLineEdit* Window_Loans::*focus;
+    const char* focus;    // the field that gets the focus
+    const char* notice;   // the notice's title, or none
 };
 
+// A missing amount or duration is refused without a word; a rate of 0 is
+// told why, since a loan at 0 % looks like one that could be calculated.
 TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
 {
     const Refused cases[] = {
-        {"", "", "", &Window_Loans::TextField_AmtFinanced},
-        {"200000", "0", "360", &Window_Loans::TextField_AnnInterest},
-        {"200000", "6", "", &Window_Loans::TextField_Duration},
-        {"200000", "6", "0", &Window_Loans::TextField_Duration},
+        {"", "", "", "TextField_AmtFinanced", nullptr},
+        {"200000", "0", "360", "TextField_AnnInterest", "Annual Interest"},
+        {"200000", "6", "", "TextField_Duration", nullptr},
+        {"200000", "6", "0", "TextField_Duration", nullptr},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " / " + c.rate + " / " + c.duration);
-        QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
-        w->TextField_AmtFinanced->setText(QString::fromLatin1(c.amount));
-        w->TextField_AnnInterest->setText(QString::fromLatin1(c.rate));
-        w->TextField_Duration->setText(QString::fromLatin1(c.duration));
+        QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
+        WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(QString::fromLatin1(c.amount));
+        WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(QString::fromLatin1(c.rate));
+        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(c.duration));
         w->SilentCalculate = true;
-        w->PushButton_Calculate->click();
-        EXPECT_EQ(w->shownPage(), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (w->*c.focus)->hasFocus(); }));
-        EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
-        EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
+        dialogs->dialogsShown.clear();
+        if (c.notice)
+            answerNextDialog(true);
+        WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+        EXPECT_EQ(dialogs->dialogsShown, c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList());
+        EXPECT_EQ(LoanControls::shownPage(w), 0);
+        EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, c.focus));
+        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
         EXPECT_FALSE(w->SilentCalculate);
     }
-    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
 
 TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
@@ -326,55 +320,76 @@ TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
     enterReferenceLoan();
     const int before = int(tape->rows().size());
     for (const char* duration : {"5201", "-12"}) {
-        w->TextField_Duration->setText(QString::fromLatin1(duration));
+        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(duration));
         answerNextDialog(true);
-        w->PushButton_Calculate->click();
-        EXPECT_EQ(w->focusWidget(), w->TextField_Duration) << duration;
+        WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+        EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_Duration")) << duration;
     }
     EXPECT_EQ(dialogs->dialogTexts, QStringList(2, "Loan Duration|The duration must give from 1 to 5,200 payments."));
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), QString());
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
     EXPECT_EQ(tape->rows().size(), before);
 
     // 100 years of weekly payments is the longest loan there is.
-    w->TextField_Duration->setText(QStringLiteral("100"));
-    w->PopupMenu_Duration->setCurrentIndex(1);
-    w->PopupMenu_Frequency->setCurrentIndex(0);
-    w->PushButton_Calculate->click();
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "5200");
+    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("100"));
+    WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);
+    WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(0);
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "5200");
     EXPECT_EQ(dialogs->dialogTexts.size(), 2);
+
+    // The count in the user's symbols: with "€ . ," it reads 5.200, not a
+    // number near 5.
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
+    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("101"));
+    answerNextDialog(true);
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    ASSERT_EQ(dialogs->dialogTexts.size(), 3);
+    EXPECT_EQ(dialogs->dialogTexts.last(), "Loan Duration|The duration must give from 1 to 5.200 payments.");
 }
 
 TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
 {
-    w->TextField_AnnInterest->setText(w->ZQ_Format(6, true));
-    w->TextField_Duration->setText(QStringLiteral("360"));
-    w->TextField_VehiclePrice->setText(w->ZQ_Format(20000, false));
-    w->TextField_TradeInAmount->setText(w->ZQ_Format(5000, false));
-    w->TextField_SalesTaxRate->setText(w->ZQ_Format(6, true));
-    w->TextField_OwedOnTrade->setText(w->ZQ_Format(2000, false));
-    w->TextField_DownPayment->setText(w->ZQ_Format(1000, false));
-    w->PushButton_Calculate->click();
-    EXPECT_EQ(w->TextField_AmtFinanced->text(), "$16,900.00");
-    EXPECT_EQ(w->AmtFinanced, 16900);
-    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), "$900.00");
+    WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
+    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(20000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_TradeInAmount")->setText(LoanControls::shown(5000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(6, true));
+    WindowTestKit::control<QLineEdit>(w, "TextField_OwedOnTrade")->setText(LoanControls::shown(2000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_DownPayment")->setText(LoanControls::shown(1000, false));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$16,900.00");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text()), 16900);
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$900.00");
 
-    w->TextField_HomePrice->setText(w->ZQ_Format(250000, false));
-    w->TextField_HomeDown->setText(w->ZQ_Format(50000, false));
-    w->TextField_HomePropTax->setText(w->ZQ_Format(3000, false));
-    w->TextField_HomeInsurance->setText(w->ZQ_Format(1200, false));
-    w->PushButton_Calculate->click();
-    EXPECT_EQ(w->TextField_AmtFinanced->text(), "$200,000.00");
-    EXPECT_EQ(w->ZQ_Label_SalesTax->Text(), QString());
-    EXPECT_EQ(w->ZQ_Label_GrossMonthlyPayment->Text(), "$1,549.10");
+    // 5 % of $10,000.30 is 500.015: the tax shows $500.02, and the amount
+    // financed is the price and that tax, to the cent.
+    for (QLineEdit* field : {WindowTestKit::control<QLineEdit>(w, "TextField_TradeInAmount"),
+                             WindowTestKit::control<QLineEdit>(w, "TextField_OwedOnTrade"),
+                             WindowTestKit::control<QLineEdit>(w, "TextField_DownPayment")})
+        field->clear();
+    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(10000.30, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(5, true));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$500.02");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$10,500.32");
+
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomeDown")->setText(LoanControls::shown(50000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$200,000.00");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), "$1,549.10");
 }
 
 TEST_F(LoanCalculate, ChartsShowTheLoan)
 {
     enterReferenceLoan();
-    w->TextField_HomePropTax->setText(w->ZQ_Format(2000, false));
-    w->PushButton_Calculate->click();
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(2000, false));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
 
-    const PieChartView* pie = w->ChartView1->view();
+    const PieChartView* pie = WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view();
     ASSERT_EQ(pie->sliceCount(), 3);
     const double total = 200000 + 231677.06 + 60000;
     EXPECT_EQ(pie->slice(0).title, "Principal");
@@ -385,7 +400,7 @@ TEST_F(LoanCalculate, ChartsShowTheLoan)
     EXPECT_EQ(pie->slice(2).label, "12.2%");
     EXPECT_EQ(pie->slice(1).colour, QColor(0xFBB132));
 
-    const LineChartView* line = w->ChartView2->view();
+    const LineChartView* line = WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view();
     ASSERT_EQ(line->seriesCount(), 3);
     EXPECT_EQ(line->series(2).title, "Balance");
     EXPECT_EQ(line->series(2).values.size(), 360);
@@ -397,13 +412,14 @@ TEST_F(LoanCalculate, ChartsShowTheLoan)
 TEST_F(LoanCalculate, PointUnderTheMouseGoesToTheStatusLine)
 {
     enterReferenceLoan();
-    w->PushButton_Calculate->click();
-    QTest::mouseClick(w->tabButton(6), Qt::LeftButton);
-    LineChartView* line = w->ChartView2->view();
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    QTest::mouseClick(LoanControls::tab(w, 6), Qt::LeftButton);
+    LineChartView* line = WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view();
     QTest::mouseMove(line, line->pointPosition(0, 0));
-    EXPECT_EQ(w->Label_Status->text(), "Payment #1 - Principal: $199.10");
+    EXPECT_EQ(WindowTestKit::control<QLabel>(w, "Label_Status")->text(), "Payment #1 - Principal: $199.10");
     QTest::mouseMove(line, QPoint(1, line->pointPosition(0, 0).y()));
-    EXPECT_EQ(w->Label_Status->text(), "Move your mouse over a line in the chart to see the details of that line");
+    EXPECT_EQ(WindowTestKit::control<QLabel>(w, "Label_Status")->text(),
+              "Move your mouse over a line in the chart to see the details of that line");
 }
 
 TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
@@ -421,8 +437,8 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     WindowTestKit::tick(w, "Timer_Main");
     WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 17);
-    EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::white));
-    EXPECT_EQ(w->ChartView2->view()->legendTextColour(), QColor(Qt::white));
+    EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::white));
+    EXPECT_EQ(WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view()->legendTextColour(), QColor(Qt::white));
 
     // A switch and a switch back between two ticks push nothing.
     QApplication::setPalette(light);
@@ -433,21 +449,21 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     QApplication::setPalette(light);
     WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 34);
-    EXPECT_EQ(w->ChartView1->view()->labelColour(), QColor(Qt::black));
+    EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::black));
 }
 
 TEST_F(LoanCalculate, ScreenshotsOfBothCharts)
 {
     enterReferenceLoan();
-    w->TextField_HomePropTax->setText(w->ZQ_Format(3000, false));
-    w->TextField_HomeInsurance->setText(w->ZQ_Format(1200, false));
-    w->TextField_HomePMI->setText(w->ZQ_Format(600, false));
-    w->PushButton_Calculate->click();
-    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
+    WindowTestKit::control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
+    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_schedule"))));
-    QTest::mouseClick(w->tabButton(5), Qt::LeftButton);
+    QTest::mouseClick(LoanControls::tab(w, 5), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_pie"))));
-    QTest::mouseClick(w->tabButton(6), Qt::LeftButton);
+    QTest::mouseClick(LoanControls::tab(w, 6), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_line"))));
 }
 

@@ -3,6 +3,7 @@
 // read back after each, the CSV round trip through the window's menu and
 // the printed report.
 
+#include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "PdfText.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <atomic>
@@ -90,14 +92,14 @@ protected:
     static QStringList names(const Window_Loans& w)
     {
         QStringList out;
-        for (int i = 0; i < w.Listbox_LoanNames->count(); ++i)
-            out << w.Listbox_LoanNames->item(i)->text();
+        for (int i = 0; i < WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(); ++i)
+            out << WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->item(i)->text();
         return out;
     }
 
     static void clickRow(Window_Loans& w, int row, Qt::KeyboardModifiers modifiers = {})
     {
-        QListWidget* list = w.Listbox_LoanNames;
+        QListWidget* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
     }
 
@@ -118,10 +120,15 @@ protected:
     static QList<QWidget*> lockedControls(const Window_Loans& w)
     {
         QList<QWidget*> out;
-        for (QLineEdit* f : w.inputFields())
+        for (QLineEdit* f : LoanControls::inputFields(&w))
             out << f;
-        out << w.PopupMenu_Duration << w.PopupMenu_Frequency << w.PopupMenu_Compounded << w.DatePicker1
-            << w.ZQ_CalcButton_Clear << w.ZQ_CalcButton_Rename << w.ZQ_CalcButton_Remove;
+        out << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")
+            << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")
+            << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")
+            << WindowTestKit::control<DatePicker>(&w, "DatePicker1")
+            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")
+            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")
+            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove");
         return out;
     }
 
@@ -147,26 +154,27 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
 
     Window_Loans& w = open();
     EXPECT_EQ(names(w), (QStringList{"Alpha", "alpha", "beta"}));
-    EXPECT_EQ(w.profileId(0), alphaId);
-    EXPECT_EQ(w.selectedRows(), QList<int>{0});
-    EXPECT_EQ(w.focusWidget(), w.Listbox_LoanNames);
+    EXPECT_EQ(LoanControls::profileId(&w, 0), alphaId);
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
+    EXPECT_EQ(w.focusWidget(), WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"));
 
     // Loading calculates silently: the home page's price gives the amount
     // shown, while the stored profile keeps its own.
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$300,000.00"));
-    EXPECT_EQ(w.AmtFinanced, 300000);
-    EXPECT_FALSE(w.ZQ_Label_MonthlyPayment->Text().isEmpty());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 300000);
+    EXPECT_FALSE(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
-    EXPECT_EQ(w.TextField_AnnInterest->text(), QStringLiteral("7.2500%"));
-    EXPECT_EQ(w.AnnualInterestRate, 7.25);
-    EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("360"));
-    EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Years"));
-    EXPECT_EQ(w.TextField_HomePrice->text(), QStringLiteral("$300,000.00"));
-    EXPECT_EQ(w.TextField_VehiclePrice->text(), QStringLiteral("$.00"));
-    EXPECT_EQ(w.DatePicker1->DateValue().toQDate(), QDate(2024, 3, 1));
-    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text(), QStringLiteral("7.2500%"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.25");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("360"));
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Years"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice")->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(2024, 3, 1));
+    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
-    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
+    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
     EXPECT_FALSE(w.SilentCalculate);
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_opened"));
 }
@@ -180,13 +188,13 @@ TEST_F(WindowLoansProfiles, MenuCodesOutsideTheMenusLoadAsTheFirstItem)
     odd.firstPaymentDate = QStringLiteral("12/31/98");
     insert(odd);
     Window_Loans& w = open();
-    EXPECT_EQ(w.PopupMenu_Frequency->currentIndex(), 0);
-    EXPECT_EQ(w.PopupMenu_Compounded->currentIndex(), 0);
-    EXPECT_EQ(w.PopupMenu_Duration->currentIndex(), 0);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 0);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 0);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
     // The payment captions follow the loaded frequency.
-    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Weekly Payment"));
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Weekly Payment"));
     // Two-digit years fall within 80 years back and 19 ahead.
-    EXPECT_EQ(w.DatePicker1->DateValue().toQDate().year(), 1998);
+    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate().year(), 1998);
 }
 
 TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCalculationFails)
@@ -195,24 +203,24 @@ TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCa
     Window_Loans& w = open();
     QList<bool> silentAtCalculate;
     // Seen as the push starts, before the calculation runs and clears it.
-    auto watch = QObject::connect(w.PushButton_Calculate, &QPushButton::pressed,
-                                  [&] { silentAtCalculate << w.SilentCalculate; });
+    auto watch = QObject::connect(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
+                                  &QPushButton::pressed, [&] { silentAtCalculate << w.SilentCalculate; });
     w.DisplayLoan(id);
     EXPECT_EQ(silentAtCalculate, QList<bool>{true});
     EXPECT_FALSE(w.SilentCalculate);
     QObject::disconnect(watch);
 
-    auto failing = QObject::connect(w.PushButton_Calculate, &QPushButton::clicked,
-                                    [] { throw std::runtime_error("calculation failed"); });
+    auto failing = QObject::connect(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
+                                    &QPushButton::clicked, [] { throw std::runtime_error("calculation failed"); });
     EXPECT_THROW(w.DisplayLoan(id), std::runtime_error);
     EXPECT_FALSE(w.SilentCalculate);
     QObject::disconnect(failing);
 
     // No query for an ID of 0 or less, and nothing for a profile gone.
-    w.TextField_AmtFinanced->setText(QStringLiteral("$5.00"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$5.00"));
     w.DisplayLoan(0);
     w.DisplayLoan(id + 100);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$5.00"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$5.00"));
 }
 
 TEST_F(WindowLoansProfiles, SeveralSelectedRowsClearAndDisableTheInputs)
@@ -223,24 +231,25 @@ TEST_F(WindowLoansProfiles, SeveralSelectedRowsClearAndDisableTheInputs)
     Window_Loans& w = open();
 
     clickRow(w, 2, Qt::ShiftModifier);
-    EXPECT_EQ(w.selectedRows(), (QList<int>{0, 1, 2}));
-    EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("Multiple Loans Selected"));
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
-    EXPECT_FALSE(w.PushButton_Calculate->isEnabled());
-    EXPECT_FALSE(w.ZQ_CalcButton_Rename->isEnabled());
-    EXPECT_TRUE(w.ZQ_CalcButton_Remove->isEnabled());
-    EXPECT_FALSE(w.TextField_AmtFinanced->isEnabled());
+    EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(),
+              QStringLiteral("Multiple Loans Selected"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
+    EXPECT_FALSE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
+    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove")->isEnabled());
+    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_multiple"));
 
     clickRow(w, 1);
-    EXPECT_EQ(w.selectedRows(), QList<int>{1});
-    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$2,000.00"));
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
+    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
     expectInputsEnabled(w, true);
 
     // A Ctrl-click on the one selected row leaves it selected.
     clickRow(w, 1, Qt::ControlModifier);
-    EXPECT_EQ(w.selectedRows(), QList<int>{1});
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
 }
 
 // ---- Add ----
@@ -252,26 +261,26 @@ TEST_F(WindowLoansProfiles, OpeningWithoutProfilesAsksForOneAndAddStoresIt)
     Window_Loans& w = Window_Loans::instance();
     EXPECT_EQ(seen, QStringLiteral("Add Loan Profile||"));
     ASSERT_EQ(names(w), QStringList{"Bob's car; DROP TABLE Loans"});
-    const qint64 id = w.profileId(0);
+    const qint64 id = LoanControls::profileId(&w, 0);
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", id), QStringLiteral("Bob's car; DROP TABLE Loans"));
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", id), QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE AmountFinanced IS NULL"), QStringLiteral("1"));
-    EXPECT_EQ(w.selectedRows(), QList<int>{0});
-    EXPECT_EQ(w.focusWidget(), w.TextField_AmtFinanced);
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
+    EXPECT_EQ(w.focusWidget(), WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
     expectInputsEnabled(w, true);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
 
     // Add leaves the new row alone selected, at its place by name.
     typeName(QStringLiteral("Alpha"));
-    click(w.ZQ_CalcButton_Add);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
     ASSERT_EQ(names(w), (QStringList{"Alpha", "Bob's car; DROP TABLE Loans"}));
-    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
-    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", w.profileId(0)), QStringLiteral("Alpha"));
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", LoanControls::profileId(&w, 0)), QStringLiteral("Alpha"));
 
     // Cancel adds nothing.
     dialogs->dialogHandlers.push_back([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    click(w.ZQ_CalcButton_Add);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
     EXPECT_EQ(names(w).size(), 2);
 }
@@ -286,15 +295,15 @@ TEST_F(WindowLoansProfiles, RenameWritesTheNameOfTheSelectedProfile)
 
     QString seen;
     typeName(QStringLiteral("Z's \"loan\""), &seen);
-    click(w.ZQ_CalcButton_Rename);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
     EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("Z's \"loan\""));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
     EXPECT_EQ(names(w), (QStringList{"B", "Z's \"loan\""}));
     // The renamed profile stays the selected one, still loaded.
-    EXPECT_EQ(w.selectedRows(), QList<int>{1});
-    EXPECT_EQ(w.profileId(1), a);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,000.00"));
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
+    EXPECT_EQ(LoanControls::profileId(&w, 1), a);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
 }
 
 TEST_F(WindowLoansProfiles, RenameActsOnTheRowLeftSelectedAfterACtrlClick)
@@ -304,22 +313,22 @@ TEST_F(WindowLoansProfiles, RenameActsOnTheRowLeftSelectedAfterACtrlClick)
     Window_Loans& w = open();
 
     clickRow(w, 1, Qt::ControlModifier);
-    EXPECT_EQ(w.selectedRows(), (QList<int>{0, 1}));
-    EXPECT_FALSE(w.ZQ_CalcButton_Rename->isEnabled());
-    click(w.ZQ_CalcButton_Rename);   // disabled: no dialog
+    EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1}));
+    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));   // disabled: no dialog
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 
     // Ctrl-click row 1 away again: Qt's current row stays on row 1, while
     // row 0 is the one still selected.
     clickRow(w, 1, Qt::ControlModifier);
-    ASSERT_EQ(w.selectedRows(), QList<int>{0});
-    EXPECT_EQ(w.Listbox_LoanNames->currentRow(), 1);
-    EXPECT_EQ(w.currentProfileRow(), 0);
-    EXPECT_TRUE(w.ZQ_CalcButton_Rename->isEnabled());
+    ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
+    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->currentRow(), 1);
+    EXPECT_EQ(LoanControls::currentProfileRow(&w), 0);
+    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
 
     QString seen;
     typeName(QStringLiteral("C"), &seen);
-    click(w.ZQ_CalcButton_Rename);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
     EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("C"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
@@ -337,34 +346,37 @@ TEST_F(WindowLoansProfiles, TheLockDisablesTheInputsAndIsStored)
     Window_Loans& w = open();
 
     // The first profile comes up locked.
-    EXPECT_TRUE(w.CheckBox_Locked->isChecked());
+    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, false);
-    for (QWidget* stays :
-         {(QWidget*)w.CheckBox_Locked, (QWidget*)w.Listbox_LoanNames, (QWidget*)w.PushButton_Calculate,
-          (QWidget*)w.ZQ_CalcButton_Add, (QWidget*)w.ZQ_CalcButton_BackupRestore, (QWidget*)w.ZQ_CalcButton_Print})
+    for (QWidget* stays : {(QWidget*)WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"),
+                           (QWidget*)WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"),
+                           (QWidget*)WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
+                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),
+                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
+                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")})
         EXPECT_TRUE(stays->isEnabled()) << stays->objectName().toStdString();
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_locked"));
 
     // Unticking unlocks it.
-    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
-    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("0"));
 
     // Ticking it again locks it.
-    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
+    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
     expectInputsEnabled(w, false);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
 
     // The unlocked profile unticks the box and enables the inputs again.
     clickRow(w, 1);
-    EXPECT_FALSE(w.CheckBox_Locked->isChecked());
+    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
 
     // With both selected the box changes no profile.
     clickRow(w, 0, Qt::ControlModifier);
-    QTest::mouseClick(w.CheckBox_Locked, Qt::LeftButton);
+    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
 }
@@ -383,30 +395,30 @@ TEST_F(WindowLoansProfiles, RemoveDeletesTheSelectedProfilesAfterTheQuestion)
     clickRow(w, 1);
     clickRow(w, 2, Qt::ControlModifier);
     answerNextDialog(false);
-    click(w.ZQ_CalcButton_Remove);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(dialogs->dialogTexts,
               QStringList{"Delete Loan Profile|Are you sure you wish to delete the 2 selected loan(s)?"});
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("3"));
-    EXPECT_EQ(w.selectedRows(), (QList<int>{1, 2}));
+    EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{1, 2}));
 
     answerNextDialog(true);
-    click(w.ZQ_CalcButton_Remove);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("1"));
     EXPECT_EQ(sql("SELECT ID FROM Loans"), QString::number(a));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE ID IN (%1)", b), QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE ID IN (%1)", cId), QStringLiteral("0"));
     // The list is filled again and its first profile loaded.
     EXPECT_EQ(names(w), QStringList{"A"});
-    EXPECT_EQ(w.selectedRows(), QList<int>{0});
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,000.00"));
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
     expectInputsEnabled(w, true);
 
     // The last one: an empty list with the inputs cleared and disabled.
     answerNextDialog(true);
-    click(w.ZQ_CalcButton_Remove);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("0"));
-    EXPECT_EQ(w.Listbox_LoanNames->count(), 0);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QString());
+    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
     expectInputsEnabled(w, false);
 }
 
@@ -434,7 +446,7 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(w.ZQ_CalcButton_BackupRestore);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts.value(0),
               QStringLiteral("Success!|3 loans have been exported successfully to ") + QDir::toNativeSeparators(file));
     EXPECT_EQ(pref(QStringLiteral("LoanExportFolder")), QDir::toNativeSeparators(file));
@@ -445,18 +457,18 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(w.ZQ_CalcButton_BackupRestore);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts.value(1), QStringLiteral("Success!|3 loans have been imported successfully from ") +
                                                  QDir::toNativeSeparators(file));
     ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed"}));
-    EXPECT_EQ(w.selectedRows(), QList<int>{0});
+    EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
     for (int row = 0; row < 3; ++row) {
         std::optional<LoanProfile> back;
-        ASSERT_TRUE(store.load(w.profileId(row), back));
+        ASSERT_TRUE(store.load(LoanControls::profileId(&w, row), back));
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, sent[row]) << row;
     }
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$31,999.99"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$31,999.99"));
 }
 
 // A named pipe and a file far beyond the size of a loan file, chosen in the
@@ -494,19 +506,43 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
         dialogs->chooseNext({QStringLiteral("Import loans from file")});
         dialogs->openFileAnswers.push_back(c.path);
         answerNextDialog(true);
-        click(w.ZQ_CalcButton_BackupRestore);
+        click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
         EXPECT_EQ(dialogs->dialogTexts.value(notice++),
                   QStringLiteral("Import Error|Abacor could not read ") + QDir::toNativeSeparators(c.path) +
                       QStringLiteral(": ") + QLatin1String(c.reason) + QStringLiteral(".  Nothing was imported."));
         // The window answers the next key at once.
-        w.TextField_Duration->setFocus();
-        w.TextField_Duration->selectAll();
-        QTest::keyClick(w.TextField_Duration, Qt::Key_7);
-        EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("7")) << c.path.toStdString();
+        WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setFocus();
+        WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->selectAll();
+        QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_7);
+        EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("7"))
+            << c.path.toStdString();
     }
     done = true;
     rescue.join();
     EXPECT_EQ(names(w), QStringList{QStringLiteral("Kept")});
+}
+
+// Names whose layout takes long (a letter under thousands of combining
+// marks, within every limit of the dialogs and the import): the list keeps
+// each name whole, rows of one height, and measures and draws only the
+// start of a name.
+TEST_F(WindowLoansProfiles, TheListShowsTheStartOfANameOfCombiningMarks)
+{
+    const QString marked = QStringLiteral("a") + QString(32'000, QChar(0x0301));
+    insert(profile(QStringLiteral("Plain"), 1000, 5, 12));
+    insert(profile(marked, 2000, 5, 12));
+    Window_Loans& w = open();
+    auto* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
+    ASSERT_EQ(names(w), (QStringList{QStringLiteral("Plain"), marked}));
+
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QString shown = delegate->displayText(list->item(1)->text(), QLocale());
+    EXPECT_EQ(shown, marked.left(256) + QChar(0x2026));
+    EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
+    clickRow(w, 1);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
+    WindowTestKit::screenshot(&w, QStringLiteral("loans_marked_name"));
 }
 
 // ---- Printing ----
@@ -518,8 +554,8 @@ protected:
     {
         insert(profile(QStringLiteral("Reference loan"), 200000, 6, 360));
         Window_Loans& w = open();
-        w.PushButton_Calculate->click();
-        EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("$1,199.10"));
+        WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->click();
+        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
         return w;
     }
 
@@ -528,7 +564,7 @@ protected:
         const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + QString::fromLatin1(name);
         QFile::remove(pdf);
         dialogs->printPdfPath = pdf;
-        click(w.ZQ_CalcButton_Print);
+        click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
         return pdf;
     }
 

@@ -2,8 +2,9 @@
 // offscreen: a duration with a fraction (calculated, written on the tape,
 // stored and loaded again alike), the longest loan to the cent, a result
 // that is no number or too large (refused with a notice, nothing kept),
-// and the schedule's "#" column wide enough for every payment number.
+// and the schedule's columns wide enough for every figure.
 
+#include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "TypeText.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
@@ -57,25 +59,32 @@ protected:
     // first payment on 3/1/24.  The next Calculate is not silent.
     void typeLoan(const QString& amount, const QString& rate, const QString& duration, int unit, int frequency)
     {
-        w->PopupMenu_Compounded->setCurrentIndex(kMonthlyApr);
-        w->PopupMenu_Duration->setCurrentIndex(unit);
-        w->PopupMenu_Frequency->setCurrentIndex(frequency);
-        w->DatePicker1->setDateValue(Date(2024, 3, 1));
-        typeInto(w->TextField_AmtFinanced, amount);
-        typeInto(w->TextField_AnnInterest, rate);
-        typeInto(w->TextField_Duration, duration);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(kMonthlyApr);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(unit);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(frequency);
+        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), amount);
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), rate);
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), duration);
         w->SilentCalculate = false;
     }
 
-    void pressCalculate() { QTest::mouseClick(w->PushButton_Calculate, Qt::LeftButton); }
+    void pressCalculate()
+    {
+        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+    }
 
     // The texts of the eight result labels joined by "|".
     QString results() const
     {
-        const ZQ_Label* labels[] = {
-            w->ZQ_Label_MonthlyPayment,      w->ZQ_Label_TotalNumPayments, w->ZQ_Label_YearlyPrincipalInterest,
-            w->ZQ_Label_GrossMonthlyPayment, w->ZQ_Label_Principal,        w->ZQ_Label_FinanceCharges,
-            w->ZQ_Label_TotalCost,           w->ZQ_Label_SalesTax};
+        const ZQ_Label* labels[] = {WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_Principal"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_FinanceCharges"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")};
         QStringList texts;
         for (const ZQ_Label* l : labels)
             texts << l->Text();
@@ -85,7 +94,7 @@ protected:
     // The schedule row of payment `number`, its cells joined by "|".
     QString paymentRow(int number) const
     {
-        const QTreeWidget* list = w->Listbox_Amortization;
+        const QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = list->topLevelItem(i);
             if (item->text(0) == QString::number(number)) {
@@ -105,9 +114,10 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
     typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
     const int before = int(tape->rows().size());
     pressCalculate();
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "30");
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$719.58");
-    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 30 + 3);   // 2024 to 2026
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(),
+              30 + 3);   // 2024 to 2026
     EXPECT_TRUE(tape->rows().mid(before).contains(
         Globals::tapeRows(QStringLiteral("<B>Duration: </B>2.5 Years"), QString()).first()));
     EXPECT_TRUE(tape->rows().mid(before).contains(
@@ -119,11 +129,11 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openWindow();
-    EXPECT_EQ(w->selectedProfileIds(), QList<qint64>{id});
-    EXPECT_EQ(w->TextField_Duration->text(), "2.5");
-    EXPECT_EQ(w->PopupMenu_Duration->currentIndex(), kYears);
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "30");
-    EXPECT_EQ(w->ZQ_Label_MonthlyPayment->Text(), "$719.58");
+    EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "2.5");
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->currentIndex(), kYears);
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
 }
 
 // The duration is never grouped: with "€ . ," a "." typed into it is the
@@ -131,16 +141,13 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
 // and the profile all say 2,5.
 TEST_F(LoanResults, PointTypedIntoTheDurationIsItsDecimalSymbol)
 {
-    App& app = App::instance();
-    app.aDecimal = QStringLiteral(",");
-    app.aThousands = QStringLiteral(".");
-    app.aCurrency = QStringLiteral("€");
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
     const qint64 id = addSelectedProfile(QStringLiteral("Point"));
     typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
-    EXPECT_EQ(w->TextField_Duration->text(), "2,5");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "2,5");
     const int before = int(tape->rows().size());
     pressCalculate();
-    EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), "30");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
     EXPECT_TRUE(tape->rows().mid(before).contains(
         Globals::tapeRows(QStringLiteral("<B>Duration: </B>2,5 Years"), QString()).first()));
     EXPECT_EQ(stored(id).duration, 2.5);
@@ -163,7 +170,8 @@ TEST_F(LoanResults, PaymentsAreCountedAfterTheDurationTimesTheFrequency)
         SCOPED_TRACE(std::string(r.duration) + " " + std::to_string(r.unit) + " " + std::to_string(r.frequency));
         typeLoan(QStringLiteral("10000"), QStringLiteral("6"), QString::fromLatin1(r.duration), r.unit, r.frequency);
         pressCalculate();
-        EXPECT_EQ(w->ZQ_Label_TotalNumPayments->Text(), QString::fromLatin1(r.payments));
+        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(),
+                  QString::fromLatin1(r.payments));
     }
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
@@ -176,7 +184,7 @@ TEST_F(LoanResults, DurationShorterThanOnePaymentIsToldWhy)
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList{"Loan Duration|The duration must give from 1 to 5,200 payments."});
-    EXPECT_EQ(w->focusWidget(), w->TextField_Duration);
+    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_Duration"));
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_EQ(stored(id).duration, 0);
 }
@@ -208,16 +216,18 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList{notice});
     EXPECT_EQ(results(), "|||||||");
-    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 0);
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_EQ(stored(id).amountFinanced, 0);
-    EXPECT_EQ(w->shownPage(), 0);
-    EXPECT_EQ(w->focusWidget(), w->TextField_AnnInterest);
-    EXPECT_TRUE(w->TextField_AnnInterest->text().startsWith(absurdRate));   // what was typed stays
+    EXPECT_EQ(LoanControls::shownPage(w), 0);
+    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"));
+    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")
+                    ->text()
+                    .startsWith(absurdRate));   // what was typed stays
 
-    // After a loan that calculates, the refused one leaves its results, its
-    // schedule, the tape and the stored profile as they were.
-    typeInto(w->TextField_AnnInterest, QStringLiteral("6"));
+    // After a loan that calculates, the refused one empties its results and
+    // its schedule, and leaves the tape and the stored profile as they were.
+    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
     pressCalculate();
     const QString shown = results();
     ASSERT_EQ(shown, "$1,199.10|360|$14,389.20||$200,000.00|$231,677.06|$431,677.06|");
@@ -226,23 +236,24 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     const int calculated = int(tape->rows().size());
     ASSERT_EQ(calculated, before + 17);
 
-    typeInto(w->TextField_AnnInterest, absurdRate);
+    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), absurdRate);
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList(2, notice));
-    EXPECT_EQ(results(), shown);
-    EXPECT_EQ(w->Listbox_Amortization->topLevelItemCount(), 391);
+    EXPECT_EQ(results(), "|||||||");
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
     EXPECT_EQ(tape->rows().size(), calculated);
     EXPECT_EQ(stored(id), kept);
     EXPECT_TRUE(screenshot(w, QStringLiteral("loans_absurd_rate_refused")).endsWith(".png"));
 
     // An amount too large for cents puts the focus in the amount.
-    typeInto(w->TextField_AnnInterest, QStringLiteral("6"));
-    typeInto(w->TextField_AmtFinanced, QStringLiteral("1") + QString(70, QLatin1Char('0')));
+    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
+    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"),
+             QStringLiteral("1") + QString(70, QLatin1Char('0')));
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts.size(), 3);
-    EXPECT_EQ(w->focusWidget(), w->TextField_AmtFinanced);
+    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"));
     EXPECT_EQ(tape->rows().size(), calculated);
     EXPECT_EQ(stored(id), kept);
 }
@@ -259,7 +270,7 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
     pressCalculate();
     const LoanProfile kept = stored(id);
-    const QString amount = w->TextField_AmtFinanced->text();
+    const QString amount = WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text();
     const int calculated = int(tape->rows().size());
 
     struct Row {
@@ -273,10 +284,12 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     const QString huge = QStringLiteral("1") + QString(307, QLatin1Char('0'));   // 1e307
     const QString beyondCents = QStringLiteral("1") + QString(70, QLatin1Char('0'));
     const Row rows[] = {
-        {"vehicle price and sales tax beyond a double", w->TextField_VehiclePrice, huge, w->TextField_SalesTaxRate,
-         QStringLiteral("10000"), 1},
-        {"vehicle price beyond cents", w->TextField_VehiclePrice, beyondCents, nullptr, QString(), 1},
-        {"home price beyond cents", w->TextField_HomePrice, beyondCents, nullptr, QString(), 2},
+        {"vehicle price and sales tax beyond a double", WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice"),
+         huge, WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate"), QStringLiteral("10000"), 1},
+        {"vehicle price beyond cents", WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice"), beyondCents,
+         nullptr, QString(), 1},
+        {"home price beyond cents", WindowTestKit::control<QLineEdit>(w, "TextField_HomePrice"), beyondCents, nullptr,
+         QString(), 2},
     };
     int notices = 0;
     for (const Row& r : rows) {
@@ -287,9 +300,9 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
         answerNextDialog(true);
         pressCalculate();
         ASSERT_EQ(dialogs->dialogTexts, QStringList(++notices, notice));
-        EXPECT_EQ(w->shownPage(), r.page);
+        EXPECT_EQ(LoanControls::shownPage(w), r.page);
         EXPECT_EQ(w->focusWidget(), r.price);
-        EXPECT_EQ(w->TextField_AmtFinanced->text(), amount);
+        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), amount);
         EXPECT_EQ(tape->rows().size(), calculated);
         EXPECT_EQ(stored(id), kept);
         typeInto(r.price, QStringLiteral("0"));
@@ -298,60 +311,171 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     }
 }
 
-// The width the list's own delegate asks for to draw the "#" cell of
-// `item` whole.
-int neededWidth(QTreeWidget* list, QTreeWidgetItem* item)
+struct BeyondRow {
+    const char* field;   // the field's object name
+    const char* caption;
+    int page;
+    const char* typedBack;   // what the test types in again afterwards
+};
+
+// A number beyond a double (1 and 399 zeros) is not rounded to "€,00" or
+// "0,0000%" and calculated as another loan: the field keeps it as typed,
+// and Calculate names the field, puts the focus in it with the number
+// selected, and saves and tapes nothing.
+TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
+{
+    MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
+    const qint64 id = addSelectedProfile(QStringLiteral("Beyond"));
+    typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
+    pressCalculate();
+    const QString shown = results();
+    ASSERT_EQ(shown, "€1.199,10|360|€14.389,20||€200.000,00|€231.677,06|€431.677,06|");
+    const LoanProfile kept = stored(id);
+    const int calculated = int(tape->rows().size());
+
+    const QString beyond = QStringLiteral("1") + QString(399, QLatin1Char('0'));
+    const BeyondRow rows[] = {
+        {"TextField_HomePrice", "Home Price", 2, ""},
+        {"TextField_AmtFinanced", "Amount Financed", 0, "200000"},
+        {"TextField_AnnInterest", "Annual Interest", 0, "6"},
+        {"TextField_VehiclePrice", "Vehicle Price (Before Tax)", 1, ""},
+        {"TextField_HomePMI", "Annual PMI premium", 2, ""},
+    };
+    for (const BeyondRow& r : rows) {
+        SCOPED_TRACE(r.caption);
+        QLineEdit* field = WindowTestKit::control<QLineEdit>(w, r.field);
+        QTest::mouseClick(LoanControls::tab(w, r.page + 1), Qt::LeftButton);
+        typeInto(field, beyond);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), beyond);
+        QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
+        dialogs->dialogTexts.clear();
+        answerNextDialog(true);
+        pressCalculate();
+        EXPECT_EQ(dialogs->dialogTexts, QStringList{QStringLiteral("Number Too Large|The ") + r.caption +
+                                                    " is too large a number to calculate with.  Please enter a "
+                                                    "smaller number."});
+        EXPECT_EQ(LoanControls::shownPage(w), r.page);
+        EXPECT_EQ(w->focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), beyond);
+        EXPECT_EQ(field->text(), beyond);
+        EXPECT_EQ(tape->rows().size(), calculated);
+        EXPECT_EQ(stored(id), kept);
+        EXPECT_EQ(results(), "|||||||");
+        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(),
+                  qstrcmp(r.field, "TextField_AmtFinanced") == 0 ? beyond : QStringLiteral("€200.000,00"));
+        if (qstrcmp(r.field, "TextField_HomePrice") == 0) {
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_number_too_large")).endsWith(".png"));
+        }
+        // The notice has closed: the window is the user's again.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        typeInto(field, QString::fromLatin1(r.typedBack));
+        if (field->hasSelectedText())
+            QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    // Put back, the loan calculates as before.
+    dialogs->dialogTexts.clear();
+    pressCalculate();
+    EXPECT_TRUE(dialogs->dialogTexts.isEmpty());
+    EXPECT_EQ(results(), shown);
+    EXPECT_EQ(tape->rows().size(), calculated + 17);
+}
+
+// The width the list's own delegate asks for to draw the cell of `item` in
+// `column` whole, in the cell's own font (bold on a year row).
+int neededWidth(QTreeWidget* list, QTreeWidgetItem* item, int column)
 {
     QStyleOptionViewItem option;
     option.initFrom(list);
-    return list->itemDelegate()->sizeHint(option, list->indexFromItem(item, 0)).width();
+    return list->itemDelegate()->sizeHint(option, list->indexFromItem(item, column)).width();
 }
 
-QTreeWidgetItem* itemNumbered(QTreeWidget* list, const QString& number)
+// Every cell of the schedule fits its column, the columns fill the list's
+// width, and the list scrolls sideways only when they cannot all fit.
+void expectEveryFigureWhole(QTreeWidget* list)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == number)
-            return list->topLevelItem(i);
-    return nullptr;
-}
-
-TEST_F(LoanResults, NumberColumnShowsEveryPaymentNumberWhole)
-{
-    QTreeWidget* list = w->Listbox_Amortization;
-    QTest::mouseClick(w->tabButton(4), Qt::LeftButton);   // the schedule page, at the window's size
-    for (const auto& [months, longest] : {std::pair{"12", "12"}, std::pair{"360", "360"}, std::pair{"5200", "5200"}}) {
-        SCOPED_TRACE(months);
-        typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QString::fromLatin1(months), kMonths, kMonthly);
-        pressCalculate();
-        QTreeWidgetItem* item = itemNumbered(list, QString::fromLatin1(longest));
-        ASSERT_TRUE(item);
-        EXPECT_LE(neededWidth(list, item), list->columnWidth(0));
-        // The other columns share the rest of the width in their
-        // proportions; "#" never takes less than its own share.
-        const int width = list->viewport()->width();
-        const int rest = width - list->columnWidth(0);
-        EXPECT_GE(list->columnWidth(0), width * 8 / 100);
-        EXPECT_EQ(list->columnWidth(1), rest * 18 / 92);
-        EXPECT_EQ(list->columnWidth(2), rest * 22 / 92);
-        EXPECT_EQ(list->columnWidth(3), rest * 22 / 92);
-        if (QString::fromLatin1(months) == QLatin1String("360")) {
-            list->scrollToItem(item);
-            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_numbers")).endsWith(".png"));
+    auto total = [list] {
+        int sum = 0;
+        for (int c = 0; c < 5; ++c)
+            sum += list->columnWidth(c);
+        return sum;
+    };
+    // The scroll bars follow the columns at the list's next layout.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list->horizontalScrollBar()->isVisible() == (total() > list->viewport()->width()); }));
+    EXPECT_GE(total(), list->viewport()->width());
+    int cut = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        for (int c = 0; c < 5; ++c) {
+            if (neededWidth(list, item, c) > list->columnWidth(c) && cut++ < 5)
+                ADD_FAILURE() << "cut short: \"" << item->text(c).toStdString() << "\" in column " << c << ", "
+                              << neededWidth(list, item, c) << " > " << list->columnWidth(c);
         }
     }
-    // A short loan keeps the designed 8 %.
+    EXPECT_EQ(cut, 0);
+}
+
+struct ScheduleRowsCase {
+    const char* name;
+    const char* amount;
+    const char* rate;
+    const char* months;
+    bool scrolls;
+};
+
+// The year totals are bold and longer than the payments beside them; the
+// "#" column holds up to four digits; a loan of trillions needs more room
+// than the list has at the window's size and scrolls sideways.
+TEST_F(LoanResults, EveryFigureOfTheScheduleShowsWhole)
+{
+    QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
+    QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);   // the schedule page, at the window's size
+    const ScheduleRowsCase cases[] = {
+        {"$300,000 over 30 years", "300000", "5", "360", false},
+        {"a year", "200000", "6", "12", false},
+        {"5,200 months", "15000", "8", "5200", false},
+        {"trillions", "9000000000000", "5", "360", true},
+    };
+    for (const ScheduleRowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeLoan(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate), QString::fromLatin1(c.months), kMonths,
+                 kMonthly);
+        pressCalculate();
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        expectEveryFigureWhole(list);
+        EXPECT_EQ(list->horizontalScrollBar()->isVisible(), c.scrolls);
+        if (c.amount == std::string("300000")) {
+            // The year 2025: its interest was drawn "$14,711…".
+            EXPECT_EQ(list->topLevelItem(23)->text(3), "$14,711.57");
+            list->scrollToItem(list->topLevelItem(23));
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_year_totals")).endsWith(".png"));
+        }
+        if (c.scrolls) {
+            EXPECT_TRUE(screenshot(w, QStringLiteral("loans_schedule_scrolls")).endsWith(".png"));
+        }
+    }
+
+    // A short loan keeps the designed shares 8 : 18 : 22 : 22 : 30.
     typeLoan(QStringLiteral("1000"), QStringLiteral("6"), QStringLiteral("12"), kMonths, kMonthly);
     pressCalculate();
-    EXPECT_EQ(list->columnWidth(0), list->viewport()->width() * 8 / 100);
-
-    // Wider and narrower windows keep the rule.
-    typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
-    pressCalculate();
     const int width = list->viewport()->width();
-    w->resize(w->width() + 300, w->height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > width; }));
-    EXPECT_LE(neededWidth(list, itemNumbered(list, QStringLiteral("360"))), list->columnWidth(0));
-    EXPECT_EQ(list->columnWidth(1), (list->viewport()->width() - list->columnWidth(0)) * 18 / 92);
+    const int percents[] = {8, 18, 22, 22};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(list->columnWidth(c), width * percents[c] / 100) << c;
+
+    // Wider and narrower windows keep every figure whole.
+    typeLoan(QStringLiteral("300000"), QStringLiteral("5"), QStringLiteral("360"), kMonths, kMonthly);
+    pressCalculate();
+    for (int more : {300, 0}) {
+        SCOPED_TRACE(more);
+        w->resize(Window_Loans::kDesignWidth + more, Window_Loans::kDesignHeight);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->width() == Window_Loans::kDesignWidth + more; }));
+        expectEveryFigureWhole(list);
+    }
 }
 
 }   // namespace

@@ -3,6 +3,7 @@
 // Clear, the enabling of the inputs, the tabs, the option menus, opening
 // from the main window and closing.
 
+#include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "TypeText.h"
@@ -52,10 +53,8 @@ protected:
 
     static void setSymbols(const char* decimal, const char* thousands, const char* currency)
     {
-        App& app = App::instance();
-        app.aDecimal = QString::fromUtf8(decimal);
-        app.aThousands = QString::fromUtf8(thousands);
-        app.aCurrency = QString::fromUtf8(currency);
+        MainWindowTestEnv::setSymbols(
+            {QString::fromUtf8(decimal), QString::fromUtf8(thousands), QString::fromUtf8(currency)});
     }
 
     // The loan window, shown, active and with its inputs switched on (the
@@ -72,7 +71,7 @@ protected:
     // Shows the page that holds `field` and gives the field the focus.
     static void focus(Window_Loans& w, QLineEdit* field)
     {
-        QTest::mouseClick(w.tabButton(pageOf(w, field) + 1), Qt::LeftButton);
+        QTest::mouseClick(LoanControls::tab(&w, pageOf(w, field) + 1), Qt::LeftButton);
         field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
     }
@@ -108,36 +107,40 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.SilentCalculate);
-    EXPECT_EQ(w.AmtFinanced, 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
     EXPECT_EQ(w.windowTitle(), QString());
-    EXPECT_EQ(w.shownPage(), 0);
+    EXPECT_EQ(LoanControls::shownPage(&w), 0);
     for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(w.tabButton(n)->Selected(), n == 1) << "tab " << n;
-    EXPECT_EQ(w.tabButton(4)->Text(), QStringLiteral("Amortization"));
-    EXPECT_EQ(w.tabButton(5)->Text(), QString());
-    for (QLineEdit* field : w.inputFields()) {
+        EXPECT_EQ(LoanControls::tab(&w, n)->Selected(), n == 1) << "tab " << n;
+    EXPECT_EQ(LoanControls::tab(&w, 4)->Text(), QStringLiteral("Amortization"));
+    EXPECT_EQ(LoanControls::tab(&w, 5)->Text(), QString());
+    for (QLineEdit* field : LoanControls::inputFields(&w)) {
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         EXPECT_EQ(field->text(), QString());
     }
-    for (QWidget* input : {(QWidget*)w.PopupMenu_Compounded, (QWidget*)w.PopupMenu_Duration,
-                           (QWidget*)w.PopupMenu_Frequency, (QWidget*)w.DatePicker1})
+    for (QWidget* input : {(QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded"),
+                           (QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration"),
+                           (QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency"),
+                           (QWidget*)WindowTestKit::control<DatePicker>(&w, "DatePicker1")})
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
-    EXPECT_EQ(w.DatePicker1->Format(), QStringLiteral("m/d/yy"));
-    EXPECT_EQ(w.PopupMenu_Compounded->currentText(), QStringLiteral("Monthly (APR)"));
-    EXPECT_EQ(w.PopupMenu_Duration->currentText(), QStringLiteral("Months"));
-    EXPECT_EQ(w.PopupMenu_Frequency->currentText(), QStringLiteral("Monthly"));
-    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Monthly Payment"));
-    EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross Monthly payment"));
-    EXPECT_TRUE(w.PushButton_Calculate->isEnabled());
-    EXPECT_TRUE(w.ZQ_CalcButton_Clear->isEnabled());
-    EXPECT_TRUE(w.CheckBox_Locked->isEnabled());
-    EXPECT_FALSE(w.ZQ_CalcButton_Export->isVisible());
-    EXPECT_TRUE(w.ZQ_CalcButton_Print->isVisible());
-    EXPECT_EQ(w.Label_Header->text(), QStringLiteral("Abacor Loans"));
-    EXPECT_EQ(w.Label_Status->text(), QString());
-    EXPECT_EQ(w.Listbox_LoanNames->count(), 0);
-    EXPECT_TRUE(w.Timer_Main->isActive());
-    EXPECT_EQ(w.Timer_Main->interval(), 200);
+    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Format(), QStringLiteral("m/d/yy"));
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentText(),
+              QStringLiteral("Monthly (APR)"));
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Months"));
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentText(), QStringLiteral("Monthly"));
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
+              QStringLiteral("Gross Monthly payment"));
+    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
+    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isEnabled());
+    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Export")->isVisible());
+    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")->isVisible());
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Header")->text(), QStringLiteral("Abacor Loans"));
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString());
+    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
+    EXPECT_TRUE(WindowTestKit::control<QTimer>(&w, "Timer_Main")->isActive());
+    EXPECT_EQ(WindowTestKit::control<QTimer>(&w, "Timer_Main")->interval(), 200);
 }
 
 // ---- Size and places ----
@@ -233,16 +236,16 @@ TEST_F(WindowLoans, TabOrderFollowsThePage)
         }
         return names.join(u' ');
     };
-    EXPECT_EQ(chainFrom(w.CheckBox_Locked, 11),
+    EXPECT_EQ(chainFrom(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), 11),
               QStringLiteral("CheckBox_Locked TextField_AmtFinanced TextField_AnnInterest TextField_Duration "
                              "PopupMenu_Duration PopupMenu_Compounded PopupMenu_Frequency DatePicker1 "
                              "Listbox_LoanNames PushButton_Calculate PushButton_Close"));
-    QTest::mouseClick(w.tabButton(2), Qt::LeftButton);
-    EXPECT_EQ(chainFrom(w.TextField_VehiclePrice, 6),
+    QTest::mouseClick(LoanControls::tab(&w, 2), Qt::LeftButton);
+    EXPECT_EQ(chainFrom(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), 6),
               QStringLiteral("TextField_VehiclePrice TextField_TradeInAmount TextField_DownPayment "
                              "TextField_OwedOnTrade TextField_SalesTaxRate Listbox_LoanNames"));
-    QTest::mouseClick(w.tabButton(3), Qt::LeftButton);
-    EXPECT_EQ(chainFrom(w.TextField_HomePrice, 6),
+    QTest::mouseClick(LoanControls::tab(&w, 3), Qt::LeftButton);
+    EXPECT_EQ(chainFrom(WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice"), 6),
               QStringLiteral("TextField_HomePrice TextField_HomeDown TextField_HomePropTax "
                              "TextField_HomeInsurance TextField_HomePMI Listbox_LoanNames"));
 }
@@ -284,47 +287,54 @@ TEST_F(WindowLoans, TabReformatsWhatWasTyped)
 TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
 {
     Window_Loans& w = open();
-    focus(w, w.TextField_AmtFinanced);
-    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1234.567"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.567);
-    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$1,234.57"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.57);
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.567"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.567");
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,234.57"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.57");
 
-    QTest::keyClicks(w.TextField_AnnInterest, QStringLiteral("7.123456"));
-    QTest::keyClick(w.TextField_AnnInterest, Qt::Key_Tab);
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.1235);
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("7.123456"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Tab);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.1235");
 
     // Code that loads a loan sets only the texts.
-    w.TextField_AmtFinanced->setText(QStringLiteral("$200,000.00"));
-    w.TextField_AnnInterest->setText(QStringLiteral("6.0000%"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 200000);
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 6);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$200,000.00"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6.0000%"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "200000");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "6");
 }
 
 TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
 {
     Window_Loans& w = open();
     // A loan that calculates, so that no refusal moves the focus.
-    w.TextField_AnnInterest->setText(QStringLiteral("6"));
-    w.TextField_Duration->setText(QStringLiteral("360"));
-    QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
+    QSignalSpy calculate(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
 
-    focus(w, w.TextField_AmtFinanced);
-    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("200000"));
-    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Return);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$200,000.00"));
-    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$200,000.00"));
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("200000"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Return);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$200,000.00"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
+              QStringLiteral("$200,000.00"));
     EXPECT_EQ(calculate.count(), 1);
-    EXPECT_EQ(w.ZQ_Label_MonthlyPayment->Text(), QStringLiteral("$1,199.10"));
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
 
-    focus(w, w.TextField_HomeDown);
-    QTest::keyClick(w.TextField_HomeDown, Qt::Key_Enter);
-    EXPECT_EQ(w.TextField_HomeDown->selectedText(), QStringLiteral("$.00"));
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"), Qt::Key_Enter);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown")->selectedText(), QStringLiteral("$.00"));
     EXPECT_EQ(calculate.count(), 2);
 
-    const std::pair<QLineEdit*, QString> rates[] = {{w.TextField_AnnInterest, QStringLiteral("6.0000%")},
-                                                    {w.TextField_SalesTaxRate, QStringLiteral("0.0000%")}};
+    const std::pair<QLineEdit*, QString> rates[] = {
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("6.0000%")},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("0.0000%")}};
     for (const auto& [rate, shown] : rates) {
         focus(w, rate);
         QTest::keyClick(rate, Qt::Key_Return);
@@ -333,33 +343,33 @@ TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
     EXPECT_EQ(calculate.count(), 4);
 
     // The duration keeps its text and has it selected.
-    w.TextField_Duration->clear();
-    focus(w, w.TextField_Duration);
-    QTest::keyClicks(w.TextField_Duration, QStringLiteral("36"));
-    QTest::keyClick(w.TextField_Duration, Qt::Key_Return);
-    EXPECT_EQ(w.TextField_Duration->text(), QStringLiteral("36"));
-    EXPECT_EQ(w.TextField_Duration->selectedText(), QStringLiteral("36"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->clear();
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"));
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), QStringLiteral("36"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Return);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("36"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->selectedText(), QStringLiteral("36"));
     EXPECT_EQ(calculate.count(), 5);
-    EXPECT_EQ(w.ZQ_Label_TotalNumPayments->Text(), QStringLiteral("36"));
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_TotalNumPayments")->Text(), QStringLiteral("36"));
 
     // Other keys neither reformat nor calculate.
-    QTest::keyClick(w.TextField_Duration, Qt::Key_Escape);
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Escape);
     EXPECT_EQ(calculate.count(), 5);
 }
 
 TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
 {
     Window_Loans& w = open();
-    QSignalSpy calculate(w.PushButton_Calculate, &QPushButton::clicked);
-    w.DatePicker1->setDateValue(Date(2024, 3, 1));
-    w.DatePicker1->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DatePicker1->hasFocus(); }));
+    QSignalSpy calculate(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
+    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTestKit::control<DatePicker>(&w, "DatePicker1")->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(w.DatePicker1->CalendarVisible());
+    EXPECT_TRUE(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->CalendarVisible());
     EXPECT_EQ(calculate.count(), 0);
 
     // Closing the window closes the calendar first.
-    const QPointer<CalendarWindow> calendar = w.DatePicker1->Calendar();
+    const QPointer<CalendarWindow> calendar = WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Calendar();
     ASSERT_FALSE(calendar.isNull());
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -369,12 +379,12 @@ TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
 TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
 {
     Window_Loans& w = open();
-    w.TextField_AmtFinanced->setText(QStringLiteral("$5.00"));
-    w.TextField_AnnInterest->setText(QStringLiteral("5.0000%"));
-    focus(w, w.TextField_AnnInterest);
-    QTest::keyClick(w.TextField_AnnInterest, Qt::Key_Backtab);
-    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
-    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$5.00"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$5.00"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Backtab);
+    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$5.00"));
 }
 
 // A click into Amount Financed selects its whole text as Tab does, so the
@@ -383,79 +393,91 @@ TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
 TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
 {
     Window_Loans& w = open();
-    w.TextField_AmtFinanced->setText(QStringLiteral("$25,000.00"));
-    focus(w, w.TextField_AnnInterest);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
 
-    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
-    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
-    EXPECT_EQ(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
-    typeCharacters(w.TextField_AmtFinanced, QStringLiteral("9"));
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("9"));
-    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("$9.00"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 9);
+    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(60, 10));
+    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
+              QStringLiteral("$25,000.00"));
+    typeCharacters(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("9"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("9"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$9.00"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "9");
 
     // Focused already: a click puts the caret where it lands.
-    w.TextField_AmtFinanced->setText(QStringLiteral("$25,000.00"));
-    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
-    ASSERT_TRUE(w.TextField_AmtFinanced->hasFocus());
-    QTest::mouseClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
-    EXPECT_FALSE(w.TextField_AmtFinanced->hasSelectedText());
-    EXPECT_EQ(w.TextField_AmtFinanced->cursorPosition(), 0);
-    QTest::mouseDClick(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
-    EXPECT_TRUE(w.TextField_AmtFinanced->hasSelectedText());
-    EXPECT_NE(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
+    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(4, 10));
+    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(4, 10));
+    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->cursorPosition(), 0);
+    QTest::mouseDClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(4, 10));
+    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_NE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
+              QStringLiteral("$25,000.00"));
 
     // A drag with the click that brings the focus keeps what it selected.
-    focus(w, w.TextField_AnnInterest);
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
     const QPoint from(4, 10);
-    QTest::mousePress(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10), w.TextField_AmtFinanced->mapToGlobal(QPointF(30, 10)),
+    QTest::mousePress(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                      from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 10),
+                     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->mapToGlobal(QPointF(30, 10)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.TextField_AmtFinanced, &move);
-    QTest::mouseRelease(w.TextField_AmtFinanced, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
-    EXPECT_TRUE(w.TextField_AmtFinanced->hasSelectedText());
-    EXPECT_NE(w.TextField_AmtFinanced->selectedText(), QStringLiteral("$25,000.00"));
+    QApplication::sendEvent(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), &move);
+    QTest::mouseRelease(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(30, 10));
+    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_NE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
+              QStringLiteral("$25,000.00"));
 }
 
-// With "," as the decimal symbol a typed "." becomes ","; with "." as the
-// grouping symbol it stays a grouping mark in a money field, and text
-// written by code is never changed.
+// With "," as the decimal symbol a typed "." becomes ",", also where "."
+// is the grouping symbol; text written by code is never changed.
 TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
 {
     setSymbols(",", " ", "€");
     Window_Loans& w = open();
-    focus(w, w.TextField_SalesTaxRate);
-    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
-    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12,5"));
-    EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 4);
-    QTest::keyClick(w.TextField_SalesTaxRate, Qt::Key_Home);
-    QTest::keyClick(w.TextField_SalesTaxRate, Qt::Key_Right);
-    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("."));
-    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("1,2,5"));
-    EXPECT_EQ(w.TextField_SalesTaxRate->cursorPosition(), 2);
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"));
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 4);
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Home);
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Right);
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("."));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("1,2,5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 2);
 
-    // A rate is never grouped: in a rate field "." is the decimal symbol
-    // also where it is the grouping symbol.
     setSymbols(",", ".", "€");
-    w.TextField_SalesTaxRate->clear();
-    QTest::keyClicks(w.TextField_SalesTaxRate, QStringLiteral("12.5"));
-    EXPECT_EQ(w.TextField_SalesTaxRate->text(), QStringLiteral("12,5"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->clear();
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
 
-    focus(w, w.TextField_AmtFinanced);
-    QTest::keyClicks(w.TextField_AmtFinanced, QStringLiteral("1.234,5"));
-    QTest::keyClick(w.TextField_AmtFinanced, Qt::Key_Tab);
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234,50"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("1234,5"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234,50"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.5");
 
-    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234567.891, false));
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("€1.234.567,89"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234567.89);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234567.891, false));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234.567,89"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234567.89");
 }
 
-// With "€ . ," a "." typed into a rate is its decimal point (a rate is
-// never grouped), while in a money field it still groups.
-TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
+// With "€ . ," a "." typed into any of the thirteen fields is its decimal
+// point, never a grouping mark that would make the amount a hundred times
+// larger; the grouping marks the program wrote stay as they are.
+TEST_F(WindowLoans, TypedPointInEveryFieldIsTheDecimalSymbol)
 {
     setSymbols(",", ".", "€");
     Window_Loans& w = open();
@@ -464,20 +486,45 @@ TEST_F(WindowLoans, TypedPointInARateIsTheDecimalSymbol)
         const char *typed, *shown;
     };
     const Case cases[] = {
-        {w.TextField_AnnInterest, "7.25", "7,2500%"},      {w.TextField_SalesTaxRate, "12.5", "12,5000%"},
-        {w.TextField_AnnInterest, "7,25", "7,2500%"},      {w.TextField_VehiclePrice, "16.900", "€16.900,00"},
-        {w.TextField_AmtFinanced, "1.234,5", "€1.234,50"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), "20000.50", "€20.000,50"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), "7.25", "7,2500%"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), "7,25", "7,2500%"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), "2.5", "2,5"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), "20000.50", "€20.000,50"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_TradeInAmount"), "1000.5", "€1.000,50"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_DownPayment"), "500.25", "€500,25"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_OwedOnTrade"), "1234.56", "€1.234,56"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), "12.5", "12,5000%"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice"), "250000.75", "€250.000,75"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"), "50000.5", "€50.000,50"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePropTax"), "3000.1", "€3.000,10"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomeInsurance"), "1200.99", "€1.200,99"},
+        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePMI"), "600.5", "€600,50"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.field->objectName().toLatin1()) + " " + c.typed);
         focus(w, c.field);
         c.field->selectAll();
         typeCharacters(c.field, QString::fromUtf8(c.typed));
         QTest::keyClick(c.field, Qt::Key_Tab);
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
     }
-    EXPECT_DOUBLE_EQ(w.AnnualInterestRate, 7.25);
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(w.TextField_SalesTaxRate->text()), 12.5);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "20000.5");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
+              "7.25");
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text()).toString(),
+              "20000.5");
+
+    // Keys typed after an amount the program wrote leave its grouping marks
+    // alone: a third decimal, rounded away on leaving.
+    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(2000, false));
+    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->end(false);
+    typeCharacters(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), QStringLiteral("5"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,005"));
+    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), Qt::Key_Tab);
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,01"));
 }
 
 // A currency symbol holding a "." or a "$" is removed whole, so the fields
@@ -486,26 +533,41 @@ TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
 {
     Window_Loans& w = open();
     setSymbols(",", ".", "kr.");
-    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.5, false));
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("kr.1.234,50"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.5);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.5, false));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("kr.1.234,50"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.5");
 
     setSymbols(".", ",", "R$");
-    w.TextField_AmtFinanced->setText(w.ZQ_Format(1234.56, false));
-    EXPECT_EQ(w.TextField_AmtFinanced->text(), QStringLiteral("R$1,234.56"));
-    EXPECT_DOUBLE_EQ(w.AmtFinanced, 1234.56);
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.56, false));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("R$1,234.56"));
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
+              "1234.56");
 }
 
 TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 {
-    Window_Loans& w = Window_Loans::instance();
-    EXPECT_EQ(w.ZQ_Format(-1234.5, false), QStringLiteral("$-1,234.50"));
-    EXPECT_EQ(w.ZQ_Format(7.25, true), QStringLiteral("7.2500%"));
+    Window_Loans& w = open();
+    QLineEdit* amount = WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced");
+    QLineEdit* rate = WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest");
+    EXPECT_EQ(LoanControls::shown(-1234.5, false), QStringLiteral("$-1,234.50"));
+    EXPECT_EQ(LoanControls::shown(7.25, true), QStringLiteral("7.2500%"));
     setSymbols(",", ".", "€");
-    EXPECT_EQ(w.ZQ_Format(1234567.891, false), QStringLiteral("€1.234.567,89"));
-    EXPECT_EQ(w.ZQ_Format(7.25, true), QStringLiteral("7,2500%"));
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("€1.234.567,89")), 1234567.89);
-    EXPECT_DOUBLE_EQ(w.ZQ_UnFormat(QStringLiteral("7,2500%")), 7.25);
+    EXPECT_EQ(LoanControls::shown(1234567.891, false), QStringLiteral("€1.234.567,89"));
+    EXPECT_EQ(LoanControls::shown(7.25, true), QStringLiteral("7,2500%"));
+    EXPECT_EQ(LoanControls::read(QStringLiteral("€1.234.567,89")).toString(), "1234567.89");
+    EXPECT_EQ(LoanControls::read(QStringLiteral("7,2500%")).toString(), "7.25");
+
+    // The window writes what is typed in the symbols in force at that moment.
+    focus(w, amount);
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1234567.891"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(amount->text(), QStringLiteral("€1.234.567,89"));
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("7.25"));
+    QTest::keyClick(rate, Qt::Key_Tab);
+    EXPECT_EQ(rate->text(), QStringLiteral("7,2500%"));
 }
 
 // ---- Enabling, Clear and the option menus ----
@@ -513,19 +575,38 @@ TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
 {
     Window_Loans& w = open();
-    // clang-format off
-    const QList<QWidget*> switched = {
-        w.TextField_AmtFinanced, w.TextField_AnnInterest, w.TextField_Duration, w.TextField_VehiclePrice,
-        w.TextField_TradeInAmount, w.TextField_DownPayment, w.TextField_OwedOnTrade, w.TextField_SalesTaxRate,
-        w.TextField_HomePrice, w.TextField_HomeDown, w.TextField_HomePropTax, w.TextField_HomeInsurance,
-        w.TextField_HomePMI, w.PopupMenu_Duration, w.PopupMenu_Compounded, w.PopupMenu_Frequency,
-        w.DatePicker1, w.ZQ_CalcButton_Clear, w.ZQ_CalcButton_Rename, w.ZQ_CalcButton_Remove,
-    };
-    // clang-format on
+    QList<QWidget*> switched;
+    for (const char* name : {"TextField_AmtFinanced",
+                             "TextField_AnnInterest",
+                             "TextField_Duration",
+                             "TextField_VehiclePrice",
+                             "TextField_TradeInAmount",
+                             "TextField_DownPayment",
+                             "TextField_OwedOnTrade",
+                             "TextField_SalesTaxRate",
+                             "TextField_HomePrice",
+                             "TextField_HomeDown",
+                             "TextField_HomePropTax",
+                             "TextField_HomeInsurance",
+                             "TextField_HomePMI",
+                             "PopupMenu_Duration",
+                             "PopupMenu_Compounded",
+                             "PopupMenu_Frequency",
+                             "DatePicker1",
+                             "ZQ_CalcButton_Clear",
+                             "ZQ_CalcButton_Rename",
+                             "ZQ_CalcButton_Remove"})
+        switched << WindowTestKit::control<QWidget>(&w, name);
     ASSERT_EQ(switched.size(), 17 + 3);
     const QList<QWidget*> untouched = {
-        w.PushButton_Calculate, w.CheckBox_Locked,   w.ZQ_CalcButton_Add,       w.ZQ_CalcButton_BackupRestore,
-        w.ZQ_CalcButton_Print,  w.Listbox_LoanNames, w.ZQ_Label_MonthlyPayment, w.PushButton_Close,
+        WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
+        WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"),
+        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),
+        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
+        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"),
+        WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"),
+        WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment"),
+        WindowTestKit::control<QPushButton>(&w, "PushButton_Close"),
     };
     for (bool on : {false, true, false}) {
         w.LoanEnabled(on);
@@ -539,43 +620,45 @@ TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
 TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
 {
     Window_Loans& w = open();
-    for (QLineEdit* field : w.inputFields())
+    for (QLineEdit* field : LoanControls::inputFields(&w))
         field->setText(QStringLiteral("12"));
-    for (ZQ_Label* result : w.resultFields())
+    for (ZQ_Label* result : LoanControls::resultFields(&w))
         result->setText(QStringLiteral("$1.00"));
-    w.PopupMenu_Compounded->setCurrentIndex(0);
-    w.PopupMenu_Duration->setCurrentIndex(1);
-    w.PopupMenu_Frequency->setCurrentIndex(1);
-    w.DatePicker1->setDateValue(Date(2024, 3, 1));
-    w.Listbox_Amortization->setColumnCount(5);
-    new QTreeWidgetItem(w.Listbox_Amortization, {QStringLiteral("1")});
-    w.CheckBox_Locked->setChecked(true);
-    w.Label_Status->setText(QStringLiteral("status"));
+    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->setCurrentIndex(0);
+    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->setCurrentIndex(1);
+    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(1);
+    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->setColumnCount(5);
+    new QTreeWidgetItem(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization"), {QStringLiteral("1")});
+    WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->setChecked(true);
+    WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("status"));
     w.AmtInterest = 5;
-    ASSERT_DOUBLE_EQ(w.AmtFinanced, 12);
+    ASSERT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 12);
 
     // Clicked in code it works also while the key is disabled.
     w.LoanEnabled(false);
-    w.ZQ_CalcButton_Clear->ProcessClick();
+    WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->ProcessClick();
 
-    EXPECT_EQ(w.AmtFinanced, 0);
-    EXPECT_EQ(w.AnnualInterestRate, 0);
-    for (QLineEdit* field : w.inputFields())
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()), 0);
+    for (QLineEdit* field : LoanControls::inputFields(&w))
         EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
-    for (ZQ_Label* result : w.resultFields())
+    for (ZQ_Label* result : LoanControls::resultFields(&w))
         EXPECT_EQ(result->Text(), QString()) << result->objectName().toStdString();
-    EXPECT_EQ(w.PopupMenu_Compounded->currentIndex(), 2);
-    EXPECT_EQ(w.PopupMenu_Duration->currentIndex(), 0);
-    EXPECT_EQ(w.PopupMenu_Frequency->currentIndex(), 3);
-    EXPECT_EQ(w.Label_Payment->text(), QStringLiteral("Monthly Payment"));
-    EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross Monthly payment"));
-    EXPECT_EQ(w.DatePicker1->Text(), QStringLiteral("1/15/26"));   // the clock's today
-    EXPECT_EQ(w.Listbox_Amortization->topLevelItemCount(), 0);
-    EXPECT_EQ(w.Listbox_Amortization->columnCount(), 5);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 2);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
+    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 3);
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
+              QStringLiteral("Gross Monthly payment"));
+    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Text(),
+              QStringLiteral("1/15/26"));   // the clock's today
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItemCount(), 0);
+    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->columnCount(), 5);
     // Left alone.
-    EXPECT_TRUE(w.CheckBox_Locked->isChecked());
-    EXPECT_FALSE(w.TextField_AmtFinanced->isEnabled());
-    EXPECT_EQ(w.Label_Status->text(), QStringLiteral("status"));
+    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QStringLiteral("status"));
     EXPECT_EQ(w.AmtInterest, 5);
 }
 
@@ -588,17 +671,21 @@ TEST_F(WindowLoans, MenusHoldTheirItemsAndFrequencyNamesThePayments)
             list << m->itemText(i);
         return list;
     };
-    EXPECT_EQ(items(w.PopupMenu_Compounded).join(u'|'),
+    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")).join(u'|'),
               QStringLiteral("Daily|Weekly|Monthly (APR)|Quarterly|Semi-Annually|Annually (APY)"));
-    EXPECT_EQ(items(w.PopupMenu_Duration).join(u'|'), QStringLiteral("Months|Years"));
-    EXPECT_EQ(items(w.PopupMenu_Frequency).join(u'|'), QStringLiteral("Weekly|Bi-weekly|Semi-Monthly|Monthly"));
+    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")).join(u'|'),
+              QStringLiteral("Months|Years"));
+    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")).join(u'|'),
+              QStringLiteral("Weekly|Bi-weekly|Semi-Monthly|Monthly"));
 
     const std::pair<int, const char*> captions[] = {
         {0, "Weekly"}, {1, "Bi-weekly"}, {2, "Semi-Monthly"}, {3, "Monthly"}};
     for (const auto& [index, item] : captions) {
-        w.PopupMenu_Frequency->setCurrentIndex(index);
-        EXPECT_EQ(w.Label_Payment->text(), QString::fromLatin1(item) + QStringLiteral(" Payment"));
-        EXPECT_EQ(w.Label_GrossPayment->text(), QStringLiteral("Gross %1 payment").arg(QString::fromLatin1(item)));
+        WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(index);
+        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(),
+                  QString::fromLatin1(item) + QStringLiteral(" Payment"));
+        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
+                  QStringLiteral("Gross %1 payment").arg(QString::fromLatin1(item)));
     }
 }
 
@@ -611,25 +698,25 @@ TEST_F(WindowLoans, TabsShowTheirPageAndHint)
     const char* const lineHint = "Move your mouse over a line in the chart to see the details of that line";
     const std::pair<int, const char*> tabs[] = {{5, pieHint}, {2, ""}, {6, lineHint}, {4, ""}, {3, ""}, {1, ""}};
     for (const auto& [n, hint] : tabs) {
-        QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
-        EXPECT_EQ(w.shownPage(), n - 1);
-        EXPECT_EQ(w.Label_Status->text(), QString::fromLatin1(hint));
+        QTest::mouseClick(LoanControls::tab(&w, n), Qt::LeftButton);
+        EXPECT_EQ(LoanControls::shownPage(&w), n - 1);
+        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(hint));
         for (int i = 1; i <= 6; ++i)
-            EXPECT_EQ(w.tabButton(i)->Selected(), i == n) << "tab " << i << " after " << n;
+            EXPECT_EQ(LoanControls::tab(&w, i)->Selected(), i == n) << "tab " << i << " after " << n;
     }
 
     // The General tab clicked in code ends as a mouse click does, and the
     // line chart's readout gives way to the hint again.
-    QTest::mouseClick(w.tabButton(6), Qt::LeftButton);
-    w.Label_Status->setText(QStringLiteral("point details"));
-    QTest::mouseClick(w.tabButton(6), Qt::LeftButton);
-    EXPECT_EQ(w.Label_Status->text(), QString::fromLatin1(lineHint));
-    w.tabButton(1)->ProcessClick();
-    EXPECT_EQ(w.shownPage(), 0);
-    EXPECT_TRUE(w.tabButton(1)->Selected());
-    EXPECT_FALSE(w.tabButton(6)->Selected());
-    EXPECT_TRUE(w.TextField_AmtFinanced->isVisibleTo(&w));
-    EXPECT_FALSE(w.Listbox_Amortization->isVisibleTo(&w));
+    QTest::mouseClick(LoanControls::tab(&w, 6), Qt::LeftButton);
+    WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("point details"));
+    QTest::mouseClick(LoanControls::tab(&w, 6), Qt::LeftButton);
+    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(lineHint));
+    LoanControls::tab(&w, 1)->ProcessClick();
+    EXPECT_EQ(LoanControls::shownPage(&w), 0);
+    EXPECT_TRUE(LoanControls::tab(&w, 1)->Selected());
+    EXPECT_FALSE(LoanControls::tab(&w, 6)->Selected());
+    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isVisibleTo(&w));
+    EXPECT_FALSE(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->isVisibleTo(&w));
 }
 
 // ---- Life of the window ----
@@ -637,20 +724,20 @@ TEST_F(WindowLoans, TabsShowTheirPageAndHint)
 TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
 {
     Window_Loans& first = open();
-    first.TextField_AmtFinanced->setText(QStringLiteral("$10.00"));
+    WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
     first.SilentCalculate = false;
     EXPECT_EQ(&Window_Loans::instance(), &first);
-    EXPECT_EQ(first.TextField_AmtFinanced->text(), QStringLiteral("$10.00"));
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->text(), QStringLiteral("$10.00"));
 
-    QTest::mouseClick(first.PushButton_Close, Qt::LeftButton);
+    QTest::mouseClick(WindowTestKit::control<QPushButton>(&first, "PushButton_Close"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Loans::existing(), nullptr);
 
     Window_Loans& second = Window_Loans::instance();
-    EXPECT_EQ(second.AmtFinanced, 0);
+    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text()), 0);
     EXPECT_TRUE(second.SilentCalculate);
     EXPECT_TRUE(second.isVisible());
-    EXPECT_EQ(second.TextField_AmtFinanced->text(), QString());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QString());
 }
 
 TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)
@@ -690,21 +777,22 @@ TEST_F(WindowLoans, MinimisedWithTheMainWindow)
 TEST_F(WindowLoans, ScreenshotOfEachPage)
 {
     Window_Loans& w = open();
-    w.TextField_AmtFinanced->setText(w.ZQ_Format(200000, false));
-    w.TextField_AnnInterest->setText(w.ZQ_Format(6, true));
-    w.TextField_Duration->setText(QStringLiteral("360"));
-    w.TextField_VehiclePrice->setText(w.ZQ_Format(32500, false));
-    w.TextField_SalesTaxRate->setText(w.ZQ_Format(7.25, true));
-    w.TextField_HomePrice->setText(w.ZQ_Format(250000, false));
-    w.DatePicker1->setDateValue(Date(2024, 3, 1));
-    w.Listbox_LoanNames->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
-    w.PushButton_Calculate->click();
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(32500, false));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->setText(LoanControls::shown(7.25, true));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
+    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")
+        ->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
+    WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->click();
     for (int n = 1; n <= 6; ++n) {
-        QTest::mouseClick(w.tabButton(n), Qt::LeftButton);
+        QTest::mouseClick(LoanControls::tab(&w, n), Qt::LeftButton);
         EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_tab%1").arg(n))));
     }
     resizeTo(w, QSize(680, 610));
-    QTest::mouseClick(w.tabButton(1), Qt::LeftButton);
+    QTest::mouseClick(LoanControls::tab(&w, 1), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_680x610"))));
 }
 

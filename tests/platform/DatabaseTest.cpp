@@ -73,8 +73,6 @@ TEST(Database, EveryFailureLeavesSqlitesMessage)
                        return !s.bind(3, QStringLiteral("x")) && !s.ok(); }, "column index out of range"},
         {"step", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
                        return s.bind(1, QStringLiteral("a")) && !s.run(); }, "UNIQUE constraint failed"},
-        {"bind null", [&] { Statement s = db.prepare(QStringLiteral("INSERT INTO t VALUES (?)"));
-                            return !s.bindNull(0); }, "column index out of range"},
     };
     // clang-format on
     // Each case's message differs from the one before, so a stale message fails.

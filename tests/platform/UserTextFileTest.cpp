@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,41 @@ TEST_F(UserTextFileTest, RefusesWhatIsNoTextFileWithOneReason)
     EXPECT_FALSE(UserTextFile::read(path("missing.csv"), {1024, 0}, &text, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(UserTextFile::tooLargeReason(16 * 1024 * 1024), QStringLiteral("it is larger than 16 MB"));
+}
+
+// Opening a device or a pipe can act (a writer waiting on the pipe goes
+// on), so what is no regular file is refused by its path's type before it
+// is opened.  The folder's watch sees every open of a file in it.
+TEST_F(UserTextFileTest, WhatIsNoRegularFileIsRefusedUnopened)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+    write("plain.txt", "a\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_OPEN), 0);
+    auto opened = [watch] {
+        char events[4096];
+        qsizetype bytes = 0;
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            bytes += got;
+        return bytes > 0;
+    };
+
+    QString text;
+    QString error;
+    ASSERT_TRUE(UserTextFile::read(path("plain.txt"), {1024, 0}, &text, &error));
+    ASSERT_TRUE(opened());   // the watch sees an open
+    for (const char* name : {"pipe.txt", "folder.txt"}) {
+        EXPECT_FALSE(UserTextFile::read(path(name), {1024, 0}, &text, &error)) << name;
+        EXPECT_EQ(error, UserTextFile::notRegularReason()) << name;
+        EXPECT_FALSE(UserTextFile::readLines(
+            path(name), {1024, 0}, [](QByteArrayView) {}, &error))
+            << name;
+        EXPECT_EQ(error, UserTextFile::notRegularReason()) << name;
+        EXPECT_FALSE(opened()) << name;
+    }
+    ::close(watch);
 }
 
 // Reading line by line gives the lines of what `read` gives, whatever

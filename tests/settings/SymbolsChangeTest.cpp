@@ -2,6 +2,7 @@
 // area and volume windows are open: each shows the same values in the new
 // symbols, so that Calculate afterwards stores and writes what was shown.
 
+#include "LoanControls.h"
 #include "TestPrinting.h"
 #include "TypeText.h"
 #include "WindowTestKit.h"
@@ -79,15 +80,15 @@ protected:
             auto* options = qobject_cast<Window_Options*>(&dialog);
             ASSERT_NE(options, nullptr);
             QApplication::setActiveWindow(options);
-            for (auto [field, text] :
-                 {std::pair{options->TextField_ThousSep, grouping}, std::pair{options->TextField_DecSep, decimal},
-                  std::pair{options->TextField_Currency, currency}}) {
+            for (auto [name, text] : {std::pair{"TextField_ThousSep", grouping}, std::pair{"TextField_DecSep", decimal},
+                                      std::pair{"TextField_Currency", currency}}) {
+                QLineEdit* field = control<QLineEdit>(options, name);
                 field->setFocus(Qt::TabFocusReason);
                 field->selectAll();
                 QTest::keyClick(field, Qt::Key_Backspace);
                 typeCharacters(field, text);
             }
-            QTest::mouseClick(options->OKCancelButton1->RightButton, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(options, "RightButton"), Qt::LeftButton);
         });
         EXPECT_EQ(Window_Options::ShowModal(Window_Options::Focus::Default), QDialog::Accepted);
     }
@@ -96,7 +97,7 @@ protected:
     static QStringList resultTexts(Window_Loans& loans)
     {
         QStringList texts;
-        for (ZQ_Label* label : loans.resultFields())
+        for (ZQ_Label* label : LoanControls::resultFields(&loans))
             texts << label->Text();
         return texts;
     }
@@ -105,7 +106,7 @@ protected:
     static QStringList scheduleCells(Window_Loans& loans)
     {
         QStringList cells;
-        const QTreeWidget* list = loans.Listbox_Amortization;
+        const QTreeWidget* list = WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             for (int c = 0; c < list->columnCount(); ++c)
                 cells << list->topLevelItem(i)->text(c);
@@ -158,85 +159,88 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
-    ASSERT_EQ(loans.selectedProfileIds(), QList<qint64>{id});
-    click(loans.tabButton(2));
-    type(loans.TextField_VehiclePrice, "16900");
-    type(loans.TextField_TradeInAmount, "2000");
-    type(loans.TextField_DownPayment, "500");
-    type(loans.TextField_SalesTaxRate, "7.25");
-    click(loans.tabButton(1));
-    type(loans.TextField_AnnInterest, "6.5");
-    type(loans.TextField_Duration, "60");
-    const QStringList loanBlock = tapeRowsOf([&] { click(loans.PushButton_Calculate); });
+    ASSERT_EQ(LoanControls::selectedProfileIds(&loans), QList<qint64>{id});
+    click(LoanControls::tab(&loans, 2));
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_VehiclePrice"), "16900");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_TradeInAmount"), "2000");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_DownPayment"), "500");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_SalesTaxRate"), "7.25");
+    click(LoanControls::tab(&loans, 1));
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "60");
+    const QStringList loanBlock =
+        tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); });
     ASSERT_FALSE(loanBlock.isEmpty());
     ASSERT_TRUE(loanBlock.join('\n').contains("$16,900.00")) << loanBlock.join('\n').toStdString();
     const std::vector<double> profile = values(stored(id));
     ASSERT_EQ(profile.at(3), 16900);
-    const QString payment = loans.ZQ_Label_MonthlyPayment->Text();
-    const QString amount = loans.TextField_AmtFinanced->text();
+    const QString payment = WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text();
+    const QString amount = WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced")->text();
     auto scheduleRow = [&](int index) {
         QStringList cells;
-        for (int c = 0; c < loans.Listbox_Amortization->columnCount(); ++c)
-            cells << loans.Listbox_Amortization->topLevelItem(index)->text(c);
+        for (int c = 0; c < WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->columnCount(); ++c)
+            cells << WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItem(index)->text(c);
         return cells.join('|');
     };
-    ASSERT_GT(loans.Listbox_Amortization->topLevelItemCount(), 2);
+    ASSERT_GT(WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItemCount(), 2);
     const QString secondRow = scheduleRow(1);
 
     // An area and a volume, calculated once.
     click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Area"));
     Window_Area* area = Window_Area::existing();
     ASSERT_NE(area, nullptr);
-    type(area->TextField_Length, "1234.5");
-    type(area->TextField_Width, "12.25");
-    const QStringList areaBlock = tapeRowsOf([&] { click(area->PushButton_Calculate); });
+    type(control<QLineEdit>(area, "TextField_Length"), "1234.5");
+    type(control<QLineEdit>(area, "TextField_Width"), "12.25");
+    const QStringList areaBlock = tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); });
     click(control<ZQ_CalcButton>(main, "ZQ_CalcButton_Vol"));
     Window_Volume* volume = Window_Volume::existing();
     ASSERT_NE(volume, nullptr);
-    type(volume->TextField_Length, "1500");
-    type(volume->TextField_Width, "2.5");
-    type(volume->TextField_Depth, "0.75");
-    const QStringList volumeBlock = tapeRowsOf([&] { click(volume->PushButton_Calculate); });
+    type(control<QLineEdit>(volume, "TextField_Length"), "1500");
+    type(control<QLineEdit>(volume, "TextField_Width"), "2.5");
+    type(control<QLineEdit>(volume, "TextField_Depth"), "0.75");
+    const QStringList volumeBlock = tapeRowsOf([&] { click(control<QPushButton>(volume, "PushButton_Calculate")); });
     ASSERT_EQ(areaBlock.size(), 5);
     ASSERT_EQ(volumeBlock.size(), 6);
-    const QString areaResult = area->ZQ_Label_Result->Text();
-    const QString volumeResult = volume->ZQ_Label_Result->Text();
+    const QString areaResult = control<ZQ_Label>(area, "ZQ_Label_Result")->Text();
+    const QString volumeResult = control<ZQ_Label>(volume, "ZQ_Label_Result")->Text();
 
     changeSymbols(".", ",", "€");
-    ASSERT_EQ(App::instance().aDecimal, ",");
+    ASSERT_EQ(MainWindowTestEnv::symbols().decimal, ",");
 
     // Every window shows what it showed, in the new symbols.
-    EXPECT_EQ(loans.TextField_VehiclePrice->text(), "€16.900,00");
-    EXPECT_EQ(loans.TextField_AmtFinanced->text(), inEuro({amount}).first());
-    EXPECT_EQ(loans.TextField_SalesTaxRate->text(), "7,2500%");
-    EXPECT_EQ(loans.TextField_AnnInterest->text(), "6,5000%");
-    EXPECT_EQ(loans.TextField_Duration->text(), "60");
-    EXPECT_EQ(loans.ZQ_Label_MonthlyPayment->Text(), inEuro({payment}).first());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_VehiclePrice")->text(), "€16.900,00");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced")->text(), inEuro({amount}).first());
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_SalesTaxRate")->text(), "7,2500%");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest")->text(), "6,5000%");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration")->text(), "60");
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text(), inEuro({payment}).first());
     EXPECT_EQ(scheduleRow(1), inEuro({secondRow}).first());
-    EXPECT_EQ(area->TextField_Length->text(), "1.234,5");
-    EXPECT_EQ(area->TextField_Width->text(), "12,25");
-    EXPECT_EQ(area->ZQ_Label_Result->Text(), inEuro({areaResult}).first());
-    EXPECT_EQ(volume->TextField_Length->text(), "1.500");
-    EXPECT_EQ(volume->ZQ_Label_Result->Text(), inEuro({volumeResult}).first());
+    EXPECT_EQ(control<QLineEdit>(area, "TextField_Length")->text(), "1.234,5");
+    EXPECT_EQ(control<QLineEdit>(area, "TextField_Width")->text(), "12,25");
+    EXPECT_EQ(control<ZQ_Label>(area, "ZQ_Label_Result")->Text(), inEuro({areaResult}).first());
+    EXPECT_EQ(control<QLineEdit>(volume, "TextField_Length")->text(), "1.500");
+    EXPECT_EQ(control<ZQ_Label>(volume, "ZQ_Label_Result")->Text(), inEuro({volumeResult}).first());
     screenshot(&loans, "symbols_changed_loan");
     screenshot(area, "symbols_changed_area");
     screenshot(volume, "symbols_changed_volume");
 
     // Calculate reads what the windows show: the same profile and the same
     // blocks, written in the new symbols.
-    const QStringList loanAgain = tapeRowsOf([&] { click(loans.PushButton_Calculate); });
+    const QStringList loanAgain =
+        tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); });
     EXPECT_EQ(loanAgain, inEuro(loanBlock));
     EXPECT_EQ(values(stored(id)), profile);
-    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), inEuro(areaBlock));
-    EXPECT_EQ(tapeRowsOf([&] { click(volume->PushButton_Calculate); }), inEuro(volumeBlock));
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), inEuro(areaBlock));
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(volume, "PushButton_Calculate")); }), inEuro(volumeBlock));
     EXPECT_EQ(pref("AreaLength"), "1234.5");
     EXPECT_EQ(pref("VolumeDepth"), ".75");
 
     // And back again.
     changeSymbols(",", ".", "$");
-    EXPECT_EQ(tapeRowsOf([&] { click(loans.PushButton_Calculate); }), loanBlock);
+    EXPECT_EQ(tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); }),
+              loanBlock);
     EXPECT_EQ(values(stored(id)), profile);
-    EXPECT_EQ(tapeRowsOf([&] { click(area->PushButton_Calculate); }), areaBlock);
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), areaBlock);
 }
 
 // Totals with more digits than a double holds are written again digit for
@@ -248,14 +252,14 @@ TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
-    type(loans.TextField_AmtFinanced, "1000000000000000");
-    type(loans.TextField_AnnInterest, "6.5");
-    type(loans.TextField_Duration, "360");
-    click(loans.PushButton_Calculate);
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced"), "1000000000000000");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "360");
+    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
     const QStringList shown = resultTexts(loans);
     const QStringList cells = scheduleCells(loans);
     // Amounts near 10^15: a double holds no cents there.
-    ASSERT_EQ(loans.ZQ_Label_TotalCost->Text(), "$2,274,737,836,272,841.00");
+    ASSERT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalCost")->Text(), "$2,274,737,836,272,841.00");
 
     changeSymbols(".", ",", "€");
 
@@ -274,18 +278,18 @@ TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
-    type(loans.TextField_AmtFinanced, "10000");
-    type(loans.TextField_AnnInterest, "6");
-    type(loans.TextField_Duration, "1.99999");
-    loans.PopupMenu_Duration->setCurrentIndex(1);    // Years
-    loans.PopupMenu_Frequency->setCurrentIndex(3);   // Monthly
-    click(loans.PushButton_Calculate);
-    ASSERT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced"), "10000");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6");
+    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "1.99999");
+    WindowTestKit::control<QComboBox>(&loans, "PopupMenu_Duration")->setCurrentIndex(1);    // Years
+    WindowTestKit::control<QComboBox>(&loans, "PopupMenu_Frequency")->setCurrentIndex(3);   // Monthly
+    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
+    ASSERT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
 
     changeSymbols(".", ",", "€");
-    EXPECT_EQ(loans.TextField_Duration->text(), "1,99999");
-    click(loans.PushButton_Calculate);
-    EXPECT_EQ(loans.ZQ_Label_TotalNumPayments->Text(), "23");
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration")->text(), "1,99999");
+    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
     EXPECT_EQ(stored(id).duration, 1.99999);
 }
 

@@ -28,6 +28,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -152,8 +154,42 @@ protected:
         QTest::keyClick(field, Qt::Key_Backspace);
         typeCharacters(field, text);
     }
-    static void clickOK(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->RightButton, Qt::LeftButton); }
-    static void clickCancel(Window_Options& w) { QTest::mouseClick(w.OKCancelButton1->LeftButton, Qt::LeftButton); }
+    // The dialog's controls, found by their names.
+    static QLineEdit* field(const Window_Options& w, const char* name) { return control<QLineEdit>(&w, name); }
+    static QCheckBox* box(const Window_Options& w, const char* name) { return control<QCheckBox>(&w, name); }
+    static QPushButton* button(const Window_Options& w, const char* name) { return control<QPushButton>(&w, name); }
+    // Clicks a check box on its square.
+    static void tick(QCheckBox* box)
+    {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+    }
+    static void clickOK(Window_Options& w) { QTest::mouseClick(button(w, "RightButton"), Qt::LeftButton); }
+    static void clickCancel(Window_Options& w) { QTest::mouseClick(button(w, "LeftButton"), Qt::LeftButton); }
+    // What the six fields and ten check boxes show.
+    static OptionsLogic::Fields shownFields(const Window_Options& w)
+    {
+        OptionsLogic::Fields f;
+        f.taxRate = field(w, "TextField_TaxRate")->text();
+        f.arc = field(w, "TextField_ButtonArc")->text();
+        f.thousands = field(w, "TextField_ThousSep")->text();
+        f.decimal = field(w, "TextField_DecSep")->text();
+        f.currency = field(w, "TextField_Currency")->text();
+        f.places = field(w, "TextField_FlDecimalPlaces")->text();
+        f.dec = box(w, "CheckBox_Dec")->isChecked();
+        f.hex = box(w, "CheckBox_Hex")->isChecked();
+        f.bin = box(w, "CheckBox_Bin")->isChecked();
+        f.oct = box(w, "CheckBox_Oct")->isChecked();
+        f.rubberViews = box(w, "CheckBox_RubberView")->isChecked();
+        f.bold = box(w, "CheckBox_BoldButtonText")->isChecked();
+        f.showItems = box(w, "CheckBox_ShowItemCount")->isChecked();
+        f.printSchedule = box(w, "CheckBox_PrintSchedule")->isChecked();
+        f.printCharts = box(w, "CheckBox_PrintCharts")->isChecked();
+        f.updates = box(w, "CheckBox_Updates")->isChecked();
+        return f;
+    }
 
     // Clicks the main window's keys for `keys` ("2.5" clicks 2, the point key, 5).
     void enter(const QString& keys) { pressKeys(*main, keys); }
@@ -164,20 +200,20 @@ protected:
 TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
 {
     // A fresh installation: the stored defaults replaced the window's own at start.
-    openOptions([](Window_Options& w) {
+    openOptions([this](Window_Options& w) {
         EXPECT_EQ(w.size(), QSize(370, 468));
         EXPECT_EQ(w.minimumSize(), w.maximumSize());
         EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_TRUE(w.isModal());
-        EXPECT_EQ(w.TextField_TaxRate->text(), "0");
-        EXPECT_EQ(w.TextField_ButtonArc->text(), "6");
-        EXPECT_EQ(w.TextField_FlDecimalPlaces->text(), "16");
-        EXPECT_EQ(w.TextField_DecSep->text(), ".");
-        EXPECT_EQ(w.TextField_ThousSep->text(), ",");
-        EXPECT_EQ(w.TextField_Currency->text(), "$");
-        EXPECT_EQ(w.fields(), OptionsLogic::fieldsFrom(Window_Options::settingsInForce()));
-        EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
+        EXPECT_EQ(field(w, "TextField_TaxRate")->text(), "0");
+        EXPECT_EQ(field(w, "TextField_ButtonArc")->text(), "6");
+        EXPECT_EQ(field(w, "TextField_FlDecimalPlaces")->text(), "16");
+        EXPECT_EQ(field(w, "TextField_DecSep")->text(), ".");
+        EXPECT_EQ(field(w, "TextField_ThousSep")->text(), ",");
+        EXPECT_EQ(field(w, "TextField_Currency")->text(), "$");
+        EXPECT_EQ(shownFields(w), OptionsLogic::fieldsFrom(main->settingsInForce()));
+        EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_TaxRate"));
     });
 
     // Other values in force, a currency symbol of several characters among them.
@@ -188,19 +224,19 @@ TEST_F(WindowOptionsTest, OpensWithTheSettingsInForce)
         s.barOct = true;
         s.bold = true;
         s.showItems = false;
+        s.symbols.currency = QStringLiteral("kr");
     });
-    App::instance().aCurrency = QStringLiteral("kr");
     openOptions([](Window_Options& w) {
-        EXPECT_EQ(w.TextField_TaxRate->text(), "8.25");
-        EXPECT_EQ(w.TextField_ButtonArc->text(), "11");
-        EXPECT_EQ(w.TextField_FlDecimalPlaces->text(), "4");
-        EXPECT_EQ(w.TextField_Currency->text(), "kr");
-        EXPECT_TRUE(w.CheckBox_Oct->isChecked());
-        EXPECT_TRUE(w.CheckBox_BoldButtonText->isChecked());
-        EXPECT_FALSE(w.CheckBox_ShowItemCount->isChecked());
+        EXPECT_EQ(field(w, "TextField_TaxRate")->text(), "8.25");
+        EXPECT_EQ(field(w, "TextField_ButtonArc")->text(), "11");
+        EXPECT_EQ(field(w, "TextField_FlDecimalPlaces")->text(), "4");
+        EXPECT_EQ(field(w, "TextField_Currency")->text(), "kr");
+        EXPECT_TRUE(box(w, "CheckBox_Oct")->isChecked());
+        EXPECT_TRUE(box(w, "CheckBox_BoldButtonText")->isChecked());
+        EXPECT_FALSE(box(w, "CheckBox_ShowItemCount")->isChecked());
         clickOK(w);
     });
-    EXPECT_EQ(App::instance().aCurrency, "kr");   // a longer symbol stays in force
+    EXPECT_EQ(main->settingsInForce().symbols.currency, "kr");   // a longer symbol stays in force
     EXPECT_EQ(App::instance().GetPrefs("CurrencySymbol", ""), "kr");
 }
 
@@ -210,7 +246,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
     QCoreApplication::processEvents();
     const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
     ASSERT_EQ(sizeBefore.width(), 700);
-    const Settings before = Window_Options::settingsInForce();
+    const Settings before = main->settingsInForce();
     const QString displayBefore = control(main, "LCD_Main")->Text();
 
     PrefWriteRecorder recorder;
@@ -227,7 +263,7 @@ TEST_F(WindowOptionsTest, OkWithUnchangedInputWritesTheSixteenKeysInOrder)
         {"NumberBarOct", "False"},
     };
     EXPECT_EQ(upperKeys(recorder.writes()), upperKeys(expected));
-    EXPECT_EQ(Window_Options::settingsInForce(), before);
+    EXPECT_EQ(main->settingsInForce(), before);
     EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
     EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
 }
@@ -247,12 +283,12 @@ TEST_P(SymbolChangeTest, TheShownValueKeepsItsValueUnderTheNewSymbols)
     const SymbolChange& row = GetParam();
     enter(QString::fromUtf8(row.keys));
     openOptions([&row](Window_Options& w) {
-        type(w.TextField_DecSep, QString::fromUtf8(row.decimal));
-        type(w.TextField_ThousSep, QString::fromUtf8(row.thousands));
+        type(field(w, "TextField_DecSep"), QString::fromUtf8(row.decimal));
+        type(field(w, "TextField_ThousSep"), QString::fromUtf8(row.thousands));
         clickOK(w);
     });
-    EXPECT_EQ(App::instance().aDecimal, QString::fromUtf8(row.decimal));
-    EXPECT_EQ(App::instance().aThousands, QString::fromUtf8(row.thousands));
+    EXPECT_EQ(main->settingsInForce().symbols.decimal, QString::fromUtf8(row.decimal));
+    EXPECT_EQ(main->settingsInForce().symbols.thousands, QString::fromUtf8(row.thousands));
     EXPECT_EQ(control(main, "LCD_Main")->Text(), QString::fromUtf8(row.shown));
     EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), QString::fromUtf8(row.decimal));
 
@@ -272,9 +308,9 @@ TEST_F(WindowOptionsTest, ADisplayThatCannotBeReadStillStoresAndCloses)
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { throw std::runtime_error("display gone"); });
     PrefWriteRecorder recorder;
     const int result = openOptions([](Window_Options& w) {
-        type(w.TextField_ButtonArc, "9");
+        type(field(w, "TextField_ButtonArc"), "9");
         // The failure ends at the window's own boundary, not in Qt's dispatch.
-        EXPECT_NO_THROW(w.OKCancelButton1->RightButton->click());
+        EXPECT_NO_THROW(clickOK(w));
     });
 
     EXPECT_EQ(result, QDialog::Accepted);
@@ -305,9 +341,9 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     QString focusedField;
     QStringList written;
     const int result = openOptions([&](Window_Options& w) {
-        type(w.TextField_DecSep, QString::fromUtf8(row.decimal));
-        type(w.TextField_ThousSep, QString::fromUtf8(row.thousands));
-        type(w.TextField_Currency, QString::fromUtf8(row.currency));
+        type(field(w, "TextField_DecSep"), QString::fromUtf8(row.decimal));
+        type(field(w, "TextField_ThousSep"), QString::fromUtf8(row.thousands));
+        type(field(w, "TextField_Currency"), QString::fromUtf8(row.currency));
         {
             PrefWriteRecorder recorder;
             clickOK(w);
@@ -316,9 +352,9 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
         stayedOpen = w.isVisible() && w.result() != QDialog::Accepted;
         focusedField = w.focusWidget() ? w.focusWidget()->objectName() : QString();
         // Put right, the same window takes the settings.
-        type(w.TextField_DecSep, ".");
-        type(w.TextField_ThousSep, ",");
-        type(w.TextField_Currency, "$");
+        type(field(w, "TextField_DecSep"), ".");
+        type(field(w, "TextField_ThousSep"), ",");
+        type(field(w, "TextField_Currency"), "$");
         clickOK(w);
     });
 
@@ -327,8 +363,8 @@ TEST_P(RefusedSymbolsTest, AreRefusedWithANoticeAndTheWindowStaysOpen)
     EXPECT_TRUE(written.isEmpty()) << written.join(" ").toStdString();
     EXPECT_TRUE(dialogs->dialogsShown.contains("Abacor Settings"));
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(App::instance().aDecimal, ".");
-    EXPECT_EQ(App::instance().aThousands, ",");
+    EXPECT_EQ(main->settingsInForce().symbols.decimal, ".");
+    EXPECT_EQ(main->settingsInForce().symbols.thousands, ",");
     EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
     Q_UNUSED(prefsBefore);
 }
@@ -359,9 +395,9 @@ TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
     });
 
     openOptions([](Window_Options& w) {
-        QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
+        QTest::mouseClick(button(w, "PushButton_Default"), Qt::LeftButton);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.TextField_TaxRate->text(), "");
+        EXPECT_EQ(field(w, "TextField_TaxRate")->text(), "");
         clickOK(w);
     });
 
@@ -376,7 +412,7 @@ TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
     expected.bold = false;
     expected.showItems = false;   // Default leaves the item count alone
     expected.printSchedule = expected.printCharts = expected.checkForUpdates = true;
-    EXPECT_EQ(Window_Options::settingsInForce(), expected);
+    EXPECT_EQ(main->settingsInForce(), expected);
     EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ",");
     for (const auto& [key, value] : OptionsLogic::preferenceWrites(expected))
         EXPECT_EQ(App::instance().GetPrefs(key, "missing"), value) << key.toStdString();
@@ -387,32 +423,32 @@ TEST_F(WindowOptionsTest, CancelAfterEditsChangesNothing)
     enter("42.5");
     const QList<std::function<void(Window_Options&)>> closings = {
         clickCancel,
-        [](Window_Options& w) { QTest::keyClick(w.TextField_TaxRate, Qt::Key_Escape); },
+        [](Window_Options& w) { QTest::keyClick(field(w, "TextField_TaxRate"), Qt::Key_Escape); },
         [](Window_Options& w) { w.close(); },
     };
     for (const auto& close : closings) {
         const Writes prefsBefore = allPrefs();
-        const Settings settingsBefore = Window_Options::settingsInForce();
+        const Settings settingsBefore = main->settingsInForce();
         const QString displayBefore = control(main, "LCD_Main")->Text();
         const QSize sizeBefore(main->centralWidget()->width(), main->centralWidget()->height());
 
         const int result = openOptions([&close](Window_Options& w) {
-            type(w.TextField_TaxRate, "9");
-            type(w.TextField_DecSep, ",");
-            w.CheckBox_RubberView->click();
-            QTest::mouseClick(w.PushButton_Default, Qt::LeftButton);
+            type(field(w, "TextField_TaxRate"), "9");
+            type(field(w, "TextField_DecSep"), ",");
+            tick(box(w, "CheckBox_RubberView"));
+            QTest::mouseClick(button(w, "PushButton_Default"), Qt::LeftButton);
             close(w);
         });
 
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(allPrefs(), prefsBefore);
-        EXPECT_EQ(Window_Options::settingsInForce(), settingsBefore);
+        EXPECT_EQ(main->settingsInForce(), settingsBefore);
         EXPECT_EQ(control(main, "LCD_Main")->Text(), displayBefore);
         EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ".");
         EXPECT_EQ(QSize(main->centralWidget()->width(), main->centralWidget()->height()), sizeBefore);
     }
     // The next opening shows the settings in force, not the abandoned edits.
-    openOptions([](Window_Options& w) { EXPECT_EQ(w.TextField_TaxRate->text(), "0"); });
+    openOptions([](Window_Options& w) { EXPECT_EQ(field(w, "TextField_TaxRate")->text(), "0"); });
 }
 
 TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
@@ -426,8 +462,8 @@ TEST_F(WindowOptionsTest, SwitchingStretchingRestoresTheDesignedWindow)
         ASSERT_NE(main->centralWidget()->width(), 549);
 
         openOptions([stretch](Window_Options& w) {
-            EXPECT_NE(w.CheckBox_RubberView->isChecked(), stretch);
-            w.CheckBox_RubberView->click();
+            EXPECT_NE(box(w, "CheckBox_RubberView")->isChecked(), stretch);
+            tick(box(w, "CheckBox_RubberView"));
             clickOK(w);
         });
         QCoreApplication::processEvents();
@@ -452,24 +488,24 @@ TEST_F(WindowOptionsTest, FieldsKeepToTheirMasksAndSelectOnFocus)
             QString kept;
         };
         const QList<Row> rows = {
-            {w.TextField_ButtonArc, "1a2b34", "123"},
-            {w.TextField_DecSep, ",.", ","},
-            {w.TextField_ThousSep, " x", " "},
-            {w.TextField_Currency, QString::fromUtf8("\u20AC$"), QString::fromUtf8("\u20AC")},
-            {w.TextField_Currency, QString::fromUcs4(U"\U0001D11Ex"), QString::fromUcs4(U"\U0001D11E")},
-            {w.TextField_FlDecimalPlaces, "-1x", "-1"},
-            {w.TextField_TaxRate, "6.875 percent", "6.875 percent"},
+            {field(w, "TextField_ButtonArc"), "1a2b34", "123"},
+            {field(w, "TextField_DecSep"), ",.", ","},
+            {field(w, "TextField_ThousSep"), " x", " "},
+            {field(w, "TextField_Currency"), QString::fromUtf8("\u20AC$"), QString::fromUtf8("\u20AC")},
+            {field(w, "TextField_Currency"), QString::fromUcs4(U"\U0001D11Ex"), QString::fromUcs4(U"\U0001D11E")},
+            {field(w, "TextField_FlDecimalPlaces"), "-1x", "-1"},
+            {field(w, "TextField_TaxRate"), "6.875 percent", "6.875 percent"},
         };
         for (const Row& row : rows) {
             type(row.field, row.typed);
             EXPECT_EQ(row.field->text(), row.kept) << row.field->objectName().toStdString();
         }
         // Tabbing into a field selects its whole text.
-        w.TextField_ButtonArc->setFocus(Qt::OtherFocusReason);
-        w.TextField_ButtonArc->deselect();
-        QTest::keyClick(w.TextField_ButtonArc, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), w.TextField_ThousSep);
-        EXPECT_EQ(w.TextField_ThousSep->selectedText(), w.TextField_ThousSep->text());
+        field(w, "TextField_ButtonArc")->setFocus(Qt::OtherFocusReason);
+        field(w, "TextField_ButtonArc")->deselect();
+        QTest::keyClick(field(w, "TextField_ButtonArc"), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_ThousSep"));
+        EXPECT_EQ(field(w, "TextField_ThousSep")->selectedText(), field(w, "TextField_ThousSep")->text());
     });
 }
 
@@ -478,11 +514,11 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
     openOptions([](Window_Options& w) {
         // clang-format off
         const QList<QWidget*> order = {
-            w.TextField_TaxRate, w.TextField_ButtonArc, w.TextField_ThousSep, w.TextField_DecSep,
-            w.TextField_Currency, w.TextField_FlDecimalPlaces, w.CheckBox_Dec, w.CheckBox_Hex, w.CheckBox_Bin,
-            w.CheckBox_Oct, w.CheckBox_RubberView, w.CheckBox_BoldButtonText, w.CheckBox_PrintSchedule,
-            w.CheckBox_PrintCharts, w.CheckBox_Updates, w.OKCancelButton1->LeftButton,
-            w.OKCancelButton1->RightButton, w.PushButton_Default, w.CheckBox_ShowItemCount,
+            field(w, "TextField_TaxRate"), field(w, "TextField_ButtonArc"), field(w, "TextField_ThousSep"), field(w, "TextField_DecSep"),
+            field(w, "TextField_Currency"), field(w, "TextField_FlDecimalPlaces"), box(w, "CheckBox_Dec"), box(w, "CheckBox_Hex"), box(w, "CheckBox_Bin"),
+            box(w, "CheckBox_Oct"), box(w, "CheckBox_RubberView"), box(w, "CheckBox_BoldButtonText"), box(w, "CheckBox_PrintSchedule"),
+            box(w, "CheckBox_PrintCharts"), box(w, "CheckBox_Updates"), button(w, "LeftButton"),
+            button(w, "RightButton"), button(w, "PushButton_Default"), box(w, "CheckBox_ShowItemCount"),
         };
         // clang-format on
         ASSERT_EQ(w.focusWidget(), order.first());
@@ -490,8 +526,8 @@ TEST_F(WindowOptionsTest, TabOrderFollowsTheRows)
             QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(w.focusWidget(), order[i + 1]) << "after " << order[i]->objectName().toStdString();
         }
-        EXPECT_FALSE(w.PushButton_Default->autoDefault());
-        EXPECT_TRUE(w.OKCancelButton1->RightButton->isDefault());
+        EXPECT_FALSE(button(w, "PushButton_Default")->autoDefault());
+        EXPECT_TRUE(button(w, "RightButton")->isDefault());
     });
 }
 
@@ -500,10 +536,10 @@ TEST_F(WindowOptionsTest, TaxRateItemOpensWithTheRateSelected)
     inForce([](Settings& s) { s.taxRate = 6.875; });
     openOptions(
         [](Window_Options& w) {
-            EXPECT_EQ(QApplication::focusWidget(), w.TextField_TaxRate);
-            EXPECT_EQ(w.TextField_TaxRate->selectedText(), "6.875");
-            QTest::keyClicks(w.TextField_TaxRate, "5");
-            QTest::keyClick(w.TextField_TaxRate, Qt::Key_Return);   // Return presses OK
+            EXPECT_EQ(QApplication::focusWidget(), field(w, "TextField_TaxRate"));
+            EXPECT_EQ(field(w, "TextField_TaxRate")->selectedText(), "6.875");
+            QTest::keyClicks(field(w, "TextField_TaxRate"), "5");
+            QTest::keyClick(field(w, "TextField_TaxRate"), Qt::Key_Return);   // Return presses OK
         },
         Window_Options::Focus::TaxRate);
     EXPECT_EQ(main->settingsInForce().taxRate, 5.0);
@@ -526,17 +562,17 @@ TEST_F(WindowOptionsTest, TaxRateIsReadWithTheUsersDecimalSymbol)
     bool stayedOpen = false;
     QString focused;
     const int result = openOptions([&](Window_Options& w) {
-        shown = w.TextField_TaxRate->text();
+        shown = field(w, "TextField_TaxRate")->text();
         WindowTestKit::screenshot(&w, QStringLiteral("settings_comma_tax_rate"));
         for (const char* bad : {"abc", "1.000,5"}) {   // no grouping in a rate
-            type(w.TextField_TaxRate, QString::fromLatin1(bad));
+            type(field(w, "TextField_TaxRate"), QString::fromLatin1(bad));
             PrefWriteRecorder recorder;
             clickOK(w);
             refusedWrites += recorder.keys();
         }
         stayedOpen = w.isVisible() && w.result() != QDialog::Accepted;
         focused = w.focusWidget() ? w.focusWidget()->objectName() : QString();
-        type(w.TextField_TaxRate, "7.5");
+        type(field(w, "TextField_TaxRate"), "7.5");
         clickOK(w);
     });
 
@@ -560,7 +596,7 @@ TEST_F(WindowOptionsTest, FewerPlacesReformatTheFloatingDisplayAtOnce)
     enter("1.23456");
     ASSERT_EQ(control(main, "LCD_Main")->Text(), "1.23456");   // floating
     openOptions([](Window_Options& w) {
-        type(w.TextField_FlDecimalPlaces, "2");
+        type(field(w, "TextField_FlDecimalPlaces"), "2");
         clickOK(w);
     });
     EXPECT_EQ(main->settingsInForce().flDecimalPlaces, 2);
@@ -573,8 +609,8 @@ TEST_F(WindowOptionsTest, StatusFieldsFollowAChangeOfSymbols)
     enter("1234.5 + 1.25 = M+");
     ASSERT_EQ(control(main, "Status_RT")->Text(), "RT: 1,235.75");
     openOptions([](Window_Options& w) {
-        type(w.TextField_DecSep, ",");
-        type(w.TextField_ThousSep, ".");
+        type(field(w, "TextField_DecSep"), ",");
+        type(field(w, "TextField_ThousSep"), ".");
         clickOK(w);
     });
     EXPECT_EQ(control(main, "Status_RT")->Text(), "RT: 1.235,75");
@@ -583,8 +619,8 @@ TEST_F(WindowOptionsTest, StatusFieldsFollowAChangeOfSymbols)
 
     // Back to the usual symbols: the fields read as before.
     openOptions([](Window_Options& w) {
-        type(w.TextField_ThousSep, ",");
-        type(w.TextField_DecSep, ".");
+        type(field(w, "TextField_ThousSep"), ",");
+        type(field(w, "TextField_DecSep"), ".");
         clickOK(w);
     });
     EXPECT_EQ(control(main, "Status_RT")->Text(), "RT: 1,235.75");
@@ -603,8 +639,8 @@ TEST_F(WindowOptionsTest, OpensFromTheOptionsPopup)
             auto* w = qobject_cast<Window_Options*>(&dialog);
             ASSERT_NE(w, nullptr);
             opened = true;
-            selected = w->TextField_TaxRate->selectedText();
-            EXPECT_EQ(w->focusWidget(), w->TextField_TaxRate);
+            selected = field(*w, "TextField_TaxRate")->selectedText();
+            EXPECT_EQ(w->focusWidget(), field(*w, "TextField_TaxRate"));
         });
         clock->advanceMs(200);
         QTest::mouseClick(control(main, "ZQ_CalcButton_MenuOptions"), Qt::LeftButton);
@@ -619,10 +655,10 @@ TEST_F(WindowOptionsTest, Screenshots)
     enter("1234.5");
     openOptions([](Window_Options& w) {
         EXPECT_FALSE(WindowTestKit::screenshot(&w, QStringLiteral("settings_window")).isEmpty());
-        type(w.TextField_ButtonArc, "0");
-        type(w.TextField_DecSep, ",");
-        type(w.TextField_ThousSep, " ");
-        w.CheckBox_BoldButtonText->click();
+        type(field(w, "TextField_ButtonArc"), "0");
+        type(field(w, "TextField_DecSep"), ",");
+        type(field(w, "TextField_ThousSep"), " ");
+        tick(box(w, "CheckBox_BoldButtonText"));
         clickOK(w);
     });
     QCoreApplication::processEvents();

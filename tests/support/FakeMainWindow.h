@@ -17,8 +17,8 @@ public:
 
     QString displayText() override { return display; }
     void appendTapeRows(const QStringList& rows) override { tape << rows; }
-    NumberContext numberContext() override { return {}; }
-    QString zqFormat(const QString& value, const QString&, int, bool, bool, const NumberContext&) override
+    NumberContext numberContext() override { return {settings.numberSymbols(), 10, settings.flDecimalPlaces}; }
+    QString zq_Format(const QString& value, const QString&, int, bool, bool, const NumberContext&) override
     {
         return value;
     }
@@ -29,6 +29,6 @@ public:
     bool printsCharts() override { return settings.printCharts; }
     ProgramSettings settingsInForce() override { return settings; }
     void applySettings(const ProgramSettings& s, bool) override { settings = s; }
-    void checkForUpdate(bool) override { ++updateChecks; }
+    void CheckForUpdate(bool) override { ++updateChecks; }
     QWidget* widget() override { return nullptr; }
 };

@@ -112,10 +112,23 @@ QByteArray LocalHttpsServer::reply()
 
 void LocalHttpsServer::floodOn(QSslSocket* socket)
 {
-    socket->write(flood == Flood::Body ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n")
-                                       : QByteArray("HTTP/1.1 200 OK\r\n"));
-    const QByteArray piece =
-        flood == Flood::Body ? QByteArray(64 * 1024, '9') : QByteArray("X-Filler: ") + QByteArray(1000, 'a') + "\r\n";
+    const QByteArray filler(1000, 'a');
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    QByteArray piece;
+    switch (flood) {
+    case Flood::Body:
+        head += "Content-Type: text/plain\r\n\r\n";
+        piece = QByteArray(64 * 1024, '9');
+        break;
+    case Flood::Headers: piece = "X-Filler: " + filler + "\r\n"; break;
+    case Flood::StatusLines: piece = "HTTP/1.1 200: " + filler + "\r\n"; break;
+    case Flood::Continues:
+        head.clear();
+        piece = "HTTP/1.1 100 Continue\r\nX-Filler: " + filler + "\r\n\r\n";
+        break;
+    case Flood::None: return;
+    }
+    socket->write(head);
     auto* timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [this, socket, piece] {
         // Keeps the client's way full, as fast as it reads.

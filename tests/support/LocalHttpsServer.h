@@ -35,9 +35,10 @@ public:
     bool chunked = false;   // send the body in chunks, with no length declared
     QByteArray raw;         // not empty: the whole reply, sent as it stands
     int redirects = 0;      // the next this many requests are sent back to url()
-    // A hostile server: after the status line it sends headers, or a body,
-    // without end (until the client goes).
-    enum class Flood { None, Headers, Body };
+    // A hostile server, sending without end (until the client goes): after
+    // the status line, headers, header lines that look like status lines,
+    // or a body; or interim "100 Continue" responses, one after another.
+    enum class Flood { None, Headers, StatusLines, Continues, Body };
     Flood flood = Flood::None;
     qint64 floodBytesSent = 0;
     int requests = 0;

@@ -35,9 +35,7 @@ Seams reset()
     closeWindows();
     TestEnv::freshDatabase();
     App& app = App::instance();
-    app.aDecimal = QStringLiteral(".");
-    app.aThousands = QStringLiteral(",");
-    app.aCurrency = QStringLiteral("$");
+    app.aCurrentLocale = QLocale(QLocale::English, QLocale::UnitedStates);
     app.setGlyphs();
     Globals::CurrentNumberSystem = 10;
     Globals::bgResolution = 128;
@@ -57,6 +55,16 @@ void tearDown()
     Globals::CurrentNumberSystem = 10;
     KeyboardState::install(nullptr);
     Clock::install(nullptr);
+}
+
+NumberSymbols symbols() { return MainWindowLink::instance().numberContext().symbols; }
+
+void setSymbols(const NumberSymbols& symbols)
+{
+    MainWindowLink& main = MainWindowLink::instance();
+    ProgramSettings settings = main.settingsInForce();
+    settings.symbols = {symbols.decimal, symbols.grouping, symbols.currency};
+    main.applySettings(settings, true);
 }
 
 }   // namespace MainWindowTestEnv

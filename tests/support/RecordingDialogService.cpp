@@ -35,8 +35,5 @@ QAction* RecordingDialogService::popupMenu(QMenu& menu, const QPoint& globalPos)
 
 RecordingDialogService& RecordingDialogService::installNew()
 {
-    auto service = std::make_unique<RecordingDialogService>();
-    RecordingDialogService& ref = *service;
-    DialogService::install(std::move(service));
-    return ref;
+    return DialogService::installNew<RecordingDialogService>();
 }

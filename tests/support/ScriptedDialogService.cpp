@@ -103,8 +103,5 @@ bool ScriptedDialogService::openUrl(const QUrl& url)
 
 ScriptedDialogService& ScriptedDialogService::installNew()
 {
-    auto service = std::make_unique<ScriptedDialogService>();
-    ScriptedDialogService& ref = *service;
-    DialogService::install(std::move(service));
-    return ref;
+    return DialogService::installNew<ScriptedDialogService>();
 }

@@ -33,9 +33,8 @@ protected:
 TEST_F(WindowTestKitTest, ResetPutsEveryGlobalBack)
 {
     App& app = App::instance();
-    app.aDecimal = ",";
-    app.aThousands = ".";
-    app.aCurrency = "kr.";
+    MainWindowTestEnv::setSymbols({",", ".", "kr."});
+    app.aCurrentLocale = QLocale(QLocale::German, QLocale::Germany);
     Globals::CurrentNumberSystem = 16;
     Globals::bgResolution = 5;
     Globals::Okay = true;
@@ -43,11 +42,12 @@ TEST_F(WindowTestKitTest, ResetPutsEveryGlobalBack)
 
     MainWindowTestEnv::reset();
     EXPECT_EQ(Window_Main::existing(), nullptr);
-    EXPECT_EQ(NumberSymbols({app.aDecimal, app.aThousands, app.aCurrency}), NumberSymbols());
+    EXPECT_EQ(app.aCurrentLocale, QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(Globals::CurrentNumberSystem, 10);
     EXPECT_EQ(Globals::bgResolution, 128);
     EXPECT_FALSE(Globals::Okay);
-    EXPECT_EQ(pref("TapeExportFolder"), "<missing>");   // a fresh database
+    EXPECT_EQ(pref("TapeExportFolder"), "<missing>");           // a fresh database
+    EXPECT_EQ(MainWindowTestEnv::symbols(), NumberSymbols());   // a new main window's
 }
 
 TEST_F(WindowTestKitTest, OneKeyScriptForTheMainWindow)

@@ -57,7 +57,6 @@ PieChartView::PieChartView(QWidget* parent) : QWidget(parent), d(std::make_uniqu
             d->selected[index] = !d->selected[index];
             item->setExploded(d->selected[index]);
         }
-        emit sliceClicked(index);
     });
 }
 

@@ -60,9 +60,6 @@ public:
     // Draws the chart as shown into `target`, keeping its proportions.
     void render(QPainter* painter, const QRectF& target) const;
 
-signals:
-    void sliceClicked(int index);
-
 protected:
     void changeEvent(QEvent* event) override;
 

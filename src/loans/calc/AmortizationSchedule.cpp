@@ -2,6 +2,8 @@
 
 #include "loans/calc/LoanMoney.h"
 
+#include <algorithm>
+
 namespace LoanCalc {
 
 QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k)
@@ -82,6 +84,43 @@ QStringList scheduleHeadings()
 {
     return {QStringLiteral("#"), QStringLiteral("Date"), QStringLiteral("Principal"), QStringLiteral("Interest"),
             QStringLiteral("Balance")};
+}
+
+std::array<int, kScheduleColumns> scheduleColumnWidths(int width, const std::array<int, kScheduleColumns>& needed)
+{
+    // A column whose share falls short takes what it needs, which leaves
+    // less to share among the others; repeated until every share is enough.
+    std::array<bool, kScheduleColumns> fixed{};
+    std::array<int, kScheduleColumns> widths{};
+    for (bool more = true; more;) {
+        more = false;
+        int rest = width;
+        int percents = 0;
+        for (int c = 0; c < kScheduleColumns; ++c) {
+            if (fixed[size_t(c)])
+                rest -= needed[size_t(c)];
+            else
+                percents += kScheduleColumnPercents[size_t(c)];
+        }
+        rest = std::max(rest, 0);
+        for (int c = 0; c < kScheduleColumns; ++c) {
+            const auto i = size_t(c);
+            if (fixed[i]) {
+                widths[i] = needed[i];
+                continue;
+            }
+            widths[i] = rest * kScheduleColumnPercents[i] / percents;
+            if (widths[i] < needed[i]) {
+                fixed[i] = true;
+                more = true;
+            }
+        }
+    }
+    int others = 0;
+    for (int c = 0; c < kScheduleColumns - 1; ++c)
+        others += widths[size_t(c)];
+    widths.back() = std::max(widths.back(), width - others);
+    return widths;
 }
 
 std::vector<ScheduleRow> scheduleRows(const Schedule& schedule, const NumberSymbols& symbols)

@@ -80,6 +80,13 @@ QStringList scheduleHeadings();   // "#", "Date", "Principal", "Interest", "Bala
 constexpr std::array<int, kScheduleColumns> kScheduleColumnPercents{8, 18, 22, 22, 30};
 constexpr unsigned kYearRowColour = 0x0000FF;   // year rows are bold in this colour
 
+// The column widths of a schedule list `width` wide whose columns' widest
+// texts need `needed`: each column its share of the width, or what it
+// needs where that is more, the other columns sharing what is left in
+// their proportions, and the last one taking the rest.  Where the needs
+// add up to more than the width, every column has what it needs.
+std::array<int, kScheduleColumns> scheduleColumnWidths(int width, const std::array<int, kScheduleColumns>& needed);
+
 struct ScheduleRow {
     // A payment row: number, "MM/YYYY", principal, interest, balance.
     // A year row: "", "YYYY", the year's principal and interest, balance.

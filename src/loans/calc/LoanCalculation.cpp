@@ -7,13 +7,6 @@
 
 namespace LoanCalc {
 
-double roundedToCents(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    return QLocale::c().toDouble(NumberText::fixedText(value, 2));
-}
-
 int compoundingPeriodsPerYear(int compoundedIndex)
 {
     static constexpr int periods[] = {365, 52, 12, 4, 2, 1};
@@ -73,12 +66,9 @@ AmountFinanced amountFinanced(const LoanInputs& in)
         a.amount = roundedToCents(in.homePrice - in.homeDown);
     } else if (in.vehiclePrice > 0) {
         a.source = AmountSource::Vehicle;
-        double amount = in.vehiclePrice - in.tradeIn;
-        a.salesTax = in.salesTaxRate / 100 * amount;
-        amount += a.salesTax;
-        amount += in.owedOnTrade;
-        amount -= in.vehicleDown;
-        a.amount = roundedToCents(amount);
+        const BigNumber taxed = in.vehiclePrice - in.tradeIn;
+        a.salesTax = roundedToCents(in.salesTaxRate * taxed / BigNumber(100));
+        a.amount = roundedToCents(taxed + a.salesTax + in.owedOnTrade - in.vehicleDown);
     } else {
         a.amount = in.amountFinanced;
     }
@@ -87,19 +77,14 @@ AmountFinanced amountFinanced(const LoanInputs& in)
 
 bool amountShowable(const AmountFinanced& a)
 {
-    if (a.source == AmountSource::Typed)
-        return true;
-    for (const double v : {a.amount, a.salesTax})
-        if (!std::isfinite(v) || !withinLargestAmount(decimal(v)))
-            return false;
-    return true;
+    return a.source == AmountSource::Typed || (withinLargestAmount(a.amount) && withinLargestAmount(a.salesTax));
 }
 
-Refusal refusal(double amountFinanced, const LoanInputs& in)
+Refusal refusal(const BigNumber& amountFinanced, const LoanInputs& in)
 {
-    if (amountFinanced == 0)
+    if (amountFinanced.isZero())
         return Refusal::Amount;
-    if (in.annualRate == 0)
+    if (in.annualRate.isZero())
         return Refusal::Rate;
     // Only no duration at all is refused without a word: a short one (half
     // a month, paid monthly) is told why it gives no payment.
@@ -111,14 +96,33 @@ Refusal refusal(double amountFinanced, const LoanInputs& in)
     return Refusal::None;
 }
 
+QString rateNoticeTitle() { return QStringLiteral("Annual Interest"); }
+
+QString rateNoticeText()
+{
+    return QStringLiteral("A loan at 0% interest cannot be calculated: its payment is worked out by dividing by the "
+                          "interest rate. Enter an annual interest rate other than 0.");
+}
+
 QString durationNoticeTitle() { return QStringLiteral("Loan Duration"); }
 
-QString durationNoticeText() { return QStringLiteral("The duration must give from 1 to 5,200 payments."); }
+QString durationNoticeText(const NumberSymbols& symbols)
+{
+    return QStringLiteral("The duration must give from 1 to %1 payments.")
+        .arg(NumberText::fieldText(double(kMaxPayments), symbols));
+}
 
-BigNumber ratePerPeriod(double annualRatePercent, int c, int f)
+QString tooLargeNoticeTitle() { return QStringLiteral("Number Too Large"); }
+
+QString tooLargeNoticeText(const QString& field)
+{
+    return QStringLiteral("The %1 is too large a number to calculate with.  Please enter a smaller number.").arg(field);
+}
+
+BigNumber ratePerPeriod(const BigNumber& annualRatePercent, int c, int f)
 {
     const BigNumber periods(c);
-    const BigNumber ratePerCompounding = decimal(annualRatePercent) / BigNumber(100) / periods;
+    const BigNumber ratePerCompounding = annualRatePercent / BigNumber(100) / periods;
     // Compounded as often as paid, the power is 1: the rate itself, without
     // the digits that adding and taking away 1 would cost.
     if (c == f)
@@ -164,7 +168,7 @@ std::optional<LoanResult> calculate(const LoanInputs& in)
     r.f = paymentsPerYear(in.frequencyIndex);
     r.n = paymentCount(in.frequencyIndex, r.duration);
     try {
-        const BigNumber amount = decimal(r.financed.amount);
+        const BigNumber& amount = r.financed.amount;
         if (!withinLargestAmount(amount))
             return std::nullopt;
         r.rate = ratePerPeriod(in.annualRate, r.c, r.f);
@@ -174,11 +178,10 @@ std::optional<LoanResult> calculate(const LoanInputs& in)
         r.payment = roundedToCents(r.rawPayment);
         r.yearlyPrincipalInterest = BigNumber(std::int64_t(r.n < r.f ? r.n : r.f)) * r.payment;
         if (in.homePrice > 0)
-            r.grossPayment =
-                ((decimal(in.propertyTax) + decimal(in.homeInsurance)) + decimal(in.pmi)) / BigNumber(r.f) + r.payment;
+            r.grossPayment = ((in.propertyTax + in.homeInsurance) + in.pmi) / BigNumber(r.f) + r.payment;
         r.schedule = amortize(amount, r.rate, r.payment, r.n, in.firstPayment, in.frequencyIndex);
-        r.totalCost = r.schedule.totalPaid;
-        r.financeCharges = r.schedule.totalPaid - amount;
+        r.totalCost = roundedToCents(r.schedule.totalPaid);
+        r.financeCharges = r.totalCost - roundedToCents(amount);
     } catch (const BigNumberError&) {
         // No value, or beyond even the number type's range.
         return std::nullopt;
@@ -204,11 +207,11 @@ LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
     t.yearlyPrincipalInterest = moneyText(r.yearlyPrincipalInterest, symbols);
     if (r.grossPayment)
         t.grossPayment = moneyText(*r.grossPayment, symbols);
-    t.principal = moneyText(decimal(r.financed.amount), symbols);
+    t.principal = moneyText(r.financed.amount, symbols);
     t.financeCharges = moneyText(r.financeCharges, symbols);
     t.totalCost = moneyText(r.totalCost, symbols);
     if (r.financed.source == AmountSource::Vehicle)
-        t.salesTax = NumberText::moneyText(r.financed.salesTax, symbols);
+        t.salesTax = moneyText(r.financed.salesTax, symbols);
     return t;
 }
 

@@ -6,10 +6,10 @@
 // and the totals.  Plain values in, plain values out; the loan window reads
 // its fields into LoanInputs and shows LoanResultTexts.
 //
-// The payment, the schedule and the totals are worked out in the
-// calculator's 256-bit numbers from the decimals the fields show; the
-// payment is rounded half up to cents, the balance is kept unrounded and
-// the last payment settles it.
+// Every amount and rate is worked out in the calculator's 256-bit numbers
+// from the decimals the fields show, never through a double; the payment is
+// rounded half up to cents, the balance is kept unrounded and the last
+// payment settles it.
 
 #include "app/NumberText.h"
 #include "loans/calc/AmortizationSchedule.h"
@@ -21,10 +21,6 @@
 #include <optional>
 
 namespace LoanCalc {
-
-// An amount as its money text shows it: rounded to cents as the money text
-// rounds.  A value that is no finite number is returned as it is.
-double roundedToCents(double value);
 
 // Compounding periods per year for the compounding menu's index: daily 365,
 // weekly 52, monthly 12, quarterly 4, semi-annually 2, annually 1; 0 for
@@ -61,24 +57,25 @@ QString durationText(double value, const NumberSymbols& symbols);
 // refused in any case.
 qint64 paymentCount(int frequencyIndex, const Duration& duration);
 
+// The fields' values, each read from its text (fieldValue()).
 struct LoanInputs {
-    double amountFinanced = 0;   // the typed amount
-    double annualRate = 0;       // percent: 6.5 is 6.5 %
-    double duration = 0;         // the duration field's value as typed: 2.5 (years)
+    BigNumber amountFinanced;   // the typed amount
+    BigNumber annualRate;       // percent: 6.5 is 6.5 %
+    double duration = 0;        // the duration field's value as typed: 2.5 (years)
     int durationIndex = Months;
     int frequencyIndex = Monthly;
     int compoundedIndex = 2;   // monthly (APR)
     QDate firstPayment;
-    double vehiclePrice = 0;
-    double tradeIn = 0;
-    double salesTaxRate = 0;   // percent
-    double owedOnTrade = 0;
-    double vehicleDown = 0;
-    double homePrice = 0;
-    double homeDown = 0;
-    double propertyTax = 0;   // yearly amounts
-    double homeInsurance = 0;
-    double pmi = 0;
+    BigNumber vehiclePrice;
+    BigNumber tradeIn;
+    BigNumber salesTaxRate;   // percent
+    BigNumber owedOnTrade;
+    BigNumber vehicleDown;
+    BigNumber homePrice;
+    BigNumber homeDown;
+    BigNumber propertyTax;   // yearly amounts
+    BigNumber homeInsurance;
+    BigNumber pmi;
 };
 
 // Where the amount financed comes from.
@@ -86,40 +83,54 @@ enum class AmountSource { Typed, Home, Vehicle };
 
 struct AmountFinanced {
     AmountSource source = AmountSource::Typed;
-    // Home and vehicle: the amount as its money text shows it (in cents),
+    // Home and vehicle: the amount in cents, as its money text shows it,
     // which the amount field is rewritten to.  Typed: the typed amount.
-    double amount = 0;
-    // Vehicle: the sales tax on the price less the trade-in; otherwise 0.
-    double salesTax = 0;
+    BigNumber amount;
+    // Vehicle: the sales tax on the price less the trade-in, in cents as
+    // shown; otherwise 0.
+    BigNumber salesTax;
 };
 
 // A home price above 0 wins: price less the home down payment.  Otherwise a
 // vehicle price above 0: price less trade-in, plus the sales tax on that,
-// plus the amount owed on the trade, less the down payment.  Otherwise the
-// typed amount.
+// plus the amount owed on the trade, less the down payment; the tax is
+// rounded to cents before it is added, so that the amounts the vehicle page
+// shows add up to the amount financed.  Otherwise the typed amount.  Exact
+// but for the rounding to cents, half up.
 AmountFinanced amountFinanced(const LoanInputs& inputs);
 
 // Whether a worked-out amount (home or vehicle page) can be shown in the
-// amount field: the amount and the sales tax are finite and within
+// amount field: the amount and the sales tax are within
 // withinLargestAmount().  A typed amount always can (it is what was typed).
 bool amountShowable(const AmountFinanced& amount);
 
-// Why a calculation does not go ahead, checked in this order.  The first
-// three are refused silently with the focus in that field: an amount or a
-// rate of 0, a duration of 0 (or no number).  A duration that does not
-// give 1 to kMaxPayments payments gets a notice.
+// Why a calculation does not go ahead, checked in this order: an amount of
+// 0, a rate of 0, a duration of 0 (or no number), a duration that does not
+// give 1 to kMaxPayments payments.  The focus goes to the field concerned;
+// a missing amount or duration is refused without a word, the rate and the
+// duration's range with their notices.
 enum class Refusal { None, Amount, Rate, Duration, DurationRange };
-Refusal refusal(double amountFinanced, const LoanInputs& inputs);
+Refusal refusal(const BigNumber& amountFinanced, const LoanInputs& inputs);
 
-// The notice for Refusal::DurationRange.
+// The notice for Refusal::Rate: the payment divides by the rate, so a loan
+// at 0 % has no payment to show.
+QString rateNoticeTitle();
+QString rateNoticeText();
+
+// The notice for Refusal::DurationRange, its numbers in `symbols`.
 QString durationNoticeTitle();
-QString durationNoticeText();
+QString durationNoticeText(const NumberSymbols& symbols);
+
+// The notice for a field whose number is too large to calculate with (or to
+// keep in a profile): beyond a double.  `field` is the field's caption.
+QString tooLargeNoticeTitle();
+QString tooLargeNoticeText(const QString& field);
 
 // The rate per payment period equivalent to the annual rate compounded c
 // times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1.  Throws
 // BigNumberError where that has no value (c or f 0, a fractional power of
 // a negative number).
-BigNumber ratePerPeriod(double annualRatePercent, int c, int f);
+BigNumber ratePerPeriod(const BigNumber& annualRatePercent, int c, int f);
 // The level payment that repays `amount` in n payments at rate r per
 // period: r * amount / (1 - (1 + r) ^ -n).  Throws BigNumberError where
 // that has no value.
@@ -137,8 +148,10 @@ struct LoanResult {
     BigNumber yearlyPrincipalInterest;
     std::optional<BigNumber> grossPayment;   // with a home price above 0
     Schedule schedule;
-    BigNumber financeCharges;   // the payments made less the amount financed
+    // In cents as shown, from the same rounded figures, so that the amount
+    // financed and the finance charges make the total cost to the cent.
     BigNumber totalCost;        // the payments made
+    BigNumber financeCharges;   // the total cost less the amount financed
 };
 
 // The whole calculation for inputs that passed refusal().  The amount

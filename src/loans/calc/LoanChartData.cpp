@@ -14,21 +14,25 @@ QString plainNumber(double v) { return QString::number(v, 'g', QLocale::Floating
 
 }   // namespace
 
-std::vector<PieShare> pieBreakdown(double amountFinanced, double financeCharges, const Duration& duration,
-                                   double propertyTax, double homeInsurance, double pmi)
+std::vector<PieShare> pieBreakdown(const BigNumber& amountFinanced, const BigNumber& financeCharges,
+                                   const Duration& duration, const BigNumber& propertyTax,
+                                   const BigNumber& homeInsurance, const BigNumber& pmi)
 {
-    const double tax = propertyTax * duration.years;
-    const double insurance = homeInsurance * duration.years;
-    const double premium = pmi * duration.years;
-    const double total = amountFinanced + financeCharges + tax + insurance + premium;
+    // Shares of a picture: doubles are precise enough.
+    const double principal = amountFinanced.nearestDouble();
+    const double interest = financeCharges.nearestDouble();
+    const double tax = propertyTax.nearestDouble() * duration.years;
+    const double insurance = homeInsurance.nearestDouble() * duration.years;
+    const double premium = pmi.nearestDouble() * duration.years;
+    const double total = principal + interest + tax + insurance + premium;
 
     std::vector<PieShare> shares;
     auto add = [&](const char* title, double amount) {
         const double share = amount / total;
         shares.push_back({QString::fromLatin1(title), std::isfinite(share) ? share : 0.0, kPieColours[shares.size()]});
     };
-    add("Principal", amountFinanced);
-    add("Interest", financeCharges);
+    add("Principal", principal);
+    add("Interest", interest);
     if (tax > 0)
         add("Property Tax", tax);
     if (insurance > 0)

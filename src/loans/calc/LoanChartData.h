@@ -26,8 +26,9 @@ struct PieShare {
 // Principal and interest, then property tax, home insurance and PMI over
 // the loan's years, each only when above 0, as shares of their sum.  The
 // home amounts are yearly.
-std::vector<PieShare> pieBreakdown(double amountFinanced, double financeCharges, const Duration& duration,
-                                   double propertyTax, double homeInsurance, double pmi);
+std::vector<PieShare> pieBreakdown(const BigNumber& amountFinanced, const BigNumber& financeCharges,
+                                   const Duration& duration, const BigNumber& propertyTax,
+                                   const BigNumber& homeInsurance, const BigNumber& pmi);
 
 // The breakdown as one debug-log line: the header, ", ", the values
 // ("Payment Breakdown,Principal,Interest, value,0.66…,0.33…").

@@ -42,3 +42,5 @@ void LoanLineChart::display(const LoanCalc::LoanResult& result, bool dark)
     mView->setLegendTextColour(text);
     mView->setData(series, {QStringLiteral("Payment Number"), result.n, axis.majorUnit, axis.labelInterval});
 }
+
+void LoanLineChart::clear() { mView->setData({}, {QStringLiteral("Payment Number"), 0, 1, 1}); }

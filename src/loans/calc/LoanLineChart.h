@@ -19,6 +19,8 @@ public:
     // Shows the result's schedule; with `dark` the axis lines, the value
     // labels and the legend are white, otherwise black.
     void display(const LoanCalc::LoanResult& result, bool dark);
+    // No lines: the chart of no loan.
+    void clear();
 
     LineChartView* view() const { return mView; }
 

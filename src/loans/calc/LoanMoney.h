@@ -1,9 +1,9 @@
 #pragma once
 
 // The loan's amounts as numbers of the calculator's own type: the values
-// read from the fields taken as the decimals they show, money text in the
-// user's symbols, rounding to cents, and the largest amount a loan result
-// may reach.
+// read from the fields taken as the decimals they show, money and percent
+// text in the user's symbols, rounding to cents, and the largest amount a
+// loan result may reach.
 
 #include "app/NumberText.h"
 #include "platform/BigNumber.h"
@@ -12,21 +12,33 @@
 
 namespace LoanCalc {
 
-// The decimal a field's value stands for: the shortest text that reads
-// back as the same double, so 0.1 is one tenth and 1199.1 is 1199.1, not
-// the binary values next to them.  Not a finite number throws
-// BigNumberError.
+// The decimal a double stands for: the shortest text that reads back as
+// the same double, so 0.1 is one tenth and 1199.1 is 1199.1, not the binary
+// values next to them.  For values that come as doubles (a stored
+// profile).  Not a finite number throws BigNumberError.
 BigNumber decimal(double value);
 
+// The number a field's text stands for, read from its decimal digits
+// without a double in between (NumberText::leadingNumber in `symbols`): no
+// number reads as 0, and a number of any length keeps every digit.
+BigNumber fieldValue(const QString& text, const NumberSymbols& symbols);
+
 // An amount rounded half away from zero to cents, as its money text shows
-// it.
+// it.  The digits beyond the 40th significant one (ten decimals are always
+// kept) are taken for what the binary arithmetic leaves behind and dropped
+// first, so that an amount that is exactly half a cent in decimals (a
+// payment of 101.505) rounds up even when its binary value lies a hair
+// below.
 BigNumber roundedToCents(const BigNumber& value);
 
 // Money text of an amount ("$1,234,567.89", "$.00", "$-1,234.50"), rounded
-// half away from zero to cents on its decimal digits, like the money text
-// the loan window writes from a field's value.  A value that rounds to zero
-// has no sign.
+// as roundedToCents() rounds.  A value that rounds to zero has no sign.
 QString moneyText(const BigNumber& value, const NumberSymbols& symbols);
+
+// Percent text of a rate ("7.2500%", "-3.0000%", "0.0000%"): at least one
+// integer digit, never grouped, four decimals rounded half away from zero
+// on its decimal digits.  A value that rounds to zero has no sign.
+QString percentText(const BigNumber& value, const NumberSymbols& symbols);
 
 // True when an amount is below 10^66 either way.  The number type holds 76
 // significant digits; an amount of 66 whole digits keeps its cents, and the

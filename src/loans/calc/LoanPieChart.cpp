@@ -29,3 +29,5 @@ void LoanPieChart::display(const std::vector<LoanCalc::PieShare>& shares, bool d
         slices.append({s.title, LoanCalc::pieLabel(s.share), s.share, QColor(s.colour)});
     mView->setSlices(slices);
 }
+
+void LoanPieChart::clear() { mView->setSlices({}); }

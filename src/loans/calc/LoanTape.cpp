@@ -19,7 +19,7 @@ QString tapeSafe(const QString& text)
 }
 
 QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values, const LoanResultTexts& results,
-                                double salesTax)
+                                const BigNumber& salesTax)
 {
     QVector<TapeLine> rows;
     auto row = [&rows](const QString& label, const QString& value) {

@@ -38,7 +38,7 @@ struct TapeLine {
 // then left out); otherwise a vehicle price other than 0 gives the vehicle
 // rows.
 QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values, const LoanResultTexts& results,
-                                double salesTax);
+                                const BigNumber& salesTax);
 
 // Text from outside (a profile's name) made safe for one tape row: line
 // ends and other line or paragraph separators become blanks, and the "<"

@@ -149,7 +149,16 @@ bool splitLine(QStringView line, QStringList* fields)
 bool isHeader(QStringView line)
 {
     QStringList fields;
-    return splitLine(line, &fields) && fields.size() == kFieldCount;
+    if (!splitLine(line, &fields))
+        return false;
+    // An empty last field (a line ending in ",") does not count, and a Tab
+    // within a caption separates two.
+    if (fields.last().isEmpty())
+        fields.removeLast();
+    qsizetype count = fields.size();
+    for (const QString& f : std::as_const(fields))
+        count += f.count(QLatin1Char('\t'));
+    return count == kFieldCount;
 }
 
 bool LineReader::next(QStringView* line)

@@ -13,7 +13,9 @@
 // line end after the last line starts no further line.  Within a line a
 // field in double quotes may hold commas and doubled quotes.  The first line
 // is the header and must hold exactly 19 fields (its captions are not
-// compared); it is looked at before any other line.  Blank lines are
+// compared; an empty last field is not counted, so one "," may follow the
+// nineteenth caption, and a Tab inside a caption counts as a separator);
+// it is looked at before any other line.  Blank lines are
 // skipped.  A record line with fewer fields reads the missing ones as empty,
 // fields after the nineteenth are ignored, and a number field reads the
 // number at its start (0 when there is none).  A record line is refused,
@@ -65,7 +67,8 @@ constexpr int kMaxFieldLength = kMaxLoanNameLength;
 // not close on the line.
 bool splitLine(QStringView line, QStringList* fields);
 
-// Whether a first line is a loan file's header: 19 fields.
+// Whether a first line is a loan file's header: 19 fields, not counting
+// an empty last one, with a Tab inside a field separating two.
 bool isHeader(QStringView line);
 
 // The lines of a text, one at a time, with their numbers from 1.

@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "mainwindow/bases/BaseModes.h"
 #include "mainwindow/bases/NumberSystemText.h"
+#include "mainwindow/operators/OperatorEngine.h"
 
 void Window_Main::ZQ_CalcButton_Dec_Click(int /*x*/, int /*y*/, ZQ_CalcButton::ClickOrigin /*origin*/)
 {
@@ -34,12 +35,13 @@ void Window_Main::ShowRegisterTexts()
     const auto shown = [&](const BigNumber& n, std::int64_t decimals) {
         return zq_Format(Globals::bgSTR(n, mode.base), QString(), decimals, true, true) + mode.suffix;
     };
-    if (nItems > 0)
-        Status_Avg->setText(QStringLiteral("Avg: ") + shown(bgTotalValue / BigNumber(nItems), 5));
-    if (!bgMem1.isZero())
-        Status_Mem->setText(QStringLiteral("Mem: ") + shown(bgMem1, pFormat));
-    if (!bgRunningTotal.isZero())
-        Status_RT->setText(QStringLiteral("RT: ") + shown(bgRunningTotal, pFormat));
+    const Operators::Registers& r = mEngine->registers();
+    if (r.nItems > 0)
+        Status_Avg->setText(QStringLiteral("Avg: ") + shown(r.bgTotalValue / BigNumber(r.nItems), 5));
+    if (!r.bgMem1.isZero())
+        Status_Mem->setText(QStringLiteral("Mem: ") + shown(r.bgMem1, pFormat));
+    if (!r.bgRunningTotal.isZero())
+        Status_RT->setText(QStringLiteral("RT: ") + shown(r.bgRunningTotal, pFormat));
 }
 
 void Window_Main::SelectNumberSystem(int base)
@@ -54,7 +56,7 @@ void Window_Main::SelectNumberSystem(int base)
     // An entry in progress ends: the last-command tag keeps its first three
     // letters and the clear key shows "AC" again.
     if (ZQ_CalcButton_AC->Second())
-        LCD_LastCommand->setText(LCD_LastCommand->Text().left(3) + QLatin1Char(' '));
+        mEngine->setLastCommand(mEngine->lastCommand().left(3) + QLatin1Char(' '));
 
     // The registers stay as they are; only their texts follow the base.
     ShowRegisterTexts();
@@ -90,12 +92,12 @@ void Window_Main::SelectNumberSystem(int base)
 void Window_Main::NumberSystemBar(const BigNumber& value)
 {
     NumberSystemText::BarOptions options;
-    options.dec = pNumberBarDec;
-    options.hex = pNumberBarHex;
-    options.bin = pNumberBarBin;
-    options.oct = pNumberBarOct;
+    options.dec = mSettings.barDec;
+    options.hex = mSettings.barHex;
+    options.bin = mSettings.barBin;
+    options.oct = mSettings.barOct;
     options.showThousands = mShowThousands;
-    options.thousands = App::instance().aThousands;
+    options.thousands = mSettings.symbols.thousands;
     options.sciThreshold = Globals::bgResolution;
     LCD_History->setText2(NumberSystemText::bar(value, Globals::CurrentNumberSystem, options));
 }

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "mainwindow/converter/UnitConverter.h"
 #include "mainwindow/converter/UnitTables.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "platform/DialogService.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ QString rowValue(Window_Main& w, const BigNumber& n)
     NumberContext context = w.numberContext();
     context.base = 10;
     context.floatingPlaces = 4;
-    return w.zqFormat(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
+    return w.zq_Format(Globals::bgSTR(n, 10), QString(), 0, true, true, context);
 }
 
 }   // namespace
@@ -70,7 +71,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
     }
     Globals::Tape(QString());
 
-    LCD_LastCommand->setText(QStringLiteral("Cnv"));
+    mEngine->setLastCommand(QStringLiteral("Cnv"));
     ZQ_CalcButton_AC->setSecond(false);
 }
 

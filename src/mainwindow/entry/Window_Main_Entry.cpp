@@ -8,6 +8,7 @@
 #include "app/PrefText.h"
 #include "mainwindow/entry/DisplayFormatter.h"
 #include "mainwindow/entry/DisplayText.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "platform/DialogService.h"
 
 #include <QAction>
@@ -25,15 +26,14 @@ const QString kTotalMark = QStringLiteral("= ");
 // application's symbols, as they are now.
 DisplaySettings Window_Main::displaySettings(const Window_Main& w)
 {
-    const App& app = App::instance();
     DisplaySettings s;
-    s.maxFloatingDecimals = int(w.FlDecimalPlaces);
+    s.maxFloatingDecimals = w.mSettings.flDecimalPlaces;
     s.decimalsCode = int(w.pFormat);
     s.roundDecimals = w.pRoundDecimal;
     s.autoDecimal = w.mAutoDecimal;
     s.showThousands = w.mShowThousands;
-    s.decimalSymbol = app.aDecimal;
-    s.thousandsSymbol = app.aThousands;
+    s.decimalSymbol = w.mSettings.symbols.decimal;
+    s.thousandsSymbol = w.mSettings.symbols.thousands;
     s.base = Globals::CurrentNumberSystem;
     s.resolution = Globals::bgResolution;
     return s;
@@ -52,8 +52,8 @@ QString Window_Main::zq_Format(const QString& value, const QString& key, std::in
     return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
 }
 
-QString Window_Main::zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                              const NumberContext& context)
+QString Window_Main::zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
+                               const NumberContext& context)
 {
     DisplaySettings s = displaySettings(*this);
     s.maxFloatingDecimals = context.floatingPlaces;
@@ -108,8 +108,8 @@ QList<BigNumber> Window_Main::bgArray(const QString& text) { return DisplayText:
 
 QString Window_Main::LCDTextCleaned()
 {
-    const App& app = App::instance();
-    return DisplayText::LCDTextCleaned(LCD_Main->Text(), app.aDecimal, app.aThousands, app.aCurrency);
+    const SymbolRule::Symbols& symbols = mSettings.symbols;
+    return DisplayText::LCDTextCleaned(LCD_Main->Text(), symbols.decimal, symbols.thousands, symbols.currency);
 }
 
 // ---- Digit entry ----
@@ -117,15 +117,12 @@ QString Window_Main::LCDTextCleaned()
 void Window_Main::HandleDigits(const QString& key)
 {
     // A key after a total begins a new calculation.
-    if (LCD_History->Text().endsWith(kTotalMark) && key != kDel) {
-        LCD_History->setText(QString());
-        bgTotalValue = BigNumber();
-        nItems = 0;
-    }
+    if (mEngine->history().endsWith(kTotalMark) && key != kDel)
+        mEngine->newCalculation();
 
     // The cleaned entry carries "." as its point whatever the user's symbol.
     const QString point = QStringLiteral(".");
-    const QString decimal = App::instance().aDecimal;
+    const QString decimal = mSettings.symbols.decimal;
 
     // A message in the display (the preferences file's path) is no entry
     // to extend, nor is a number in scientific form (a pasted 1e+200, whose
@@ -173,7 +170,6 @@ void Window_Main::HandleDigits(const QString& key)
 
 void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
-    const App& app = App::instance();
     QMenu menu(this);
     // The ten decimals settings are one choice (drawn as radio items).
     auto* decimals = new QActionGroup(&menu);
@@ -188,12 +184,13 @@ void Window_Main::ZQ_CalcButton_Floats_Click(int, int, ZQ_CalcButton::ClickOrigi
     addItem(QStringLiteral("Floating"), QStringLiteral("Floating"), pFormat == 0, decimals);
     addItem(QStringLiteral("0 (0)"), QStringLiteral("F0"), pFormat == 1, decimals);
     for (int k = 1; k <= 8; ++k)
-        addItem(QStringLiteral("%1 (0%2%3)").arg(k).arg(app.aDecimal, QString(k, QLatin1Char('0'))),
+        addItem(QStringLiteral("%1 (0%2%3)").arg(k).arg(mSettings.symbols.decimal, QString(k, QLatin1Char('0'))),
                 QStringLiteral("F%1").arg(k), pFormat == k + 1, decimals);
     menu.addSeparator();
     addItem(QStringLiteral("Round Decimal"), QStringLiteral("RoundDecimal"), pRoundDecimal);
     addItem(QStringLiteral("Auto Decimal"), QStringLiteral("AutoDecimal"), mAutoDecimal);
-    addItem(QStringLiteral("Digit Grouping (%1)").arg(app.aThousands), QStringLiteral("DigitGrouping"), mShowThousands);
+    addItem(QStringLiteral("Digit Grouping (%1)").arg(mSettings.symbols.thousands), QStringLiteral("DigitGrouping"),
+            mShowThousands);
 
     const QPoint corner = ZQ_CalcButton_Floats->mapToGlobal(QPoint(0, ZQ_CalcButton_Floats->height()));
     const QAction* chosen = DialogService::instance().popupMenu(menu, corner);
@@ -242,12 +239,13 @@ void Window_Main::HandleFloatingMenu(std::int64_t n)
     }
 
     if (Globals::CurrentNumberSystem == 10) {
-        if (!bgMem1.isZero())
+        const Operators::Registers& r = mEngine->registers();
+        if (!r.bgMem1.isZero())
             Status_Mem->setText(QStringLiteral("Mem: ") +
-                                zq_Format(Globals::bgSTR(bgMem1, 10), QString(), n, true, true));
-        if (!bgRunningTotal.isZero())
+                                zq_Format(Globals::bgSTR(r.bgMem1, 10), QString(), n, true, true));
+        if (!r.bgRunningTotal.isZero())
             Status_RT->setText(QStringLiteral("RT: ") +
-                               zq_Format(Globals::bgSTR(bgRunningTotal, 10), QString(), n, true, true));
+                               zq_Format(Globals::bgSTR(r.bgRunningTotal, 10), QString(), n, true, true));
     }
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 }

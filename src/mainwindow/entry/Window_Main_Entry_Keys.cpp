@@ -7,37 +7,25 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "mainwindow/operators/WindowOperatorHost.h"
+#include "mainwindow/operators/OperatorEngine.h"
 
 using Origin = ZQ_CalcButton::ClickOrigin;
 using Operators::OperatorEngine;
-
-namespace {
-
-// Runs one of the engine's keys on this window.
-void runKey(Window_Main& window, void (OperatorEngine::*key)())
-{
-    WindowOperatorHost host(window);
-    OperatorEngine engine(host);
-    (engine.*key)();
-}
-
-}   // namespace
 
 void Window_Main::runDualKey(Window_Main& window, ZQ_CalcButton* button, void (OperatorEngine::*key)())
 {
     if (button->Second())
         window.HandleDigits(button->Text2());
     else
-        runKey(window, key);
+        (window.mEngine.get()->*key)();
 }
 
 // ---- Memory ----
 
-void Window_Main::ZQ_CalcButton_MClear_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryClearKey); }
-void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryRecallKey); }
-void Window_Main::ZQ_CalcButton_MPlus_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memoryAddKey); }
-void Window_Main::ZQ_CalcButton_MMinus_Click(int, int, Origin) { runKey(*this, &OperatorEngine::memorySubtractKey); }
+void Window_Main::ZQ_CalcButton_MClear_Click(int, int, Origin) { mEngine->memoryClearKey(); }
+void Window_Main::ZQ_CalcButton_MRecall_Click(int, int, Origin) { mEngine->memoryRecallKey(); }
+void Window_Main::ZQ_CalcButton_MPlus_Click(int, int, Origin) { mEngine->memoryAddKey(); }
+void Window_Main::ZQ_CalcButton_MMinus_Click(int, int, Origin) { mEngine->memorySubtractKey(); }
 
 // ---- Tax and change due ----
 

@@ -9,6 +9,7 @@
 #include "app/PrefText.h"
 #include "help/Window_About.h"
 #include "help/Window_Help.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "platform/Clock.h"
 #include "settings/OptionsLogic.h"
 
@@ -53,7 +54,7 @@ void showOptionsWindow(bool taxRateFocus)
 void Window_Main::ZQ_CalcButton_MenuOptions_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     QMenu menu(this);
-    const QByteArray taxText = (QStringLiteral("Tax Rate = ") + OptionsLogic::numberText(mTaxRate)).toUtf8();
+    const QByteArray taxText = (QStringLiteral("Tax Rate = ") + OptionsLogic::numberText(mSettings.taxRate)).toUtf8();
     fill(menu, {{"Show History Bar", "ShowHistoryBar", mShowHistoryBar},
                 {"Show Base Conversion Bar", "ShowConvBar", mShowConvBar},
                 {nullptr, nullptr},
@@ -128,7 +129,7 @@ void Window_Main::ZQ_CalcButton_Help_Click(int, int, ZQ_CalcButton::ClickOrigin)
 
 bool Window_Main::helpTopicsItemAction()
 {
-    Window_Help::instance()->Show();
+    Window_Help::instance().Show();
     return true;
 }
 
@@ -147,7 +148,7 @@ bool Window_Main::prefsLocationItemAction()
     // waits for the next operator key any more.
     setDisplayError(path);
     ZQ_CalcButton_AC->setSecond(false);
-    LCD_LastCommand->setText(QString());
+    mEngine->setLastCommand(QString());
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
     Globals::Tape(path, QString());
     Globals::Tape(QString(), QString());

@@ -13,6 +13,32 @@ bool isTag(const QString& lastCommand, const char16_t* tag)
 
 }   // namespace
 
+void OperatorEngine::setHistory(const QString& text)
+{
+    mHistory = text;
+    mHost.showHistory(text);
+}
+
+void OperatorEngine::setLastCommand(const QString& tag)
+{
+    mLastCommand = tag;
+    mHost.showLastCommand(tag);
+}
+
+void OperatorEngine::restoreMemory(const BigNumber& memory)
+{
+    mRegisters.bgMem1 = memory;
+    mHost.setStatusMem(QStringLiteral("Mem: ") + shown(memory));
+}
+
+void OperatorEngine::userPressedKey(std::optional<Op> key)
+{
+    for (Op op : {Op::Plus, Op::Minus, Op::Multiply, Op::Divide}) {
+        if (op != key)
+            mKeyAccepted[static_cast<std::size_t>(op)] = kNeverAccepted;
+    }
+}
+
 BigNumber OperatorEngine::displayValue() const
 {
     if (mHost.displayError())
@@ -21,13 +47,13 @@ BigNumber OperatorEngine::displayValue() const
     if (text.isEmpty())
         return BigNumber();
     const OperatorHost::Settings s = mHost.settings();
-    return NumberValue::read(text, s.number.symbols, s.number.base);
+    return NumberValue::read(text, s.program.numberSymbols(), s.base);
 }
 
 QString OperatorEngine::valueText(const BigNumber& value) const
 {
     const OperatorHost::Settings s = mHost.settings();
-    return NumberValue::text(value, s.number.base, s.resolution);
+    return NumberValue::text(value, s.base, s.resolution);
 }
 
 QString OperatorEngine::shown(const QString& value)
@@ -39,24 +65,24 @@ QString OperatorEngine::shown(const BigNumber& value) { return shown(valueText(v
 
 void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 {
-    if (fromUser && !acceptKeyPress(mHost.keyAccepted(op), nowMicros))
+    if (fromUser && !acceptKeyPress(mKeyAccepted[static_cast<std::size_t>(op)], nowMicros))
         return;
 
     const OperatorHost::Settings s = mHost.settings();
-    const QString history = mHost.history();
-    const EntryState state{mHost.ceState(), mHost.lastCommand(), history, s.ctrlOrCmd};
+    const QString history = mHistory;
+    const EntryState state{mHost.ceState(), mLastCommand, history, s.ctrlOrCmd};
     // A message other than a refused division (the preferences file's path)
     // stands for no value: it has ended whatever entry waited.
     const bool message = mHost.displayError() && mHost.displayText() != QStringView(kDivideByZero);
     if (message || !operatorKeyHasEntry(state, s.glyphs)) {
         if (const std::optional<QString> switched = switchedHistory(op, history, s.glyphs))
-            mHost.setHistory(*switched);
+            setHistory(*switched);
         return;
     }
 
     if (const std::optional<Op> other = replayTarget(op, history, s.glyphs)) {
         mHost.pressOperator(*other);
-        mHost.setHistory(replaceTail(mHost.history(), pendingMark(op, s.glyphs)));
+        setHistory(replaceTail(mHistory, pendingMark(op, s.glyphs)));
         return;
     }
 
@@ -66,67 +92,65 @@ void OperatorEngine::operatorKey(Op op, bool fromUser, std::int64_t nowMicros)
 void OperatorEngine::takeEntry(Op op)
 {
     const OperatorHost::Settings s = mHost.settings();
-    const int base = s.number.base;
+    const int base = s.base;
 
     // Control or Command held with nothing typed: the last entry again.
     if (s.ctrlOrCmd && !mHost.ceState())
-        mHost.setDisplayText(mHost.format(valueText(mHost.lastValue()), 0, false, true));
+        mHost.setDisplayText(mHost.format(valueText(mRegisters.bgLastValue), 0, false, true));
 
     // The entry that counts is the value as displayed, after the format's
     // rounding or cutting of places.
     mHost.setDisplayText(shown(displayValue()));
-    mHost.lastValue() = displayValue();
+    mRegisters.bgLastValue = displayValue();
 
     if (op == Op::Divide && displayValue().isZero()) {
         refuseZeroDivisor();
         return;
     }
 
-    const bool newCalculation = isTag(mHost.lastCommand(), kTagEquals) || isClosed(mHost.history());
+    const bool startsAnew = isTag(mLastCommand, kTagEquals) || isClosed(mHistory);
     // The operation first: when the number type refuses it (overflow), the
     // press ends here and nothing is counted or written.
-    const BigNumber total = apply(op, newCalculation ? BigNumber() : mHost.totalValue(), mHost.lastValue());
+    const BigNumber total = apply(op, startsAnew ? BigNumber() : mRegisters.bgTotalValue, mRegisters.bgLastValue);
 
-    if (newCalculation) {
-        mHost.setHistory(QString());
-        mHost.totalValue() = BigNumber();
-        mHost.items() = 0;
-    }
+    if (startsAnew)
+        newCalculation();
 
-    const std::int64_t items = ++mHost.items();
+    const std::int64_t items = ++mRegisters.nItems;
     mHost.setStatusItems(itemsText(items));
 
-    const double operand = mHost.specialDisplayValue();
-    const NoteKind kind = noteKind(mHost.ceState(), mHost.lastCommand(), mHost.taxFlag(), s.glyphs);
+    const BigNumber operand = mRegisters.mSpecialDisplayValue;
+    const NoteKind kind = noteKind(mHost.ceState(), mLastCommand, mRegisters.mTaxFlag, s.glyphs);
     NoteTexts texts;
     texts.cleaned = mHost.cleanedDisplay();
-    texts.operand = doubleText(operand);
+    texts.operand = NumberValue::text(operand, 10, s.resolution);
     if (kind == NoteKind::TaxAlone || kind == NoteKind::TaxAdded) {
         texts.operandShown = shown(texts.operand);
-        texts.taxShown = shown(doubleText(taxOn(s.taxRate, operand)));
+        texts.taxShown = shown(NumberValue::text(taxOn(operand, s), 10, s.resolution));
     }
-    mHost.setHistory(mHost.history() + historyNote(op, kind, texts, s.glyphs));
+    setHistory(mHistory + historyNote(op, kind, texts, s.glyphs));
 
-    mHost.totalValue() = total;
+    mRegisters.bgTotalValue = total;
     mHost.showResult(total, shown(total));
-    mHost.numberSystemBar(mHost.totalValue());
+    mHost.numberSystemBar(mRegisters.bgTotalValue);
 
     const QString entryShown =
-        base == 10 ? shown(mHost.lastValue())
-                   : mHost.format(mHost.lastValue().toString(base, false, s.resolution, -1, true, QStringLiteral(".")),
-                                  0, false, true);
+        base == 10
+            ? shown(mRegisters.bgLastValue)
+            : mHost.format(mRegisters.bgLastValue.toString(base, false, s.resolution, -1, true, QStringLiteral(".")), 0,
+                           false, true);
     for (const QString& line : entryTapeLines(op, kind, base, entryShown, texts, items, s.glyphs))
         mHost.tape(line, QString());
 
     writeAverage();
     mHost.setCeState(false);
-    mHost.setLastCommand(QString::fromUtf16(kTagOperator));
+    setLastCommand(QString::fromUtf16(kTagOperator));
 }
 
 void OperatorEngine::refuseZeroDivisor()
 {
-    mHost.setLastCommand(QString::fromUtf16(kTagEquals));
-    mHost.setHistory(replaceTail(mHost.history(), QString::fromUtf16(kClosedMark)));
+    setLastCommand(QString::fromUtf16(kTagEquals));
+    setHistory(replaceTail(mHistory, QString::fromUtf16(kClosedMark)));
     mHost.setCeState(false);
     const QString entryLine =
         shown(mHost.cleanedDisplay()) + QLatin1Char(' ') + sign(Op::Divide, mHost.settings().glyphs);
@@ -139,12 +163,12 @@ void OperatorEngine::refuseZeroDivisor()
 
 void OperatorEngine::writeAverage()
 {
-    const std::int64_t items = mHost.items();
+    const std::int64_t items = mRegisters.nItems;
     if (items <= 0)
         return;
-    const BigNumber average = mHost.totalValue() / BigNumber(items);
-    mHost.setStatusAvg(statusText(QStringLiteral("Avg: "), mHost.format(valueText(average), 5, true, true),
-                                  mHost.settings().number.base));
+    const BigNumber average = mRegisters.bgTotalValue / BigNumber(items);
+    mHost.setStatusAvg(
+        statusText(QStringLiteral("Avg: "), mHost.format(valueText(average), 5, true, true), mHost.settings().base));
 }
 
 void OperatorEngine::equalsKey()
@@ -156,10 +180,10 @@ void OperatorEngine::equalsKey()
     const QString checks[] = {QString(), QStringLiteral("- "), pendingMark(Op::Multiply, s.glyphs),
                               pendingMark(Op::Divide, s.glyphs)};
     for (const QString& pending : checks) {
-        if (!equalsKeyHasEntry(mHost.ceState(), mHost.lastCommand(), s.glyphs))
+        if (!equalsKeyHasEntry(mHost.ceState(), mLastCommand, s.glyphs))
             break;
-        const QString t = tail(mHost.history());
-        const bool press = pending.isEmpty() ? (t == QStringLiteral("+ ") || mHost.items() == 0) : t == pending;
+        const QString t = tail(mHistory);
+        const bool press = pending.isEmpty() ? (t == QStringLiteral("+ ") || mRegisters.nItems == 0) : t == pending;
         if (press)
             mHost.pressOperator(Op::Plus);
     }
@@ -170,20 +194,20 @@ void OperatorEngine::equalsKey()
     if (mHost.displayError()) {
         if (mHost.displayText() == QStringView(kDivideByZero))
             return;
-        mHost.showResult(mHost.totalValue(), shown(mHost.totalValue()));
+        mHost.showResult(mRegisters.bgTotalValue, shown(mRegisters.bgTotalValue));
     }
 
-    const int base = s.number.base;
-    mHost.lastValue() = mHost.totalValue();
-    mHost.runningTotal() = mHost.runningTotal() + mHost.totalValue();
+    const int base = s.base;
+    mRegisters.bgLastValue = mRegisters.bgTotalValue;
+    mRegisters.bgRunningTotal = mRegisters.bgRunningTotal + mRegisters.bgTotalValue;
     mHost.tape(QString::fromUtf16(kSeparator), QString());
-    mHost.tape(totalLine(s.showItems, mHost.items(), base, shown(mHost.cleanedDisplay())), QString());
+    mHost.tape(totalLine(s.program.showItems, mRegisters.nItems, base, shown(mHost.cleanedDisplay())), QString());
     mHost.tape(QString(), QString());
     writeAverage();
-    mHost.setStatusRT(statusText(QStringLiteral("RT: "), shown(mHost.runningTotal()), base));
+    mHost.setStatusRT(statusText(QStringLiteral("RT: "), shown(mRegisters.bgRunningTotal), base));
 
-    mHost.setLastCommand(QString::fromUtf16(kTagEquals));
-    mHost.setHistory(replaceTail(mHost.history(), QString::fromUtf16(kClosedMark)));
+    setLastCommand(QString::fromUtf16(kTagEquals));
+    setHistory(replaceTail(mHistory, QString::fromUtf16(kClosedMark)));
     mHost.setCeState(false);
 }
 
@@ -191,23 +215,42 @@ void OperatorEngine::clearKey()
 {
     if (mHost.ceState()) {
         mHost.setDisplayText(mHost.format(QStringLiteral("0"), 0, false, true));
-        mHost.numberSystemBar(mHost.totalValue());
-        mHost.setLastCommand(QString::fromUtf16(kTagClearEntry));
+        mHost.numberSystemBar(mRegisters.bgTotalValue);
+        setLastCommand(QString::fromUtf16(kTagClearEntry));
         mHost.setCeState(false);
         return;
     }
-    mHost.setLastCommand(QString::fromUtf16(kTagAllClear));
+    setLastCommand(QString::fromUtf16(kTagAllClear));
+    clearRegisters();
+    mHost.tape(QStringLiteral("Clear"), QStringLiteral("Blue"));
+}
+
+void OperatorEngine::clearCalculation()
+{
+    setLastCommand(QStringLiteral("CT"));
+    mHost.setCeState(false);
+    clearRegisters();
+}
+
+void OperatorEngine::clearRegisters()
+{
     mHost.setDisplayText(mHost.format(QStringLiteral("0"), mHost.settings().decimalsCode, false, true));
-    mHost.setHistory(QString());
     mHost.numberSystemBar(BigNumber());
-    mHost.totalValue() = BigNumber();
-    mHost.lastValue() = BigNumber();
-    mHost.runningTotal() = BigNumber();
-    mHost.items() = 0;
+    setHistory(QString());
+    mRegisters.bgTotalValue = BigNumber();
+    mRegisters.bgLastValue = BigNumber();
+    mRegisters.bgRunningTotal = BigNumber();
+    mRegisters.nItems = 0;
     mHost.setStatusItems(itemsText(0));
     mHost.setStatusAvg(QStringLiteral("Avg: 0"));
     mHost.setStatusRT(QStringLiteral("RT: 0"));
-    mHost.tape(QStringLiteral("Clear"), QStringLiteral("Blue"));
+}
+
+void OperatorEngine::newCalculation()
+{
+    setHistory(QString());
+    mRegisters.bgTotalValue = BigNumber();
+    mRegisters.nItems = 0;
 }
 
 void OperatorEngine::signKey()

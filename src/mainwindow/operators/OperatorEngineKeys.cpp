@@ -6,19 +6,11 @@
 
 #include "app/NumberValue.h"
 
-#include <cmath>
+#include <QLocale>
 
 namespace Operators {
 
 namespace {
-
-// The value as a double, or false when it lies outside the range of a
-// double (too large, or so small that it would read as zero).
-bool toDoubleInRange(const BigNumber& value, double& out)
-{
-    out = value.nearestDouble();
-    return std::isfinite(out) && (out != 0 || value.isZero());
-}
 
 const QString kTagTax = QStringLiteral("+Tax");
 const QString kTagChange = QStringLiteral("Chg");
@@ -39,17 +31,14 @@ void OperatorEngine::functionKey(Function f)
 {
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
-    double operand = 0;
-    if (!toDoubleInRange(entry, operand))
-        return;
     BigNumber result;
     QString tag;
     switch (f) {
     case Function::Percent:
-        // The entry as the nearest double, the running total in full; the
-        // product before the division.  No look at the pending operator:
-        // the next key takes the result like a typed entry.
-        result = BigNumber(operand) * mHost.totalValue() / BigNumber(100);
+        // The entry percent of the running total, the product before the
+        // division.  No look at the pending operator: the next key takes
+        // the result like a typed entry.
+        result = entry * mRegisters.bgTotalValue / BigNumber(100);
         tag = QStringLiteral("%");
         break;
     case Function::Reciprocal:
@@ -69,55 +58,62 @@ void OperatorEngine::functionKey(Function f)
         tag = s.glyphs.xSquared;
         break;
     }
-    mHost.specialDisplayValue() = operand;
+    mRegisters.mSpecialDisplayValue = entry;
     mHost.showResult(result, shown(result));
-    mHost.setLastCommand(tag);
+    setLastCommand(tag);
     mHost.setCeState(false);
 }
 
 // ---- Tax and change due ----
 
+BigNumber OperatorEngine::taxRate(const OperatorHost::Settings& s)
+{
+    // The rate's preference holds the shortest text that reads back as the
+    // rate; read as a decimal, 7.3 is 7.3 and not the double next to it.
+    return BigNumber::fromString(QString::number(s.program.taxRate, 'f', QLocale::FloatingPointShortest));
+}
+
+BigNumber OperatorEngine::taxOn(const BigNumber& amount, const OperatorHost::Settings& s)
+{
+    return amount * taxRate(s) / BigNumber(100);
+}
+
 void OperatorEngine::taxKey()
 {
-    double amount = 0;
-    if (!toDoubleInRange(displayValue(), amount))
-        return;   // no double holds it: the press changes nothing
-
     // After a total the total is entered again as the first item.
-    if (isClosed(mHost.history()))
+    if (isClosed(mHistory))
         mHost.pressOperator(Op::Plus);
-    mHost.taxFlag() = false;
-    // The amount is read from the display as shown (the plus key shows the
-    // same value again, so it is still in range); the display is written
-    // only with the result.  Its cleaned text has "." as the point, which
-    // would read as a grouping symbol where the decimal symbol is ",".
-    amount = displayValue().toDouble();
-    mHost.specialDisplayValue() = amount;
+    mRegisters.mTaxFlag = false;
+    // The amount is read from the display as shown, digit for digit; the
+    // display is written only with the result.
+    const BigNumber amount = displayValue();
+    mRegisters.mSpecialDisplayValue = amount;
 
     const OperatorHost::Settings s = mHost.settings();
-    if (amount == 0) {
+    if (amount.isZero()) {
         // Nothing to tax: show the rate as a fraction.
-        mHost.setDisplayText(mHost.format(QString::number(s.taxRate / 100, 'g', 15), s.decimalsCode, true, true));
+        mHost.setDisplayText(shown(NumberValue::text(taxRate(s) / BigNumber(100), 10, s.resolution)));
         return;
     }
     BigNumber result;
     if (!mHost.ceState()) {
-        // A result (such as a total) is shown: the tax alone.
-        mHost.taxFlag() = true;
-        result = BigNumber(amount) * BigNumber(s.taxRate) / BigNumber(100);
-        mHost.specialDisplayValue() = (s.taxRate / 100) * amount;
+        // A result (such as a total) is shown: the tax alone, which the
+        // next operator key notes as the tax.
+        result = taxOn(amount, s);
+        mRegisters.mTaxFlag = true;
+        mRegisters.mSpecialDisplayValue = result;
     } else {
         // A keyed amount: the amount with tax.
-        result = BigNumber(amount) * (BigNumber(1) + BigNumber(s.taxRate) / BigNumber(100));
+        result = amount * (BigNumber(1) + taxRate(s) / BigNumber(100));
     }
     mHost.showResult(result, shown(result));
-    mHost.setLastCommand(kTagTax);
+    setLastCommand(kTagTax);
     mHost.setCeState(false);
 }
 
 void OperatorEngine::changeKey()
 {
-    if (mHost.lastCommand() != QStringView(kTagEquals))
+    if (mLastCommand != QStringView(kTagEquals))
         return;
 
     // The change is worked out from the total as shown and printed, so that
@@ -126,18 +122,18 @@ void OperatorEngine::changeKey()
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber tendered = displayValue();
     const QString amount = shown(mHost.cleanedDisplay());
-    const QString total = shown(mHost.lastValue());
-    const BigNumber change = tendered - NumberValue::read(total, s.number.symbols, s.number.base);
+    const QString total = shown(mRegisters.bgLastValue);
+    const BigNumber change = tendered - NumberValue::read(total, s.program.numberSymbols(), s.base);
     const QString changeText = shown(change);
 
-    mHost.setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
+    setHistory(amount + QStringLiteral(" - ") + total + QStringLiteral(" = "));
     mHost.tape(amount + QStringLiteral("  "), QString());
     mHost.tape(total + QStringLiteral(" -"), QStringLiteral("Red"));
     mHost.tape(QString::fromUtf16(kSeparator), QString());
     mHost.tape(QStringLiteral("(Chg) ") + changeText + QStringLiteral(" ="), QString());
     mHost.tape(QString(), QString());
     mHost.showResult(change, changeText);
-    mHost.setLastCommand(kTagChange);
+    setLastCommand(kTagChange);
     mHost.setCeState(false);
 }
 
@@ -145,21 +141,21 @@ void OperatorEngine::changeKey()
 
 void OperatorEngine::memoryClearKey()
 {
-    mHost.memory() = BigNumber();
+    mRegisters.bgMem1 = BigNumber();
     mHost.storeMemory(QStringLiteral("0"));
     mHost.setStatusMem(QStringLiteral("Mem: 0"));
     mHost.tape(QStringLiteral("Clear Mem"), kBlue);
-    mHost.setLastCommand(QStringLiteral("MC"));
+    setLastCommand(QStringLiteral("MC"));
 }
 
 void OperatorEngine::memoryRecallKey()
 {
-    const BigNumber memory = mHost.memory();
-    if (mHost.settings().number.base == 10)
+    const BigNumber memory = mRegisters.bgMem1;
+    if (mHost.settings().base == 10)
         mHost.showResult(memory, shown(memory));
     else   // whole digits of the current base, grouped with blanks
         mHost.setDisplayText(mHost.format(valueText(memory), 0, false, true));
-    mHost.setLastCommand(QStringLiteral("MR"));
+    setLastCommand(QStringLiteral("MR"));
     mHost.setCeState(false);
 }
 
@@ -173,14 +169,14 @@ void OperatorEngine::changeMemory(bool add)
 {
     const OperatorHost::Settings s = mHost.settings();
     const BigNumber entry = displayValue();
-    const BigNumber memory = add ? mHost.memory() + entry : mHost.memory() - entry;
-    mHost.memory() = memory;
+    const BigNumber memory = add ? mRegisters.bgMem1 + entry : mRegisters.bgMem1 - entry;
+    mRegisters.bgMem1 = memory;
     mHost.storeMemory(NumberValue::text(memory, 10, s.resolution));
-    mHost.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.number.base));
+    mHost.setStatusMem(statusText(QStringLiteral("Mem: "), shown(memory), s.base));
     const QString tag = add ? QStringLiteral("M+") : QStringLiteral("M-");
-    mHost.tape(basePrefix(s.number.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
+    mHost.tape(basePrefix(s.base) + shown(entry) + QLatin1Char(' ') + tag, kBlue);
     mHost.setCeState(false);
-    mHost.setLastCommand(tag);
+    setLastCommand(tag);
 }
 
 }   // namespace Operators

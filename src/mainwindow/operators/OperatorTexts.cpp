@@ -2,8 +2,6 @@
 
 #include "platform/BigNumber.h"
 
-#include <QLocale>
-
 namespace Operators {
 
 namespace {
@@ -181,10 +179,6 @@ QString statusText(const QString& prefix, const QString& valueShown, int base)
     const QString mark = baseMark(base);
     return prefix + valueShown + (mark.isEmpty() ? QString() : QLatin1Char(' ') + mark);
 }
-
-QString doubleText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
-
-double taxOn(double ratePercent, double amount) { return ratePercent / 100.0 * amount; }
 
 BigNumber apply(Op op, const BigNumber& total, const BigNumber& entry)
 {

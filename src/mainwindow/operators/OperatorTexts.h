@@ -84,7 +84,7 @@ NoteKind noteKind(bool ceState, const QString& lastCommand, bool taxFlag, const 
 // The pieces a note or a tape line is built from.
 struct NoteTexts {
     QString cleaned;        // C: the display as a plain number text
-    QString operand;        // S: text of the function key's operand (a double)
+    QString operand;        // S: plain text of the function key's operand
     QString operandShown;   // F(S): the operand in display form
     QString taxShown;       // F(T): the tax on the operand in display form
 };
@@ -110,12 +110,6 @@ QString totalLine(bool showItems, std::int64_t items, int base, const QString& t
 // "Avg: 4.0000", "RT: 8 (Hex)": a status text with the base mark outside base 10.
 QString statusText(const QString& prefix, const QString& valueShown, int base);
 QString itemsText(std::int64_t items);
-
-// The plain text of a double used for function-key operands in notes: the
-// shortest text that reads back as the same double ("0.1", "15", "1e+20").
-QString doubleText(double value);
-// The tax on an amount, in double arithmetic: rate / 100 * amount.
-double taxOn(double ratePercent, double amount);
 
 // The operator applied to the total: total + entry, total - entry, ...
 // Throws BigNumberError like the number type (a zero divisor never reaches

@@ -1,9 +1,10 @@
 #pragma once
 
-// The operator engine's view of the main window: its display parts, the AC
-// key, the status fields, the registers, the memory and its preference, and
-// the services of the other roles (formatter, base-conversion bar, tape).
-// Made for one key press at a time.
+// The operator engine's view of the main window: its display, the AC key,
+// the fields that show the engine's state (history, last command, status
+// bar), the memory's preference, the settings, and the services of the
+// other roles (formatter, base-conversion bar, tape).  The window holds one
+// for the life of its engine.
 
 #include "mainwindow/operators/OperatorEngine.h"
 
@@ -23,29 +24,19 @@ public:
     void showDisplayError(const QString& message) override;
     void showResult(const BigNumber& value, const QString& text) override;
     QString cleanedDisplay() const override;
-    QString history() const override;
-    void setHistory(const QString& text) override;
-    QString lastCommand() const override;
-    void setLastCommand(const QString& tag) override;
     bool ceState() const override;
     void setCeState(bool on) override;
+    void showHistory(const QString& text) override;
+    void showLastCommand(const QString& tag) override;
     void setStatusItems(const QString& text) override;
     void setStatusAvg(const QString& text) override;
     void setStatusRT(const QString& text) override;
+    void setStatusMem(const QString& text) override;
+    void storeMemory(const QString& text) override;
     QString format(const QString& value, int formatCode, bool grouping, bool rounding) override;
     void numberSystemBar(const BigNumber& value) override;
     void tape(const QString& line, const QString& colour) override;
     void pressOperator(Operators::Op key) override;
-    BigNumber& totalValue() override;
-    BigNumber& lastValue() override;
-    BigNumber& runningTotal() override;
-    std::int64_t& items() override;
-    double& specialDisplayValue() override;
-    bool& taxFlag() override;
-    std::int64_t& keyAccepted(Operators::Op key) override;
-    BigNumber& memory() override;
-    void storeMemory(const QString& text) override;
-    void setStatusMem(const QString& text) override;
     Settings settings() const override;
 
 private:

@@ -10,48 +10,46 @@
 using Operators::Op;
 using Origin = ZQ_CalcButton::ClickOrigin;
 
-namespace {
-
-void pressOperator(Window_Main& window, Op op, Origin origin)
+void Window_Main::ZQ_CalcButton_Plus_Click(int, int, Origin origin)
 {
-    WindowOperatorHost host(window);
-    Operators::OperatorEngine(host).operatorKey(op, origin == Origin::User, Clock::instance().microseconds());
+    mEngine->operatorKey(Op::Plus, origin == Origin::User, Clock::instance().microseconds());
 }
 
-}   // namespace
+void Window_Main::ZQ_CalcButton_Minus_Click(int, int, Origin origin)
+{
+    mEngine->operatorKey(Op::Minus, origin == Origin::User, Clock::instance().microseconds());
+}
 
-void Window_Main::ZQ_CalcButton_Plus_Click(int, int, Origin origin) { pressOperator(*this, Op::Plus, origin); }
-void Window_Main::ZQ_CalcButton_Minus_Click(int, int, Origin origin) { pressOperator(*this, Op::Minus, origin); }
-void Window_Main::ZQ_CalcButton_Multiply_Click(int, int, Origin origin) { pressOperator(*this, Op::Multiply, origin); }
-void Window_Main::ZQ_CalcButton_Divide_Click(int, int, Origin origin) { pressOperator(*this, Op::Divide, origin); }
+void Window_Main::ZQ_CalcButton_Multiply_Click(int, int, Origin origin)
+{
+    mEngine->operatorKey(Op::Multiply, origin == Origin::User, Clock::instance().microseconds());
+}
+
+void Window_Main::ZQ_CalcButton_Divide_Click(int, int, Origin origin)
+{
+    mEngine->operatorKey(Op::Divide, origin == Origin::User, Clock::instance().microseconds());
+}
 
 void Window_Main::userPressedKey(const ZQ_CalcButton* key)
 {
+    std::optional<Op> pressed;
     for (Op op : {Op::Plus, Op::Minus, Op::Multiply, Op::Divide}) {
-        if (WindowOperatorHost::key(*this, op) != key)
-            mOperatorKeyAccepted[static_cast<int>(op)] = Operators::kNeverAccepted;
+        if (WindowOperatorHost::key(*this, op) == key)
+            pressed = op;
     }
+    mEngine->userPressedKey(pressed);
 }
 
-void Window_Main::ZQ_CalcButton_Equals_Click(int, int, Origin)
-{
-    WindowOperatorHost host(*this);
-    Operators::OperatorEngine(host).equalsKey();
-}
+void Window_Main::ZQ_CalcButton_Equals_Click(int, int, Origin) { mEngine->equalsKey(); }
 
-void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin)
-{
-    WindowOperatorHost host(*this);
-    Operators::OperatorEngine(host).clearKey();
-}
+void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin) { mEngine->clearKey(); }
 
 void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin)
 {
     // A result turned round still stands for its full value, negated.
     const bool remembered = showsRemembered();
     const quint64 revision = LCD_Main->textRevision();
-    WindowOperatorHost host(*this);
-    Operators::OperatorEngine(host).signKey();
+    mEngine->signKey();
     if (remembered && LCD_Main->textRevision() != revision)
         rememberShown(-mShownValue);
 }
@@ -73,5 +71,5 @@ void Window_Main::ZQ_CalcButton_Del_Click(int, int, Origin) { HandleDigits(ZQ_Ca
 // Captions taken from the application's symbols.
 void Window_Main::ZQ_CalcButton_Divide_Open() { ZQ_CalcButton_Divide->setText(App::instance().aDivide); }
 void Window_Main::ZQ_CalcButton_Multiply_Open() { ZQ_CalcButton_Multiply->setText(App::instance().aMultiply); }
-void Window_Main::ZQ_CalcButton_Dot_Open() { ZQ_CalcButton_Dot->setText(App::instance().aDecimal); }
+void Window_Main::ZQ_CalcButton_Dot_Open() { ZQ_CalcButton_Dot->setText(mSettings.symbols.decimal); }
 void Window_Main::ZQ_CalcButton_PosNeg_Open() { ZQ_CalcButton_PosNeg->setText(App::instance().aPosNeg); }

@@ -60,12 +60,10 @@ void WindowOperatorHost::showResult(const BigNumber& value, const QString& text)
 bool WindowOperatorHost::displayError() const { return mWindow.isDisplayError(); }
 void WindowOperatorHost::showDisplayError(const QString& message) { mWindow.setDisplayError(message); }
 QString WindowOperatorHost::cleanedDisplay() const { return mWindow.LCDTextCleaned(); }
-QString WindowOperatorHost::history() const { return mWindow.LCD_History->Text(); }
-void WindowOperatorHost::setHistory(const QString& text) { mWindow.LCD_History->setText(text); }
-QString WindowOperatorHost::lastCommand() const { return mWindow.LCD_LastCommand->Text(); }
-void WindowOperatorHost::setLastCommand(const QString& tag) { mWindow.LCD_LastCommand->setText(tag); }
 bool WindowOperatorHost::ceState() const { return mWindow.ZQ_CalcButton_AC->Second(); }
 void WindowOperatorHost::setCeState(bool on) { mWindow.ZQ_CalcButton_AC->setSecond(on); }
+void WindowOperatorHost::showHistory(const QString& text) { mWindow.LCD_History->setText(text); }
+void WindowOperatorHost::showLastCommand(const QString& tag) { mWindow.LCD_LastCommand->setText(tag); }
 void WindowOperatorHost::setStatusItems(const QString& text) { mWindow.Status_Items->setText(text); }
 void WindowOperatorHost::setStatusAvg(const QString& text) { mWindow.Status_Avg->setText(text); }
 void WindowOperatorHost::setStatusRT(const QString& text) { mWindow.Status_RT->setText(text); }
@@ -80,14 +78,6 @@ void WindowOperatorHost::tape(const QString& line, const QString& colour) { Glob
 
 void WindowOperatorHost::pressOperator(Op op) { mWindow.pressInCode(key(mWindow, op)); }
 
-BigNumber& WindowOperatorHost::totalValue() { return mWindow.bgTotalValue; }
-BigNumber& WindowOperatorHost::lastValue() { return mWindow.bgLastValue; }
-BigNumber& WindowOperatorHost::runningTotal() { return mWindow.bgRunningTotal; }
-std::int64_t& WindowOperatorHost::items() { return mWindow.nItems; }
-double& WindowOperatorHost::specialDisplayValue() { return mWindow.mSpecialDisplayValue; }
-bool& WindowOperatorHost::taxFlag() { return mWindow.mTaxFlag; }
-std::int64_t& WindowOperatorHost::keyAccepted(Op op) { return mWindow.mOperatorKeyAccepted[static_cast<int>(op)]; }
-BigNumber& WindowOperatorHost::memory() { return mWindow.bgMem1; }
 void WindowOperatorHost::storeMemory(const QString& text) { App::instance().SetPrefs(QStringLiteral("Mem1"), text); }
 void WindowOperatorHost::setStatusMem(const QString& text) { mWindow.Status_Mem->setText(text); }
 
@@ -95,11 +85,10 @@ Operators::OperatorHost::Settings WindowOperatorHost::settings() const
 {
     const App& app = App::instance();
     Settings s;
+    s.program = mWindow.mSettings;
     s.decimalsCode = static_cast<int>(mWindow.pFormat);
-    s.taxRate = mWindow.mTaxRate;
-    s.showItems = mWindow.mShowItems;
+    s.base = Globals::CurrentNumberSystem;
     s.ctrlOrCmd = mWindow.isCtrl || mWindow.isCmd;
-    s.number = mWindow.numberContext();
     s.resolution = Globals::bgResolution;
     s.glyphs.multiply = app.aMultiply;
     s.glyphs.divide = app.aDivide;

@@ -9,6 +9,7 @@
 #include "geometry/Window_Volume.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
+#include "mainwindow/operators/WindowOperatorHost.h"
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"
@@ -61,7 +62,9 @@ Window_Main& Window_Main::instance()
 
 Window_Main* Window_Main::existing() { return gMain.existing(); }
 
-Window_Main::Window_Main() : QMainWindow(nullptr)
+Window_Main::Window_Main()
+    : QMainWindow(nullptr), mOperatorHost(std::make_unique<WindowOperatorHost>(*this)),
+      mEngine(std::make_unique<Operators::OperatorEngine>(*mOperatorHost))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Window_Main"));
@@ -303,7 +306,7 @@ void Window_Main::Event_Resizing()
 {
     if (!IsOpen && !RubberViews_Full->isRecorded())
         return;
-    if (mRubberViews) {
+    if (mSettings.rubberViews) {
         for (RubberViews* r :
              {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAllForGood(mContent, false, false);
@@ -315,7 +318,7 @@ void Window_Main::Event_Resizing()
 // A finished change of size or position: rescale once more and store it.
 void Window_Main::Event_Resized()
 {
-    if (mRubberViews) {
+    if (mSettings.rubberViews) {
         for (RubberViews* r :
              {RubberViews_Full, RubberViews_NoStopWatch, RubberViews_NoTape, RubberViews_NoTape_NoStopWatch})
             r->SizAll(mContent, false, false);
@@ -362,12 +365,10 @@ void Window_Main::AddMenuHandlers()
 }
 
 // ---- Side-window keys ----
-// The loan window is not part of this program yet; its key does nothing
-// until it exists.
 
-void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance()->Show(); }
+void Window_Main::ZQ_CalcButton_Area_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Area::instance().Show(); }
 
-void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Volume::instance()->Show(); }
+void Window_Main::ZQ_CalcButton_Vol_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Volume::instance().Show(); }
 
 void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin) { Window_Loans::instance().Show(); }
 
@@ -387,6 +388,5 @@ void Window_Main::appendTapeRows(const QStringList& rows)
 
 NumberContext Window_Main::numberContext()
 {
-    const App& app = App::instance();
-    return {{app.aDecimal, app.aThousands, app.aCurrency}, Globals::CurrentNumberSystem, int(FlDecimalPlaces)};
+    return {mSettings.numberSymbols(), Globals::CurrentNumberSystem, mSettings.flDecimalPlaces};
 }

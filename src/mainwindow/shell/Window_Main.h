@@ -26,6 +26,7 @@
 // painter (origin at the key's top left); an Open handler takes nothing.
 
 #include "app/Globals.h"
+#include "app/ProgramSettings.h"
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/KeyDispatch.h"
 #include "platform/BigNumber.h"
@@ -61,6 +62,7 @@ struct DisplaySettings;
 namespace KeyRoute {
 struct State;
 }
+class WindowOperatorHost;
 namespace Operators {
 class OperatorEngine;
 }
@@ -79,8 +81,8 @@ public:
     QString displayText() override;
     void appendTapeRows(const QStringList& rows) override;
     NumberContext numberContext() override;
-    QString zqFormat(const QString& value, const QString& key, int places, bool group, bool round,
-                     const NumberContext& context) override;
+    QString zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
+                      const NumberContext& context) override;
     // In Window_Main_Link.cpp:
     BigNumber shownNumber() override;
     void showNumber(const BigNumber& value) override;
@@ -89,8 +91,10 @@ public:
     bool printsCharts() override;
     ProgramSettings settingsInForce() override;
     void applySettings(const ProgramSettings& settings, bool takeDecimalCaption) override;
-    void checkForUpdate(bool showMessages) override;
     QWidget* widget() override;
+    // In update/Window_Main_Update.cpp: the update check, waiting for the
+    // reply (the Help items, the about box).
+    void CheckForUpdate(bool showMessages) override;
 
 private:
     // Everything below is the window's own: its controls, its state and
@@ -194,42 +198,29 @@ private:
     const QList<ZQ_CalcButton*>& keyAreaKeys() const { return mKeyAreaKeys; }
 
     // ---- Properties ----
-    // Calculation registers and counters.
-    BigNumber bgTotalValue;
-    BigNumber bgLastValue;
-    BigNumber bgRunningTotal;
-    BigNumber bgMem1;
-    std::int64_t nItems = 0;
-    double mSpecialDisplayValue = 0;
-    bool mTaxFlag = false;
+    // The calculation (registers, history, last command) is the engine's;
+    // the window shows it through the host.
+    std::unique_ptr<WindowOperatorHost> mOperatorHost;
+    std::unique_ptr<Operators::OperatorEngine> mEngine;
 
-    // Display and number-format settings.
-    std::int64_t FlDecimalPlaces = 8;
+    // The settings the settings window edits (tax rate, symbols, key arc,
+    // floating places, ...), loaded at start and replaced by its OK.
+    ProgramSettings mSettings;
+
+    // Display and number-format settings of the decimals menu.
     std::int64_t pFormat = 0;
     bool mAutoDecimal = false;
     bool pRoundDecimal = true;
     bool mShowThousands = true;
-    double mTaxRate = 6.875;
-    bool mShowItems = true;
-    std::int64_t mArc = 6;
-    bool mBold = false;
 
     // View and behaviour settings.
     bool mShowHistoryBar = true;
     bool mShowConvBar = false;
     bool mShowTape = true;
     bool mShowStopWatch = true;
-    bool mRubberViews = true;
     bool mTopMost = true;
-    bool mCheckForUpdates = true;
     bool mLaptop10Key = false;
     bool mLaptopEqualKeyAPlus = true;
-    bool mPrintSchedule = true;
-    bool mPrintCharts = true;
-    bool pNumberBarDec = true;
-    bool pNumberBarHex = true;
-    bool pNumberBarBin = true;
-    bool pNumberBarOct = false;
 
     // Window state.
     bool IsOpen = false;
@@ -360,8 +351,6 @@ private:
     bool keyboardEquivItemAction();
     bool prefsLocationItemAction();
     bool updateItemAction();
-    // The update check, waiting for the reply (the Help items, the about box).
-    void CheckForUpdate(bool showMessages);
     // The silent daily check of start-up: the window does not wait; the
     // reply is handled when it arrives, and dropped once the window closed.
     void CheckForUpdateLater();
@@ -415,10 +404,6 @@ private:
     // The value of the display in the current base (0 while the error state is on).
     BigNumber displayValue() const;
     QString mDisplayErrorText;   // the message while the state is on
-    // When + - x / (in this order) last accepted a press from the user, in
-    // Clock microseconds; INT64_MIN before the first, and again once the
-    // user has pressed any other key since.
-    std::int64_t mOperatorKeyAccepted[4] = {INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN};
     // A key the user pressed (mouse or keyboard), before its handler runs:
     // the guard of every other operator key forgets its last press, so only
     // a repeat of the same key with nothing in between (a bounce or a double
@@ -447,8 +432,6 @@ private:
     // True once the two's-complement view ends itself on loss of focus.
     bool mComplementWatch = false;
 
-    // ---- settings ----
-
 protected:
     Window_Main();
 
@@ -461,8 +444,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    friend class Window_Main_Builder;
-
     // Construction hooks.
     void Layout();
     void CreateControls();
@@ -479,9 +460,7 @@ private:
     void applyFixedSize(bool tapeWanted, bool stopWatchWanted);
     void applyProportional(bool tapeWanted, bool stopWatchWanted);
     RubberViews* layoutFor(bool tape, bool stopWatch) const;
-    void rescaleActive(bool forGood);
     void contentResized();
-    void storeGeometry();
     void fitToScreen();
     bool onScreen() const;   // the window with its frame lies in the screen's free area
     void showDate();

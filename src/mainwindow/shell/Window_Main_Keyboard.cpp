@@ -85,7 +85,7 @@ KeyRoute::State Window_Main::routeState(const Window_Main& w, Qt::KeyboardModifi
     s.laptop10Key = w.mLaptop10Key;
     s.equalIsPlus = w.mLaptopEqualKeyAPlus;
     s.base = Globals::CurrentNumberSystem;
-    s.decimal = App::instance().aDecimal;
+    s.decimal = w.mSettings.symbols.decimal;
     s.commandHeld = w.isCtrl || w.isCmd || commandHeld(m);
     s.shiftHeld = w.isShift || (m & Qt::ShiftModifier);
     return s;
@@ -97,7 +97,7 @@ bool Window_Main::TextField_KeyboardInput_KeyDown(const QString& key, Qt::Keyboa
 {
     const KeyRoute::Press p = KeyRoute::press(key, routeState(*this, modifiers));
     if (p.target == Target::Help) {
-        Window_Help::instance()->Show();
+        Window_Help::instance().Show();
         return true;
     }
     if (ZQ_CalcButton* k = routeTarget(int(p.target))) {

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/SymbolRule.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "mainwindow/shell/ShellPrefs.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
@@ -123,12 +124,11 @@ void Window_Main::Event_Open()
     App& app = App::instance();
     ShellPrefs prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
 
-    // 1. Registers.
-    bgTotalValue = BigNumber();
-    bgMem1 = BigNumber();
-    // 2.
-    mRubberViews = prefs.boolean(QStringLiteral("RubberViews"), mRubberViews);
-    // 3-6. The designed geometry.
+    // The calculation starts cleared (the engine is new).
+    // Whether the controls grow and shrink with the window.
+    mSettings.rubberViews = prefs.boolean(QStringLiteral("RubberViews"), mSettings.rubberViews);
+    // The designed bounds of the window, the tape list, the stopwatch row and
+    // one key, which the layouts and the size limits are worked out from.
     mDefaultWindow = {x(), y(), contentWidth(), contentHeight()};
     const QRect tape(Listbox_Tape->mapTo(mContent, QPoint(0, 0)), Listbox_Tape->size());
     mDefaultTape = {tape.x(), tape.y(), tape.width() + 2, tape.height()};
@@ -136,10 +136,10 @@ void Window_Main::Event_Open()
     mDefaultStopWatch = {sw.x(), sw.y(), sw.width(), sw.height() + 8};
     mDefaultButtonSize.Width = ZQ_CalcButton_AC->width();
     mDefaultButtonSize.Height = ZQ_CalcButton_AC->height();
-    // 7-12. The four layouts.
+    // The four layouts: with and without the tape and the stopwatch.
     recordLayouts();
 
-    // 13. Settings.
+    // The settings, from the preferences.
     mTopMost = prefs.boolean(QStringLiteral("TopMost"), mTopMost);
     Globals::CurrentNumberSystem =
         ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
@@ -149,54 +149,52 @@ void Window_Main::Event_Open()
     pRoundDecimal = prefs.boolean(QStringLiteral("RoundDecimal"), pRoundDecimal);
     // Numbers out of what the settings window can store are damage: they
     // fall back to their defaults.
-    mArc = prefs.wholeInRange(QStringLiteral("ArcCorners"), 0, kMaxArc, mArc);
-    mBold = prefs.boolean(QStringLiteral("BoldButtonText"), mBold);
-    mShowItems = prefs.boolean(QStringLiteral("ShowItemCount"), mShowItems);
-    mTaxRate = prefs.number(QStringLiteral("TaxRate"), -kMaxTaxRate, kMaxTaxRate, 0);
+    ProgramSettings& s = mSettings;
+    s.arc = int(prefs.wholeInRange(QStringLiteral("ArcCorners"), 0, kMaxArc, s.arc));
+    s.bold = prefs.boolean(QStringLiteral("BoldButtonText"), s.bold);
+    s.showItems = prefs.boolean(QStringLiteral("ShowItemCount"), s.showItems);
+    s.taxRate = prefs.number(QStringLiteral("TaxRate"), -kMaxTaxRate, kMaxTaxRate, 0);
     // A stored symbol that breaks the symbol rule takes the locale's.
-    const SymbolRule::Symbols symbols =
-        SymbolRule::repaired({app.GetPrefs(QStringLiteral("DecimalSymbol"), app.aDecimal),
-                              app.GetPrefs(QStringLiteral("ThousandSymbol"), app.aThousands),
-                              app.GetPrefs(QStringLiteral("CurrencySymbol"), app.aCurrency)},
-                             QLocale());
-    app.aDecimal = symbols.decimal;
-    app.aThousands = symbols.thousands;
-    app.aCurrency = symbols.currency;
-    ZQ_CalcButton_Dot->setText(app.aDecimal);
+    const QLocale& locale = app.aCurrentLocale;
+    s.symbols = SymbolRule::repaired({app.GetPrefs(QStringLiteral("DecimalSymbol"), locale.decimalPoint()),
+                                      app.GetPrefs(QStringLiteral("ThousandSymbol"), locale.groupSeparator()),
+                                      app.GetPrefs(QStringLiteral("CurrencySymbol"), locale.currencySymbol())},
+                                     QLocale());
+    ZQ_CalcButton_Dot->setText(s.symbols.decimal);
     // Fewer than no places are none.
-    FlDecimalPlaces = std::max<std::int64_t>(
-        0, prefs.wholeInRange(QStringLiteral("FlDecimalPlaces"), kMinFlDecimalPlaces, kMaxFlDecimalPlaces, 16));
-    mPrintSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), mPrintSchedule);
-    mPrintCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), mPrintCharts);
+    s.flDecimalPlaces = int(std::max<std::int64_t>(
+        0, prefs.wholeInRange(QStringLiteral("FlDecimalPlaces"), kMinFlDecimalPlaces, kMaxFlDecimalPlaces, 16)));
+    s.printSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), s.printSchedule);
+    s.printCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), s.printCharts);
     mLaptop10Key = prefs.boolean(QStringLiteral("Laptop10Key"), mLaptop10Key);
     mLaptopEqualKeyAPlus = prefs.boolean(QStringLiteral("LaptopEqualKeyAPlus"), mLaptopEqualKeyAPlus);
-    mCheckForUpdates = prefs.boolean(QStringLiteral("CheckForUpdates"), mCheckForUpdates);
-    pNumberBarDec = prefs.boolean(QStringLiteral("NumberBarDec"), pNumberBarDec);
-    pNumberBarHex = prefs.boolean(QStringLiteral("NumberBarHex"), pNumberBarHex);
-    pNumberBarBin = prefs.boolean(QStringLiteral("NumberBarBin"), pNumberBarBin);
-    pNumberBarOct = prefs.boolean(QStringLiteral("NumberBarOct"), pNumberBarOct);
+    s.checkForUpdates = prefs.boolean(QStringLiteral("CheckForUpdates"), s.checkForUpdates);
+    s.barDec = prefs.boolean(QStringLiteral("NumberBarDec"), s.barDec);
+    s.barHex = prefs.boolean(QStringLiteral("NumberBarHex"), s.barHex);
+    s.barBin = prefs.boolean(QStringLiteral("NumberBarBin"), s.barBin);
+    s.barOct = prefs.boolean(QStringLiteral("NumberBarOct"), s.barOct);
     mShowHistoryBar = prefs.boolean(QStringLiteral("ShowHistoryBar"), mShowHistoryBar);
     mShowConvBar = !mShowHistoryBar;
     LCD_History->setSecond(mShowConvBar);
 
-    // 14. Memory.
-    // A damaged value (too large for the number type) starts the memory at
+    // The memory as it was left.  A damaged value (too large for the number type) starts the memory at
     // zero instead of stopping every start; M+ below stores the zero.
+    BigNumber memory;
     try {
-        bgMem1 = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
+        memory = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
     } catch (const BigNumberError&) {
-        bgMem1 = BigNumber();
+        memory = BigNumber();
     }
-    Status_Mem->setText(QStringLiteral("Mem: ") +
-                        zq_Format(Globals::bgSTR(bgMem1, -1), QString(), pFormat, true, true));
-    // 15-16. Store the memory again and start from a clean calculation.
+    mEngine->restoreMemory(memory);
+    // M+ stores the memory again; clear-tape starts a clean calculation on
+    // an empty tape.
     ZQ_CalcButton_MPlus->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
     ZQ_CalcButton_CT->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
 
-    // 17. Size, with the proportional limits already in force, and no
+    // The stored size, with the proportional limits already in force, and no
     // larger than the free area of the screen the window opens on (a size
     // stored on a bigger monitor, or a damaged one).
-    if (mRubberViews) {
+    if (s.rubberViews) {
         setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
         const auto stored = [&](const char* key, int current) {
             return int(std::clamp<std::int64_t>(prefs.whole(QString::fromLatin1(key), current), 0, 32000));
@@ -206,19 +204,20 @@ void Window_Main::Event_Open()
         setContentSize(width, height);
         fitToScreen();
     }
-    // 18.
+    // Which panes are shown, and the daily update check's switch: a stored
+    // "CheckForUpdate" row decides over "CheckForUpdates" read above.
     mShowStopWatch = prefs.boolean(QStringLiteral("ShowStopWatch"), mShowStopWatch);
     mShowTape = prefs.boolean(QStringLiteral("ShowTape"), mShowTape);
-    mCheckForUpdates = prefs.boolean(QStringLiteral("CheckForUpdate"), mCheckForUpdates);
-    // 19.
+    s.checkForUpdates = prefs.boolean(QStringLiteral("CheckForUpdate"), s.checkForUpdates);
+    // The tape and stopwatch keys are enabled, and the title set.
     ZQ_CalcButton_ShowTape->setEnabled(true);
     ZQ_CalcButton_SWStartStop->setEnabled(true);
     setWindowTitle(QStringLiteral("Abacor"));
-    // 20.
-    SetArcs(int(mArc));
-    SetBold(mBold);
+    // The keys' corners and captions, then the panes laid out as stored.
+    SetArcs(s.arc);
+    SetBold(s.bold);
     ChangeDisplay(false);
-    // 21. Number base.
+    // The stored number base, pressed on its key (octal for any other).
     ZQ_CalcButton* baseKey = ZQ_CalcButton_Oct;
     switch (Globals::CurrentNumberSystem) {
     case 10: baseKey = ZQ_CalcButton_Dec; break;
@@ -228,9 +227,10 @@ void Window_Main::Event_Open()
     }
     baseKey->setPressed(true);
     baseKey->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
-    // 22-24.
-    LCD_History->setText(QString());
-    LCD_LastCommand->setText(QString());
+    // An empty history and command tag, the decimals key showing the places
+    // in force (stored again), and a zero on the display.
+    mEngine->newCalculation();
+    mEngine->setLastCommand(QString());
     HandleFloatingMenu(pFormat);
     LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
     // The floating level is set before the window is first shown: setting
@@ -238,11 +238,11 @@ void Window_Main::Event_Open()
     // is not activated again).
     if (mTopMost && !ZQ_CalcButton_TopMost->Pressed())
         ZQ_CalcButton_TopMost->ProcessClick(ZQ_CalcButton::ClickOrigin::Program);
-    // 25-26.
+    // Typing goes to the keyboard field; the main timer starts ticking.
     TextField_KeyboardInput->setFocus();
     Timer_Main->start();
-    // 27. The daily update check.
-    if (mCheckForUpdates) {
+    // The daily update check: once a day, the date stored before asking.
+    if (s.checkForUpdates) {
         const QString today = Clock::instance().now().date().toString(Qt::ISODate);
         if (app.GetPrefs(QStringLiteral("UpdateLastChecked"), QString()) != today) {
             app.SetPrefs(QStringLiteral("UpdateLastChecked"), today);
@@ -250,6 +250,7 @@ void Window_Main::Event_Open()
             CheckForUpdateLater();
         }
     }
-    // 28.
+    // Open: from here on clear-tape asks first, and a move or resize of
+    // the window is stored.
     IsOpen = true;
 }

@@ -33,7 +33,7 @@ void Window_Main::ChangeDisplay(bool reset)
         sShowStopWatch = mShowStopWatch;
     }
     if (reset) {
-        if (mRubberViews)
+        if (mSettings.rubberViews)
             setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
         setContentSize(int(mDefaultWindow.Width), int(mDefaultWindow.Height));
         mShowTape = true;
@@ -43,7 +43,7 @@ void Window_Main::ChangeDisplay(bool reset)
         sShowTape = true;
         sShowStopWatch = true;
     }
-    if (mRubberViews)
+    if (mSettings.rubberViews)
         applyProportional(mShowTape, mShowStopWatch);
     else
         applyFixedSize(mShowTape, mShowStopWatch);

@@ -1,5 +1,6 @@
 #include "mainwindow/tape/TapeFile.h"
 
+#include "mainwindow/tape/TapeMarkup.h"
 #include "platform/SafeFile.h"
 #include "platform/UserTextFile.h"
 
@@ -11,6 +12,24 @@ QString header(const QDateTime& when, const QLocale& locale)
         .arg(locale.toString(when.date(), QLocale::ShortFormat), locale.toString(when.time(), QLocale::ShortFormat));
 }
 
+namespace {
+
+// Whether UTF-8 text may hold a character kept out of written rows: an
+// ASCII control or DEL, or the first byte of U+0080..U+009F (C2) or of
+// U+2028 and U+2029 (E2).  Most rows hold none of these bytes and are
+// written as they are.
+bool mayHoldKeptOut(QByteArrayView utf8)
+{
+    for (const char ch : utf8) {
+        const auto b = uchar(ch);
+        if (b < 0x20 || b == 0x7F || b == 0xC2 || b == 0xE2)
+            return true;
+    }
+    return false;
+}
+
+}   // namespace
+
 QByteArray encode(const QString& header, TapeRows::Slice rows)
 {
     const QByteArray head = header.toUtf8();
@@ -19,7 +38,11 @@ QByteArray encode(const QString& header, TapeRows::Slice rows)
     bytes += head;
     bytes += '\n';
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        bytes += rows.utf8(i);
+        const QByteArrayView row = rows.utf8(i);
+        if (mayHoldKeptOut(row))
+            bytes += TapeMarkup::withBlanks(rows.at(i)).toUtf8();
+        else
+            bytes += row;
         bytes += '\n';
     }
     return bytes;

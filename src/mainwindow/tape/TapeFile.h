@@ -19,7 +19,10 @@ namespace TapeFile {
 // "Tape Report (" + short date + " at " + short time + ")" in `locale`.
 QString header(const QDateTime& when, const QLocale& locale = QLocale());
 
-// The whole file: the header and the rows, each line ended by "\n".
+// The whole file: the header and the rows, each line ended by "\n".  Rows
+// are written as they are held, except that every character kept out of
+// rows (TapeMarkup::isKeptOut: a Tab, ESC, a line separator, ...) is
+// written as a blank, whether the row was made here or read from a file.
 QByteArray encode(const QString& header, TapeRows::Slice rows);
 
 // The rows a file's bytes give.  Lines end at LF, CR or CR LF; a final line

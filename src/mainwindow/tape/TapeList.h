@@ -48,8 +48,7 @@ public:
     void scrollToNewest();
     bool followsNewest() const { return mFollowNewest; }
 
-    // The one selected row, or -1.
-    int selectedRow() const { return mSelected; }
+    // Selects one row (-1: none).
     void setSelectedRow(int row);
     bool isRowSelected(int row) const { return row >= 0 && row == mSelected; }
 

@@ -56,4 +56,22 @@ Row parse(const QString& rowText)
     return row;
 }
 
+bool isKeptOut(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
+QString withBlanks(QString text)
+{
+    for (QChar& c : text)
+        if (isKeptOut(c))
+            c = QLatin1Char(' ');
+    return text;
+}
+
 }   // namespace TapeMarkup

@@ -30,6 +30,15 @@ struct Row {
 // are matched in any letter case (tape files may hold "<b>").
 Row parse(const QString& rowText);
 
+// Whether a character is kept out of tape rows: a control character
+// (Unicode's Cc: Tab, ESC, BEL, VT, FF, DEL, NEL, the line ends and the
+// rest) or a line or paragraph separator (U+2028, U+2029).  Other programs
+// read several of them as line breaks, and escape sequences reach a
+// terminal that shows a saved tape.
+bool isKeptOut(QChar c);
+// `text` with every character kept out of rows written as one blank.
+QString withBlanks(QString text);
+
 // The colours of the tape on screen and on paper (0xRRGGBB).
 constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlue = 0x0000FF;

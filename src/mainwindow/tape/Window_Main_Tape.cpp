@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "controls/Window_Verify.h"
+#include "mainwindow/operators/OperatorEngine.h"
 #include "mainwindow/tape/TapeList.h"
 
 #include <QClipboard>
@@ -17,27 +18,15 @@ void Window_Main::Listbox_Tape_Open() { Listbox_Tape->setFont(TapeList::tapeFont
 
 void Window_Main::ZQ_CalcButton_CT_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
-    // While the window is being built the clear runs without a question.
-    if (IsOpen)
-        Window_Verify::Ask(QStringLiteral("Clear Tape"),
-                           QStringLiteral("Clear tape history?  This also clears the current calculation!"));
-    else
+    // While the window is being built the clear runs without a question,
+    // and counts as confirmed.
+    if (!IsOpen)
         Globals::Okay = true;
-    if (!Globals::Okay)
+    else if (!Window_Verify::Ask(QStringLiteral("Clear Tape"),
+                                 QStringLiteral("Clear tape history?  This also clears the current calculation!")))
         return;
 
-    LCD_LastCommand->setText(QStringLiteral("CT"));
-    ZQ_CalcButton_AC->setSecond(false);
-    LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
-    NumberSystemBar(BigNumber());
-    LCD_History->setText(QString());
-    bgTotalValue = BigNumber();
-    bgLastValue = BigNumber();
-    bgRunningTotal = BigNumber();
-    nItems = 0;
-    Status_Items->setText(QStringLiteral("Items: 0"));
-    Status_Avg->setText(QStringLiteral("Avg: 0"));
-    Status_RT->setText(QStringLiteral("RT: 0"));
+    mEngine->clearCalculation();
     Listbox_Tape->RemoveAllRows();
     Globals::Tape(QString(), QString());
 }
@@ -69,5 +58,5 @@ void Window_Main::ZQ_CalcButton_MenuPaste_Click(int, int, ZQ_CalcButton::ClickOr
     const BigNumber value = Globals::bgVAL(data->text(), -1);
     LCD_Main->setText(zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true));
     ZQ_CalcButton_AC->setSecond(true);
-    LCD_LastCommand->setText(QStringLiteral("Paste"));
+    mEngine->setLastCommand(QStringLiteral("Paste"));
 }

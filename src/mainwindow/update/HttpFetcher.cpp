@@ -1,15 +1,15 @@
 #include "mainwindow/update/HttpFetcher.h"
 
+#include "mainwindow/update/HttpModuleLoader.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <curl/curl.h>
-
 #include <atomic>
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -18,133 +18,6 @@ std::unique_ptr<HttpFetcher>& slot()
 {
     static std::unique_ptr<HttpFetcher> fetcher;
     return fetcher;
-}
-
-// What a worker needs of one fetch, copied for its thread.
-struct Request {
-    QByteArray url;      // https, fully encoded
-    QByteArray caFile;   // empty: the system's authorities
-    int timeoutMs = HttpFetcher::kTimeoutMs;
-};
-
-// One transfer's reading state, touched by libcurl's callbacks on the
-// worker thread only.
-struct Transfer {
-    const std::atomic<bool>* abandoned = nullptr;
-    QByteArray body;
-    qint64 replyBytes = 0;   // of the response being read: status line, headers and body
-    bool tooLarge = false;
-
-    // False once the response being read has passed the limit.
-    bool take(size_t bytes)
-    {
-        replyBytes += qint64(bytes);
-        tooLarge = replyBytes > HttpFetcher::kMaxReplyBytes;
-        return !tooLarge;
-    }
-};
-
-// Returning fewer bytes than handed over makes libcurl abort the transfer.
-size_t onHeader(char* data, size_t size, size_t count, void* user)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    // Every response, a proxy's or a redirect's included, starts with its
-    // status line: the limit applies to each on its own.
-    if (bytes >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
-        transfer->replyBytes = 0;
-        transfer->body.clear();
-    }
-    return transfer->take(bytes) ? bytes : 0;
-}
-
-size_t onBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* transfer = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (!transfer->take(bytes))
-        return 0;
-    transfer->body.append(data, qsizetype(bytes));
-    return bytes;
-}
-
-// Called at least once a second while the transfer runs: a fetch nobody
-// waits for any more stops here.
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Transfer*>(user)->abandoned->load() ? 1 : 0;
-}
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// One GET, start to end, on the calling (worker) thread.
-HttpFetcher::Reply perform(const Request& request, const std::atomic<bool>& abandoned)
-{
-    HttpFetcher::Reply reply;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        reply.error = QStringLiteral("The network library did not start");
-        return reply;
-    }
-    Transfer transfer;
-    transfer.abandoned = &abandoned;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);   // signals belong to the program, not to a worker
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Abacor");
-    // https only, on every hop: a redirect never leads to a weaker scheme.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(HttpFetcher::kMaxRedirects));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!request.caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.constData());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-    }
-    // No proxy option is set: libcurl takes https_proxy and no_proxy from
-    // the environment.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
-    // A declared length over the limit ends the transfer before its body;
-    // the callbacks count what arrives without one (chunked, or up to the
-    // connection's end) and headers.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(HttpFetcher::kMaxReplyBytes));
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-
-    if (code == CURLE_OK) {
-        reply.status = int(status);
-        reply.body = transfer.body;
-    } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        reply.error = QStringLiteral("The reply is larger than %1 bytes").arg(HttpFetcher::kMaxReplyBytes);
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        reply.error = QStringLiteral("No answer within %1 ms").arg(request.timeoutMs);
-    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-        reply.error = QStringLiteral("The reply leads to an address that is not https");
-    } else if (code == CURLE_TOO_MANY_REDIRECTS) {
-        reply.error = QStringLiteral("More than %1 redirects").arg(HttpFetcher::kMaxRedirects);
-    } else {
-        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
-    }
-    return reply;
 }
 
 // What the user-interface thread and a fetch's worker share.
@@ -244,13 +117,24 @@ void NetworkHttpFetcher::getLater(const QUrl& url, QObject* context, Done done, 
         PendingFetch::post(pending, refused);
         return;
     }
-    initialiseOnce();
-    Request request;
+    HttpModule::Request request;
     request.url = url.toEncoded();
     request.caFile = mCaFile.toLocal8Bit();
     request.timeoutMs = timeoutMs;
-    QThreadPool::globalInstance()->start([handoff, request] {
-        const Reply reply = perform(request, handoff->abandoned);
+    request.maxReplyBytes = kMaxReplyBytes;
+    request.maxRedirects = kMaxRedirects;
+    const QStringList moduleFiles = mModuleFiles.isEmpty()
+                                      ? HttpModuleLoader::candidateFiles(QCoreApplication::applicationDirPath())
+                                      : mModuleFiles;
+    QThreadPool::globalInstance()->start([handoff, request, moduleFiles] {
+        // The module is loaded here, off the user-interface thread, the
+        // first time a fetch runs.
+        Reply reply;
+        QString why;
+        if (const HttpModule::GetFunction fetch = HttpModuleLoader::load(moduleFiles, &why))
+            fetch(request, handoff->abandoned, reply);
+        else
+            reply.error = why;
         std::lock_guard lock(handoff->mutex);
         if (handoff->receiver)
             PendingFetch::post(handoff->receiver, reply);

@@ -8,8 +8,9 @@
 // key or second request can run inside the first.  getLater() does not
 // wait: the reply is handed over when it arrives.
 
-#include <QByteArray>
-#include <QString>
+#include "mainwindow/update/HttpModule.h"
+
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -19,19 +20,14 @@ class QObject;
 
 class HttpFetcher {
 public:
-    struct Reply {
-        int status = 0;   // the HTTP status, 0 when none arrived
-        QByteArray body;
-        QString error;   // empty when the transfer itself succeeded
-        // A complete reply with status 200.
-        bool ok() const { return error.isEmpty() && status == 200; }
-    };
+    using Reply = HttpReply;
     using Done = std::function<void(const Reply&)>;
 
     static constexpr int kTimeoutMs = 5000;
-    // The most a reply may hold, status line and headers included; a peer
-    // that sends more is cut off and the fetch fails.  The version file is
-    // a few bytes long.
+    // The most a fetch may read, status lines and headers included, of all
+    // its responses together (a proxy's, each redirect's, each interim
+    // one's); a peer that sends more is cut off and the fetch fails.  The
+    // version file is a few bytes long.
     static constexpr qint64 kMaxReplyBytes = 16 * 1024;
     // Redirects followed, each to an https address only.
     static constexpr int kMaxRedirects = 5;
@@ -50,19 +46,25 @@ public:
     virtual void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs);
 };
 
-// The real one, on libcurl.  Each fetch runs on a worker thread of its own
+// The real one, on libcurl in the HTTP module (HttpModule.h).  Each fetch
+// runs on a worker thread of its own, which loads the module the first time,
 // and hands its reply to the user-interface thread.  Only https addresses
 // are fetched, with the peer's certificate and host name checked; the proxy
 // comes from the environment (https_proxy, no_proxy), as for other programs.
+// A module that cannot be found or loaded fails the fetch, saying why.
 class NetworkHttpFetcher : public HttpFetcher {
 public:
     // For tests against a local server: trust the certificates in this PEM
     // file instead of the system's authorities.  Checks stay on.
     void setCertificateAuthorityFile(const QString& pemFile) { mCaFile = pemFile; }
+    // For tests: look for the module in these files only, instead of
+    // HttpModuleLoader::candidateFiles().
+    void setModuleFiles(const QStringList& files) { mModuleFiles = files; }
 
     Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) override;
     void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs = kTimeoutMs) override;
 
 private:
     QString mCaFile;
+    QStringList mModuleFiles;
 };

@@ -223,4 +223,34 @@ TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
         EXPECT_EQ(rows[i].cells, before[i].cells) << i;
 }
 
+struct WidthsRow {
+    const char* name;
+    int width;
+    std::array<int, kScheduleColumns> needed;
+    std::array<int, kScheduleColumns> widths;
+};
+
+TEST(Schedule, ColumnsTakeTheirSharesOrWhatTheirTextsNeed)
+{
+    const WidthsRow rows[] = {
+        // 8 : 18 : 22 : 22 : 30 of 400
+        {"every text fits its share", 400, {20, 50, 60, 60, 80}, {32, 72, 88, 88, 120}},
+        {"nothing measured", 400, {}, {32, 72, 88, 88, 120}},
+        // "#" takes 40; the others share 360 as 18 : 22 : 22 : 30
+        {"a long payment number", 400, {40, 50, 60, 60, 80}, {40, 70, 86, 86, 118}},
+        // Principal and Interest take 100 each; the others share 200 as
+        // 8 : 18 : 30, the last taking what rounding leaves
+        {"wide year totals", 400, {20, 50, 100, 100, 80}, {28, 64, 100, 100, 108}},
+        // Date's share of those 200 then falls short too: "#" and Balance
+        // share 130 as 8 : 30
+        {"one widening leads to another", 400, {20, 70, 100, 100, 80}, {27, 70, 100, 100, 103}},
+        {"more than the width", 300, {40, 80, 120, 120, 140}, {40, 80, 120, 120, 140}},
+        {"no width", 0, {10, 10, 10, 10, 10}, {10, 10, 10, 10, 10}},
+    };
+    for (const WidthsRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(scheduleColumnWidths(r.width, r.needed), r.widths);
+    }
+}
+
 }   // namespace

@@ -94,6 +94,11 @@ TEST(LoanPayment, LongAndLargeLoansMatchAnExactComputationToTheCent)
          "$1,155,483,802,946,385.53", "$2,155,483,802,946,385.53"},
         {"999,999,999,999,999 at 4.5 % over 5,200 months", loan(999999999999999, 4.5, 5200, Months, Monthly),
          "$3,750,000,013,216.85", "$18,500,000,284,822,310.03", "$19,500,000,284,822,309.03"},
+        // A payment of exactly half a cent more, which the binary rate per
+        // period (0.12 / 12 is no binary fraction) puts a hair below.
+        {"100.50 at 12 % for a month", loan(100.50, 12, 1, Months, Monthly), "$101.51", "$1.01", "$101.51"},
+        {"200.50 at 12 % for a month", loan(200.50, 12, 1, Months, Monthly), "$202.51", "$2.01", "$202.51"},
+        {"63,898.80 at 5 % for a month", loan(63898.80, 5, 1, Months, Monthly), "$64,165.05", "$266.25", "$64,165.05"},
     };
     for (const ExactCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,10 +227,20 @@ TEST(LoanMoney, MoneyTextOfNumbers)
 
 TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
 {
-    EXPECT_DOUBLE_EQ(roundedToCents(1199.1047), 1199.10);
-    EXPECT_DOUBLE_EQ(roundedToCents(552.685), 552.69);
-    EXPECT_DOUBLE_EQ(roundedToCents(-16.665), -16.67);
-    EXPECT_TRUE(std::isnan(roundedToCents(std::nan(""))));
+    EXPECT_EQ(roundedToCents(N("1199.1047")), N("1199.10"));
+    EXPECT_EQ(roundedToCents(N("552.685")), N("552.69"));
+    EXPECT_EQ(roundedToCents(N("-16.665")), N("-16.67"));
+    // Half a cent in decimals, a hair below in binary: 100.5 at 1 % a
+    // month for one month is 101.505, which the binary rate per period
+    // (0.12 / 12) misses far below the cent.
+    const BigNumber halfCent = levelPayment(ratePerPeriod(12, 12, 12), N("100.5"), 1);
+    ASSERT_LT(halfCent, N("101.505"));
+    EXPECT_EQ(roundedToCents(halfCent), N("101.51"));
+    EXPECT_EQ(moneyText(halfCent, kDollar), "$101.51");
+    EXPECT_EQ(moneyText(N("101.50499999999999999999"), kDollar), "$101.50");
+    // A 66-digit amount keeps its cents.
+    const char* large = "123456789012345678901234567890123456789012345678901234567890123456.78";
+    EXPECT_EQ(roundedToCents(N(large)), N(large));
 }
 
 TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)
@@ -307,8 +322,8 @@ TEST(AmountFinanced, HomePriceWinsOverTheVehicle)
     in.salesTaxRate = 6;
     const AmountFinanced a = amountFinanced(in);
     EXPECT_EQ(a.source, AmountSource::Home);
-    EXPECT_DOUBLE_EQ(a.amount, 200000);
-    EXPECT_DOUBLE_EQ(a.salesTax, 0);
+    EXPECT_EQ(a.amount, 200000);
+    EXPECT_EQ(a.salesTax, 0);
 }
 
 TEST(AmountFinanced, VehicleTaxIsOnThePriceLessTheTradeIn)
@@ -321,8 +336,8 @@ TEST(AmountFinanced, VehicleTaxIsOnThePriceLessTheTradeIn)
     in.vehicleDown = 1000;
     const AmountFinanced a = amountFinanced(in);
     EXPECT_EQ(a.source, AmountSource::Vehicle);
-    EXPECT_DOUBLE_EQ(a.salesTax, 900);
-    EXPECT_DOUBLE_EQ(a.amount, 16900);
+    EXPECT_EQ(a.salesTax, 900);
+    EXPECT_EQ(a.amount, 16900);
 
     in.amountFinanced = 1;
     in.annualRate = 6;
@@ -333,20 +348,59 @@ TEST(AmountFinanced, VehicleTaxIsOnThePriceLessTheTradeIn)
 TEST(AmountFinanced, WorkedOutAmountIsInCentsAsItsFieldShowsIt)
 {
     LoanInputs in;
-    in.vehiclePrice = 9999.99;
-    in.salesTaxRate = 6.5;   // 649.99935 of tax
-    EXPECT_DOUBLE_EQ(amountFinanced(in).amount, 10649.99);
+    in.vehiclePrice = N("9999.99");
+    in.salesTaxRate = N("6.5");   // 649.99935 of tax
+    EXPECT_EQ(amountFinanced(in).amount, N("10649.99"));
+}
+
+struct VehicleCase {
+    const char* price;
+    const char* tradeIn;
+    const char* taxRate;
+    const char* owedOnTrade;
+    const char* down;
+    const char* salesTax;
+    const char* amount;
+};
+
+// The tax and the amount are worked out exactly and rounded half up to
+// cents, so that price less trade-in, tax, amount owed and down payment as
+// shown add up to the amount financed shown.
+TEST(AmountFinanced, VehicleFiguresAddUpToTheCent)
+{
+    const VehicleCase cases[] = {
+        {"10000.30", "0", "5", "0", "0", "$500.02", "$10,500.32"},   // half a cent of tax
+        {"20000.10", "0", "7.25", "0", "0", "$1,450.01", "$21,450.11"},
+        {"100.10", "0", "5", "0", "0", "$5.01", "$105.11"},   // 5.005
+        {"1234.50", "234.40", "6.5", "100.01", "50.05", "$65.01", "$1,115.07"},
+        {"32500", "0", "8.875", "0", "0", "$2,884.38", "$35,384.38"},   // 2,884.375
+        {"999999999999999.99", "0", "7.5", "0", "0", "$75,000,000,000,000.00", "$1,074,999,999,999,999.99"},
+    };
+    for (const VehicleCase& c : cases) {
+        SCOPED_TRACE(c.price);
+        LoanInputs in;
+        in.vehiclePrice = N(c.price);
+        in.tradeIn = N(c.tradeIn);
+        in.salesTaxRate = N(c.taxRate);
+        in.owedOnTrade = N(c.owedOnTrade);
+        in.vehicleDown = N(c.down);
+        const AmountFinanced a = amountFinanced(in);
+        EXPECT_EQ(moneyText(a.salesTax, kDollar), c.salesTax);
+        EXPECT_EQ(moneyText(a.amount, kDollar), c.amount);
+        EXPECT_EQ(moneyText(in.vehiclePrice - in.tradeIn + a.salesTax + in.owedOnTrade - in.vehicleDown, kDollar),
+                  c.amount);
+    }
 }
 
 TEST(AmountFinanced, TypedAmountWhenNoPriceIsAboveZero)
 {
     LoanInputs in;
-    in.amountFinanced = 1234.567;
+    in.amountFinanced = N("1234.567");
     in.homePrice = -5;
     in.vehiclePrice = 0;
     const AmountFinanced a = amountFinanced(in);
     EXPECT_EQ(a.source, AmountSource::Typed);
-    EXPECT_DOUBLE_EQ(a.amount, 1234.567);
+    EXPECT_EQ(a.amount, N("1234.567"));
 }
 
 struct RefusalCase {
@@ -385,14 +439,18 @@ TEST(LoanRefusal, AmountThenRateThenDuration)
     };
     for (const RefusalCase& c : cases) {
         LoanInputs in = loan(c.amount, c.rate, c.duration, c.unit, c.frequency, MonthlyApr);
-        EXPECT_EQ(refusal(c.amount, in), c.expected) << c.what;
+        EXPECT_EQ(refusal(in.amountFinanced, in), c.expected) << c.what;
     }
 }
 
-TEST(LoanRefusal, DurationNoticeNamesTheRange)
+TEST(LoanRefusal, DurationNoticeNamesTheRangeInTheUsersSymbols)
 {
+    const NumberSymbols euro{QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")};
+    const NumberSymbols blank{QStringLiteral(","), QStringLiteral(" "), QStringLiteral("kr")};
     EXPECT_FALSE(durationNoticeTitle().isEmpty());
-    EXPECT_TRUE(durationNoticeText().contains("1 to 5,200 payments"));
+    EXPECT_EQ(durationNoticeText(kDollar), "The duration must give from 1 to 5,200 payments.");
+    EXPECT_EQ(durationNoticeText(euro), "The duration must give from 1 to 5.200 payments.");
+    EXPECT_EQ(durationNoticeText(blank), "The duration must give from 1 to 5 200 payments.");
 }
 
 struct CountCase {

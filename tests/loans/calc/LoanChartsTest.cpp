@@ -48,9 +48,9 @@ protected:
     void showLoan(const LoanInputs& in, bool dark = false)
     {
         const LoanResult r = LoanTest::calculated(in);
-        pie->display(pieBreakdown(r.financed.amount, r.financeCharges.nearestDouble(), r.duration, in.propertyTax,
-                                  in.homeInsurance, in.pmi),
-                     dark);
+        pie->display(
+            pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax, in.homeInsurance, in.pmi),
+            dark);
         line->display(r, dark);
         QCoreApplication::processEvents();
     }

@@ -10,7 +10,8 @@ namespace {
 
 const NumberSymbols kDollar;
 
-QString money(double v) { return NumberText::moneyText(v, kDollar); }
+QString money(const BigNumber& v) { return moneyText(v, kDollar); }
+QString percent(const BigNumber& v) { return percentText(v, kDollar); }
 
 // The window's texts for a loan whose inputs are `in`, as the fields show
 // them after leaving them.
@@ -27,9 +28,9 @@ LoanShownTexts shownFor(const LoanInputs& in, const QString& name)
     t.tradeIn = money(in.tradeIn);
     t.vehicleDown = money(in.vehicleDown);
     t.owedOnTrade = money(in.owedOnTrade);
-    t.salesTaxRate = QStringLiteral("%1%").arg(in.salesTaxRate, 0, 'f', 4);
+    t.salesTaxRate = percent(in.salesTaxRate);
     t.amountFinanced = money(amountFinanced(in).amount);
-    t.annualRate = QStringLiteral("%1%").arg(in.annualRate, 0, 'f', 4);
+    t.annualRate = percent(in.annualRate);
     t.duration = QString::number(in.duration);
     t.durationUnit = QStringLiteral("Months");
     t.compounded = QStringLiteral("Monthly (APR)");

@@ -21,8 +21,8 @@ inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, in
                                  int compoundedIndex = MonthlyApr)
 {
     LoanCalc::LoanInputs in;
-    in.amountFinanced = amount;
-    in.annualRate = rate;
+    in.amountFinanced = LoanCalc::decimal(amount);
+    in.annualRate = LoanCalc::decimal(rate);
     in.duration = duration;
     in.durationIndex = durationIndex;
     in.frequencyIndex = frequencyIndex;

@@ -137,6 +137,8 @@ TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
 {
     const QString eighteen = QStringList(18, QStringLiteral("x")).join(QLatin1Char(','));
     const QString twenty = QStringList(20, QStringLiteral("x")).join(QLatin1Char(','));
+    QString tabbed = LoanCsv::header();
+    tabbed.replace(QStringLiteral("Loan Name"), QStringLiteral("Loan\tName"));
     const struct {
         const char* what;
         QString data;
@@ -151,6 +153,12 @@ TEST(LoanCsv, AFileIsReadOnlyBehindAHeaderOfNineteenFields)
         {"a record as header", file({LoanCsv::recordLine(quotedSample())}), true, 0},
         {"quote open on the header",
          file({QStringLiteral("\"") + LoanCsv::header(), LoanCsv::recordLine(quotedSample())}), false, 0},
+        // An empty last field is not counted, a Tab splits a caption.
+        {"19 captions and a comma", file({LoanCsv::header() + QLatin1Char(','), LoanCsv::recordLine(quotedSample())}),
+         true, 1},
+        {"19 captions and two commas", file({LoanCsv::header() + QStringLiteral(",,")}), false, 0},
+        {"18 captions and a comma", file({eighteen + QLatin1Char(','), LoanCsv::recordLine(quotedSample())}), false, 0},
+        {"a Tab within a caption", file({tabbed, LoanCsv::recordLine(quotedSample())}), false, 0},
     };
     for (const auto& c : cases) {
         const LoanCsv::ParsedFile parsed = LoanCsv::parse(c.data);

@@ -13,21 +13,9 @@ using WindowTestKit::control;
 
 namespace {
 
-class WindowMainBases : public MainWindowTest {
+class WindowMainBases : public OpenMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        w = &open();
-    }
-
-    // Types with the on-screen keys, in the key-script language ("12.75",
-    // "FF", "26 +/-").
-    void type(const QString& keys) { pressKeys(*w, keys); }
-
-    void screenshot(const QString& name) { WindowTestKit::screenshot(w, QStringLiteral("bases_") + name); }
-
-    Window_Main* w = nullptr;
+    WindowMainBases() : OpenMainWindowTest(QStringLiteral("bases_")) {}
 };
 
 TEST_F(WindowMainBases, HexShowsTheIntegerAndTurnsTheDualKeysIntoDigits)

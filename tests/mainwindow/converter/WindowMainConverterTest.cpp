@@ -16,18 +16,9 @@ using WindowTestKit::control;
 
 namespace {
 
-class WindowMainConverter : public MainWindowTest {
+class WindowMainConverter : public OpenMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        w = &open();
-    }
-
-    // Types with the on-screen keys, in the key-script language ("2", "FF").
-    void type(const QString& keys) { pressKeys(*w, keys); }
-
-    void screenshot(const QString& name) { WindowTestKit::screenshot(w, QStringLiteral("bases_") + name); }
+    WindowMainConverter() : OpenMainWindowTest(QStringLiteral("converter_")) {}
 
     // The tape rows the conversion added.
     QStringList convert(const QStringList& path)
@@ -37,8 +28,6 @@ protected:
         click(control(w, "ZQ_CalcButton_Conv"));
         return control<TapeList>(w, "Listbox_Tape")->rows().mid(before);
     }
-
-    Window_Main* w = nullptr;
 };
 
 // Looks at the converter's menu as it pops up, then dismisses it.
@@ -79,7 +68,7 @@ TEST_F(WindowMainConverter, MenuListsTheNineCategories)
                            "Area (10)", "Speed (10)", "Time (7)", "Data Storage (18)", "Data Transfer (10)"}));
     EXPECT_EQ(menu.lengthUnits.first(), "Inches/Length");
     EXPECT_EQ(menu.lengthUnits.last(), "Light Years/Length");
-    WindowTestKit::screenshot(menu.picture, QStringLiteral("bases_converter_menu"));
+    WindowTestKit::screenshot(menu.picture, QStringLiteral("converter_menu"));
 }
 
 TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
@@ -100,7 +89,7 @@ TEST_F(WindowMainConverter, TwoFeetWritesTheLengthTable)
     EXPECT_FALSE(control(w, "ZQ_CalcButton_AC")->Second());
     EXPECT_EQ(control(w, "LCD_Main")->Text(), "2");
     EXPECT_EQ(dialogs->menusShown.last(), "Convert From 2");
-    screenshot("converter");
+    screenshot("length_table");
 }
 
 // Shows menus the way some desktops do: a keyboard accelerator ("&") is

@@ -237,22 +237,30 @@ TEST_F(KeysTest, RefusedInputsChangeNothing)
     screenshot("sqrt_negative");
 }
 
-TEST_F(KeysTest, ValuesBeyondADoubleChangeNothing)
+TEST_F(KeysTest, ValuesBeyondADoubleAreTakenWhole)
 {
     // 10^31 squared four times is 10^496, far above the largest double; the
     // display writes it in scientific form with its exponent whole.
-    type("1" + QString(31, '0') + "FFFF");
-    ASSERT_EQ(display(), "1e+496");
-    const QString before = tag();
-    for (ZQ_CalcButton* key :
-         {control(w, "ZQ_CalcButton_Per_B"), control(w, "ZQ_CalcButton_Inv_A"), control(w, "ZQ_CalcButton_SqRt_E"),
-          control(w, "ZQ_CalcButton_Sq_F"), control(w, "ZQ_CalcButton_Tax_D")}) {
-        press(key);
-        EXPECT_EQ(display(), "1e+496");
-        EXPECT_EQ(tag(), before);
+    const QString huge = "1" + QString(31, '0') + "FFFF";
+    struct Row {
+        const char* key;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"ZQ_CalcButton_Inv_A", "1e-496"},
+        {"ZQ_CalcButton_SqRt_E", "1e+248"},
+        {"ZQ_CalcButton_Sq_F", "1e+992"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        type("AC AC");
+        type(huge);
+        ASSERT_EQ(display(), "1e+496");
+        press(control(w, row.key));
+        EXPECT_EQ(display(), row.shown);
     }
-    // The operand noted is still the last one squared.
-    EXPECT_TRUE(historyAfterPlus().contains("(1e+248" + App::instance().aSquared + ")"));
+    // The operand is noted whole.
+    EXPECT_TRUE(historyAfterPlus().contains("(1e+496" + App::instance().aSquared + ")"));
     screenshot("beyond_double");
 }
 

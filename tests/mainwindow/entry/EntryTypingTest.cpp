@@ -174,8 +174,7 @@ TEST_F(TypingTest, DecimalsMenuItemsAndCheckMarks)
 
 TEST_F(TypingTest, DecimalsMenuUsesTheUserSymbols)
 {
-    App::instance().aDecimal = ",";
-    App::instance().aThousands = ".";
+    MainWindowTestEnv::setSymbols({",", ".", "$"});
     chooseDecimals("1 (0,0)");
     EXPECT_EQ(decimalsChoice(), 2);
     chooseDecimals("8 (0,00000000)");

@@ -39,13 +39,13 @@ void EntryWindow::switchBase(int base)
 
 QString EntryWindow::cleaned() const
 {
-    const App& app = App::instance();
-    return DisplayText::LCDTextCleaned(display(), app.aDecimal, app.aThousands, app.aCurrency);
+    const NumberSymbols symbols = MainWindowTestEnv::symbols();
+    return DisplayText::LCDTextCleaned(display(), symbols.decimal, symbols.grouping, symbols.currency);
 }
 
 QString EntryWindow::displayFormOf(const BigNumber& value)
 {
-    return w->zqFormat(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
+    return w->zq_Format(Globals::bgSTR(value, -1), QString(), decimalsChoice(), true, true, w->numberContext());
 }
 
 int EntryWindow::decimalsChoice()

@@ -18,7 +18,7 @@ using WindowTestKit::control;
 
 namespace {
 
-using Item = MenuRecordingDialogService::Item;
+using Item = RecordingDialogService::Item;
 
 class TapeMenus : public TapeWindow {
 protected:
@@ -147,7 +147,7 @@ TEST_F(TapeMenus, TaxRateAndOtherOptionsOpenTheSettingsWindow)
         dialogs->dialogHandlers.push_back([&](QDialog& d) {
             auto* options = qobject_cast<Window_Options*>(&d);
             settings = options != nullptr;
-            taxFocused = options && d.focusWidget() == options->TextField_TaxRate;
+            taxFocused = options && d.focusWidget() == control<QLineEdit>(options, "TextField_TaxRate");
             d.reject();
         });
         choose(control(w, "ZQ_CalcButton_MenuOptions"), item);
@@ -265,8 +265,13 @@ TEST_F(TapeMenus, AboutIsShownModally)
 
 TEST_F(TapeMenus, OwnVersionTexts)
 {
-    EXPECT_EQ(Globals::ZQ_Version(true), QStringLiteral("4.2.0"));
-    EXPECT_EQ(Globals::ZQ_Version(false), QStringLiteral("4.2.0"));
+    // One version, the build's: the short text, its parts and the
+    // application's own version agree.
+    const QString version = App::ShortVersion();
+    EXPECT_EQ(version, QStringLiteral("%1.%2.%3").arg(App::MajorVersion).arg(App::MinorVersion).arg(App::BugVersion));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), version);
+    EXPECT_EQ(Globals::ZQ_Version(true), version);
+    EXPECT_EQ(Globals::ZQ_Version(false), version);
     EXPECT_EQ(App::BuildDate().date(), QDate(2021, 9, 30));
 }
 

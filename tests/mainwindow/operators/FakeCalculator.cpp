@@ -19,39 +19,33 @@ void FakeCalculator::showDisplayError(const QString& message)
 
 QString FakeCalculator::cleanedDisplay() const
 {
-    const NumberSymbols& symbols = keySettings.number.symbols;
+    const NumberSymbols symbols = keySettings.program.numberSymbols();
     return DisplayText::LCDTextCleaned(display, symbols.decimal, symbols.grouping, symbols.currency);
 }
 
 QString FakeCalculator::format(const QString& value, int formatCode, bool grouping, bool rounding)
 {
     formatSettings.decimalsCode = keySettings.decimalsCode;
-    formatSettings.base = keySettings.number.base;
+    formatSettings.base = keySettings.base;
     return DisplayFormatter::format(value, QString(), formatCode, grouping, rounding, formatSettings);
 }
 
 void FakeCalculator::tape(const QString& line, const QString& colour) { rows += Globals::tapeRows(line, colour); }
 
-void FakeCalculator::pressOperator(Op op, bool fromUser)
-{
-    Operators::OperatorEngine(*this).operatorKey(op, fromUser, nowMicros);
-}
+void FakeCalculator::pressOperator(Op op, bool fromUser) { engine.operatorKey(op, fromUser, nowMicros); }
 
 // Digit entry as the display's entry rules have it, reduced to what the
 // operator tests need: a total starts a new calculation, a first key starts
 // a new entry, the formatter appends the key.
 void FakeCalculator::typeKey(const QString& key)
 {
-    if (Operators::isClosed(historyText)) {
-        historyText.clear();
-        total = BigNumber();
-        nItems = 0;
-    }
+    if (Operators::isClosed(engine.history()))
+        engine.newCalculation();
     if (!ce) {
         ce = true;
         setDisplayText(QString());
     }
-    formatSettings.base = keySettings.number.base;
+    formatSettings.base = keySettings.base;
     setDisplayText(DisplayFormatter::format(cleanedDisplay(), key, key == QStringLiteral(".") ? 0 : -1, true, true,
                                             formatSettings));
 }
@@ -79,7 +73,6 @@ void (Operators::OperatorEngine::*namedKey(const QString& token))()
 
 void FakeCalculator::run(const QString& script)
 {
-    Operators::OperatorEngine engine(*this);
     for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         nowMicros += 1'000'000;
         if (token == QStringLiteral("+"))

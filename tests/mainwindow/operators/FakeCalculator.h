@@ -23,6 +23,9 @@ public:
     void typeKey(const QString& key);
     void pressOperator(Operators::Op op, bool fromUser);
 
+    // The engine's registers.
+    const Operators::Registers& registers() const { return engine.registers(); }
+
     // State as the window would show it.
     QString display = QStringLiteral("0");
     QString errorMessage;
@@ -34,13 +37,7 @@ public:
     QString statusRT = QStringLiteral("RT: 0");
     QStringList rows;
     QString statusMem = QStringLiteral("Mem: 0");
-    BigNumber total, last, running, mem;
     QString storedMem;   // the memory's stored text
-    std::int64_t nItems = 0;
-    double operand = 0;      // mSpecialDisplayValue
-    bool taxAlone = false;   // mTaxFlag
-    std::int64_t accepted[4] = {Operators::kNeverAccepted, Operators::kNeverAccepted, Operators::kNeverAccepted,
-                                Operators::kNeverAccepted};
     std::int64_t nowMicros = 1'000'000'000;
     Settings keySettings;
     DisplaySettings formatSettings;
@@ -58,28 +55,20 @@ public:
         shownValue = value;
     }
     QString cleanedDisplay() const override;
-    QString history() const override { return historyText; }
-    void setHistory(const QString& text) override { historyText = text; }
-    QString lastCommand() const override { return lastCommandText; }
-    void setLastCommand(const QString& tag) override { lastCommandText = tag; }
     bool ceState() const override { return ce; }
     void setCeState(bool on) override { ce = on; }
+    void showHistory(const QString& text) override { historyText = text; }
+    void showLastCommand(const QString& tag) override { lastCommandText = tag; }
     void setStatusItems(const QString& text) override { statusItems = text; }
     void setStatusAvg(const QString& text) override { statusAvg = text; }
     void setStatusRT(const QString& text) override { statusRT = text; }
+    void setStatusMem(const QString& text) override { statusMem = text; }
+    void storeMemory(const QString& text) override { storedMem = text; }
     QString format(const QString& value, int formatCode, bool grouping, bool rounding) override;
     void numberSystemBar(const BigNumber&) override { ++barCalls; }
     void tape(const QString& line, const QString& colour) override;
     void pressOperator(Operators::Op key) override { pressOperator(key, false); }
-    BigNumber& totalValue() override { return total; }
-    BigNumber& lastValue() override { return last; }
-    BigNumber& runningTotal() override { return running; }
-    std::int64_t& items() override { return nItems; }
-    double& specialDisplayValue() override { return operand; }
-    bool& taxFlag() override { return taxAlone; }
-    std::int64_t& keyAccepted(Operators::Op key) override { return accepted[static_cast<int>(key)]; }
-    BigNumber& memory() override { return mem; }
-    void storeMemory(const QString& text) override { storedMem = text; }
-    void setStatusMem(const QString& text) override { statusMem = text; }
     Settings settings() const override { return keySettings; }
+
+    Operators::OperatorEngine engine{*this};
 };

@@ -47,7 +47,7 @@ TEST_P(OperatorEngineTest, KeySequence)
 {
     const Case& c = GetParam();
     FakeCalculator calc;
-    calc.keySettings.number.base = c.base;
+    calc.keySettings.base = c.base;
     calc.run(c.script);
     if (c.display != kAny) {
         EXPECT_EQ(calc.display, c.display);
@@ -138,8 +138,8 @@ TEST_F(OperatorEngineStateTest, RegistersKeepFullPrecision)
 {
     FakeCalculator calc;
     calc.run("1 / 3 /");
-    EXPECT_EQ(calc.display, "0.33333333");                                           // eight places shown ...
-    EXPECT_EQ(calc.total.toString(), QString(76, QLatin1Char('3')).prepend("0."));   // ... 76 kept
+    EXPECT_EQ(calc.display, "0.33333333");   // eight places shown ...
+    EXPECT_EQ(calc.registers().bgTotalValue.toString(), QString(76, QLatin1Char('3')).prepend("0."));   // ... 76 kept
 }
 
 TEST_F(OperatorEngineStateTest, EntryCountsAsDisplayed)
@@ -148,11 +148,38 @@ TEST_F(OperatorEngineStateTest, EntryCountsAsDisplayed)
     calc.keySettings.decimalsCode = 3;   // two fixed places
     calc.run("1.006 +");
     EXPECT_EQ(calc.display, "1.01");
-    EXPECT_EQ(calc.last.toString(), "1.01");
+    EXPECT_EQ(calc.registers().bgLastValue.toString(), "1.01");
     // A divisor that shows as zero is a zero divisor.
     calc.run("/ 0.001 /");
     EXPECT_EQ(calc.display, "Divide by zero error");
     EXPECT_EQ(calc.rows.at(1), "<RC0>0.00 " + divide());
+}
+
+// The registers live with the engine from one press to the next; the
+// clear-tape key clears all of them but the memory.
+TEST_F(OperatorEngineStateTest, RegistersLiveWithTheEngine)
+{
+    FakeCalculator calc;
+    calc.run("7 M+ 2 + 3 = 4 + 5 + 6");
+    const Operators::Registers& r = calc.registers();
+    EXPECT_EQ(r.bgTotalValue, BigNumber(9));
+    EXPECT_EQ(r.bgLastValue, BigNumber(5));
+    EXPECT_EQ(r.bgRunningTotal, BigNumber(5));
+    EXPECT_EQ(r.bgMem1, BigNumber(7));
+    EXPECT_EQ(r.nItems, 2);
+    EXPECT_EQ(calc.engine.history(), "4 + 5 + ");
+    EXPECT_EQ(calc.engine.lastCommand(), "Opr");
+
+    calc.engine.clearCalculation();
+    EXPECT_EQ(r.bgTotalValue, BigNumber());
+    EXPECT_EQ(r.bgLastValue, BigNumber());
+    EXPECT_EQ(r.bgRunningTotal, BigNumber());
+    EXPECT_EQ(r.nItems, 0);
+    EXPECT_EQ(r.bgMem1, BigNumber(7));
+    EXPECT_EQ(calc.historyText, "");
+    EXPECT_EQ(calc.lastCommandText, "CT");
+    EXPECT_EQ(calc.display, "0");
+    EXPECT_EQ(calc.statusRT, "RT: 0");
 }
 
 TEST_F(OperatorEngineStateTest, ControlRepeatsTheLastEntry)
@@ -171,7 +198,7 @@ TEST_F(OperatorEngineStateTest, ControlRepeatsTheLastEntry)
 TEST_F(OperatorEngineStateTest, HiddenItemCountAndNegativeTotal)
 {
     FakeCalculator calc;
-    calc.keySettings.showItems = false;
+    calc.keySettings.program.showItems = false;
     calc.run("5 - 8 =");
     EXPECT_EQ(calc.rows.at(3), "<RC1> -3 =");   // a negative total without the count is red
 }
@@ -186,12 +213,10 @@ TEST_F(OperatorEngineStateTest, LongTotalLineKeepsOneBlank)
 TEST_F(OperatorEngineStateTest, FunctionKeyNotesAndTaxLines)
 {
     FakeCalculator calc;
-    calc.run("100 +");
-    // What the tax key leaves: the amount with tax shown, the amount kept.
-    calc.display = "106.875";
-    calc.lastCommandText = "+Tax";
-    calc.operand = 100;
-    calc.keySettings.taxRate = 6.875;
+    calc.keySettings.program.taxRate = 6.875;
+    // The tax key leaves the amount with tax shown and the amount kept.
+    calc.run("100 + 100 Tax");
+    ASSERT_EQ(calc.display, "106.875");
     calc.run("+");
     EXPECT_EQ(calc.historyText, "100 + 100 + 6.875 (Tax) + ");
     EXPECT_EQ(calc.rows.mid(1), QStringList({"<RC0>100 +", "<RC0>(Tax) 6.875 +"}));
@@ -226,7 +251,7 @@ TEST_F(OperatorEngineStateTest, NumberErrorCountsAndWritesNothing)
     calc.ce = true;
     EXPECT_THROW(calc.run("*"), BigNumberError);   // the product leaves the number's range
     EXPECT_EQ(calc.statusItems, "Items: 2");
-    EXPECT_EQ(calc.nItems, 2);
+    EXPECT_EQ(calc.registers().nItems, 2);
     EXPECT_EQ(calc.historyText, history);
     EXPECT_EQ(calc.rows, rows);
     EXPECT_EQ(calc.statusAvg, avg);

@@ -320,7 +320,9 @@ TEST_F(OperatorKeysTest, CaptionsFollowTheSymbols)
     EXPECT_EQ(control(w, "ZQ_CalcButton_Divide")->Text(), app.aDivide);
     EXPECT_EQ(control(w, "ZQ_CalcButton_Multiply")->Text(), app.aMultiply);
     EXPECT_EQ(control(w, "ZQ_CalcButton_PosNeg")->Text(), app.aPosNeg);
-    EXPECT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), app.aDecimal);
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), MainWindowTestEnv::symbols().decimal);
+    MainWindowTestEnv::setSymbols({",", ".", "$"});
+    EXPECT_EQ(control(w, "ZQ_CalcButton_Dot")->Text(), ",");
 }
 
 TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)

@@ -170,10 +170,6 @@ TEST_F(OperatorTextsTest, StatusTexts)
     EXPECT_EQ(statusText("RT: ", "100", 16), "RT: 100 (Hex)");
     EXPECT_EQ(statusText("RT: ", "7", 8), "RT: 7 (Oct)");
     EXPECT_EQ(itemsText(12), "Items: 12");
-    EXPECT_EQ(doubleText(0.1), "0.1");
-    EXPECT_EQ(doubleText(15), "15");
-    EXPECT_EQ(doubleText(taxOn(10, 50)), "5");
-    EXPECT_EQ(doubleText(taxOn(6.875, 100)), "6.875000000000001");   // the rate is divided first
 }
 
 TEST(KeyGuardTest, AcceptsOnlyAfter150ms)

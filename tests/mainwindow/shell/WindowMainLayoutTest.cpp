@@ -175,8 +175,6 @@ TEST_F(MainWindowOpen, StoredSettingsAreReadAndDamagedOnesRepaired)
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_MenuCopy")->Bold);
     EXPECT_FALSE(control(&w, "LCD_Mode")->Bold);
     Globals::CurrentNumberSystem = 10;
-    App::instance().aDecimal = QStringLiteral(".");
-    App::instance().aThousands = QStringLiteral(",");
 }
 
 // A stored memory too large for the number type must not stop every start.
@@ -196,8 +194,8 @@ TEST_F(MainWindowOpen, EqualDecimalAndGroupingSymbolsFallBackToTheLocale)
     setPref("ThousandSymbol", "'");
     Window_Main& w = open();
     const QLocale locale;
-    EXPECT_EQ(App::instance().aDecimal, locale.decimalPoint());
-    EXPECT_NE(App::instance().aThousands, App::instance().aDecimal);
+    EXPECT_EQ(w.settingsInForce().symbols.decimal, locale.decimalPoint());
+    EXPECT_NE(w.settingsInForce().symbols.thousands, w.settingsInForce().symbols.decimal);
     EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 }
 
@@ -206,8 +204,8 @@ TEST_F(MainWindowOpen, ACurrencyEqualToTheDecimalSymbolIsNotTakenAtStart)
     setPref("DecimalSymbol", ".");
     setPref("ThousandSymbol", ",");
     setPref("CurrencySymbol", ".");
-    open();
-    EXPECT_NE(App::instance().aCurrency, QStringLiteral("."));
+    Window_Main& w = open();
+    EXPECT_NE(w.settingsInForce().symbols.currency, QStringLiteral("."));
     EXPECT_EQ(Globals::bgSTR(Globals::bgVAL(QStringLiteral("2.5"), 10), 10), QStringLiteral("2.5"));
 }
 

@@ -61,10 +61,10 @@ TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
     setPref("CurrencySymbol", "e+");
     setPref("Mem1", "1.5e+200");
     Window_Main& w = open();
-    const App& app = App::instance();
-    EXPECT_EQ(app.aDecimal, locale.decimalPoint());
-    EXPECT_EQ(app.aThousands.size(), 1);
-    EXPECT_NE(app.aCurrency, QStringLiteral("e+"));
+    const SymbolRule::Symbols symbols = w.settingsInForce().symbols;
+    EXPECT_EQ(symbols.decimal, locale.decimalPoint());
+    EXPECT_EQ(symbols.thousands.size(), 1);
+    EXPECT_NE(symbols.currency, QStringLiteral("e+"));
     EXPECT_EQ(control(&w, "ZQ_CalcButton_Dot")->Text(), locale.decimalPoint());
 
     // The memory recalled reads back as itself, and M+ adds all of it.

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 using WindowTestKit::control;
 
@@ -113,4 +114,28 @@ protected:
     {
         return QRect(c->mapTo(w.centralWidget(), QPoint(0, 0)), c->size());
     }
+};
+
+// The main window opened before each test and typed on with its on-screen
+// keys; its screenshots are named `picturePrefix` + name.
+class OpenMainWindowTest : public MainWindowTest {
+protected:
+    explicit OpenMainWindowTest(QString picturePrefix) : mPicturePrefix(std::move(picturePrefix)) {}
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        w = &open();
+    }
+
+    // Presses keys by script, in the key-script language ("12.75", "FF",
+    // "26 +/-").
+    void type(const QString& keys) { pressKeys(*w, keys); }
+
+    void screenshot(const QString& name) { WindowTestKit::screenshot(w, mPicturePrefix + name); }
+
+    Window_Main* w = nullptr;
+
+private:
+    QString mPicturePrefix;
 };

@@ -82,6 +82,44 @@ TEST(TapeFile, SaveThenLoadGivesTheSameRows)
     EXPECT_EQ(loaded.toList(), rows);
 }
 
+// A row read from a file may hold what the program never writes: every
+// control character and line or paragraph separator is saved as a blank,
+// while other characters, those whose UTF-8 shares a first byte with them
+// included, are saved as read.
+TEST(TapeFile, SavingWritesABlankForEveryControlCharacterOfAnOpenedFile)
+{
+    // clang-format off
+    const struct {
+        QByteArray read, saved;
+    } rows[] = {
+        {"<RC0>a\tb",                    "<RC0>a b"},            // Tab
+        {"<RC1>\x1b[31m-5",              "<RC1> [31m-5"},        // ESC
+        {"\x07\x0b\x0c\x7f\x01",          "     "},               // BEL, VT, FF, DEL, SOH
+        {"x\xC2\x85y\xC2\x9Fz",          "x y z"},               // NEL, APC
+        {"x\xE2\x80\xA8y\xE2\x80\xA9z",  "x y z"},               // line and paragraph separators
+        {"\xC2\xA3 5 \xC2\xA0\xE2\x82\xAC",  "\xC2\xA3 5 \xC2\xA0\xE2\x82\xAC"},   // pound, no-break space, euro
+        {"\xE2\x80\xA6\xE2\x88\x9A" "9",    "\xE2\x80\xA6\xE2\x88\x9A" "9"},      // ellipsis, square root
+    };
+    // clang-format on
+    QByteArray file = "Tape Report (x)\n";
+    QByteArray expected = "Tape Report (y)\n";
+    for (const auto& r : rows) {
+        file += r.read + '\n';
+        expected += r.saved + '\n';
+    }
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("opened.txt"));
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    writeAll(opened, file);
+    TapeRows tape{QString()};
+    QString error;
+    ASSERT_TRUE(TapeFile::load(opened, tape, &error)) << error.toStdString();
+    ASSERT_EQ(tape.count(), 1 + qsizetype(std::size(rows)));
+    EXPECT_EQ(tape.row(1), QStringLiteral("<RC0>a\tb"));   // the tape shows what it read
+    ASSERT_TRUE(TapeFile::save(saved, QStringLiteral("Tape Report (y)"), tape.from(1), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(saved), expected);
+}
+
 // Loading appends after the rows already there; a file refused after
 // thousands of good lines (its last line is no UTF-8) leaves them as they
 // were.

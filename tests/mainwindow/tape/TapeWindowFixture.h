@@ -11,9 +11,6 @@
 
 using WindowTestKit::control;
 
-// Remembers every pop-up menu's items before the scripted answer is taken.
-using MenuRecordingDialogService = RecordingDialogService;
-
 class TapeWindow : public WindowTest {
 protected:
     // The update check of start-up counts as done today, so that the tests

@@ -1,4 +1,5 @@
 #include "mainwindow/update/HttpFetcher.h"
+#include "mainwindow/update/HttpModuleLoader.h"
 
 #include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTest>
 
@@ -101,15 +104,30 @@ TEST_F(HttpFetcherTest, NoAnswerEndsAtTheTimeOut)
 }
 
 // A hostile server sending without end is cut off at the reply limit, well
-// within the time limit, and the fetch fails.
+// within the time limit, and the fetch fails.  The limit holds for the whole
+// transfer: lines that look like a new response's status line, or one
+// interim response after another, do not start the count again.
 TEST_F(HttpFetcherTest, AnEndlessReplyIsCutOffAtTheLimit)
 {
-    for (auto flood : {LocalHttpsServer::Flood::Body, LocalHttpsServer::Flood::Headers}) {
-        server.flood = flood;
+    using Flood = LocalHttpsServer::Flood;
+    const struct {
+        const char* name;
+        Flood flood;
+    } cases[] = {
+        {"body", Flood::Body},
+        {"headers", Flood::Headers},
+        {"status lines among the headers", Flood::StatusLines},
+        {"100 Continue responses", Flood::Continues},
+    };
+    for (const auto& c : cases) {
+        server.flood = c.flood;
+        QElapsedTimer clock;
+        clock.start();
         const HttpFetcher::Reply reply = fetcher.get(server.url());
-        EXPECT_FALSE(reply.ok());
-        EXPECT_TRUE(reply.body.isEmpty());
-        EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << reply.error.toStdString();
+        EXPECT_FALSE(reply.ok()) << c.name;
+        EXPECT_TRUE(reply.body.isEmpty()) << c.name;
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << c.name << ": " << reply.error.toStdString();
+        EXPECT_LT(clock.elapsed(), HttpFetcher::kTimeoutMs) << c.name;
     }
 }
 
@@ -251,6 +269,42 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the fetch ends";
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
+}
+
+// The HTTP module is looked for in order: the first that loads and is of
+// this build does the fetch.  When none does, the fetch fails and says why.
+TEST_F(HttpFetcherTest, TheFetchNeedsAModuleOfThisBuild)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/abacor_http.so"));
+    const QString notALibrary = dir.filePath(QStringLiteral("abacor_http.so"));
+    QFile text(notALibrary);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a library\n");
+    text.close();
+    const QString otherBuild = QStringLiteral(OTHER_BUILD_MODULE);
+    const QString good = HttpModuleLoader::candidateFiles(QString()).constFirst();
+    const struct {
+        const char* name;
+        QStringList files;
+        const char* error;   // what the failure says; nullptr: the fetch works
+    } cases[] = {
+        {"missing", {missing}, "is missing"},
+        {"not a library", {notALibrary}, "could not be loaded"},
+        {"another build's", {otherBuild}, "another build"},
+        {"the first that works", {missing, notALibrary, otherBuild, good}, nullptr},
+    };
+    server.body = "040200301,040200301";
+    for (const auto& c : cases) {
+        server.requests = 0;
+        fetcher.setModuleFiles(c.files);
+        const HttpFetcher::Reply reply = fetcher.get(server.url());
+        EXPECT_EQ(reply.ok(), c.error == nullptr) << c.name << ": " << reply.error.toStdString();
+        EXPECT_EQ(server.requests, c.error ? 0 : 1) << c.name;
+        if (c.error) {
+            EXPECT_TRUE(reply.error.contains(QLatin1String(c.error))) << c.name << ": " << reply.error.toStdString();
+        }
+    }
 }
 
 TEST(HttpFetcher, UnreachableHostIsAnError)

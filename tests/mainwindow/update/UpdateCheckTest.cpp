@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTest>
@@ -82,7 +83,8 @@ protected:
         dialogs->dialogHandlers.push_back([this](QDialog& d) {
             if (auto* update = qobject_cast<Window_UpdateAvailable*>(&d)) {
                 seen << QStringLiteral("update|%1|%2")
-                            .arg(update->Label_AvailableVersion->text(), update->Label_AvailableBeta->text());
+                            .arg(control<QLabel>(update, "Label_AvailableVersion")->text(),
+                                 control<QLabel>(update, "Label_AvailableBeta")->text());
             } else {
                 const QLabel* message = d.findChild<QLabel*>(QStringLiteral("Label_Message"));
                 seen << d.windowTitle() + QLatin1Char('|') + (message ? message->text() : QString());
@@ -126,7 +128,7 @@ TEST_F(UpdateCheck, OutcomesOfTheVersionFile)
             seen.clear();
             dialogs->dialogHandlers.clear();
             expectDialog();
-            w->checkForUpdate(showMessages);
+            w->CheckForUpdate(showMessages);
             const QString expected = showMessages ? c.withMessages : c.silent;
             EXPECT_EQ(seen, expected.isEmpty() ? QStringList() : QStringList{expected})
                 << c.status << " " << c.body.toStdString() << " messages=" << showMessages;
@@ -141,7 +143,7 @@ TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
     expectDialog();
     QElapsedTimer timer;
     timer.start();
-    w->checkForUpdate(true);
+    w->CheckForUpdate(true);
     EXPECT_GE(timer.elapsed(), 4900);
     EXPECT_EQ(seen, QStringList{kNoContact});
     EXPECT_EQ(server.requests, 1);
@@ -165,11 +167,28 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     EXPECT_TRUE(window.isNull());
 }
 
+// The HTTP module gone from the installation: a check that cannot
+// communicate, in both modes, and the window carries on.
+TEST_F(UpdateCheck, AMissingHttpModuleCannotCommunicate)
+{
+    QTemporaryDir empty;
+    fetcher->network.setModuleFiles({empty.filePath(QStringLiteral("abacor_http.so"))});
+    server.body = "040300301,";
+    for (const bool showMessages : {true, false}) {
+        seen.clear();
+        expectDialog();
+        w->CheckForUpdate(showMessages);
+        EXPECT_EQ(seen, showMessages ? QStringList{kNoContact} : QStringList()) << showMessages;
+    }
+    EXPECT_EQ(server.requests, 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(UpdateCheck, AnEndlessReplyCannotCommunicate)
 {
     server.flood = LocalHttpsServer::Flood::Body;
     expectDialog();
-    w->checkForUpdate(true);
+    w->CheckForUpdate(true);
     EXPECT_EQ(seen, QStringList{kNoContact});
 }
 

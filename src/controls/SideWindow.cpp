@@ -1,0 +1,24 @@
+#include "controls/SideWindow.h"
+
+#include "app/MainWindowLink.h"
+
+#include <QWidget>
+
+namespace SideWindow {
+
+void floatWithMain(QWidget& window)
+{
+    if (MainWindowLink::floating())
+        window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+}   // namespace SideWindow

@@ -1,0 +1,100 @@
+// The real program, started as a child with a fresh database: with update
+// checks off, its window comes up with no HTTP or TLS library mapped; when
+// the daily check runs, the HTTP module is found and loaded, in the build
+// tree and installed.
+
+#include "StartedProgram.h"
+#include "TestEnv.h"
+#include "app/App.h"
+#include "platform/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kWindowTimeoutMs = 30000;
+
+// The program's environment: the test's private home, no display, and for
+// a check that runs, a proxy on a closed local port, so that the check
+// fails at once without a name ever being looked up.
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:1"));
+    env.remove(QStringLiteral("HTTPS_PROXY"));
+    env.remove(QStringLiteral("no_proxy"));
+    env.remove(QStringLiteral("NO_PROXY"));
+    return env;
+}
+
+// A fresh database for the program, with update checks on or off (on, the
+// daily check is due: it has never run).  The test's own connection is
+// closed, so the program has the file to itself.
+QString prepareDatabase(bool checkForUpdates)
+{
+    const QString path = TestEnv::freshDatabase();
+    App::instance().SetPrefs(QStringLiteral("CheckForUpdates"),
+                             checkForUpdates ? QStringLiteral("True") : QStringLiteral("False"));
+    App::instance().DB.close();
+    return path;
+}
+
+// This build installed into a fresh folder: its bin/abacor.
+QString installCopy(const QTemporaryDir& prefix, QString* why)
+{
+    QProcess install;
+    install.start(QStringLiteral(ABACOR_CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(ABACOR_BUILD_DIR),
+                                                         QStringLiteral("--prefix"), prefix.path()});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+        *why = QString::fromLocal8Bit(install.readAllStandardError() + install.readAllStandardOutput());
+        return QString();
+    }
+    return prefix.filePath(QStringLiteral("bin/abacor"));
+}
+
+TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    QString why;
+    const QString installed = installCopy(prefix, &why);
+    ASSERT_FALSE(installed.isEmpty()) << why.toStdString();
+
+    const struct {
+        const char* name;
+        QString program;
+        QString moduleFolder;   // where the module it loads lies
+    } programs[] = {
+        {"build tree", QStringLiteral(ABACOR_PROGRAM), QStringLiteral(ABACOR_BUILD_DIR)},
+        {"installed", installed, prefix.path() + QStringLiteral("/lib/abacor")},
+    };
+    for (const auto& p : programs) {
+        for (const bool checks : {false, true}) {
+            SCOPED_TRACE(std::string(p.name) + (checks ? ", check due" : ", checks off"));
+            const QString database = prepareDatabase(checks);
+            StartedProgram program(p.program, childEnvironment());
+            ASSERT_TRUE(program.waitForWindow(SingleInstance::socketFor(database), kWindowTimeoutMs))
+                << program.why().toStdString();
+            if (!checks) {
+                EXPECT_EQ(StartedProgram::httpLibraries(program.mappedLibraries()).join(QLatin1Char(' ')).toStdString(),
+                          "");
+                EXPECT_EQ(program.waitForLibrary(QStringLiteral("abacor_http.so"), 1000).toStdString(), "")
+                    << "nor later";
+                continue;
+            }
+            // The check loads the module on its worker, libcurl with it.
+            const QString module = program.waitForLibrary(QStringLiteral("abacor_http.so"), 10000);
+            EXPECT_TRUE(module.startsWith(QDir(p.moduleFolder).canonicalPath() + QLatin1Char('/')))
+                << module.toStdString();
+            EXPECT_FALSE(program.waitForLibrary(QStringLiteral("libcurl"), 10000).isEmpty());
+        }
+    }
+}
+
+}   // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+// The loan window as its tests and benchmarks reach it from outside: its
+// controls by object name (each carries its member's name), the pages by
+// their tab buttons, the profile list's selection as the list shows it, and
+// money and percent text in the symbols in force, as the window writes it.
+//   QLineEdit* amount = LoanControls::find<QLineEdit>(&w, "TextField_AmtFinanced");
+//   QTest::mouseClick(LoanControls::tab(&w, 4), Qt::LeftButton);
+
+#include "MainWindowTestEnv.h"
+#include "controls/ZQ_Label.h"
+#include "controls/ZQ_TabButton.h"
+#include "loans/LoanText.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+
+namespace LoanControls {
+
+// The control named `name`, nullptr without one.
+template <class T>
+T* find(const QObject* window, const char* name)
+{
+    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Tab n of 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
+inline ZQ_TabButton* tab(const QObject* window, int n)
+{
+    return find<ZQ_TabButton>(window, QStringLiteral("ZQ_TabButton%1").arg(n).toLatin1().constData());
+}
+
+// The page shown, 0 to 5.
+inline int shownPage(const QObject* window) { return find<QStackedWidget>(window, "PagePanel1")->currentIndex(); }
+
+// The 13 input fields, in the order Clear empties them.
+inline QList<QLineEdit*> inputFields(const QObject* window)
+{
+    QList<QLineEdit*> fields;
+    for (const char* name : {"TextField_AmtFinanced", "TextField_AnnInterest", "TextField_DownPayment",
+                             "TextField_Duration", "TextField_HomeDown", "TextField_HomeInsurance", "TextField_HomePMI",
+                             "TextField_HomePrice", "TextField_HomePropTax", "TextField_OwedOnTrade",
+                             "TextField_SalesTaxRate", "TextField_TradeInAmount", "TextField_VehiclePrice"})
+        fields << find<QLineEdit>(window, name);
+    return fields;
+}
+
+// The 8 result fields, in the order Clear empties them.
+inline QList<ZQ_Label*> resultFields(const QObject* window)
+{
+    QList<ZQ_Label*> fields;
+    for (const char* name :
+         {"ZQ_Label_FinanceCharges", "ZQ_Label_GrossMonthlyPayment", "ZQ_Label_MonthlyPayment", "ZQ_Label_Principal",
+          "ZQ_Label_TotalCost", "ZQ_Label_TotalNumPayments", "ZQ_Label_YearlyPrincipalInterest", "ZQ_Label_SalesTax"})
+        fields << find<ZQ_Label>(window, name);
+    return fields;
+}
+
+inline QListWidget* profileList(const QObject* window) { return find<QListWidget>(window, "Listbox_LoanNames"); }
+
+// The selected rows of the profile list, from the top down.
+inline QList<int> selectedRows(const QObject* window)
+{
+    const QListWidget* list = profileList(window);
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+// The profile ID a row carries, 0 for a row without one.
+inline qint64 profileId(const QObject* window, int row)
+{
+    const QListWidgetItem* item = profileList(window)->item(row);
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+inline QList<qint64> selectedProfileIds(const QObject* window)
+{
+    QList<qint64> ids;
+    for (const int row : selectedRows(window))
+        ids << profileId(window, row);
+    return ids;
+}
+
+// The lowest selected row, -1 with none.
+inline int currentProfileRow(const QObject* window)
+{
+    const QList<int> rows = selectedRows(window);
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+// Money ("$1,234.50") or percent ("7.2500%") text as the window writes it.
+inline NumberSymbols symbols() { return MainWindowTestEnv::symbols(); }
+inline QString shown(double value, bool percent) { return LoanText::format(value, percent, symbols()); }
+inline BigNumber read(const QString& text) { return LoanText::read(text, symbols()); }
+
+}   // namespace LoanControls
