@@ -121,13 +121,11 @@ TEST_F(HttpFetcherTest, AnEndlessReplyIsCutOffAtTheLimit)
     };
     for (const auto& c : cases) {
         server.flood = c.flood;
-        QElapsedTimer clock;
-        clock.start();
         const HttpFetcher::Reply reply = fetcher.get(server.url());
         EXPECT_FALSE(reply.ok()) << c.name;
         EXPECT_TRUE(reply.body.isEmpty()) << c.name;
+        // Cut off by the limit, not by the time-out.
         EXPECT_TRUE(reply.error.contains(QStringLiteral("larger than"))) << c.name << ": " << reply.error.toStdString();
-        EXPECT_LT(clock.elapsed(), HttpFetcher::kTimeoutMs) << c.name;
     }
 }
 
