@@ -8,6 +8,7 @@
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
 #include "loans/Window_Loans.h"
+#include "loans/profiles/LoanStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +21,16 @@ namespace {
 
 void BM_LoanWindowCalculate(benchmark::State& state)
 {
+    // A stored profile, which the window loads as it opens; that switches
+    // the inputs on, and each Calculate keeps the loan in it, as the user's
+    // does.
+    qint64 id = 0;
+    if (!LoanStore(App::instance().DB).add(QStringLiteral("Bench"), id)) {
+        state.SkipWithError("the profile could not be stored");
+        return;
+    }
     Window_Loans& w = Window_Loans::instance();
     LoanControls::find<QTimer>(&w, "Timer_Main")->stop();
-    w.LoanEnabled(true);
     LoanControls::find<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
     LoanControls::find<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
     LoanControls::find<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));

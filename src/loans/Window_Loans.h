@@ -86,20 +86,6 @@ public:
     static constexpr int kDesignWidth = 580;
     static constexpr int kDesignHeight = 510;
 
-    // ---- State ----
-    BigNumber AmtInterest;         // finance charges of the last calculation
-    bool SilentCalculate = true;   // the next calculation neither saves nor writes the tape
-
-    // ---- What the tests and benchmarks still reach directly ----
-    // Enables or disables every loan input together, with the Clear,
-    // Rename and Remove keys; Calculate, the Locked box, the other keys,
-    // the profile list and the results are left as they are.
-    void LoanEnabled(bool b);
-    void PushButton_Calculate_Action();
-    void DisplayLoan(qint64 id);
-    // Refills the list from the Loans table, by name, and selects row 0.
-    void DisplayList();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -108,6 +94,25 @@ protected:
 
 private:
     Window_Loans();
+
+    // ---- State ----
+    BigNumber AmtInterest;   // finance charges of the last calculation
+    // The next calculation neither saves the profile nor writes the tape.
+    // A new window starts silent; loading a profile makes the calculation
+    // it starts silent; every calculation, however it ends, clears it.
+    bool SilentCalculate = true;
+
+    // Enables or disables every loan input together, with the Clear,
+    // Rename and Remove keys; Calculate, the Locked box, the other keys,
+    // the profile list and the results are left as they are.
+    void LoanEnabled(bool b);
+    // Calculate: the button, Return, a loaded profile and the appearance
+    // watch all push the button, which runs this.
+    void PushButton_Calculate_Action();
+    // Loads a stored profile into the controls and calculates it silently.
+    void DisplayLoan(qint64 id);
+    // Refills the list from the Loans table, by name, and selects row 0.
+    void DisplayList();
 
     // Tab 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
     ZQ_TabButton* tabButton(int n) const;

@@ -1,13 +1,18 @@
 #pragma once
 
 // The fixture of the loan window's tests: the real window opened on an
-// empty profile list (its first question, "Add Loan Profile", cancelled),
-// the appearance watch stopped so that only a test ticks it, the main
-// window's tape, and the store the profiles are read back from.
+// empty profile list, its first question, "Add Loan Profile", answered with
+// the name kProfileName (so that profile is stored, selected alone and
+// loaded, which switches the inputs on, and every Calculate from then on
+// keeps the loan in it; the name sorts after those the tests add, so that a
+// window opened again loads theirs), the appearance watch stopped so that
+// only a test ticks it, the main window's tape, and the store the profiles
+// are read back from.
 
 #include "LoanControls.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
+#include "controls/ZQ_CalcButton.h"
 #include "loans/Window_Loans.h"
 #include "loans/profiles/LoanStore.h"
 #include "mainwindow/shell/Window_Main.h"
@@ -27,10 +32,12 @@ protected:
     {
         WindowTest::SetUp();
         tape = WindowTestKit::control<TapeList>(&Window_Main::instance(), "Listbox_Tape");
+        LoanControls::typeProfileName(*dialogs, kProfileName);
         openWindow();
         ASSERT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
         dialogs->dialogsShown.clear();
-        w->LoanEnabled(true);
+        ASSERT_EQ(LoanControls::selectedProfileIds(w).size(), 1);
+        openedProfile = LoanControls::selectedProfileIds(w).first();
     }
 
     void TearDown() override
@@ -51,20 +58,22 @@ protected:
         WindowTestKit::control<QTimer>(w, "Timer_Main")->stop();
     }
 
-    // A new, empty profile stored, the list filled again and the profile
-    // selected alone, which loads it (and calculates it silently); the next
+    // A new, empty profile added with the + key, which leaves it selected
+    // alone and loaded (calculated silently) and the loan blank; the next
     // Calculate saves into it.
     qint64 addSelectedProfile(const QString& name)
     {
-        qint64 id = 0;
-        EXPECT_TRUE(store.add(name, id));
-        w->DisplayList();
-        for (int i = 0; i < WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(); ++i)
-            if (LoanControls::profileId(w, i) == id)
-                WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")
-                    ->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
-        EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
-        return id;
+        const int shown = int(dialogs->dialogsShown.size());
+        LoanControls::typeProfileName(*dialogs, name);
+        click(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_Add"));
+        EXPECT_EQ(dialogs->dialogsShown.mid(shown), QStringList{"Add Loan Profile"});
+        dialogs->dialogsShown = dialogs->dialogsShown.mid(0, shown);
+        // The dialog has closed: the window is the user's again.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        const QList<qint64> selected = LoanControls::selectedProfileIds(w);
+        EXPECT_EQ(selected.size(), 1);
+        return selected.value(0);
     }
 
     // The profile as stored.
@@ -75,7 +84,10 @@ protected:
         return profile.value_or(LoanProfile{});
     }
 
+    static inline const QString kProfileName = QStringLiteral("Working loan");
+
     Window_Loans* w = nullptr;
+    qint64 openedProfile = 0;   // the profile the window opened with
     TapeList* tape = nullptr;
     LoanStore store{App::instance().DB};
 };

@@ -45,7 +45,7 @@ namespace {
 class LoanCalculate : public LoanWindowTest {
 protected:
     // $200,000 at 6 % over 360 months, paid and compounded monthly, the
-    // first payment on 3/1/24; the next Calculate is not silent.
+    // first payment on 3/1/24.
     void enterReferenceLoan()
     {
         // The options as a blank loan has them, whatever a loaded profile set.
@@ -56,7 +56,6 @@ protected:
         WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
         WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
         WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-        w->SilentCalculate = false;
     }
 
     // The cells of a row joined by "|".
@@ -103,8 +102,7 @@ TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), QString());
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
-    EXPECT_EQ(w->AmtInterest.toString(), "231677.06");
-    EXPECT_FALSE(w->SilentCalculate);
+    EXPECT_EQ(stored(openedProfile).amountFinanced, 200000);
 }
 
 TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
@@ -181,29 +179,53 @@ TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
     enterReferenceLoan();
     const int before = int(tape->rows().size());
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(QString())));
+    EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(kProfileName)));
 }
 
+// Loading a profile shows it with one silent Calculate; the next is the
+// user's and keeps the loan and tapes it.
 TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
 {
     const qint64 id = addSelectedProfile(QStringLiteral("Home"));
     enterReferenceLoan();
-    w->SilentCalculate = true;
-    const int before = int(tape->rows().size());
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    ASSERT_EQ(stored(id).amountFinanced, 200000);
+    ASSERT_EQ(stored(openedProfile).amountFinanced, 0);
+
+    // Clicking a profile loads it and calculates it silently: the empty
+    // one is refused without a word, the reference loan is shown; neither
+    // is taped.
+    QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
+    const int before = int(tape->rows().size());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{openedProfile});
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
     EXPECT_EQ(tape->rows().size(), before);
-    EXPECT_EQ(stored(id).amountFinanced, 0);
-    EXPECT_FALSE(w->SilentCalculate);
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 
+    // Only that one run: the next Calculate keeps the loan and tapes it.
+    WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(100000, false));
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tape->rows().size(), before + 17);
-    EXPECT_EQ(stored(id).amountFinanced, 200000);
+    EXPECT_EQ(stored(id).amountFinanced, 100000);
 }
 
 TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
 {
-    addSelectedProfile(QStringLiteral("<B>Boat</B>\nloan"));
+    // Markup and a line break, as an imported file may bring them (the name
+    // dialog takes no line break).  The window opened again loads it, the
+    // first by name.
+    LoanProfile boat;
+    boat.name = QStringLiteral("<B>Boat</B>\nloan");
+    qint64 id = 0;
+    ASSERT_TRUE(store.insert(boat, id));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openWindow();
+    ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
     enterReferenceLoan();
     const int before = int(tape->rows().size());
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
@@ -238,28 +260,40 @@ TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
 
+// With several profiles selected the inputs and Calculate are off, so that
+// neither the button, Return nor a switch of the appearance calculates, and
+// no profile keeps a loan it does not own.
 TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
 {
     const qint64 first = addSelectedProfile(QStringLiteral("A"));
+    enterReferenceLoan();
     const qint64 second = addSelectedProfile(QStringLiteral("B"));
-    // Both selected: the button is off, and the calculation itself, however
-    // it is reached, keeps the loan in neither profile.
-    WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->item(0)->setSelected(true);
-    ASSERT_EQ(LoanControls::selectedProfileIds(w).size(), 2);
-    EXPECT_FALSE(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->isEnabled());
     enterReferenceLoan();
-    w->PushButton_Calculate_Action();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
-    EXPECT_EQ(stored(first).amountFinanced, 0);
-    EXPECT_EQ(stored(second).amountFinanced, 0);
+    QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(LoanControls::selectedProfileIds(w), (QList<qint64>{first, second}));
+    QPushButton* calculate = WindowTestKit::control<QPushButton>(w, "PushButton_Calculate");
+    EXPECT_FALSE(calculate->isEnabled());
+    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->isEnabled());
 
-    // No row selected at all: the list emptied.
-    WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->clear();
-    enterReferenceLoan();
-    w->PushButton_Calculate_Action();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
-    EXPECT_EQ(stored(first).amountFinanced, 0);
-    EXPECT_EQ(stored(second).amountFinanced, 0);
+    const int before = int(tape->rows().size());
+    click(calculate);
+    QTest::keyClick(w, Qt::Key_Return);
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x202020));
+    WindowTestKit::tick(w, "Timer_Main");   // the first tick may only note the appearance
+    QApplication::setPalette(dark);
+    WindowTestKit::tick(w, "Timer_Main");
+    QApplication::setPalette(light);
+    WindowTestKit::tick(w, "Timer_Main");
+
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(),
+              QStringLiteral("Multiple Loans Selected"));
+    EXPECT_EQ(tape->rows().size(), before);
+    for (const qint64 id : {first, second, openedProfile})
+        EXPECT_EQ(stored(id).amountFinanced, 0) << id;
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
 
@@ -268,13 +302,14 @@ TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
     addSelectedProfile(QStringLiteral("Gone"));
     enterReferenceLoan();
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Loans")));
+    const int before = int(tape->rows().size());
     answerNextDialog(true);
     WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(dialogs->dialogTexts,
               QStringList{"Database Error|Not able to edit record in Abacor Database. Error: no such table: Loans"});
     EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
     EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
-    EXPECT_FALSE(w->SilentCalculate);
+    EXPECT_EQ(tape->rows().size(), before + 17);
 }
 
 struct Refused {
@@ -301,7 +336,6 @@ TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
         WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(QString::fromLatin1(c.amount));
         WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(QString::fromLatin1(c.rate));
         WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(c.duration));
-        w->SilentCalculate = true;
         dialogs->dialogsShown.clear();
         if (c.notice)
             answerNextDialog(true);
@@ -311,7 +345,6 @@ TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
         EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, c.focus));
         EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
         EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
-        EXPECT_FALSE(w->SilentCalculate);
     }
 }
 

@@ -16,6 +16,8 @@
 #include "datefield/DatePicker.h"
 #include "loans/profiles/LoanCsv.h"
 #include "loans/profiles/LoanStore.h"
+#include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
 #include "settings/OptionsLogic.h"
 
 #include <gtest/gtest.h>
@@ -103,19 +105,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
     }
 
-    // The next dialog is a name dialog: `seen` gets its title and name as
-    // it opened, then `name` is typed over it and OK pressed.
-    void typeName(const QString& name, QString* seen = nullptr)
-    {
-        dialogs->dialogHandlers.push_back([name, seen](QDialog& d) {
-            auto* field = d.findChild<QLineEdit*>(QStringLiteral("TextField_LoanName"));
-            if (seen)
-                *seen = d.windowTitle() + QLatin1Char('|') + field->text() + QLatin1Char('|') + field->selectedText();
-            field->selectAll();
-            QTest::keyClicks(field, name);
-            QTest::keyClick(field, Qt::Key_Return);
-        });
-    }
+    void typeName(const QString& name, QString* seen = nullptr) { LoanControls::typeProfileName(*dialogs, name, seen); }
 
     static QList<QWidget*> lockedControls(const Window_Loans& w)
     {
@@ -138,6 +128,12 @@ protected:
             EXPECT_EQ(c->isEnabled(), enabled) << c->objectName().toStdString();
     }
 
+    // The rows of the main window's tape.
+    static int tapeRows()
+    {
+        return int(WindowTestKit::control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size());
+    }
+
     LoanStore store{App::instance().DB};
 };
 
@@ -152,6 +148,7 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     const qint64 alphaId = insert(alpha);
     insert(profile(QStringLiteral("alpha"), 2000, 4, 24));
 
+    const int tapeBefore = tapeRows();
     Window_Loans& w = open();
     EXPECT_EQ(names(w), (QStringList{"Alpha", "alpha", "beta"}));
     EXPECT_EQ(LoanControls::profileId(&w, 0), alphaId);
@@ -175,8 +172,14 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
     EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
-    EXPECT_FALSE(w.SilentCalculate);
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_opened"));
+
+    // The load was silent; the next Calculate is the user's: it keeps the
+    // loan as shown and writes the tape.
+    EXPECT_EQ(tapeRows(), tapeBefore);
+    click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+    EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 300000);
+    EXPECT_GT(tapeRows(), tapeBefore);
 }
 
 TEST_F(WindowLoansProfiles, MenuCodesOutsideTheMenusLoadAsTheFirstItem)
@@ -197,30 +200,46 @@ TEST_F(WindowLoansProfiles, MenuCodesOutsideTheMenusLoadAsTheFirstItem)
     EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate().year(), 1998);
 }
 
+// A load is shown by one silent Calculate: it keeps nothing (a save would
+// write the date in full) and tapes nothing.  The Calculate after it is the
+// user's, however the silent one ended: with results, refused, or failed.
 TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCalculationFails)
 {
-    const qint64 id = insert(profile(QStringLiteral("One"), 1000, 5, 12));
+    const qint64 one = insert(profile(QStringLiteral("One"), 1000, 5, 12));
+    const qint64 empty = insert(profile(QStringLiteral("Two, empty"), 0, 0, 0));
+    const int tapeBefore = tapeRows();
     Window_Loans& w = open();
-    QList<bool> silentAtCalculate;
-    // Seen as the push starts, before the calculation runs and clears it.
-    auto watch = QObject::connect(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
-                                  &QPushButton::pressed, [&] { silentAtCalculate << w.SilentCalculate; });
-    w.DisplayLoan(id);
-    EXPECT_EQ(silentAtCalculate, QList<bool>{true});
-    EXPECT_FALSE(w.SilentCalculate);
-    QObject::disconnect(watch);
+    QPushButton* calculate = WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate");
+    auto date = [this](qint64 id) { return sql("SELECT FirstPaymentDate FROM Loans WHERE ID = %1", id); };
+    EXPECT_FALSE(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
+    EXPECT_EQ(date(one), QStringLiteral("3/1/24"));
+    EXPECT_EQ(tapeRows(), tapeBefore);
+    click(calculate);
+    EXPECT_EQ(date(one), QStringLiteral("3/1/2024"));
+    const int oneBlock = tapeRows() - tapeBefore;
+    EXPECT_GT(oneBlock, 0);
 
-    auto failing = QObject::connect(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
-                                    &QPushButton::clicked, [] { throw std::runtime_error("calculation failed"); });
-    EXPECT_THROW(w.DisplayLoan(id), std::runtime_error);
-    EXPECT_FALSE(w.SilentCalculate);
+    // Refused while loading: results empty, no notice, nothing kept.
+    clickRow(w, 1);
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
+    EXPECT_EQ(date(empty), QStringLiteral("3/1/24"));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1000, false));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
+    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("12"));
+    click(calculate);
+    EXPECT_EQ(date(empty), QStringLiteral("3/1/2024"));
+    EXPECT_EQ(tapeRows(), tapeBefore + 2 * oneBlock);
+
+    // A Calculate that throws is reported where the click is handled.
+    auto failing =
+        QObject::connect(calculate, &QPushButton::clicked, [] { throw std::runtime_error("calculation failed"); });
+    clickRow(w, 0);
     QObject::disconnect(failing);
-
-    // No query for an ID of 0 or less, and nothing for a profile gone.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$5.00"));
-    w.DisplayLoan(0);
-    w.DisplayLoan(id + 100);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$5.00"));
+    EXPECT_EQ(dialogs->messageBoxes, QStringList{"An unexpected error occurred: calculation failed"});
+    EXPECT_EQ(tapeRows(), tapeBefore + 2 * oneBlock);
+    click(calculate);
+    EXPECT_EQ(tapeRows(), tapeBefore + 3 * oneBlock);
 }
 
 TEST_F(WindowLoansProfiles, SeveralSelectedRowsClearAndDisableTheInputs)

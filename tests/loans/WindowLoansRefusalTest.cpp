@@ -74,7 +74,6 @@ protected:
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("100000"));
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
-        w->SilentCalculate = false;
         QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
         ASSERT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.00");
         ASSERT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
@@ -144,7 +143,6 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
         EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
         EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->sliceCount(), 0);
         EXPECT_EQ(WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view()->seriesCount(), 0);
-        EXPECT_EQ(w->AmtInterest, 0);
         EXPECT_EQ(LoanControls::shownPage(w), r.page);
         EXPECT_EQ(w->focusWidget(), field);
         EXPECT_EQ(tape->rows().size(), taped);

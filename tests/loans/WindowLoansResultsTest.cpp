@@ -56,7 +56,7 @@ protected:
     }
 
     // A loan typed in: amount, rate and duration, the options chosen, the
-    // first payment on 3/1/24.  The next Calculate is not silent.
+    // first payment on 3/1/24.
     void typeLoan(const QString& amount, const QString& rate, const QString& duration, int unit, int frequency)
     {
         WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(kMonthlyApr);
@@ -66,7 +66,6 @@ protected:
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), amount);
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), rate);
         typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), duration);
-        w->SilentCalculate = false;
     }
 
     void pressCalculate()

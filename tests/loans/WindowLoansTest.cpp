@@ -15,6 +15,7 @@
 #include "datefield/CalendarWindow.h"
 #include "datefield/DatePicker.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "mainwindow/tape/TapeList.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +58,22 @@ protected:
             {QString::fromUtf8(decimal), QString::fromUtf8(thousands), QString::fromUtf8(currency)});
     }
 
-    // The loan window, shown, active and with its inputs switched on (the
-    // profile code's work once a profile is loaded).
-    static Window_Loans& open()
+    // The loan window, shown and active, opened on an empty profile list:
+    // its first question is answered with a profile named "Loan", which is
+    // then loaded, and that switches the inputs on.
+    Window_Loans& open()
     {
+        LoanControls::typeProfileName(*dialogs, QStringLiteral("Loan"));
         Window_Loans& w = Window_Loans::instance();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.LoanEnabled(true);
+        EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
         return w;
+    }
+
+    static int tapeRows()
+    {
+        return int(WindowTestKit::control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size());
     }
 
     // Shows the page that holds `field` and gives the field the focus.
@@ -105,8 +113,6 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
 {
     Window_Loans& w = Window_Loans::instance();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.SilentCalculate);
     EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_EQ(LoanControls::shownPage(&w), 0);
@@ -141,6 +147,14 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
     EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
     EXPECT_TRUE(WindowTestKit::control<QTimer>(&w, "Timer_Main")->isActive());
     EXPECT_EQ(WindowTestKit::control<QTimer>(&w, "Timer_Main")->interval(), 200);
+
+    // With the first question cancelled no profile is loaded: Calculate
+    // keeps nothing and tapes nothing.
+    const int before = tapeRows();
+    click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+    EXPECT_EQ(tapeRows(), before);
+    EXPECT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
+    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 }
 
 // ---- Size and places ----
@@ -572,6 +586,9 @@ TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 
 // ---- Enabling, Clear and the option menus ----
 
+// Locking the loaded profile switches its inputs off together, with the
+// Clear, Rename and Remove keys, and nothing else; unlocking switches them
+// on again.
 TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
 {
     Window_Loans& w = open();
@@ -608,8 +625,10 @@ TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
         WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment"),
         WindowTestKit::control<QPushButton>(&w, "PushButton_Close"),
     };
+    QCheckBox* locked = WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked");
     for (bool on : {false, true, false}) {
-        w.LoanEnabled(on);
+        QTest::mouseClick(locked, Qt::LeftButton);
+        ASSERT_EQ(locked->isChecked(), !on);
         for (QWidget* c : switched)
             EXPECT_EQ(c->isEnabled(), on) << c->objectName().toStdString();
         for (QWidget* c : untouched)
@@ -630,13 +649,13 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
     WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->setColumnCount(5);
     new QTreeWidgetItem(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization"), {QStringLiteral("1")});
-    WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->setChecked(true);
     WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("status"));
-    w.AmtInterest = 5;
     ASSERT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 12);
 
-    // Clicked in code it works also while the key is disabled.
-    w.LoanEnabled(false);
+    // Clicked in code, as the profile code does, it works also while the
+    // key is disabled: here by the lock.
+    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    ASSERT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
     WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->ProcessClick();
 
     EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
@@ -659,7 +678,6 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
     EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
     EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QStringLiteral("status"));
-    EXPECT_EQ(w.AmtInterest, 5);
 }
 
 TEST_F(WindowLoans, MenusHoldTheirItemsAndFrequencyNamesThePayments)
@@ -725,7 +743,6 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
 {
     Window_Loans& first = open();
     WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
-    first.SilentCalculate = false;
     EXPECT_EQ(&Window_Loans::instance(), &first);
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->text(), QStringLiteral("$10.00"));
 
@@ -733,11 +750,20 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Loans::existing(), nullptr);
 
+    // The new window shows the profile as stored, not what the closed one
+    // held, and loading it kept nothing and taped nothing.
+    const int before = tapeRows();
     Window_Loans& second = Window_Loans::instance();
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text()), 0);
-    EXPECT_TRUE(second.SilentCalculate);
     EXPECT_TRUE(second.isVisible());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QString());
+    ASSERT_EQ(LoanControls::selectedRows(&second), QList<int>{0});
+    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(tapeRows(), before);
+    // Its first Calculate of a loan is the user's.
+    WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
+    WindowTestKit::control<QLineEdit>(&second, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
+    WindowTestKit::control<QLineEdit>(&second, "TextField_Duration")->setText(QStringLiteral("12"));
+    click(WindowTestKit::control<QPushButton>(&second, "PushButton_Calculate"));
+    EXPECT_GT(tapeRows(), before);
 }
 
 TEST_F(WindowLoans, LoanKeyOpensTheWindowFloatingWithThePinnedMainWindow)

@@ -6,15 +6,19 @@
 // money and percent text in the symbols in force, as the window writes it.
 //   QLineEdit* amount = LoanControls::find<QLineEdit>(&w, "TextField_AmtFinanced");
 //   QTest::mouseClick(LoanControls::tab(&w, 4), Qt::LeftButton);
+//   LoanControls::typeProfileName(*dialogs, "Boat");   // answers the next name dialog
 
 #include "MainWindowTestEnv.h"
+#include "ScriptedDialogService.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "loans/LoanText.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace LoanControls {
 
@@ -90,6 +94,21 @@ inline int currentProfileRow(const QObject* window)
 {
     const QList<int> rows = selectedRows(window);
     return rows.isEmpty() ? -1 : rows.first();
+}
+
+// The next dialog is a profile's name dialog (Add or Rename): `seen` gets
+// "title|name|selected text" as it opened, then `name` is typed over the
+// name and Return pressed.
+inline void typeProfileName(ScriptedDialogService& dialogs, const QString& name, QString* seen = nullptr)
+{
+    dialogs.dialogHandlers.push_back([name, seen](QDialog& d) {
+        auto* field = d.findChild<QLineEdit*>(QStringLiteral("TextField_LoanName"));
+        if (seen)
+            *seen = d.windowTitle() + QLatin1Char('|') + field->text() + QLatin1Char('|') + field->selectedText();
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
 }
 
 // Money ("$1,234.50") or percent ("7.2500%") text as the window writes it.
