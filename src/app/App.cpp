@@ -311,6 +311,29 @@ void App::useWriteAheadLog()
 
 void App::Event_Close() { DB.close(); }
 
+bool App::isDatabaseFile(const QString& path) const
+{
+    const QString database = DB.path();
+    if (database.isEmpty() || path.isEmpty())
+        return false;
+    // Compared as the files they reach, so that another spelling of the
+    // path or a link to the file is caught too.
+    const QString chosen = QFileInfo(path).canonicalFilePath();
+    if (chosen.isEmpty())
+        return false;   // no such file yet: a new file is never the database
+    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = QFileInfo(database + QLatin1String(companion)).canonicalFilePath();
+        if (!file.isEmpty() && file == chosen)
+            return true;
+    }
+    return false;
+}
+
+QString App::databaseFileReason()
+{
+    return QStringLiteral("it is the file that holds Abacor's settings and loan profiles");
+}
+
 void App::reportOnce(bool& shown, const QString& text)
 {
     if (shown)

@@ -85,6 +85,14 @@ public:
     // memory until quit).
     bool savesSettings() const { return !DB.isMemoryCopy(); }
 
+    // True when `path` names the database file of this session or one of the
+    // files SQLite keeps beside it (its log, its shared memory, its journal).
+    // Writing a tape, a report or an export there would destroy every
+    // setting and loan profile, so the save and print flows refuse it.
+    bool isDatabaseFile(const QString& path) const;
+    // The reason those flows give, after the file's path and ": ".
+    static QString databaseFileReason();
+
     // How long a preference write waits for another program's lock.
     static constexpr int kBusyTimeoutMs = 3000;
 

@@ -58,7 +58,9 @@ bool save(QWidget* parent, const QString& caption, const QString& suggestedName,
         return false;
     const QString native = QDir::toNativeSeparators(path);
     QString error;
-    if (!SafeFile::write(path, contents(), &error)) {
+    if (App::instance().isDatabaseFile(path))
+        error = App::databaseFileReason();
+    if (!error.isEmpty() || !SafeFile::write(path, contents(), &error)) {
         Window_Acknowledge::Show(notices.failureTitle, notices.failureText + native + QStringLiteral(": ") + error);
         return false;
     }

@@ -60,7 +60,9 @@ struct SaveNotices {
 
 // The whole save: askSavePath, then the bytes `contents` gives written
 // through QSaveFile (an old file is replaced only when all was written),
-// then the notice.  True only when the file was written.
+// then the notice.  The program's own database file is never written over:
+// choosing it gives the failure notice.  True only when the file was
+// written.
 bool save(QWidget* parent, const QString& caption, const QString& suggestedName, const FileKind& kind,
           const std::function<QByteArray()>& contents, const SaveNotices& notices);
 

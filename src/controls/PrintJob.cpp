@@ -1,7 +1,11 @@
 #include "controls/PrintJob.h"
 
+#include "app/App.h"
+#include "controls/Window_Acknowledge.h"
 #include "platform/Clock.h"
 #include "platform/DialogService.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -13,4 +17,16 @@ void PrintJob::prepare(QPrinter& printer, int maxDotsPerInch)
     printer.setFullPage(true);
 }
 
-bool PrintJob::choose(QWidget* parent) { return DialogService::instance().printDialog(mPrinter, parent); }
+bool PrintJob::choose(QWidget* parent)
+{
+    if (!DialogService::instance().printDialog(mPrinter, parent))
+        return false;
+    const QString output = mPrinter.outputFileName();
+    if (mPrinter.outputFormat() == QPrinter::PdfFormat && App::instance().isDatabaseFile(output)) {
+        Window_Acknowledge::Show(QStringLiteral("Not Printed"), QStringLiteral("Abacor could not print to ") +
+                                                                    QDir::toNativeSeparators(output) +
+                                                                    QStringLiteral(": ") + App::databaseFileReason());
+        return false;
+    }
+    return true;
+}

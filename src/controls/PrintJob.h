@@ -24,7 +24,9 @@ public:
     // The same set-up on a printer of the caller's.
     static void prepare(QPrinter& printer, int maxDotsPerInch);
 
-    // Shows the print dialog; false when the user cancels.
+    // Shows the print dialog; false when the user cancels, or when the
+    // output file chosen there is the program's own database file (which
+    // printing would overwrite): that choice is refused with a notice.
     bool choose(QWidget* parent = nullptr);
 
     QPrinter& printer() { return mPrinter; }

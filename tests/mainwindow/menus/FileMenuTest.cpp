@@ -1,6 +1,7 @@
 #include "TapeWindowFixture.h"
 
 #include "PdfText.h"
+#include "app/App.h"
 #include "app/Globals.h"
 #include "app/MainMenuBar.h"
 #include "mainwindow/tape/TapeFile.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -279,6 +281,45 @@ TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
     choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
     EXPECT_EQ(dialogs->printDialogs, 1);
     EXPECT_FALSE(QFile::exists(dialogs->printPdfPath));
+}
+
+// The file that holds the settings and the loan profiles is no place for a
+// tape: saving or printing there, by any spelling of its path, is refused
+// with the reason, and the program still reads its settings afterwards.
+TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
+{
+    Globals::Tape(QStringLiteral("1 +"), QString());
+    App::instance().SetPrefs(QStringLiteral("Mem1"), QStringLiteral("42"));
+    const QString database = App::instance().DB.path();
+    ASSERT_TRUE(QFile::exists(database));
+    ASSERT_TRUE(QFile::link(database, file(QStringLiteral("looks-like-a-tape.txt"))));
+    const QString reason = QStringLiteral(": it is the file that holds Abacor's settings and loan profiles");
+
+    QStringList spellings{database,
+                          QFileInfo(database).absolutePath() + QStringLiteral("/./") + QFileInfo(database).fileName(),
+                          file(QStringLiteral("looks-like-a-tape.txt"))};
+    if (QFile::exists(database + QStringLiteral("-wal")))
+        spellings << database + QStringLiteral("-wal");
+    for (const QString& path : spellings) {
+        messages.clear();
+        dialogs->saveFileAnswers.push_back(path);
+        recordNextDialog();
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Save"));
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Tape not saved|Abacor could not save the tape to ") +
+                                        QDir::toNativeSeparators(path) + reason});
+
+        messages.clear();
+        dialogs->printPdfPath = path;
+        recordNextDialog();
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Not Printed|Abacor could not print to ") +
+                                        QDir::toNativeSeparators(path) + reason});
+    }
+
+    QFile f(database);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(16).startsWith("SQLite format 3")) << "the database file was written over";
+    EXPECT_EQ(pref(QStringLiteral("Mem1")), QStringLiteral("42"));
 }
 
 TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)
