@@ -490,6 +490,40 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$31,999.99"));
 }
 
+// The file that holds the profiles and the settings is no place for an
+// export or a printed report: choosing it is refused with the reason, and
+// every profile is still there.
+TEST_F(WindowLoansProfiles, TheProgramsOwnDatabaseIsNeverWrittenOver)
+{
+    const qint64 id = insert(profile(QStringLiteral("Kept"), 1000, 5, 12));
+    Window_Loans& w = open();
+    const QString database = App::instance().DB.path();
+    ASSERT_TRUE(QFile::exists(database));
+    const QString reason = QStringLiteral(": it is the file that holds Abacor's settings and loan profiles");
+    const QByteArray header = QByteArrayLiteral("SQLite format 3");
+    auto startOfDatabase = [&database, &header] {
+        QFile f(database);
+        return f.open(QIODevice::ReadOnly) ? f.read(header.size()) : QByteArray();
+    };
+
+    dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
+    dialogs->saveFileAnswers.push_back(database);
+    answerNextDialog(true);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    EXPECT_EQ(dialogs->dialogTexts, QStringList{QStringLiteral("Export Error|Abacor could not write ") +
+                                                QDir::toNativeSeparators(database) + reason});
+    EXPECT_EQ(startOfDatabase(), header);
+
+    dialogs->printPdfPath = database;
+    answerNextDialog(true);
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
+    ASSERT_EQ(dialogs->dialogTexts.size(), 2);
+    EXPECT_EQ(dialogs->dialogTexts.at(1),
+              QStringLiteral("Not Printed|Abacor could not print to ") + QDir::toNativeSeparators(database) + reason);
+    EXPECT_EQ(startOfDatabase(), header);
+    EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", id), QStringLiteral("Kept"));
+}
+
 // A named pipe and a file far beyond the size of a loan file, chosen in the
 // real window's open dialog: each is refused with the reason, and the window
 // goes on answering keys (how fast: bench/LoanImportBench.cpp).  Should the

@@ -70,6 +70,13 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
     if (path.isEmpty())
         return;
     const QString native = remember(path);
+    // Written over, the program's own database would take every profile
+    // and setting with it.
+    if (App::instance().isDatabaseFile(path)) {
+        Window_Acknowledge::Show(QStringLiteral("Export Error"), QStringLiteral("Abacor could not write ") + native +
+                                                                     QStringLiteral(": ") + App::databaseFileReason());
+        return;
+    }
 
     const LoanTransfer::ExportData data = LoanTransfer::collect(store, ids);
     if (!LoanProfileActions::reported(data.outcome))

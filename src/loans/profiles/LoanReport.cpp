@@ -2,7 +2,7 @@
 
 #include "app/FontAvailable.h"
 #include "controls/PageFonts.h"
-#include "platform/DialogService.h"
+#include "controls/PrintJob.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -26,7 +26,7 @@ bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QW
     // keeps its own half-inch margins.
     printer.setResolution(300);
     printer.setFullPage(true);
-    if (!DialogService::instance().printDialog(printer, parent))
+    if (!PrintJob::choose(printer, parent))
         return false;
     render(printer, data, pie, line);
     return true;
