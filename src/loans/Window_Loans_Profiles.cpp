@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +219,13 @@ void Window_Loans::ShowAddLoanProfile()
     // The new row alone is selected, which loads it.
     Listbox_LoanNames->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     Listbox_LoanNames->sortItems(Qt::AscendingOrder);
+    // A Shift-click extends a selection from where the list view last
+    // selected a row itself, which the selection above does not move: the
+    // view selects the new row once more (it stays selected alone), so that
+    // a Shift-click extends from it as from a clicked row.  The view reads
+    // the keys held for that; with one held, the old start stays.
+    if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+        Listbox_LoanNames->setCurrentIndex(Listbox_LoanNames->model()->index(Listbox_LoanNames->row(item), 0));
     Listbox_LoanNames->scrollToItem(item);
     ZQ_CalcButton_Clear->ProcessClick();
 }

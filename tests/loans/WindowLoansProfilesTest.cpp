@@ -304,6 +304,28 @@ TEST_F(WindowLoansProfiles, OpeningWithoutProfilesAsksForOneAndAddStoresIt)
     EXPECT_EQ(names(w).size(), 2);
 }
 
+// After +, a Shift-click extends the selection from the new profile, as it
+// would from a clicked one, not from the row clicked before the +.
+TEST_F(WindowLoansProfiles, ShiftClickAfterAddExtendsFromTheNewProfile)
+{
+    insert(profile(QStringLiteral("A"), 1000, 5, 12));
+    insert(profile(QStringLiteral("C"), 2000, 6, 24));
+    insert(profile(QStringLiteral("D"), 3000, 7, 36));
+    Window_Loans& w = open();
+    clickRow(w, 2);
+    ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{2});
+
+    typeName(QStringLiteral("B"));
+    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
+    ASSERT_EQ(names(w), (QStringList{"A", "B", "C", "D"}));
+    ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    clickRow(w, 0, Qt::ShiftModifier);
+    EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1}));
+}
+
 // ---- Rename ----
 
 TEST_F(WindowLoansProfiles, RenameWritesTheNameOfTheSelectedProfile)
