@@ -147,25 +147,23 @@ bool isTooLarge(const QString& text, const NumberSymbols& symbols)
     return false;
 }
 
-QString moneyText(double value, const NumberSymbols& symbols)
+namespace {
+
+QString moneyTextOf(const Digits& d, const NumberSymbols& symbols)
 {
-    const Digits d = roundedDigits(value, 2);
     return symbols.currency + (d.negative ? QStringLiteral("-") : QString()) + grouped(d.integer, symbols.grouping) +
            symbols.decimal + d.fraction;
 }
 
+}   // namespace
+
+QString moneyText(double value, const NumberSymbols& symbols) { return moneyTextOf(roundedDigits(value, 2), symbols); }
+
 QString moneyTextOfDigits(const QString& plain, const NumberSymbols& symbols)
 {
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? plain.mid(1) : plain;
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? digits : digits.left(point);
-    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    while (integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    const bool zero = integer.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
-    return symbols.currency + (negative && !zero ? QStringLiteral("-") : QString()) +
-           grouped(integer, symbols.grouping) + symbols.decimal + fraction;
+    // Rounded to as many places as it has, every decimal stays as it is.
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    return moneyTextOf(roundedDigits(plain, point < 0 ? 0 : int(plain.size() - point - 1)), symbols);
 }
 
 QString percentText(double value, const NumberSymbols& symbols)

@@ -17,14 +17,12 @@ void PrintJob::prepare(QPrinter& printer, int maxDotsPerInch)
     printer.setFullPage(true);
 }
 
-bool PrintJob::choose(QWidget* parent) { return choose(mPrinter, parent); }
-
-bool PrintJob::choose(QPrinter& printer, QWidget* parent)
+bool PrintJob::choose(QWidget* parent)
 {
-    if (!DialogService::instance().printDialog(printer, parent))
+    if (!DialogService::instance().printDialog(mPrinter, parent))
         return false;
-    const QString output = printer.outputFileName();
-    if (printer.outputFormat() == QPrinter::PdfFormat && App::instance().isDatabaseFile(output)) {
+    const QString output = mPrinter.outputFileName();
+    if (mPrinter.outputFormat() == QPrinter::PdfFormat && App::instance().isDatabaseFile(output)) {
         Window_Acknowledge::Show(QStringLiteral("Not Printed"), QStringLiteral("Abacor could not print to ") +
                                                                     QDir::toNativeSeparators(output) +
                                                                     QStringLiteral(": ") + App::databaseFileReason());

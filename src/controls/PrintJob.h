@@ -28,8 +28,6 @@ public:
     // output file chosen there is the program's own database file (which
     // printing would overwrite): that choice is refused with a notice.
     bool choose(QWidget* parent = nullptr);
-    // The same dialog and refusal for a printer of the caller's.
-    static bool choose(QPrinter& printer, QWidget* parent);
 
     QPrinter& printer() { return mPrinter; }
     QDateTime when() const { return mWhen; }

@@ -15,8 +15,8 @@
 // Closing it (close box or Close) always succeeds and ends the window.
 //
 // Amounts and rates live as the texts of their controls, written by
-// ZQ_Format (money "$1,234.50", percent "7.2500%", in App's symbols at the
-// moment of the call) and read back by ZQ_UnFormat, from the decimal digits
+// ZQ_Format (money "$1,234.50", percent "7.2500%", in the symbols in force
+// at the moment of the call) and read back by ZQ_UnFormat, from the decimal digits
 // into the calculator's 256-bit numbers, never through a double.  A number
 // beyond a double (more than a profile keeps) stays as typed, and Calculate
 // refuses it with a notice that names its field.  When the symbols change

@@ -181,7 +181,8 @@ void Window_Loans::PushButton_Calculate_Action()
     }
     if (financed.source != LoanCalc::AmountSource::Typed) {
         TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
-        entry = readEntry();
+        entry.inputs.amountFinanced = AmtFinanced;
+        entry.shown.amountFinanced = TextField_AmtFinanced->text();
     }
     if (financed.source == LoanCalc::AmountSource::Vehicle)
         ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));

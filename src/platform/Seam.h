@@ -1,8 +1,8 @@
 #pragma once
 
 // The slot behind a service that tests replace (the clock, the keyboard
-// state, the dialogs): the service in force, the default one until another
-// is installed.
+// state, the dialogs, the update check's fetcher): the service in force,
+// the default one until another is installed.
 //
 //   class Clock : public Seam<Clock, SystemClock> { ... };
 //   Clock::instance().now();

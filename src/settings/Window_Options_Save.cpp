@@ -17,12 +17,6 @@
 
 using OptionsLogic::Settings;
 
-namespace {
-
-NumberSymbols numberSymbols(const OptionsLogic::Symbols& s) { return {s.decimal, s.thousands, s.currency}; }
-
-}   // namespace
-
 QLineEdit* Window_Options::fieldNamed(const QString& labelText) const
 {
     for (auto [label, field] : {std::pair{Label3, TextField_ThousSep}, std::pair{Label4, TextField_DecSep},
@@ -91,7 +85,7 @@ void Window_Options::OKCancelButton1_Action()
 
     // The open side windows show their numbers again in the symbols now in
     // force, before anything can read them with the new ones.
-    SymbolsChange::announce(numberSymbols(inForce.symbols), numberSymbols(applied.symbols));
+    SymbolsChange::announce(inForce.numberSymbols(), applied.numberSymbols());
 
     accept();
     if (displayError)

@@ -3,7 +3,7 @@
 
 #include "loans/LoanText.h"
 
-#include "loans/calc/LoanMoney.h"
+#include "calc/LoanTestInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST(LoanText, WrittenAndReadBackAsShown)
     for (const Row& r : rows) {
         const QString text = LoanText::format(r.value, r.percent, r.symbols);
         EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.value;
-        EXPECT_EQ(LoanText::format(LoanCalc::decimal(r.value), r.percent, r.symbols), text) << r.value;
-        EXPECT_EQ(LoanText::read(text, r.symbols), LoanCalc::decimal(r.shown)) << r.text;
+        EXPECT_EQ(LoanText::format(LoanTest::decimal(r.value), r.percent, r.symbols), text) << r.value;
+        EXPECT_EQ(LoanText::read(text, r.symbols), LoanTest::decimal(r.shown)) << r.text;
     }
 }
 
@@ -66,7 +66,7 @@ TEST(LoanText, ReadsWhatTheUserTyped)
         {{",", ".", "kr."}, "kr.1.234,50", 1234.5},
     };
     for (const auto& [symbols, text, value] : rows)
-        EXPECT_EQ(LoanText::read(QString::fromUtf8(text), symbols), LoanCalc::decimal(value)) << text;
+        EXPECT_EQ(LoanText::read(QString::fromUtf8(text), symbols), LoanTest::decimal(value)) << text;
 }
 
 // Every digit of a long number is read, none through a double: more

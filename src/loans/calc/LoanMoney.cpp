@@ -1,9 +1,6 @@
 #include "loans/calc/LoanMoney.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <cmath>
 
 namespace LoanCalc {
 
@@ -39,13 +36,6 @@ QString centsText(const BigNumber& value)
 }
 
 }   // namespace
-
-BigNumber decimal(double value)
-{
-    if (!std::isfinite(value))
-        return BigNumber(value);   // throws with the value named
-    return BigNumber::fromString(QString::number(value, 'g', QLocale::FloatingPointShortest));
-}
 
 BigNumber fieldValue(const QString& text, const NumberSymbols& symbols)
 {

@@ -12,12 +12,6 @@
 
 namespace LoanCalc {
 
-// The decimal a double stands for: the shortest text that reads back as
-// the same double, so 0.1 is one tenth and 1199.1 is 1199.1, not the binary
-// values next to them.  For values that come as doubles (a stored
-// profile).  Not a finite number throws BigNumberError.
-BigNumber decimal(double value);
-
 // The number a field's text stands for, read from its decimal digits
 // without a double in between (NumberText::leadingNumber in `symbols`): no
 // number reads as 0, and a number of any length keeps every digit.

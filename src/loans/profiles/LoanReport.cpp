@@ -21,14 +21,12 @@ QFont bodyFont()
 
 bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
     // At most 300 dots per inch, and the whole sheet to draw on: the report
     // keeps its own half-inch margins.
-    printer.setResolution(300);
-    printer.setFullPage(true);
-    if (!PrintJob::choose(printer, parent))
+    PrintJob job(300);
+    if (!job.choose(parent))
         return false;
-    render(printer, data, pie, line);
+    render(job.printer(), data, pie, line);
     return true;
 }
 

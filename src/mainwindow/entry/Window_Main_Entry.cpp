@@ -18,12 +18,11 @@
 namespace {
 
 const QString kDel = QStringLiteral("DEL");
-const QString kTotalMark = QStringLiteral("= ");
 
 }   // namespace
 
-// What the formatter reads: the window's display settings and the
-// application's symbols, as they are now.
+// What the formatter reads: the window's display settings and the symbols
+// in force, as they are now.
 DisplaySettings Window_Main::displaySettings(const Window_Main& w)
 {
     DisplaySettings s;
@@ -117,7 +116,7 @@ QString Window_Main::LCDTextCleaned()
 void Window_Main::HandleDigits(const QString& key)
 {
     // A key after a total begins a new calculation.
-    if (mEngine->history().endsWith(kTotalMark) && key != kDel)
+    if (Operators::isClosed(mEngine->history()) && key != kDel)
         mEngine->newCalculation();
 
     // The cleaned entry carries "." as its point whatever the user's symbol.

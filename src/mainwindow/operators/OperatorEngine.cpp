@@ -236,11 +236,9 @@ void OperatorEngine::clearRegisters()
 {
     mHost.setDisplayText(mHost.format(QStringLiteral("0"), mHost.settings().decimalsCode, false, true));
     mHost.numberSystemBar(BigNumber());
-    setHistory(QString());
-    mRegisters.bgTotalValue = BigNumber();
+    newCalculation();
     mRegisters.bgLastValue = BigNumber();
     mRegisters.bgRunningTotal = BigNumber();
-    mRegisters.nItems = 0;
     mHost.setStatusItems(itemsText(0));
     mHost.setStatusAvg(QStringLiteral("Avg: 0"));
     mHost.setStatusRT(QStringLiteral("RT: 0"));

@@ -33,7 +33,6 @@
 // The window's key dispatch reports the error.
 
 #include "mainwindow/operators/OperatorTexts.h"
-#include "app/NumberText.h"
 #include "app/ProgramSettings.h"
 #include "platform/BigNumber.h"
 

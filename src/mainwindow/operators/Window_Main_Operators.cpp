@@ -68,7 +68,7 @@ void Window_Main::ZQ_CalcButton_9_Click(int, int, Origin) { HandleDigits(ZQ_Calc
 void Window_Main::ZQ_CalcButton_Dot_Click(int, int, Origin) { HandleDigits(ZQ_CalcButton_Dot->Text()); }
 void Window_Main::ZQ_CalcButton_Del_Click(int, int, Origin) { HandleDigits(ZQ_CalcButton_Del->Text()); }
 
-// Captions taken from the application's symbols.
+// Captions: the application's glyphs, and the decimal symbol in force.
 void Window_Main::ZQ_CalcButton_Divide_Open() { ZQ_CalcButton_Divide->setText(App::instance().aDivide); }
 void Window_Main::ZQ_CalcButton_Multiply_Open() { ZQ_CalcButton_Multiply->setText(App::instance().aMultiply); }
 void Window_Main::ZQ_CalcButton_Dot_Open() { ZQ_CalcButton_Dot->setText(mSettings.symbols.decimal); }

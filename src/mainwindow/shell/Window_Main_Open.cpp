@@ -124,7 +124,6 @@ void Window_Main::Event_Open()
     App& app = App::instance();
     ShellPrefs prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
 
-    // The calculation starts cleared (the engine is new).
     // Whether the controls grow and shrink with the window.
     mSettings.rubberViews = prefs.boolean(QStringLiteral("RubberViews"), mSettings.rubberViews);
     // The designed bounds of the window, the tape list, the stopwatch row and
@@ -177,13 +176,14 @@ void Window_Main::Event_Open()
     mShowConvBar = !mShowHistoryBar;
     LCD_History->setSecond(mShowConvBar);
 
-    // The memory as it was left.  A damaged value (too large for the number type) starts the memory at
-    // zero instead of stopping every start; M+ below stores the zero.
+    // The memory as it was left.  A damaged value (too large for the number
+    // type) starts the memory at zero instead of stopping every start; M+
+    // below stores the zero.
     BigNumber memory;
     try {
         memory = BigNumber::fromString(app.GetPrefs(QStringLiteral("Mem1"), QStringLiteral("0")), 10);
     } catch (const BigNumberError&) {
-        memory = BigNumber();
+        // `memory` stays zero.
     }
     mEngine->restoreMemory(memory);
     // M+ stores the memory again; clear-tape starts a clean calculation on

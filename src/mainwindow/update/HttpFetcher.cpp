@@ -14,12 +14,6 @@
 
 namespace {
 
-std::unique_ptr<HttpFetcher>& slot()
-{
-    static std::unique_ptr<HttpFetcher> fetcher;
-    return fetcher;
-}
-
 // What the user-interface thread and a fetch's worker share.
 struct Handoff {
     std::atomic<bool> abandoned{false};
@@ -70,15 +64,6 @@ private:
 };
 
 }   // namespace
-
-HttpFetcher& HttpFetcher::instance()
-{
-    if (!slot())
-        slot() = std::make_unique<NetworkHttpFetcher>();
-    return *slot();
-}
-
-void HttpFetcher::install(std::unique_ptr<HttpFetcher> fetcher) { slot() = std::move(fetcher); }
 
 void HttpFetcher::getLater(const QUrl& url, QObject* context, Done done, int timeoutMs)
 {

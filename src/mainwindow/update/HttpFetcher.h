@@ -9,6 +9,7 @@
 // wait: the reply is handed over when it arrives.
 
 #include "mainwindow/update/HttpModule.h"
+#include "platform/Seam.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -16,9 +17,11 @@
 #include <functional>
 #include <memory>
 
+class NetworkHttpFetcher;
 class QObject;
 
-class HttpFetcher {
+// instance() and install() (nullptr: the network one) come from Seam.
+class HttpFetcher : public Seam<HttpFetcher, NetworkHttpFetcher> {
 public:
     using Reply = HttpReply;
     using Done = std::function<void(const Reply&)>;
@@ -33,8 +36,6 @@ public:
     static constexpr int kMaxRedirects = 5;
 
     virtual ~HttpFetcher() = default;
-    static HttpFetcher& instance();
-    static void install(std::unique_ptr<HttpFetcher> fetcher);   // nullptr: the network one
 
     // Fetches `url`; returns within `timeoutMs` (a time-out is an error).
     virtual Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) = 0;

@@ -17,6 +17,7 @@ using LoanTest::MonthlyApr;
 
 using LoanTest::calculated;
 using LoanTest::D;
+using LoanTest::decimal;
 using LoanTest::loan;
 using LoanTest::N;
 

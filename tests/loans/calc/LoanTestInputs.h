@@ -6,12 +6,21 @@
 #include "loans/calc/LoanCalculation.h"
 #include "loans/calc/LoanTape.h"
 
+#include <QLocale>
+
 #include <ostream>
 
 // Readable failures.
 inline void PrintTo(const BigNumber& n, std::ostream* os) { *os << n.toString().toStdString(); }
 
 namespace LoanTest {
+
+// The decimal a double stands for: the shortest text that reads back as
+// the same double, so 0.1 is one tenth, not the binary value next to it.
+inline BigNumber decimal(double value)
+{
+    return BigNumber::fromString(QString::number(value, 'g', QLocale::FloatingPointShortest));
+}
 
 // Indexes of the compounding menu.
 enum Compounding { Daily = 0, MonthlyApr = 2 };
@@ -21,8 +30,8 @@ inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, in
                                  int compoundedIndex = MonthlyApr)
 {
     LoanCalc::LoanInputs in;
-    in.amountFinanced = LoanCalc::decimal(amount);
-    in.annualRate = LoanCalc::decimal(rate);
+    in.amountFinanced = decimal(amount);
+    in.annualRate = decimal(rate);
     in.duration = duration;
     in.durationIndex = durationIndex;
     in.frequencyIndex = frequencyIndex;
