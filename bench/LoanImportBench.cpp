@@ -4,6 +4,7 @@
 // calculated.  And refusing a named pipe or a huge file chosen for import.
 
 #include "LoanControls.h"
+#include "RefusedFiles.h"
 #include "app/App.h"
 #include "loans/Window_Loans.h"
 #include "loans/profiles/LoanCsv.h"
@@ -19,14 +20,6 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -96,34 +89,19 @@ void BM_RefuseAPipeOrAHugeFile(benchmark::State& state)
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe.csv"));
     const QString huge = dir.filePath(QStringLiteral("huge.csv"));
-    QFile f(huge);
-    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0 || !f.open(QIODevice::WriteOnly) ||
-        f.write(LoanCsv::header().toUtf8() + '\n') < 0 || !f.resize(64LL * 1024 * 1024)) {
+    if (!RefusedFiles::make(pipe, huge, LoanCsv::header().toUtf8())) {
         state.SkipWithError("cannot make the files");
         return;
     }
-    f.close();
     // Should the pipe ever be opened waiting for a writer, a writer comes
     // after a few seconds, so the benchmark shows the wait instead of hanging.
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        for (int waited = 0; !done; waited += 100) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (waited < 5000)
-                continue;
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    });
+    const RefusedFiles::PipeRescue rescue(pipe);
     const QString path = state.range(0) == 0 ? pipe : huge;
     LoanStore store(App::instance().DB);
     for (auto _ : state) {
         dialogs().openFileAnswers.push_back(path);
         LoanExchange::importProfiles(store, nullptr, {});
     }
-    done = true;
-    rescue.join();
     state.SetLabel(state.range(0) == 0 ? "named pipe" : "64 MB file");
 }
 BENCHMARK(BM_RefuseAPipeOrAHugeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // opening the window on the profiles and clicking a profile each end with
 // the window painted (target: each under 1 s).
 
+#include "LoanControls.h"
 #include "app/App.h"
 #include "controls/ZQ_CalcButton.h"
 #include "loans/Window_Loans.h"
@@ -18,9 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
@@ -55,11 +54,6 @@ QString markedNamesFile()
         return file;
     }();
     return path;
-}
-
-QListWidget* profileList(const Window_Loans& w)
-{
-    return w.findChild<QListWidget*>(QStringLiteral("Listbox_LoanNames"));
 }
 
 Window_Loans& openWindow()
@@ -112,7 +106,7 @@ void BM_ImportMarkedNamesIntoTheOpenWindow(benchmark::State& state)
         w.findChild<ZQ_CalcButton*>(QStringLiteral("ZQ_CalcButton_BackupRestore"))->ProcessClick();
         QCoreApplication::processEvents();
         w.repaint();
-        listed = profileList(w)->count();
+        listed = LoanControls::profileList(&w)->count();
     }
     state.counters["profiles"] = listed;
     closeWindow();
@@ -132,7 +126,7 @@ void BM_OpenTheWindowOnMarkedNames(benchmark::State& state)
     int listed = 0;
     for (auto _ : state) {
         Window_Loans& w = openWindow();
-        listed = profileList(w)->count();
+        listed = LoanControls::profileList(&w)->count();
         state.PauseTiming();
         closeWindow();
         state.ResumeTiming();
@@ -152,10 +146,9 @@ void BM_ClickAMarkedName(benchmark::State& state)
     }
     storeMarkedNames(path);
     Window_Loans& w = openWindow();
-    QListWidget* list = profileList(w);
     int row = 1;
     for (auto _ : state) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        LoanControls::clickRow(&w, row);
         QCoreApplication::processEvents();
         w.repaint();
         row = 3 - row;   // rows 1 and 2 in turn

@@ -76,6 +76,23 @@ protected:
         return selected.value(0);
     }
 
+    // The texts of the eight result labels joined by "|".
+    QString results() const
+    {
+        const ZQ_Label* labels[] = {WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_Principal"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_FinanceCharges"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost"),
+                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")};
+        QStringList texts;
+        for (const ZQ_Label* l : labels)
+            texts << l->Text();
+        return texts.join(QLatin1Char('|'));
+    }
+
     // The profile as stored.
     LoanProfile stored(qint64 id)
     {

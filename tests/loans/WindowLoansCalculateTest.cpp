@@ -49,21 +49,20 @@ protected:
     void enterReferenceLoan()
     {
         // The options as a blank loan has them, whatever a loaded profile set.
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(LoanOptions::kDefaultCompounded);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(LoanOptions::kDefaultDuration);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(LoanOptions::kDefaultFrequency);
-        WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
-        WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
-        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
-        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(LoanOptions::kDefaultCompounded);
+        control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(LoanOptions::kDefaultDuration);
+        control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(LoanOptions::kDefaultFrequency);
+        control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
+        control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+        control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
+        control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
     }
 
     // The cells of a row joined by "|".
     std::string row(int index) const
     {
         QStringList cells;
-        const QTreeWidgetItem* item =
-            WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItem(index);
+        const QTreeWidgetItem* item = control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItem(index);
         for (int c = 0; c < 5; ++c)
             cells << (item ? item->text(c) : QString());
         return cells.join(QLatin1Char('|')).toStdString();
@@ -72,7 +71,7 @@ protected:
     std::vector<std::string> allRows() const
     {
         std::vector<std::string> rows;
-        for (int i = 0; i < WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(); ++i)
+        for (int i = 0; i < control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(); ++i)
             rows.push_back(row(i));
         return rows;
     }
@@ -92,24 +91,24 @@ protected:
 TEST_F(LoanCalculate, ReferenceLoanFillsTheResults)
 {
     enterReferenceLoan();
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "360");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest")->Text(), "$14,389.20");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_Principal")->Text(), "$200,000.00");
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "360");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest")->Text(), "$14,389.20");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_Principal")->Text(), "$200,000.00");
     // What the schedule's payments add up to, the settling last one included.
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_FinanceCharges")->Text(), "$231,677.06");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), QString());
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_FinanceCharges")->Text(), "$231,677.06");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), QString());
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
     EXPECT_EQ(stored(openedProfile).amountFinanced, 200000);
 }
 
 TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
 {
     enterReferenceLoan();
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    QTreeWidget* list = control<QTreeWidget>(w, "Listbox_Amortization");
     ASSERT_EQ(list->columnCount(), 5);
     EXPECT_EQ(list->headerItem()->text(0), "#");
     EXPECT_EQ(list->headerItem()->text(4), "Balance");
@@ -134,21 +133,20 @@ TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
 
 TEST_F(LoanCalculate, HeadingsSortByAmountAndDateButNotByNumber)
 {
-    WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(10000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
-    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1"));
-    WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);   // Years
-    WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")
-        ->setCurrentIndex(2);   // Semi-Monthly: two rows in each month
-    WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 11, 1));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(10000, false));
+    control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
+    control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1"));
+    control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);    // Years
+    control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(2);   // Semi-Monthly: two rows in each month
+    control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 11, 1));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
     const std::vector<std::string> inOrder = allRows();
     ASSERT_EQ(inOrder.size(), 24u + 2);
     EXPECT_EQ(row(0).substr(0, 10), "1|11/2024|");
     EXPECT_EQ(row(1).substr(0, 10), "2|11/2024|");
 
-    QHeaderView* header = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->header();
+    QHeaderView* header = control<QTreeWidget>(w, "Listbox_Amortization")->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));   // Interest
     const std::vector<std::string> byInterest = allRows();
@@ -178,7 +176,7 @@ TEST_F(LoanCalculate, WritesTheLoanAnalysisOnTheTape)
 {
     enterReferenceLoan();
     const int before = int(tape->rows().size());
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tapeRowsFrom(before), expectedTape(LoanTest::referenceTapeBlock(kProfileName)));
 }
 
@@ -188,27 +186,26 @@ TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
 {
     const qint64 id = addSelectedProfile(QStringLiteral("Home"));
     enterReferenceLoan();
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     ASSERT_EQ(stored(id).amountFinanced, 200000);
     ASSERT_EQ(stored(openedProfile).amountFinanced, 0);
 
     // Clicking a profile loads it and calculates it silently: the empty
     // one is refused without a word, the reference loan is shown; neither
     // is taped.
-    QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
     const int before = int(tape->rows().size());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    LoanControls::clickRow(w, 1);
     ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{openedProfile});
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    LoanControls::clickRow(w, 0);
     ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,199.10");
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 
     // Only that one run: the next Calculate keeps the loan and tapes it.
-    WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(100000, false));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(100000, false));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tape->rows().size(), before + 17);
     EXPECT_EQ(stored(id).amountFinanced, 100000);
 }
@@ -228,7 +225,7 @@ TEST_F(LoanCalculate, ProfileNameGoesOnTheTapeDefused)
     ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
     enterReferenceLoan();
     const int before = int(tape->rows().size());
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(tape->rows().mid(before + 1, 1),
               Globals::tapeRows(QStringLiteral("<B>Loan Name: </B>\u2039B>Boat\u2039/B> loan"), QString()));
 }
@@ -237,14 +234,14 @@ TEST_F(LoanCalculate, SavesTheOneSelectedProfileAsShown)
 {
     const qint64 id = addSelectedProfile(QStringLiteral("House"));
     enterReferenceLoan();
-    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1,000"));
-    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(QStringLiteral("abc"));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
-    WindowTestKit::control<QCheckBox>(w, "CheckBox_Locked")->setChecked(true);
-    WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(0);
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("1,000"));
+    control<QLineEdit>(w, "TextField_VehiclePrice")->setText(QStringLiteral("abc"));
+    control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
+    control<QCheckBox>(w, "CheckBox_Locked")->setChecked(true);
+    control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(0);
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     // The duration is read once: computed and stored alike.
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "1000");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "1000");
     LoanProfile expected;
     expected.name = QStringLiteral("House");
     expected.locked = 1;
@@ -269,13 +266,11 @@ TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
     enterReferenceLoan();
     const qint64 second = addSelectedProfile(QStringLiteral("B"));
     enterReferenceLoan();
-    QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      list->visualItemRect(list->item(0)).center());
+    LoanControls::clickRow(w, 0, Qt::ControlModifier);
     ASSERT_EQ(LoanControls::selectedProfileIds(w), (QList<qint64>{first, second}));
-    QPushButton* calculate = WindowTestKit::control<QPushButton>(w, "PushButton_Calculate");
+    QPushButton* calculate = control<QPushButton>(w, "PushButton_Calculate");
     EXPECT_FALSE(calculate->isEnabled());
-    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(w, "TextField_AmtFinanced")->isEnabled());
 
     const int before = int(tape->rows().size());
     click(calculate);
@@ -289,8 +284,7 @@ TEST_F(LoanCalculate, SavesNothingWithoutExactlyOneSelectedProfile)
     QApplication::setPalette(light);
     WindowTestKit::tick(w, "Timer_Main");
 
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(),
-              QStringLiteral("Multiple Loans Selected"));
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("Multiple Loans Selected"));
     EXPECT_EQ(tape->rows().size(), before);
     for (const qint64 id : {first, second, openedProfile})
         EXPECT_EQ(stored(id).amountFinanced, 0) << id;
@@ -304,11 +298,11 @@ TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DROP TABLE Loans")));
     const int before = int(tape->rows().size());
     answerNextDialog(true);
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     EXPECT_EQ(dialogs->dialogTexts,
               QStringList{"Database Error|Not able to edit record in Abacor Database. Error: no such table: Loans"});
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
+    EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
     EXPECT_EQ(tape->rows().size(), before + 17);
 }
 
@@ -333,18 +327,18 @@ TEST_F(LoanCalculate, ZeroAmountRateOrDurationIsRefusedWithTheFocus)
     for (const Refused& c : cases) {
         SCOPED_TRACE(std::string(c.amount) + " / " + c.rate + " / " + c.duration);
         QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
-        WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->setText(QString::fromLatin1(c.amount));
-        WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(QString::fromLatin1(c.rate));
-        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(c.duration));
+        control<QLineEdit>(w, "TextField_AmtFinanced")->setText(QString::fromLatin1(c.amount));
+        control<QLineEdit>(w, "TextField_AnnInterest")->setText(QString::fromLatin1(c.rate));
+        control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(c.duration));
         dialogs->dialogsShown.clear();
         if (c.notice)
             answerNextDialog(true);
-        WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+        control<QPushButton>(w, "PushButton_Calculate")->click();
         EXPECT_EQ(dialogs->dialogsShown, c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList());
         EXPECT_EQ(LoanControls::shownPage(w), 0);
-        EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, c.focus));
-        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
-        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+        EXPECT_EQ(w->focusWidget(), control<QLineEdit>(w, c.focus));
+        EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+        EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
     }
 }
 
@@ -353,76 +347,76 @@ TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
     enterReferenceLoan();
     const int before = int(tape->rows().size());
     for (const char* duration : {"5201", "-12"}) {
-        WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(duration));
+        control<QLineEdit>(w, "TextField_Duration")->setText(QString::fromLatin1(duration));
         answerNextDialog(true);
-        WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-        EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_Duration")) << duration;
+        control<QPushButton>(w, "PushButton_Calculate")->click();
+        EXPECT_EQ(w->focusWidget(), control<QLineEdit>(w, "TextField_Duration")) << duration;
     }
     EXPECT_EQ(dialogs->dialogTexts, QStringList(2, "Loan Duration|The duration must give from 1 to 5,200 payments."));
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
     EXPECT_EQ(tape->rows().size(), before);
 
     // 100 years of weekly payments is the longest loan there is.
-    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("100"));
-    WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);
-    WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(0);
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "5200");
+    control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("100"));
+    control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);
+    control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(0);
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "5200");
     EXPECT_EQ(dialogs->dialogTexts.size(), 2);
 
     // The count in the user's symbols: with "€ . ," it reads 5.200, not a
     // number near 5.
     MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
-    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("101"));
+    control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("101"));
     answerNextDialog(true);
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     ASSERT_EQ(dialogs->dialogTexts.size(), 3);
     EXPECT_EQ(dialogs->dialogTexts.last(), "Loan Duration|The duration must give from 1 to 5.200 payments.");
 }
 
 TEST_F(LoanCalculate, HomeAndVehiclePagesGiveTheAmount)
 {
-    WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
-    WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
-    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(20000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_TradeInAmount")->setText(LoanControls::shown(5000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(6, true));
-    WindowTestKit::control<QLineEdit>(w, "TextField_OwedOnTrade")->setText(LoanControls::shown(2000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_DownPayment")->setText(LoanControls::shown(1000, false));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$16,900.00");
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text()), 16900);
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$900.00");
+    control<QLineEdit>(w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+    control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("360"));
+    control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(20000, false));
+    control<QLineEdit>(w, "TextField_TradeInAmount")->setText(LoanControls::shown(5000, false));
+    control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(6, true));
+    control<QLineEdit>(w, "TextField_OwedOnTrade")->setText(LoanControls::shown(2000, false));
+    control<QLineEdit>(w, "TextField_DownPayment")->setText(LoanControls::shown(1000, false));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$16,900.00");
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(w, "TextField_AmtFinanced")->text()), 16900);
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$900.00");
 
     // 5 % of $10,000.30 is 500.015: the tax shows $500.02, and the amount
     // financed is the price and that tax, to the cent.
-    for (QLineEdit* field : {WindowTestKit::control<QLineEdit>(w, "TextField_TradeInAmount"),
-                             WindowTestKit::control<QLineEdit>(w, "TextField_OwedOnTrade"),
-                             WindowTestKit::control<QLineEdit>(w, "TextField_DownPayment")})
+    for (QLineEdit* field :
+         {control<QLineEdit>(w, "TextField_TradeInAmount"), control<QLineEdit>(w, "TextField_OwedOnTrade"),
+          control<QLineEdit>(w, "TextField_DownPayment")})
         field->clear();
-    WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(10000.30, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(5, true));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$500.02");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$10,500.32");
+    control<QLineEdit>(w, "TextField_VehiclePrice")->setText(LoanControls::shown(10000.30, false));
+    control<QLineEdit>(w, "TextField_SalesTaxRate")->setText(LoanControls::shown(5, true));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), "$500.02");
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$10,500.32");
 
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomeDown")->setText(LoanControls::shown(50000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$200,000.00");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), "$1,549.10");
+    control<QLineEdit>(w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
+    control<QLineEdit>(w, "TextField_HomeDown")->setText(LoanControls::shown(50000, false));
+    control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
+    control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_AmtFinanced")->text(), "$200,000.00");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_SalesTax")->Text(), QString());
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment")->Text(), "$1,549.10");
 }
 
 TEST_F(LoanCalculate, ChartsShowTheLoan)
 {
     enterReferenceLoan();
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(2000, false));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(2000, false));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
 
-    const PieChartView* pie = WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view();
+    const PieChartView* pie = control<LoanPieChart>(w, "ChartView1")->view();
     ASSERT_EQ(pie->sliceCount(), 3);
     const double total = 200000 + 231677.06 + 60000;
     EXPECT_EQ(pie->slice(0).title, "Principal");
@@ -433,7 +427,7 @@ TEST_F(LoanCalculate, ChartsShowTheLoan)
     EXPECT_EQ(pie->slice(2).label, "12.2%");
     EXPECT_EQ(pie->slice(1).colour, QColor(0xFBB132));
 
-    const LineChartView* line = WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view();
+    const LineChartView* line = control<LoanLineChart>(w, "ChartView2")->view();
     ASSERT_EQ(line->seriesCount(), 3);
     EXPECT_EQ(line->series(2).title, "Balance");
     EXPECT_EQ(line->series(2).values.size(), 360);
@@ -445,13 +439,13 @@ TEST_F(LoanCalculate, ChartsShowTheLoan)
 TEST_F(LoanCalculate, PointUnderTheMouseGoesToTheStatusLine)
 {
     enterReferenceLoan();
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     QTest::mouseClick(LoanControls::tab(w, 6), Qt::LeftButton);
-    LineChartView* line = WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view();
+    LineChartView* line = control<LoanLineChart>(w, "ChartView2")->view();
     QTest::mouseMove(line, line->pointPosition(0, 0));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(w, "Label_Status")->text(), "Payment #1 - Principal: $199.10");
+    EXPECT_EQ(control<QLabel>(w, "Label_Status")->text(), "Payment #1 - Principal: $199.10");
     QTest::mouseMove(line, QPoint(1, line->pointPosition(0, 0).y()));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(w, "Label_Status")->text(),
+    EXPECT_EQ(control<QLabel>(w, "Label_Status")->text(),
               "Move your mouse over a line in the chart to see the details of that line");
 }
 
@@ -470,8 +464,8 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     WindowTestKit::tick(w, "Timer_Main");
     WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 17);
-    EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::white));
-    EXPECT_EQ(WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view()->legendTextColour(), QColor(Qt::white));
+    EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::white));
+    EXPECT_EQ(control<LoanLineChart>(w, "ChartView2")->view()->legendTextColour(), QColor(Qt::white));
 
     // A switch and a switch back between two ticks push nothing.
     QApplication::setPalette(light);
@@ -482,16 +476,16 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     QApplication::setPalette(light);
     WindowTestKit::tick(w, "Timer_Main");
     EXPECT_EQ(tape->rows().size(), before + 34);
-    EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::black));
+    EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::black));
 }
 
 TEST_F(LoanCalculate, ScreenshotsOfBothCharts)
 {
     enterReferenceLoan();
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
-    WindowTestKit::control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
-    WindowTestKit::control<QPushButton>(w, "PushButton_Calculate")->click();
+    control<QLineEdit>(w, "TextField_HomePropTax")->setText(LoanControls::shown(3000, false));
+    control<QLineEdit>(w, "TextField_HomeInsurance")->setText(LoanControls::shown(1200, false));
+    control<QLineEdit>(w, "TextField_HomePMI")->setText(LoanControls::shown(600, false));
+    control<QPushButton>(w, "PushButton_Calculate")->click();
     QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(screenshot(w, QStringLiteral("loans_calculated_schedule"))));
     QTest::mouseClick(LoanControls::tab(w, 5), Qt::LeftButton);

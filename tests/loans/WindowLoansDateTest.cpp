@@ -5,6 +5,7 @@
 
 #include "loans/Window_Loans.h"
 
+#include "LoanControls.h"
 #include "TestEnv.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+using WindowTestKit::control;
 
 namespace {
 
@@ -79,17 +82,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Selects the profile in list row `row`, which loads it.
-    static void selectRow(Window_Loans& w, int row)
-    {
-        QListWidget* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    }
-
     // Keys into the date field: digits, ">" the next part, "v" the down arrow.
     void typeDate(Window_Loans& w, const char* keys)
     {
-        DatePicker* field = WindowTestKit::control<DatePicker>(&w, "DatePicker1");
+        DatePicker* field = control<DatePicker>(&w, "DatePicker1");
         field->setFocus(Qt::OtherFocusReason);
         field->setSelectedField(0);
         for (const char* k = keys; *k; ++k) {
@@ -105,8 +101,7 @@ protected:
 
     static QString scheduleDate(const Window_Loans& w, int row)
     {
-        const QTreeWidgetItem* item =
-            WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItem(row);
+        const QTreeWidgetItem* item = control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItem(row);
         return item ? item->text(1) : QStringLiteral("<no row>");
     }
 
@@ -122,11 +117,10 @@ protected:
     void enterBoth(Window_Loans& w)
     {
         for (int row = 0; row < 2; ++row) {
-            selectRow(w, row);
+            LoanControls::clickRow(&w, row);
             typeDate(w, kPayments[row].keys);
-            EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Text(),
-                      QString::fromLatin1(kPayments[row].shown));
-            click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+            EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->Text(), QString::fromLatin1(kPayments[row].shown));
+            click(control<QPushButton>(&w, "PushButton_Calculate"));
         }
     }
 
@@ -136,10 +130,9 @@ protected:
         SCOPED_TRACE(when);
         for (int row = 0; row < 2; ++row) {
             const FirstPayment& p = kPayments[row];
-            selectRow(w, row);
-            EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), p.date) << p.name;
-            EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Text(), QString::fromLatin1(p.shown))
-                << p.name;
+            LoanControls::clickRow(&w, row);
+            EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), p.date) << p.name;
+            EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->Text(), QString::fromLatin1(p.shown)) << p.name;
             EXPECT_EQ(scheduleDate(w, 0), QString::fromLatin1(p.month)) << p.name;
         }
     }
@@ -166,17 +159,13 @@ TEST_F(WindowLoansDate, ExportAndImportThroughTheMenuKeepTheFullYear)
 {
     Window_Loans& w = open();
     enterBoth(w);
-    selectRow(w, 0);
-    QTest::mouseClick(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->viewport(), Qt::LeftButton,
-                      Qt::ShiftModifier,
-                      WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")
-                          ->visualItemRect(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->item(1))
-                          .center());
+    LoanControls::clickRow(&w, 0);
+    LoanControls::clickRow(&w, 1, Qt::ShiftModifier);
     const QString file = QDir(TestEnv::homeDir()).filePath(QStringLiteral("loans.csv"));
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = written.readAll().split('\n');
@@ -188,10 +177,10 @@ TEST_F(WindowLoansDate, ExportAndImportThroughTheMenuKeepTheFullYear)
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts.value(1), QStringLiteral("Success!|2 loans have been imported successfully from ") +
                                                  QDir::toNativeSeparators(file));
-    ASSERT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 2);
+    ASSERT_EQ(control<QListWidget>(&w, "Listbox_LoanNames")->count(), 2);
     expectBothLoaded(w, "imported");
 }
 
@@ -213,27 +202,27 @@ TEST_F(WindowLoansDate, TwoDigitYearsOfAnOlderFileStillReadByTheCenturyRule)
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
-    ASSERT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 2);
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    ASSERT_EQ(control<QListWidget>(&w, "Listbox_LoanNames")->count(), 2);
     // With the clock in 2026, "50" lies more than 19 years ahead: 1950.
-    selectRow(w, 0);
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1950, 12, 14));
-    selectRow(w, 1);
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1990, 6, 1));
+    LoanControls::clickRow(&w, 0);
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1950, 12, 14));
+    LoanControls::clickRow(&w, 1);
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1990, 6, 1));
 }
 
 TEST_F(WindowLoansDate, TheDownArrowStopsAt1601AndTheScheduleKeepsItsDates)
 {
     Window_Loans& w = open();
-    selectRow(w, 0);
+    LoanControls::clickRow(&w, 0);
     typeDate(w, "3>1>1601>vv");
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1601, 3, 1));
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Text(), QStringLiteral("3/1/01"));
-    click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(1601, 3, 1));
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->Text(), QStringLiteral("3/1/01"));
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(storedDate("A 2050"), QStringLiteral("3/1/1601"));
     QStringList months;
-    for (int row = 0; row < WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItemCount(); ++row)
-        if (!WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItem(row)->text(0).isEmpty())
+    for (int row = 0; row < control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItemCount(); ++row)
+        if (!control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItem(row)->text(0).isEmpty())
             months << scheduleDate(w, row);
     ASSERT_EQ(months.size(), 24);
     EXPECT_EQ(months.first(), QStringLiteral("03/1601"));

@@ -7,6 +7,7 @@
 #include "loans/Window_Loans.h"
 
 #include "PdfText.h"
+#include "RefusedFiles.h"
 #include "TestEnv.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
@@ -35,13 +36,9 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
-#include <atomic>
 #include <stdexcept>
-#include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+using WindowTestKit::control;
 
 namespace {
 
@@ -94,15 +91,9 @@ protected:
     static QStringList names(const Window_Loans& w)
     {
         QStringList out;
-        for (int i = 0; i < WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(); ++i)
-            out << WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(&w, "Listbox_LoanNames")->count(); ++i)
+            out << control<QListWidget>(&w, "Listbox_LoanNames")->item(i)->text();
         return out;
-    }
-
-    static void clickRow(Window_Loans& w, int row, Qt::KeyboardModifiers modifiers = {})
-    {
-        QListWidget* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
     }
 
     void typeName(const QString& name, QString* seen = nullptr) { LoanControls::typeProfileName(*dialogs, name, seen); }
@@ -112,13 +103,10 @@ protected:
         QList<QWidget*> out;
         for (QLineEdit* f : LoanControls::inputFields(&w))
             out << f;
-        out << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")
-            << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")
-            << WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")
-            << WindowTestKit::control<DatePicker>(&w, "DatePicker1")
-            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")
-            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")
-            << WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove");
+        out << control<QComboBox>(&w, "PopupMenu_Duration") << control<QComboBox>(&w, "PopupMenu_Frequency")
+            << control<QComboBox>(&w, "PopupMenu_Compounded") << control<DatePicker>(&w, "DatePicker1")
+            << control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear") << control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")
+            << control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove");
         return out;
     }
 
@@ -129,10 +117,7 @@ protected:
     }
 
     // The rows of the main window's tape.
-    static int tapeRows()
-    {
-        return int(WindowTestKit::control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size());
-    }
+    static int tapeRows() { return int(control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size()); }
 
     LoanStore store{App::instance().DB};
 };
@@ -153,31 +138,30 @@ TEST_F(WindowLoansProfiles, ListsByNameAndLoadsTheFirstProfile)
     EXPECT_EQ(names(w), (QStringList{"Alpha", "alpha", "beta"}));
     EXPECT_EQ(LoanControls::profileId(&w, 0), alphaId);
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
-    EXPECT_EQ(w.focusWidget(), WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"));
+    EXPECT_EQ(w.focusWidget(), control<QListWidget>(&w, "Listbox_LoanNames"));
 
     // Loading calculates silently: the home page's price gives the amount
     // shown, while the stored profile keeps its own.
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$300,000.00"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 300000);
-    EXPECT_FALSE(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 300000);
+    EXPECT_FALSE(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 25000);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text(), QStringLiteral("7.2500%"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
-              "7.25");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("360"));
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Years"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice")->text(), QStringLiteral("$300,000.00"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("$.00"));
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(2024, 3, 1));
-    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AnnInterest")->text(), QStringLiteral("7.2500%"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(), "7.25");
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("360"));
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Years"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_HomePrice")->text(), QStringLiteral("$300,000.00"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate(), QDate(2024, 3, 1));
+    EXPECT_FALSE(control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
-    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_opened"));
 
     // The load was silent; the next Calculate is the user's: it keeps the
     // loan as shown and writes the tape.
     EXPECT_EQ(tapeRows(), tapeBefore);
-    click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(sql("SELECT AmountFinanced FROM Loans WHERE ID = %1", alphaId).toDouble(), 300000);
     EXPECT_GT(tapeRows(), tapeBefore);
 }
@@ -191,13 +175,13 @@ TEST_F(WindowLoansProfiles, MenuCodesOutsideTheMenusLoadAsTheFirstItem)
     odd.firstPaymentDate = QStringLiteral("12/31/98");
     insert(odd);
     Window_Loans& w = open();
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 0);
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 0);
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
     // The payment captions follow the loaded frequency.
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Weekly Payment"));
+    EXPECT_EQ(control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Weekly Payment"));
     // Two-digit years fall within 80 years back and 19 ahead.
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate().year(), 1998);
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->DateValue().toQDate().year(), 1998);
 }
 
 // A load is shown by one silent Calculate: it keeps nothing (a save would
@@ -209,9 +193,9 @@ TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCa
     const qint64 empty = insert(profile(QStringLiteral("Two, empty"), 0, 0, 0));
     const int tapeBefore = tapeRows();
     Window_Loans& w = open();
-    QPushButton* calculate = WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate");
+    QPushButton* calculate = control<QPushButton>(&w, "PushButton_Calculate");
     auto date = [this](qint64 id) { return sql("SELECT FirstPaymentDate FROM Loans WHERE ID = %1", id); };
-    EXPECT_FALSE(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
+    EXPECT_FALSE(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text().isEmpty());
     EXPECT_EQ(date(one), QStringLiteral("3/1/24"));
     EXPECT_EQ(tapeRows(), tapeBefore);
     click(calculate);
@@ -220,13 +204,13 @@ TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCa
     EXPECT_GT(oneBlock, 0);
 
     // Refused while loading: results empty, no notice, nothing kept.
-    clickRow(w, 1);
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    LoanControls::clickRow(&w, 1);
+    EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
     EXPECT_EQ(date(empty), QStringLiteral("3/1/24"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1000, false));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("12"));
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1000, false));
+    control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(5, true));
+    control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("12"));
     click(calculate);
     EXPECT_EQ(date(empty), QStringLiteral("3/1/2024"));
     EXPECT_EQ(tapeRows(), tapeBefore + 2 * oneBlock);
@@ -234,7 +218,7 @@ TEST_F(WindowLoansProfiles, LoadingCalculatesSilentlyAndSilenceEndsEvenWhenTheCa
     // A Calculate that throws is reported where the click is handled.
     auto failing =
         QObject::connect(calculate, &QPushButton::clicked, [] { throw std::runtime_error("calculation failed"); });
-    clickRow(w, 0);
+    LoanControls::clickRow(&w, 0);
     QObject::disconnect(failing);
     EXPECT_EQ(dialogs->messageBoxes, QStringList{"An unexpected error occurred: calculation failed"});
     EXPECT_EQ(tapeRows(), tapeBefore + 2 * oneBlock);
@@ -249,25 +233,24 @@ TEST_F(WindowLoansProfiles, SeveralSelectedRowsClearAndDisableTheInputs)
     insert(profile(QStringLiteral("C"), 3000, 7, 36));
     Window_Loans& w = open();
 
-    clickRow(w, 2, Qt::ShiftModifier);
+    LoanControls::clickRow(&w, 2, Qt::ShiftModifier);
     EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1, 2}));
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(),
-              QStringLiteral("Multiple Loans Selected"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
-    EXPECT_FALSE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
-    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
-    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove")->isEnabled());
-    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
+    EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("Multiple Loans Selected"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
+    EXPECT_FALSE(control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_FALSE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
+    EXPECT_TRUE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_multiple"));
 
-    clickRow(w, 1);
+    LoanControls::clickRow(&w, 1);
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
-    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
+    EXPECT_TRUE(control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
     expectInputsEnabled(w, true);
 
     // A Ctrl-click on the one selected row leaves it selected.
-    clickRow(w, 1, Qt::ControlModifier);
+    LoanControls::clickRow(&w, 1, Qt::ControlModifier);
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
 }
 
@@ -285,13 +268,13 @@ TEST_F(WindowLoansProfiles, OpeningWithoutProfilesAsksForOneAndAddStoresIt)
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", id), QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE AmountFinanced IS NULL"), QStringLiteral("1"));
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
-    EXPECT_EQ(w.focusWidget(), WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    EXPECT_EQ(w.focusWidget(), control<QLineEdit>(&w, "TextField_AmtFinanced"));
     expectInputsEnabled(w, true);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
 
     // Add leaves the new row alone selected, at its place by name.
     typeName(QStringLiteral("Alpha"));
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
     ASSERT_EQ(names(w), (QStringList{"Alpha", "Bob's car; DROP TABLE Loans"}));
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
@@ -299,7 +282,7 @@ TEST_F(WindowLoansProfiles, OpeningWithoutProfilesAsksForOneAndAddStoresIt)
 
     // Cancel adds nothing.
     dialogs->dialogHandlers.push_back([](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("2"));
     EXPECT_EQ(names(w).size(), 2);
 }
@@ -312,17 +295,17 @@ TEST_F(WindowLoansProfiles, ShiftClickAfterAddExtendsFromTheNewProfile)
     insert(profile(QStringLiteral("C"), 2000, 6, 24));
     insert(profile(QStringLiteral("D"), 3000, 7, 36));
     Window_Loans& w = open();
-    clickRow(w, 2);
+    LoanControls::clickRow(&w, 2);
     ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{2});
 
     typeName(QStringLiteral("B"));
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"));
     ASSERT_EQ(names(w), (QStringList{"A", "B", "C", "D"}));
     ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
-    clickRow(w, 0, Qt::ShiftModifier);
+    LoanControls::clickRow(&w, 0, Qt::ShiftModifier);
     EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1}));
 }
 
@@ -336,7 +319,7 @@ TEST_F(WindowLoansProfiles, RenameWritesTheNameOfTheSelectedProfile)
 
     QString seen;
     typeName(QStringLiteral("Z's \"loan\""), &seen);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
     EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("Z's \"loan\""));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
@@ -344,7 +327,7 @@ TEST_F(WindowLoansProfiles, RenameWritesTheNameOfTheSelectedProfile)
     // The renamed profile stays the selected one, still loaded.
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
     EXPECT_EQ(LoanControls::profileId(&w, 1), a);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
 }
 
 TEST_F(WindowLoansProfiles, RenameActsOnTheRowLeftSelectedAfterACtrlClick)
@@ -353,23 +336,23 @@ TEST_F(WindowLoansProfiles, RenameActsOnTheRowLeftSelectedAfterACtrlClick)
     const qint64 b = insert(profile(QStringLiteral("B"), 2000, 6, 24));
     Window_Loans& w = open();
 
-    clickRow(w, 1, Qt::ControlModifier);
+    LoanControls::clickRow(&w, 1, Qt::ControlModifier);
     EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1}));
-    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));   // disabled: no dialog
+    EXPECT_FALSE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));   // disabled: no dialog
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 
     // Ctrl-click row 1 away again: Qt's current row stays on row 1, while
     // row 0 is the one still selected.
-    clickRow(w, 1, Qt::ControlModifier);
+    LoanControls::clickRow(&w, 1, Qt::ControlModifier);
     ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
-    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->currentRow(), 1);
+    EXPECT_EQ(control<QListWidget>(&w, "Listbox_LoanNames")->currentRow(), 1);
     EXPECT_EQ(LoanControls::currentProfileRow(&w), 0);
-    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
+    EXPECT_TRUE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename")->isEnabled());
 
     QString seen;
     typeName(QStringLiteral("C"), &seen);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Rename"));
     EXPECT_EQ(seen, QStringLiteral("Rename Loan Profile|A|A"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", a), QStringLiteral("C"));
     EXPECT_EQ(sql("SELECT LoanName FROM Loans WHERE ID = %1", b), QStringLiteral("B"));
@@ -387,37 +370,37 @@ TEST_F(WindowLoansProfiles, TheLockDisablesTheInputsAndIsStored)
     Window_Loans& w = open();
 
     // The first profile comes up locked.
-    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, false);
-    for (QWidget* stays : {(QWidget*)WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"),
-                           (QWidget*)WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"),
-                           (QWidget*)WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
-                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),
-                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
-                           (QWidget*)WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")})
+    for (QWidget* stays :
+         {(QWidget*)control<QCheckBox>(&w, "CheckBox_Locked"), (QWidget*)control<QListWidget>(&w, "Listbox_LoanNames"),
+          (QWidget*)control<QPushButton>(&w, "PushButton_Calculate"),
+          (QWidget*)control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),
+          (QWidget*)control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
+          (QWidget*)control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")})
         EXPECT_TRUE(stays->isEnabled()) << stays->objectName().toStdString();
     WindowTestKit::screenshot(&w, QStringLiteral("loans_profiles_locked"));
 
     // Unticking unlocks it.
-    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
-    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    QTest::mouseClick(control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    EXPECT_FALSE(control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("0"));
 
     // Ticking it again locks it.
-    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
     expectInputsEnabled(w, false);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
 
     // The unlocked profile unticks the box and enables the inputs again.
-    clickRow(w, 1);
-    EXPECT_FALSE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    LoanControls::clickRow(&w, 1);
+    EXPECT_FALSE(control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
     expectInputsEnabled(w, true);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
 
     // With both selected the box changes no profile.
-    clickRow(w, 0, Qt::ControlModifier);
-    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    LoanControls::clickRow(&w, 0, Qt::ControlModifier);
+    QTest::mouseClick(control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", openId), QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT Locked FROM Loans WHERE ID = %1", lockedId), QStringLiteral("1"));
 }
@@ -433,17 +416,17 @@ TEST_F(WindowLoansProfiles, RemoveDeletesTheSelectedProfilesAfterTheQuestion)
     const qint64 cId = insert(c);
     Window_Loans& w = open();
 
-    clickRow(w, 1);
-    clickRow(w, 2, Qt::ControlModifier);
+    LoanControls::clickRow(&w, 1);
+    LoanControls::clickRow(&w, 2, Qt::ControlModifier);
     answerNextDialog(false);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(dialogs->dialogTexts,
               QStringList{"Delete Loan Profile|Are you sure you wish to delete the 2 selected loan(s)?"});
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("3"));
     EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{1, 2}));
 
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("1"));
     EXPECT_EQ(sql("SELECT ID FROM Loans"), QString::number(a));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans WHERE ID IN (%1)", b), QStringLiteral("0"));
@@ -451,15 +434,15 @@ TEST_F(WindowLoansProfiles, RemoveDeletesTheSelectedProfilesAfterTheQuestion)
     // The list is filled again and its first profile loaded.
     EXPECT_EQ(names(w), QStringList{"A"});
     EXPECT_EQ(LoanControls::selectedRows(&w), QList<int>{0});
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,000.00"));
     expectInputsEnabled(w, true);
 
     // The last one: an empty list with the inputs cleared and disabled.
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Remove"));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Loans"), QStringLiteral("0"));
-    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
+    EXPECT_EQ(control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QString());
     expectInputsEnabled(w, false);
 }
 
@@ -482,12 +465,12 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     // Row 3 is "not exported" (byte order puts capitals first).
     ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed", "not exported"}));
 
-    clickRow(w, 2, Qt::ShiftModifier);
+    LoanControls::clickRow(&w, 2, Qt::ShiftModifier);
     const QString file = QDir(TestEnv::homeDir()).filePath(QStringLiteral("loans.csv"));
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts.value(0),
               QStringLiteral("Success!|3 loans have been exported successfully to ") + QDir::toNativeSeparators(file));
     EXPECT_EQ(pref(QStringLiteral("LoanExportFolder")), QDir::toNativeSeparators(file));
@@ -498,7 +481,7 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts.value(1), QStringLiteral("Success!|3 loans have been imported successfully from ") +
                                                  QDir::toNativeSeparators(file));
     ASSERT_EQ(names(w), (QStringList{"Bob's \"car\", 2021", "House", "Zed"}));
@@ -509,7 +492,7 @@ TEST_F(WindowLoansProfiles, ExportAndImportThroughTheWindowGiveTheProfilesBack)
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, sent[row]) << row;
     }
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$31,999.99"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$31,999.99"));
 }
 
 // The file that holds the profiles and the settings is no place for an
@@ -531,14 +514,14 @@ TEST_F(WindowLoansProfiles, TheProgramsOwnDatabaseIsNeverWrittenOver)
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(database);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
     EXPECT_EQ(dialogs->dialogTexts, QStringList{QStringLiteral("Export Error|Abacor could not write ") +
                                                 QDir::toNativeSeparators(database) + reason});
     EXPECT_EQ(startOfDatabase(), header);
 
     dialogs->printPdfPath = database;
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
     ASSERT_EQ(dialogs->dialogTexts.size(), 2);
     EXPECT_EQ(dialogs->dialogTexts.at(1),
               QStringLiteral("Not Printed|Abacor could not print to ") + QDir::toNativeSeparators(database) + reason);
@@ -556,22 +539,9 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
     insert(profile(QStringLiteral("Kept"), 1000, 5, 12));
     Window_Loans& w = open();
     const QString pipe = QDir(TestEnv::homeDir()).filePath(QStringLiteral("pipe.csv"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString huge = QDir(TestEnv::homeDir()).filePath(QStringLiteral("huge.csv"));
-    {
-        QFile f(huge);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(LoanCsv::header().toUtf8() + '\n');
-        ASSERT_TRUE(f.resize(64LL * 1024 * 1024));
-    }
-    std::atomic<bool> done{false};
-    std::thread rescue([&] {
-        for (int i = 0; i < 50 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
-    });
+    ASSERT_TRUE(RefusedFiles::make(pipe, huge, LoanCsv::header().toUtf8()));
+    const RefusedFiles::PipeRescue rescue(pipe);
     const struct {
         QString path;
         const char* reason;
@@ -581,19 +551,16 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
         dialogs->chooseNext({QStringLiteral("Import loans from file")});
         dialogs->openFileAnswers.push_back(c.path);
         answerNextDialog(true);
-        click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
+        click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"));
         EXPECT_EQ(dialogs->dialogTexts.value(notice++),
                   QStringLiteral("Import Error|Abacor could not read ") + QDir::toNativeSeparators(c.path) +
                       QStringLiteral(": ") + QLatin1String(c.reason) + QStringLiteral(".  Nothing was imported."));
         // The window answers the next key at once.
-        WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setFocus();
-        WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->selectAll();
-        QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_7);
-        EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("7"))
-            << c.path.toStdString();
+        control<QLineEdit>(&w, "TextField_Duration")->setFocus();
+        control<QLineEdit>(&w, "TextField_Duration")->selectAll();
+        QTest::keyClick(control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_7);
+        EXPECT_EQ(control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("7")) << c.path.toStdString();
     }
-    done = true;
-    rescue.join();
     EXPECT_EQ(names(w), QStringList{QStringLiteral("Kept")});
 }
 
@@ -607,7 +574,7 @@ TEST_F(WindowLoansProfiles, TheListShowsTheStartOfANameOfCombiningMarks)
     insert(profile(QStringLiteral("Plain"), 1000, 5, 12));
     insert(profile(marked, 2000, 5, 12));
     Window_Loans& w = open();
-    auto* list = WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames");
+    auto* list = control<QListWidget>(&w, "Listbox_LoanNames");
     ASSERT_EQ(names(w), (QStringList{QStringLiteral("Plain"), marked}));
 
     auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
@@ -615,8 +582,8 @@ TEST_F(WindowLoansProfiles, TheListShowsTheStartOfANameOfCombiningMarks)
     const QString shown = delegate->displayText(list->item(1)->text(), QLocale());
     EXPECT_EQ(shown, marked.left(256) + QChar(0x2026));
     EXPECT_EQ(list->visualItemRect(list->item(1)).height(), list->visualItemRect(list->item(0)).height());
-    clickRow(w, 1);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
+    LoanControls::clickRow(&w, 1);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$2,000.00"));
     WindowTestKit::screenshot(&w, QStringLiteral("loans_marked_name"));
 }
 
@@ -629,8 +596,8 @@ protected:
     {
         insert(profile(QStringLiteral("Reference loan"), 200000, 6, 360));
         Window_Loans& w = open();
-        WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->click();
-        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
+        control<QPushButton>(&w, "PushButton_Calculate")->click();
+        EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
         return w;
     }
 
@@ -639,7 +606,7 @@ protected:
         const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + QString::fromLatin1(name);
         QFile::remove(pdf);
         dialogs->printPdfPath = pdf;
-        click(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
+        click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
         return pdf;
     }
 

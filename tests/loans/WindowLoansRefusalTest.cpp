@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using WindowTestKit::control;
+
 namespace {
 
 const QString kDurationNotice = QStringLiteral("Loan Duration|The duration must give from 1 to 5,200 payments.");
@@ -51,9 +53,7 @@ protected:
     {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        for (int page = 0; page < 6; ++page)
-            if (w->findChild<QWidget*>(QStringLiteral("PagePanel1_Page%1").arg(page))->isAncestorOf(field))
-                QTest::mouseClick(LoanControls::tab(w, page + 1), Qt::LeftButton);
+        LoanControls::showPageOf(w, field);
         field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
         field->selectAll();
@@ -65,27 +65,18 @@ protected:
     // first payment on 3/1/24, calculated: a payment of $833,250.00.
     void calculateLoan()
     {
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
-        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
+        control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
+        control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
+        control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
         for (QLineEdit* field : LoanControls::inputFields(w))
             field->clear();
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("100000"));
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
-        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
-        ASSERT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.00");
-        ASSERT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
-    }
-
-    // The texts of the eight result labels joined by "|".
-    QString results() const
-    {
-        QStringList texts;
-        for (const ZQ_Label* l : LoanControls::resultFields(w))
-            texts << l->Text();
-        return texts.join(QLatin1Char('|'));
+        typeInto(control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("100000"));
+        typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
+        typeInto(control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
+        QTest::mouseClick(control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+        ASSERT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.00");
+        ASSERT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
     }
 
     // The report printed now, its pages split by "\f".
@@ -94,7 +85,7 @@ protected:
         const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
         QFile::remove(pdf);
         dialogs->printPdfPath = pdf;
-        QTest::mouseClick(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
+        QTest::mouseClick(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
         return PdfText::text(pdf);
     }
 };
@@ -131,18 +122,18 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
         dialogs->dialogTexts.clear();
         dialogs->dialogsShown.clear();
 
-        QLineEdit* field = WindowTestKit::control<QLineEdit>(w, r.field);
+        QLineEdit* field = control<QLineEdit>(w, r.field);
         typeInto(field, r.typed);
         if (!r.notice.isEmpty())
             answerNextDialog(true);
-        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
 
         EXPECT_EQ(dialogs->dialogTexts, r.notice.isEmpty() ? QStringList() : QStringList{r.notice});
         EXPECT_EQ(dialogs->dialogsShown.size(), r.notice.isEmpty() ? 0 : 1);
         EXPECT_EQ(results(), "|||||||");
-        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
-        EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->sliceCount(), 0);
-        EXPECT_EQ(WindowTestKit::control<LoanLineChart>(w, "ChartView2")->view()->seriesCount(), 0);
+        EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+        EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->sliceCount(), 0);
+        EXPECT_EQ(control<LoanLineChart>(w, "ChartView2")->view()->seriesCount(), 0);
         EXPECT_EQ(LoanControls::shownPage(w), r.page);
         EXPECT_EQ(w->focusWidget(), field);
         EXPECT_EQ(tape->rows().size(), taped);
@@ -194,14 +185,10 @@ TEST_F(LoanRefusal, AProfileThatCannotBeCalculatedLoadsWithoutANotice)
         ids << id;
     }
     auto rowOf = [this](qint64 id) {
-        for (int i = 0; i < WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(); ++i)
+        for (int i = 0; i < control<QListWidget>(w, "Listbox_LoanNames")->count(); ++i)
             if (LoanControls::profileId(w, i) == id)
                 return i;
         return -1;
-    };
-    auto clickRow = [this](int row) {
-        QListWidget* list = WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     };
     const qsizetype taped = tape->rows().size();
     dialogs->dialogsShown.clear();
@@ -211,51 +198,45 @@ TEST_F(LoanRefusal, AProfileThatCannotBeCalculatedLoadsWithoutANotice)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openWindow();
     EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{ids.first()});
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 
     // Clicked in the list: the calculable one shows its results, the others
     // empty them again.
     for (int i : {3, 1, 3, 2, 0}) {
         SCOPED_TRACE(profiles[i].name);
-        clickRow(rowOf(ids.at(i)));
+        LoanControls::clickRow(w, rowOf(ids.at(i)));
         ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{ids.at(i)});
-        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(),
-                  QString::fromLatin1(profiles[i].durationShown));
+        EXPECT_EQ(control<QLineEdit>(w, "TextField_Duration")->text(), QString::fromLatin1(profiles[i].durationShown));
         const bool calculates = i == 3;
-        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), calculates ? "$599.55" : "");
-        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(),
-                  calculates ? 391 : 0);
-        EXPECT_EQ(WindowTestKit::control<LoanPieChart>(w, "ChartView1")->view()->sliceCount() > 0, calculates);
+        EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), calculates ? "$599.55" : "");
+        EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), calculates ? 391 : 0);
+        EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->sliceCount() > 0, calculates);
     }
 
     // An import fills the list again and loads its first profile: the only
     // notices are the export's and the import's own.
-    clickRow(rowOf(ids.at(3)));
-    QTest::mouseClick(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->viewport(), Qt::LeftButton,
-                      Qt::ShiftModifier,
-                      WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")
-                          ->visualItemRect(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->item(0))
-                          .center());
+    LoanControls::clickRow(w, rowOf(ids.at(3)));
+    LoanControls::clickRow(w, 0, Qt::ShiftModifier);
     ASSERT_EQ(LoanControls::selectedRows(w).size(), 4);
     const QString file = TestEnv::screenshotDir() + QStringLiteral("/loans_refused.csv");
     QFile::remove(file);
     dialogs->chooseNext({QStringLiteral("Export Selected Loans")});
     dialogs->saveFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
     ASSERT_TRUE(App::instance().DB.exec(QStringLiteral("DELETE FROM Loans")));
     dialogs->chooseNext({QStringLiteral("Import loans from file")});
     dialogs->openFileAnswers.push_back(file);
     answerNextDialog(true);
-    click(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
+    click(control<ZQ_CalcButton>(w, "ZQ_CalcButton_BackupRestore"));
     ASSERT_EQ(dialogs->dialogTexts.size(), 2);
     EXPECT_TRUE(dialogs->dialogTexts.at(1).startsWith(QStringLiteral("Success!|4 loans have been imported")))
         << dialogs->dialogTexts.at(1).toStdString();
-    ASSERT_EQ(WindowTestKit::control<QListWidget>(w, "Listbox_LoanNames")->count(), 4);
+    ASSERT_EQ(control<QListWidget>(w, "Listbox_LoanNames")->count(), 4);
     EXPECT_EQ(LoanControls::selectedRows(w), QList<int>{0});
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_Duration")->text(), "5201");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 
     EXPECT_EQ(dialogs->dialogsShown, (QStringList{"Success!", "Success!"}));
     EXPECT_EQ(tape->rows().size(), taped);

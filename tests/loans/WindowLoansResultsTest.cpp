@@ -59,41 +59,21 @@ protected:
     // first payment on 3/1/24.
     void typeLoan(const QString& amount, const QString& rate, const QString& duration, int unit, int frequency)
     {
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(kMonthlyApr);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(unit);
-        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(frequency);
-        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), amount);
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), rate);
-        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), duration);
+        control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(kMonthlyApr);
+        control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(unit);
+        control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(frequency);
+        control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        typeInto(control<QLineEdit>(w, "TextField_AmtFinanced"), amount);
+        typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), rate);
+        typeInto(control<QLineEdit>(w, "TextField_Duration"), duration);
     }
 
-    void pressCalculate()
-    {
-        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
-    }
-
-    // The texts of the eight result labels joined by "|".
-    QString results() const
-    {
-        const ZQ_Label* labels[] = {WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_YearlyPrincipalInterest"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_GrossMonthlyPayment"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_Principal"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_FinanceCharges"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalCost"),
-                                    WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_SalesTax")};
-        QStringList texts;
-        for (const ZQ_Label* l : labels)
-            texts << l->Text();
-        return texts.join(QLatin1Char('|'));
-    }
+    void pressCalculate() { QTest::mouseClick(control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton); }
 
     // The schedule row of payment `number`, its cells joined by "|".
     QString paymentRow(int number) const
     {
-        const QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
+        const QTreeWidget* list = control<QTreeWidget>(w, "Listbox_Amortization");
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = list->topLevelItem(i);
             if (item->text(0) == QString::number(number)) {
@@ -113,9 +93,9 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
     typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
     const int before = int(tape->rows().size());
     pressCalculate();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(),
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
+    EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(),
               30 + 3);   // 2024 to 2026
     EXPECT_TRUE(tape->rows().mid(before).contains(
         Globals::tapeRows(QStringLiteral("<B>Duration: </B>2.5 Years"), QString()).first()));
@@ -129,10 +109,10 @@ TEST_F(LoanResults, FractionalYearsAreCalculatedWrittenStoredAndLoadedAlike)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openWindow();
     EXPECT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{id});
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "2.5");
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->currentIndex(), kYears);
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_Duration")->text(), "2.5");
+    EXPECT_EQ(control<QComboBox>(w, "PopupMenu_Duration")->currentIndex(), kYears);
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$719.58");
 }
 
 // The duration is never grouped: with "€ . ," a "." typed into it is the
@@ -143,10 +123,10 @@ TEST_F(LoanResults, PointTypedIntoTheDurationIsItsDecimalSymbol)
     MainWindowTestEnv::setSymbols({QStringLiteral(","), QStringLiteral("."), QStringLiteral("€")});
     const qint64 id = addSelectedProfile(QStringLiteral("Point"));
     typeLoan(QStringLiteral("20000"), QStringLiteral("6"), QStringLiteral("2.5"), kYears, kMonthly);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_Duration")->text(), "2,5");
+    EXPECT_EQ(control<QLineEdit>(w, "TextField_Duration")->text(), "2,5");
     const int before = int(tape->rows().size());
     pressCalculate();
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "30");
     EXPECT_TRUE(tape->rows().mid(before).contains(
         Globals::tapeRows(QStringLiteral("<B>Duration: </B>2,5 Years"), QString()).first()));
     EXPECT_EQ(stored(id).duration, 2.5);
@@ -169,8 +149,7 @@ TEST_F(LoanResults, PaymentsAreCountedAfterTheDurationTimesTheFrequency)
         SCOPED_TRACE(std::string(r.duration) + " " + std::to_string(r.unit) + " " + std::to_string(r.frequency));
         typeLoan(QStringLiteral("10000"), QStringLiteral("6"), QString::fromLatin1(r.duration), r.unit, r.frequency);
         pressCalculate();
-        EXPECT_EQ(WindowTestKit::control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(),
-                  QString::fromLatin1(r.payments));
+        EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), QString::fromLatin1(r.payments));
     }
     EXPECT_TRUE(dialogs->dialogsShown.isEmpty());
 }
@@ -183,7 +162,7 @@ TEST_F(LoanResults, DurationShorterThanOnePaymentIsToldWhy)
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList{"Loan Duration|The duration must give from 1 to 5,200 payments."});
-    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_Duration"));
+    EXPECT_EQ(w->focusWidget(), control<QLineEdit>(w, "TextField_Duration"));
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_EQ(stored(id).duration, 0);
 }
@@ -215,18 +194,17 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList{notice});
     EXPECT_EQ(results(), "|||||||");
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+    EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
     EXPECT_EQ(tape->rows().size(), before);
     EXPECT_EQ(stored(id).amountFinanced, 0);
     EXPECT_EQ(LoanControls::shownPage(w), 0);
-    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"));
-    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest")
-                    ->text()
-                    .startsWith(absurdRate));   // what was typed stays
+    EXPECT_EQ(w->focusWidget(), control<QLineEdit>(w, "TextField_AnnInterest"));
+    EXPECT_TRUE(
+        control<QLineEdit>(w, "TextField_AnnInterest")->text().startsWith(absurdRate));   // what was typed stays
 
     // After a loan that calculates, the refused one empties its results and
     // its schedule, and leaves the tape and the stored profile as they were.
-    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
+    typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
     pressCalculate();
     const QString shown = results();
     ASSERT_EQ(shown, "$1,199.10|360|$14,389.20||$200,000.00|$231,677.06|$431,677.06|");
@@ -235,24 +213,23 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     const int calculated = int(tape->rows().size());
     ASSERT_EQ(calculated, before + 17);
 
-    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), absurdRate);
+    typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), absurdRate);
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts, QStringList(2, notice));
     EXPECT_EQ(results(), "|||||||");
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+    EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
     EXPECT_EQ(tape->rows().size(), calculated);
     EXPECT_EQ(stored(id), kept);
     EXPECT_TRUE(screenshot(w, QStringLiteral("loans_absurd_rate_refused")).endsWith(".png"));
 
     // An amount too large for cents puts the focus in the amount.
-    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
-    typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"),
-             QStringLiteral("1") + QString(70, QLatin1Char('0')));
+    typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("6"));
+    typeInto(control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("1") + QString(70, QLatin1Char('0')));
     answerNextDialog(true);
     pressCalculate();
     EXPECT_EQ(dialogs->dialogTexts.size(), 3);
-    EXPECT_EQ(w->focusWidget(), WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"));
+    EXPECT_EQ(w->focusWidget(), control<QLineEdit>(w, "TextField_AmtFinanced"));
     EXPECT_EQ(tape->rows().size(), calculated);
     EXPECT_EQ(stored(id), kept);
 }
@@ -269,7 +246,7 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     typeLoan(QStringLiteral("200000"), QStringLiteral("6"), QStringLiteral("360"), kMonths, kMonthly);
     pressCalculate();
     const LoanProfile kept = stored(id);
-    const QString amount = WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text();
+    const QString amount = control<QLineEdit>(w, "TextField_AmtFinanced")->text();
     const int calculated = int(tape->rows().size());
 
     struct Row {
@@ -283,12 +260,11 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
     const QString huge = QStringLiteral("1") + QString(307, QLatin1Char('0'));   // 1e307
     const QString beyondCents = QStringLiteral("1") + QString(70, QLatin1Char('0'));
     const Row rows[] = {
-        {"vehicle price and sales tax beyond a double", WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice"),
-         huge, WindowTestKit::control<QLineEdit>(w, "TextField_SalesTaxRate"), QStringLiteral("10000"), 1},
-        {"vehicle price beyond cents", WindowTestKit::control<QLineEdit>(w, "TextField_VehiclePrice"), beyondCents,
-         nullptr, QString(), 1},
-        {"home price beyond cents", WindowTestKit::control<QLineEdit>(w, "TextField_HomePrice"), beyondCents, nullptr,
-         QString(), 2},
+        {"vehicle price and sales tax beyond a double", control<QLineEdit>(w, "TextField_VehiclePrice"), huge,
+         control<QLineEdit>(w, "TextField_SalesTaxRate"), QStringLiteral("10000"), 1},
+        {"vehicle price beyond cents", control<QLineEdit>(w, "TextField_VehiclePrice"), beyondCents, nullptr, QString(),
+         1},
+        {"home price beyond cents", control<QLineEdit>(w, "TextField_HomePrice"), beyondCents, nullptr, QString(), 2},
     };
     int notices = 0;
     for (const Row& r : rows) {
@@ -301,7 +277,7 @@ TEST_F(LoanResults, PricesTooLargeForTheAmountAreRefusedWithANotice)
         ASSERT_EQ(dialogs->dialogTexts, QStringList(++notices, notice));
         EXPECT_EQ(LoanControls::shownPage(w), r.page);
         EXPECT_EQ(w->focusWidget(), r.price);
-        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(), amount);
+        EXPECT_EQ(control<QLineEdit>(w, "TextField_AmtFinanced")->text(), amount);
         EXPECT_EQ(tape->rows().size(), calculated);
         EXPECT_EQ(stored(id), kept);
         typeInto(r.price, QStringLiteral("0"));
@@ -342,7 +318,7 @@ TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
     };
     for (const BeyondRow& r : rows) {
         SCOPED_TRACE(r.caption);
-        QLineEdit* field = WindowTestKit::control<QLineEdit>(w, r.field);
+        QLineEdit* field = control<QLineEdit>(w, r.field);
         QTest::mouseClick(LoanControls::tab(w, r.page + 1), Qt::LeftButton);
         typeInto(field, beyond);
         QTest::keyClick(field, Qt::Key_Tab);
@@ -361,8 +337,8 @@ TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
         EXPECT_EQ(tape->rows().size(), calculated);
         EXPECT_EQ(stored(id), kept);
         EXPECT_EQ(results(), "|||||||");
-        EXPECT_EQ(WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
-        EXPECT_EQ(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced")->text(),
+        EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 0);
+        EXPECT_EQ(control<QLineEdit>(w, "TextField_AmtFinanced")->text(),
                   qstrcmp(r.field, "TextField_AmtFinanced") == 0 ? beyond : QStringLiteral("€200.000,00"));
         if (qstrcmp(r.field, "TextField_HomePrice") == 0) {
             EXPECT_TRUE(screenshot(w, QStringLiteral("loans_number_too_large")).endsWith(".png"));
@@ -431,7 +407,7 @@ struct ScheduleRowsCase {
 // than the list has at the window's size and scrolls sideways.
 TEST_F(LoanResults, EveryFigureOfTheScheduleShowsWhole)
 {
-    QTreeWidget* list = WindowTestKit::control<QTreeWidget>(w, "Listbox_Amortization");
+    QTreeWidget* list = control<QTreeWidget>(w, "Listbox_Amortization");
     QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);   // the schedule page, at the window's size
     const ScheduleRowsCase cases[] = {
         {"$300,000 over 30 years", "300000", "5", "360", false},

@@ -67,32 +67,20 @@ protected:
         Window_Loans& w = Window_Loans::instance();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
+        EXPECT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
         return w;
     }
 
-    static int tapeRows()
-    {
-        return int(WindowTestKit::control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size());
-    }
+    static int tapeRows() { return int(control<TapeList>(&Window_Main::instance(), "Listbox_Tape")->rows().size()); }
 
     // Shows the page that holds `field` and gives the field the focus.
     static void focus(Window_Loans& w, QLineEdit* field)
     {
-        QTest::mouseClick(LoanControls::tab(&w, pageOf(w, field) + 1), Qt::LeftButton);
+        LoanControls::showPageOf(&w, field);
         field->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
     }
 
-    static int pageOf(const Window_Loans& w, const QWidget* control)
-    {
-        for (int page = 0; page < 6; ++page) {
-            const auto* panelPage = w.findChild<QWidget*>(QStringLiteral("PagePanel1_Page%1").arg(page));
-            if (panelPage && panelPage->isAncestorOf(control))
-                return page;
-        }
-        return -1;
-    }
 
     // A control's bounds in window coordinates.
     static QRect bounds(const Window_Loans& w, const QWidget* c)
@@ -113,7 +101,7 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
 {
     Window_Loans& w = Window_Loans::instance();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_EQ(LoanControls::shownPage(&w), 0);
     for (int n = 1; n <= 6; ++n)
@@ -124,37 +112,35 @@ TEST_F(WindowLoans, OpensOnTheGeneralPageWithEveryInputOff)
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
         EXPECT_EQ(field->text(), QString());
     }
-    for (QWidget* input : {(QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded"),
-                           (QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration"),
-                           (QWidget*)WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency"),
-                           (QWidget*)WindowTestKit::control<DatePicker>(&w, "DatePicker1")})
+    for (QWidget* input :
+         {(QWidget*)control<QComboBox>(&w, "PopupMenu_Compounded"),
+          (QWidget*)control<QComboBox>(&w, "PopupMenu_Duration"),
+          (QWidget*)control<QComboBox>(&w, "PopupMenu_Frequency"), (QWidget*)control<DatePicker>(&w, "DatePicker1")})
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Format(), QStringLiteral("m/d/yy"));
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentText(),
-              QStringLiteral("Monthly (APR)"));
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Months"));
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentText(), QStringLiteral("Monthly"));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
-              QStringLiteral("Gross Monthly payment"));
-    EXPECT_TRUE(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
-    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
-    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isEnabled());
-    EXPECT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Export")->isVisible());
-    EXPECT_TRUE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")->isVisible());
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Header")->text(), QStringLiteral("Abacor Loans"));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString());
-    EXPECT_EQ(WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
-    EXPECT_TRUE(WindowTestKit::control<QTimer>(&w, "Timer_Main")->isActive());
-    EXPECT_EQ(WindowTestKit::control<QTimer>(&w, "Timer_Main")->interval(), 200);
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->Format(), QStringLiteral("m/d/yy"));
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Compounded")->currentText(), QStringLiteral("Monthly (APR)"));
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Duration")->currentText(), QStringLiteral("Months"));
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Frequency")->currentText(), QStringLiteral("Monthly"));
+    EXPECT_EQ(control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(control<QLabel>(&w, "Label_GrossPayment")->text(), QStringLiteral("Gross Monthly payment"));
+    EXPECT_TRUE(control<QPushButton>(&w, "PushButton_Calculate")->isEnabled());
+    EXPECT_TRUE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(&w, "CheckBox_Locked")->isEnabled());
+    EXPECT_FALSE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Export")->isVisible());
+    EXPECT_TRUE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print")->isVisible());
+    EXPECT_EQ(control<QLabel>(&w, "Label_Header")->text(), QStringLiteral("Abacor Loans"));
+    EXPECT_EQ(control<QLabel>(&w, "Label_Status")->text(), QString());
+    EXPECT_EQ(control<QListWidget>(&w, "Listbox_LoanNames")->count(), 0);
+    EXPECT_TRUE(control<QTimer>(&w, "Timer_Main")->isActive());
+    EXPECT_EQ(control<QTimer>(&w, "Timer_Main")->interval(), 200);
 
     // With the first question cancelled no profile is loaded: Calculate
     // keeps nothing and tapes nothing.
     const int before = tapeRows();
-    click(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"));
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(tapeRows(), before);
     EXPECT_EQ(dialogs->dialogsShown, QStringList{"Add Loan Profile"});
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
+    EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QString());
 }
 
 // ---- Size and places ----
@@ -250,16 +236,16 @@ TEST_F(WindowLoans, TabOrderFollowsThePage)
         }
         return names.join(u' ');
     };
-    EXPECT_EQ(chainFrom(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), 11),
+    EXPECT_EQ(chainFrom(control<QCheckBox>(&w, "CheckBox_Locked"), 11),
               QStringLiteral("CheckBox_Locked TextField_AmtFinanced TextField_AnnInterest TextField_Duration "
                              "PopupMenu_Duration PopupMenu_Compounded PopupMenu_Frequency DatePicker1 "
                              "Listbox_LoanNames PushButton_Calculate PushButton_Close"));
     QTest::mouseClick(LoanControls::tab(&w, 2), Qt::LeftButton);
-    EXPECT_EQ(chainFrom(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), 6),
+    EXPECT_EQ(chainFrom(control<QLineEdit>(&w, "TextField_VehiclePrice"), 6),
               QStringLiteral("TextField_VehiclePrice TextField_TradeInAmount TextField_DownPayment "
                              "TextField_OwedOnTrade TextField_SalesTaxRate Listbox_LoanNames"));
     QTest::mouseClick(LoanControls::tab(&w, 3), Qt::LeftButton);
-    EXPECT_EQ(chainFrom(WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice"), 6),
+    EXPECT_EQ(chainFrom(control<QLineEdit>(&w, "TextField_HomePrice"), 6),
               QStringLiteral("TextField_HomePrice TextField_HomeDown TextField_HomePropTax "
                              "TextField_HomeInsurance TextField_HomePMI Listbox_LoanNames"));
 }
@@ -301,54 +287,48 @@ TEST_F(WindowLoans, TabReformatsWhatWasTyped)
 TEST_F(WindowLoans, AmountAndRateFollowTheirFieldsRoundedAsShown)
 {
     Window_Loans& w = open();
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.567"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234.567");
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,234.57"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234.57");
+    focus(w, control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.567"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234.567");
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$1,234.57"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234.57");
 
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("7.123456"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Tab);
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
-              "7.1235");
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("7.123456"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Tab);
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(), "7.1235");
 
     // Code that loads a loan sets only the texts.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$200,000.00"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6.0000%"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "200000");
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
-              "6");
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$200,000.00"));
+    control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6.0000%"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "200000");
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(), "6");
 }
 
 TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
 {
     Window_Loans& w = open();
     // A loan that calculates, so that no refusal moves the focus.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
-    QSignalSpy calculate(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
+    control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("6"));
+    control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
+    QSignalSpy calculate(control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
 
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("200000"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Return);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$200,000.00"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
-              QStringLiteral("$200,000.00"));
+    focus(w, control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("200000"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Return);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$200,000.00"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$200,000.00"));
     EXPECT_EQ(calculate.count(), 1);
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
+    EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment")->Text(), QStringLiteral("$1,199.10"));
 
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"), Qt::Key_Enter);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown")->selectedText(), QStringLiteral("$.00"));
+    focus(w, control<QLineEdit>(&w, "TextField_HomeDown"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_HomeDown"), Qt::Key_Enter);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_HomeDown")->selectedText(), QStringLiteral("$.00"));
     EXPECT_EQ(calculate.count(), 2);
 
     const std::pair<QLineEdit*, QString> rates[] = {
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("6.0000%")},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("0.0000%")}};
+        {control<QLineEdit>(&w, "TextField_AnnInterest"), QStringLiteral("6.0000%")},
+        {control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("0.0000%")}};
     for (const auto& [rate, shown] : rates) {
         focus(w, rate);
         QTest::keyClick(rate, Qt::Key_Return);
@@ -357,33 +337,33 @@ TEST_F(WindowLoans, ReturnReformatsSelectsAndCalculates)
     EXPECT_EQ(calculate.count(), 4);
 
     // The duration keeps its text and has it selected.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->clear();
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"));
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), QStringLiteral("36"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Return);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("36"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->selectedText(), QStringLiteral("36"));
+    control<QLineEdit>(&w, "TextField_Duration")->clear();
+    focus(w, control<QLineEdit>(&w, "TextField_Duration"));
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_Duration"), QStringLiteral("36"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Return);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("36"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_Duration")->selectedText(), QStringLiteral("36"));
     EXPECT_EQ(calculate.count(), 5);
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_TotalNumPayments")->Text(), QStringLiteral("36"));
+    EXPECT_EQ(control<ZQ_Label>(&w, "ZQ_Label_TotalNumPayments")->Text(), QStringLiteral("36"));
 
     // Other keys neither reformat nor calculate.
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Escape);
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_Escape);
     EXPECT_EQ(calculate.count(), 5);
 }
 
 TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
 {
     Window_Loans& w = open();
-    QSignalSpy calculate(WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
-    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTestKit::control<DatePicker>(&w, "DatePicker1")->hasFocus(); }));
+    QSignalSpy calculate(control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
+    control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    control<DatePicker>(&w, "DatePicker1")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<DatePicker>(&w, "DatePicker1")->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->CalendarVisible());
+    EXPECT_TRUE(control<DatePicker>(&w, "DatePicker1")->CalendarVisible());
     EXPECT_EQ(calculate.count(), 0);
 
     // Closing the window closes the calendar first.
-    const QPointer<CalendarWindow> calendar = WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Calendar();
+    const QPointer<CalendarWindow> calendar = control<DatePicker>(&w, "DatePicker1")->Calendar();
     ASSERT_FALSE(calendar.isNull());
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -393,12 +373,12 @@ TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
 TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
 {
     Window_Loans& w = open();
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$5.00"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Backtab);
-    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$5.00"));
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$5.00"));
+    control<QLineEdit>(&w, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
+    focus(w, control<QLineEdit>(&w, "TextField_AnnInterest"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AnnInterest"), Qt::Key_Backtab);
+    ASSERT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$5.00"));
 }
 
 // A click into Amount Financed selects its whole text as Tab does, so the
@@ -407,50 +387,41 @@ TEST_F(WindowLoans, AmountFieldSelectsItsTextOnGainingTheFocus)
 TEST_F(WindowLoans, ClickIntoAmountFinancedSelectsItsText)
 {
     Window_Loans& w = open();
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
+    focus(w, control<QLineEdit>(&w, "TextField_AnnInterest"));
 
-    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(60, 10));
-    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
-              QStringLiteral("$25,000.00"));
-    typeCharacters(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("9"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("9"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$9.00"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "9");
+    QTest::mouseClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier, QPoint(60, 10));
+    ASSERT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$25,000.00"));
+    typeCharacters(control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("9"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("9"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("$9.00"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "9");
 
     // Focused already: a click puts the caret where it lands.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
-    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(4, 10));
-    ASSERT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
-    QTest::mouseClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(4, 10));
-    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->cursorPosition(), 0);
-    QTest::mouseDClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
-                       QPoint(4, 10));
-    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
-    EXPECT_NE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
-              QStringLiteral("$25,000.00"));
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(QStringLiteral("$25,000.00"));
+    QTest::mouseClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    ASSERT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasFocus());
+    QTest::mouseClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    EXPECT_FALSE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->cursorPosition(), 0);
+    QTest::mouseDClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
+    EXPECT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_NE(control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$25,000.00"));
 
     // A drag with the click that brings the focus keeps what it selected.
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"));
+    focus(w, control<QLineEdit>(&w, "TextField_AnnInterest"));
     const QPoint from(4, 10);
-    QTest::mousePress(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
-                      from);
+    QTest::mousePress(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier, from);
     QMouseEvent move(QEvent::MouseMove, QPointF(30, 10),
-                     WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->mapToGlobal(QPointF(30, 10)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), &move);
-    QTest::mouseRelease(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
+                     control<QLineEdit>(&w, "TextField_AmtFinanced")->mapToGlobal(QPointF(30, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control<QLineEdit>(&w, "TextField_AmtFinanced"), &move);
+    QTest::mouseRelease(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::LeftButton, Qt::NoModifier,
                         QPoint(30, 10));
-    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
-    EXPECT_NE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(),
-              QStringLiteral("$25,000.00"));
+    EXPECT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->hasSelectedText());
+    EXPECT_NE(control<QLineEdit>(&w, "TextField_AmtFinanced")->selectedText(), QStringLiteral("$25,000.00"));
 }
 
 // With "," as the decimal symbol a typed "." becomes ",", also where "."
@@ -459,33 +430,31 @@ TEST_F(WindowLoans, TypedPointFollowsTheSymbols)
 {
     setSymbols(",", " ", "€");
     Window_Loans& w = open();
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"));
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 4);
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Home);
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Right);
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("."));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("1,2,5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 2);
+    focus(w, control<QLineEdit>(&w, "TextField_SalesTaxRate"));
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 4);
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Home);
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_SalesTaxRate"), Qt::Key_Right);
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("."));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("1,2,5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_SalesTaxRate")->cursorPosition(), 2);
 
     setSymbols(",", ".", "€");
-    WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->clear();
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
+    control<QLineEdit>(&w, "TextField_SalesTaxRate")->clear();
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_SalesTaxRate"), QStringLiteral("12.5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_SalesTaxRate")->text(), QStringLiteral("12,5"));
 
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"));
-    QTest::keyClicks(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("1234,5"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234,50"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234.5");
+    focus(w, control<QLineEdit>(&w, "TextField_AmtFinanced"));
+    QTest::keyClicks(control<QLineEdit>(&w, "TextField_AmtFinanced"), QStringLiteral("1234.5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("1234,5"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_AmtFinanced"), Qt::Key_Tab);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234,50"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234.5");
 
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234567.891, false));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234.567,89"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234567.89");
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234567.891, false));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("€1.234.567,89"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234567.89");
 }
 
 // With "€ . ," a "." typed into any of the thirteen fields is its decimal
@@ -500,20 +469,20 @@ TEST_F(WindowLoans, TypedPointInEveryFieldIsTheDecimalSymbol)
         const char *typed, *shown;
     };
     const Case cases[] = {
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced"), "20000.50", "€20.000,50"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), "7.25", "7,2500%"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest"), "7,25", "7,2500%"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_Duration"), "2.5", "2,5"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), "20000.50", "€20.000,50"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_TradeInAmount"), "1000.5", "€1.000,50"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_DownPayment"), "500.25", "€500,25"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_OwedOnTrade"), "1234.56", "€1.234,56"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate"), "12.5", "12,5000%"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice"), "250000.75", "€250.000,75"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomeDown"), "50000.5", "€50.000,50"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePropTax"), "3000.1", "€3.000,10"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomeInsurance"), "1200.99", "€1.200,99"},
-        {WindowTestKit::control<QLineEdit>(&w, "TextField_HomePMI"), "600.5", "€600,50"},
+        {control<QLineEdit>(&w, "TextField_AmtFinanced"), "20000.50", "€20.000,50"},
+        {control<QLineEdit>(&w, "TextField_AnnInterest"), "7.25", "7,2500%"},
+        {control<QLineEdit>(&w, "TextField_AnnInterest"), "7,25", "7,2500%"},
+        {control<QLineEdit>(&w, "TextField_Duration"), "2.5", "2,5"},
+        {control<QLineEdit>(&w, "TextField_VehiclePrice"), "20000.50", "€20.000,50"},
+        {control<QLineEdit>(&w, "TextField_TradeInAmount"), "1000.5", "€1.000,50"},
+        {control<QLineEdit>(&w, "TextField_DownPayment"), "500.25", "€500,25"},
+        {control<QLineEdit>(&w, "TextField_OwedOnTrade"), "1234.56", "€1.234,56"},
+        {control<QLineEdit>(&w, "TextField_SalesTaxRate"), "12.5", "12,5000%"},
+        {control<QLineEdit>(&w, "TextField_HomePrice"), "250000.75", "€250.000,75"},
+        {control<QLineEdit>(&w, "TextField_HomeDown"), "50000.5", "€50.000,50"},
+        {control<QLineEdit>(&w, "TextField_HomePropTax"), "3000.1", "€3.000,10"},
+        {control<QLineEdit>(&w, "TextField_HomeInsurance"), "1200.99", "€1.200,99"},
+        {control<QLineEdit>(&w, "TextField_HomePMI"), "600.5", "€600,50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field->objectName().toLatin1()) + " " + c.typed);
@@ -523,22 +492,19 @@ TEST_F(WindowLoans, TypedPointInEveryFieldIsTheDecimalSymbol)
         QTest::keyClick(c.field, Qt::Key_Tab);
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown));
     }
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "20000.5");
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(),
-              "7.25");
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text()).toString(),
-              "20000.5");
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "20000.5");
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AnnInterest")->text()).toString(), "7.25");
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_VehiclePrice")->text()).toString(), "20000.5");
 
     // Keys typed after an amount the program wrote leave its grouping marks
     // alone: a third decimal, rounded away on leaving.
-    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(2000, false));
-    focus(w, WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->end(false);
-    typeCharacters(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), QStringLiteral("5"));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,005"));
-    QTest::keyClick(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice"), Qt::Key_Tab);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,01"));
+    control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(2000, false));
+    focus(w, control<QLineEdit>(&w, "TextField_VehiclePrice"));
+    control<QLineEdit>(&w, "TextField_VehiclePrice")->end(false);
+    typeCharacters(control<QLineEdit>(&w, "TextField_VehiclePrice"), QStringLiteral("5"));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,005"));
+    QTest::keyClick(control<QLineEdit>(&w, "TextField_VehiclePrice"), Qt::Key_Tab);
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_VehiclePrice")->text(), QStringLiteral("€2.000,01"));
 }
 
 // A currency symbol holding a "." or a "$" is removed whole, so the fields
@@ -547,23 +513,21 @@ TEST_F(WindowLoans, CurrencySymbolsWithPointsOrDollarsRead)
 {
     Window_Loans& w = open();
     setSymbols(",", ".", "kr.");
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.5, false));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("kr.1.234,50"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234.5");
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.5, false));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("kr.1.234,50"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234.5");
 
     setSymbols(".", ",", "R$");
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.56, false));
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("R$1,234.56"));
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(),
-              "1234.56");
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(1234.56, false));
+    EXPECT_EQ(control<QLineEdit>(&w, "TextField_AmtFinanced")->text(), QStringLiteral("R$1,234.56"));
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()).toString(), "1234.56");
 }
 
 TEST_F(WindowLoans, NumberTextTakesTheSymbolsInForceAtEachCall)
 {
     Window_Loans& w = open();
-    QLineEdit* amount = WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced");
-    QLineEdit* rate = WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest");
+    QLineEdit* amount = control<QLineEdit>(&w, "TextField_AmtFinanced");
+    QLineEdit* rate = control<QLineEdit>(&w, "TextField_AnnInterest");
     EXPECT_EQ(LoanControls::shown(-1234.5, false), QStringLiteral("$-1,234.50"));
     EXPECT_EQ(LoanControls::shown(7.25, true), QStringLiteral("7.2500%"));
     setSymbols(",", ".", "€");
@@ -613,19 +577,15 @@ TEST_F(WindowLoans, LoanEnabledSwitchesTheInputsAndThreeKeysOnly)
                              "ZQ_CalcButton_Clear",
                              "ZQ_CalcButton_Rename",
                              "ZQ_CalcButton_Remove"})
-        switched << WindowTestKit::control<QWidget>(&w, name);
+        switched << control<QWidget>(&w, name);
     ASSERT_EQ(switched.size(), 17 + 3);
     const QList<QWidget*> untouched = {
-        WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate"),
-        WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"),
-        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),
-        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
-        WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"),
-        WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames"),
-        WindowTestKit::control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment"),
-        WindowTestKit::control<QPushButton>(&w, "PushButton_Close"),
+        control<QPushButton>(&w, "PushButton_Calculate"),  control<QCheckBox>(&w, "CheckBox_Locked"),
+        control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Add"),   control<ZQ_CalcButton>(&w, "ZQ_CalcButton_BackupRestore"),
+        control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"), control<QListWidget>(&w, "Listbox_LoanNames"),
+        control<ZQ_Label>(&w, "ZQ_Label_MonthlyPayment"),  control<QPushButton>(&w, "PushButton_Close"),
     };
-    QCheckBox* locked = WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked");
+    QCheckBox* locked = control<QCheckBox>(&w, "CheckBox_Locked");
     for (bool on : {false, true, false}) {
         QTest::mouseClick(locked, Qt::LeftButton);
         ASSERT_EQ(locked->isChecked(), !on);
@@ -643,41 +603,40 @@ TEST_F(WindowLoans, ClearLeavesABlankLoanWithTheDefaultOptions)
         field->setText(QStringLiteral("12"));
     for (ZQ_Label* result : LoanControls::resultFields(&w))
         result->setText(QStringLiteral("$1.00"));
-    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->setCurrentIndex(0);
-    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->setCurrentIndex(1);
-    WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(1);
-    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-    WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->setColumnCount(5);
-    new QTreeWidgetItem(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization"), {QStringLiteral("1")});
-    WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("status"));
-    ASSERT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 12);
+    control<QComboBox>(&w, "PopupMenu_Compounded")->setCurrentIndex(0);
+    control<QComboBox>(&w, "PopupMenu_Duration")->setCurrentIndex(1);
+    control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(1);
+    control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    control<QTreeWidget>(&w, "Listbox_Amortization")->setColumnCount(5);
+    new QTreeWidgetItem(control<QTreeWidget>(&w, "Listbox_Amortization"), {QStringLiteral("1")});
+    control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("status"));
+    ASSERT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 12);
 
     // Clicked in code, as the profile code does, it works also while the
     // key is disabled: here by the lock.
-    QTest::mouseClick(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
-    ASSERT_FALSE(WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
-    WindowTestKit::control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->ProcessClick();
+    QTest::mouseClick(control<QCheckBox>(&w, "CheckBox_Locked"), Qt::LeftButton);
+    ASSERT_FALSE(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->isEnabled());
+    control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Clear")->ProcessClick();
 
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
-    EXPECT_EQ(LoanControls::read(WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->text()), 0);
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AmtFinanced")->text()), 0);
+    EXPECT_EQ(LoanControls::read(control<QLineEdit>(&w, "TextField_AnnInterest")->text()), 0);
     for (QLineEdit* field : LoanControls::inputFields(&w))
         EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
     for (ZQ_Label* result : LoanControls::resultFields(&w))
         EXPECT_EQ(result->Text(), QString()) << result->objectName().toStdString();
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 2);
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
-    EXPECT_EQ(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 3);
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
-              QStringLiteral("Gross Monthly payment"));
-    EXPECT_EQ(WindowTestKit::control<DatePicker>(&w, "DatePicker1")->Text(),
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Compounded")->currentIndex(), 2);
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Duration")->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(&w, "PopupMenu_Frequency")->currentIndex(), 3);
+    EXPECT_EQ(control<QLabel>(&w, "Label_Payment")->text(), QStringLiteral("Monthly Payment"));
+    EXPECT_EQ(control<QLabel>(&w, "Label_GrossPayment")->text(), QStringLiteral("Gross Monthly payment"));
+    EXPECT_EQ(control<DatePicker>(&w, "DatePicker1")->Text(),
               QStringLiteral("1/15/26"));   // the clock's today
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItemCount(), 0);
-    EXPECT_EQ(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->columnCount(), 5);
+    EXPECT_EQ(control<QTreeWidget>(&w, "Listbox_Amortization")->topLevelItemCount(), 0);
+    EXPECT_EQ(control<QTreeWidget>(&w, "Listbox_Amortization")->columnCount(), 5);
     // Left alone.
-    EXPECT_TRUE(WindowTestKit::control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
-    EXPECT_FALSE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QStringLiteral("status"));
+    EXPECT_TRUE(control<QCheckBox>(&w, "CheckBox_Locked")->isChecked());
+    EXPECT_FALSE(control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
+    EXPECT_EQ(control<QLabel>(&w, "Label_Status")->text(), QStringLiteral("status"));
 }
 
 TEST_F(WindowLoans, MenusHoldTheirItemsAndFrequencyNamesThePayments)
@@ -689,20 +648,18 @@ TEST_F(WindowLoans, MenusHoldTheirItemsAndFrequencyNamesThePayments)
             list << m->itemText(i);
         return list;
     };
-    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Compounded")).join(u'|'),
+    EXPECT_EQ(items(control<QComboBox>(&w, "PopupMenu_Compounded")).join(u'|'),
               QStringLiteral("Daily|Weekly|Monthly (APR)|Quarterly|Semi-Annually|Annually (APY)"));
-    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Duration")).join(u'|'),
-              QStringLiteral("Months|Years"));
-    EXPECT_EQ(items(WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")).join(u'|'),
+    EXPECT_EQ(items(control<QComboBox>(&w, "PopupMenu_Duration")).join(u'|'), QStringLiteral("Months|Years"));
+    EXPECT_EQ(items(control<QComboBox>(&w, "PopupMenu_Frequency")).join(u'|'),
               QStringLiteral("Weekly|Bi-weekly|Semi-Monthly|Monthly"));
 
     const std::pair<int, const char*> captions[] = {
         {0, "Weekly"}, {1, "Bi-weekly"}, {2, "Semi-Monthly"}, {3, "Monthly"}};
     for (const auto& [index, item] : captions) {
-        WindowTestKit::control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(index);
-        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Payment")->text(),
-                  QString::fromLatin1(item) + QStringLiteral(" Payment"));
-        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_GrossPayment")->text(),
+        control<QComboBox>(&w, "PopupMenu_Frequency")->setCurrentIndex(index);
+        EXPECT_EQ(control<QLabel>(&w, "Label_Payment")->text(), QString::fromLatin1(item) + QStringLiteral(" Payment"));
+        EXPECT_EQ(control<QLabel>(&w, "Label_GrossPayment")->text(),
                   QStringLiteral("Gross %1 payment").arg(QString::fromLatin1(item)));
     }
 }
@@ -718,7 +675,7 @@ TEST_F(WindowLoans, TabsShowTheirPageAndHint)
     for (const auto& [n, hint] : tabs) {
         QTest::mouseClick(LoanControls::tab(&w, n), Qt::LeftButton);
         EXPECT_EQ(LoanControls::shownPage(&w), n - 1);
-        EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(hint));
+        EXPECT_EQ(control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(hint));
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(LoanControls::tab(&w, i)->Selected(), i == n) << "tab " << i << " after " << n;
     }
@@ -726,15 +683,15 @@ TEST_F(WindowLoans, TabsShowTheirPageAndHint)
     // The General tab clicked in code ends as a mouse click does, and the
     // line chart's readout gives way to the hint again.
     QTest::mouseClick(LoanControls::tab(&w, 6), Qt::LeftButton);
-    WindowTestKit::control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("point details"));
+    control<QLabel>(&w, "Label_Status")->setText(QStringLiteral("point details"));
     QTest::mouseClick(LoanControls::tab(&w, 6), Qt::LeftButton);
-    EXPECT_EQ(WindowTestKit::control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(lineHint));
+    EXPECT_EQ(control<QLabel>(&w, "Label_Status")->text(), QString::fromLatin1(lineHint));
     LoanControls::tab(&w, 1)->ProcessClick();
     EXPECT_EQ(LoanControls::shownPage(&w), 0);
     EXPECT_TRUE(LoanControls::tab(&w, 1)->Selected());
     EXPECT_FALSE(LoanControls::tab(&w, 6)->Selected());
-    EXPECT_TRUE(WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->isVisibleTo(&w));
-    EXPECT_FALSE(WindowTestKit::control<QTreeWidget>(&w, "Listbox_Amortization")->isVisibleTo(&w));
+    EXPECT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->isVisibleTo(&w));
+    EXPECT_FALSE(control<QTreeWidget>(&w, "Listbox_Amortization")->isVisibleTo(&w));
 }
 
 // ---- Life of the window ----
@@ -742,11 +699,11 @@ TEST_F(WindowLoans, TabsShowTheirPageAndHint)
 TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
 {
     Window_Loans& first = open();
-    WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
+    control<QLineEdit>(&first, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
     EXPECT_EQ(&Window_Loans::instance(), &first);
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&first, "TextField_AmtFinanced")->text(), QStringLiteral("$10.00"));
+    EXPECT_EQ(control<QLineEdit>(&first, "TextField_AmtFinanced")->text(), QStringLiteral("$10.00"));
 
-    QTest::mouseClick(WindowTestKit::control<QPushButton>(&first, "PushButton_Close"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&first, "PushButton_Close"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window_Loans::existing(), nullptr);
 
@@ -756,13 +713,13 @@ TEST_F(WindowLoans, OneWindowUntilClosedThenAFreshOne)
     Window_Loans& second = Window_Loans::instance();
     EXPECT_TRUE(second.isVisible());
     ASSERT_EQ(LoanControls::selectedRows(&second), QList<int>{0});
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QStringLiteral("$.00"));
+    EXPECT_EQ(control<QLineEdit>(&second, "TextField_AmtFinanced")->text(), QStringLiteral("$.00"));
     EXPECT_EQ(tapeRows(), before);
     // Its first Calculate of a loan is the user's.
-    WindowTestKit::control<QLineEdit>(&second, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
-    WindowTestKit::control<QLineEdit>(&second, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
-    WindowTestKit::control<QLineEdit>(&second, "TextField_Duration")->setText(QStringLiteral("12"));
-    click(WindowTestKit::control<QPushButton>(&second, "PushButton_Calculate"));
+    control<QLineEdit>(&second, "TextField_AmtFinanced")->setText(QStringLiteral("$10.00"));
+    control<QLineEdit>(&second, "TextField_AnnInterest")->setText(QStringLiteral("5.0000%"));
+    control<QLineEdit>(&second, "TextField_Duration")->setText(QStringLiteral("12"));
+    click(control<QPushButton>(&second, "PushButton_Calculate"));
     EXPECT_GT(tapeRows(), before);
 }
 
@@ -803,16 +760,15 @@ TEST_F(WindowLoans, MinimisedWithTheMainWindow)
 TEST_F(WindowLoans, ScreenshotOfEachPage)
 {
     Window_Loans& w = open();
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(32500, false));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_SalesTaxRate")->setText(LoanControls::shown(7.25, true));
-    WindowTestKit::control<QLineEdit>(&w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
-    WindowTestKit::control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-    WindowTestKit::control<QListWidget>(&w, "Listbox_LoanNames")
-        ->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
-    WindowTestKit::control<QPushButton>(&w, "PushButton_Calculate")->click();
+    control<QLineEdit>(&w, "TextField_AmtFinanced")->setText(LoanControls::shown(200000, false));
+    control<QLineEdit>(&w, "TextField_AnnInterest")->setText(LoanControls::shown(6, true));
+    control<QLineEdit>(&w, "TextField_Duration")->setText(QStringLiteral("360"));
+    control<QLineEdit>(&w, "TextField_VehiclePrice")->setText(LoanControls::shown(32500, false));
+    control<QLineEdit>(&w, "TextField_SalesTaxRate")->setText(LoanControls::shown(7.25, true));
+    control<QLineEdit>(&w, "TextField_HomePrice")->setText(LoanControls::shown(250000, false));
+    control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+    control<QListWidget>(&w, "Listbox_LoanNames")->addItems({QStringLiteral("Car loan"), QStringLiteral("Home loan")});
+    control<QPushButton>(&w, "PushButton_Calculate")->click();
     for (int n = 1; n <= 6; ++n) {
         QTest::mouseClick(LoanControls::tab(&w, n), Qt::LeftButton);
         EXPECT_TRUE(QFile::exists(screenshot(&w, QStringLiteral("loans_tab%1").arg(n))));

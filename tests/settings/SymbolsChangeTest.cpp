@@ -106,7 +106,7 @@ protected:
     static QStringList scheduleCells(Window_Loans& loans)
     {
         QStringList cells;
-        const QTreeWidget* list = WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization");
+        const QTreeWidget* list = control<QTreeWidget>(&loans, "Listbox_Amortization");
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             for (int c = 0; c < list->columnCount(); ++c)
                 cells << list->topLevelItem(i)->text(c);
@@ -161,28 +161,27 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
     ASSERT_EQ(LoanControls::selectedProfileIds(&loans), QList<qint64>{id});
     click(LoanControls::tab(&loans, 2));
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_VehiclePrice"), "16900");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_TradeInAmount"), "2000");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_DownPayment"), "500");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_SalesTaxRate"), "7.25");
+    type(control<QLineEdit>(&loans, "TextField_VehiclePrice"), "16900");
+    type(control<QLineEdit>(&loans, "TextField_TradeInAmount"), "2000");
+    type(control<QLineEdit>(&loans, "TextField_DownPayment"), "500");
+    type(control<QLineEdit>(&loans, "TextField_SalesTaxRate"), "7.25");
     click(LoanControls::tab(&loans, 1));
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "60");
-    const QStringList loanBlock =
-        tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); });
+    type(control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
+    type(control<QLineEdit>(&loans, "TextField_Duration"), "60");
+    const QStringList loanBlock = tapeRowsOf([&] { click(control<QPushButton>(&loans, "PushButton_Calculate")); });
     ASSERT_FALSE(loanBlock.isEmpty());
     ASSERT_TRUE(loanBlock.join('\n').contains("$16,900.00")) << loanBlock.join('\n').toStdString();
     const std::vector<double> profile = values(stored(id));
     ASSERT_EQ(profile.at(3), 16900);
-    const QString payment = WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text();
-    const QString amount = WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced")->text();
+    const QString payment = control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text();
+    const QString amount = control<QLineEdit>(&loans, "TextField_AmtFinanced")->text();
     auto scheduleRow = [&](int index) {
         QStringList cells;
-        for (int c = 0; c < WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->columnCount(); ++c)
-            cells << WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItem(index)->text(c);
+        for (int c = 0; c < control<QTreeWidget>(&loans, "Listbox_Amortization")->columnCount(); ++c)
+            cells << control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItem(index)->text(c);
         return cells.join('|');
     };
-    ASSERT_GT(WindowTestKit::control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItemCount(), 2);
+    ASSERT_GT(control<QTreeWidget>(&loans, "Listbox_Amortization")->topLevelItemCount(), 2);
     const QString secondRow = scheduleRow(1);
 
     // An area and a volume, calculated once.
@@ -208,12 +207,12 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     ASSERT_EQ(MainWindowTestEnv::symbols().decimal, ",");
 
     // Every window shows what it showed, in the new symbols.
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_VehiclePrice")->text(), "€16.900,00");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced")->text(), inEuro({amount}).first());
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_SalesTaxRate")->text(), "7,2500%");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest")->text(), "6,5000%");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration")->text(), "60");
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text(), inEuro({payment}).first());
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_VehiclePrice")->text(), "€16.900,00");
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_AmtFinanced")->text(), inEuro({amount}).first());
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_SalesTaxRate")->text(), "7,2500%");
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_AnnInterest")->text(), "6,5000%");
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_Duration")->text(), "60");
+    EXPECT_EQ(control<ZQ_Label>(&loans, "ZQ_Label_MonthlyPayment")->Text(), inEuro({payment}).first());
     EXPECT_EQ(scheduleRow(1), inEuro({secondRow}).first());
     EXPECT_EQ(control<QLineEdit>(area, "TextField_Length")->text(), "1.234,5");
     EXPECT_EQ(control<QLineEdit>(area, "TextField_Width")->text(), "12,25");
@@ -226,8 +225,7 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
 
     // Calculate reads what the windows show: the same profile and the same
     // blocks, written in the new symbols.
-    const QStringList loanAgain =
-        tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); });
+    const QStringList loanAgain = tapeRowsOf([&] { click(control<QPushButton>(&loans, "PushButton_Calculate")); });
     EXPECT_EQ(loanAgain, inEuro(loanBlock));
     EXPECT_EQ(values(stored(id)), profile);
     EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), inEuro(areaBlock));
@@ -237,8 +235,7 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
 
     // And back again.
     changeSymbols(",", ".", "$");
-    EXPECT_EQ(tapeRowsOf([&] { click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate")); }),
-              loanBlock);
+    EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(&loans, "PushButton_Calculate")); }), loanBlock);
     EXPECT_EQ(values(stored(id)), profile);
     EXPECT_EQ(tapeRowsOf([&] { click(control<QPushButton>(area, "PushButton_Calculate")); }), areaBlock);
 }
@@ -252,14 +249,14 @@ TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced"), "1000000000000000");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "360");
-    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
+    type(control<QLineEdit>(&loans, "TextField_AmtFinanced"), "1000000000000000");
+    type(control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
+    type(control<QLineEdit>(&loans, "TextField_Duration"), "360");
+    click(control<QPushButton>(&loans, "PushButton_Calculate"));
     const QStringList shown = resultTexts(loans);
     const QStringList cells = scheduleCells(loans);
     // Amounts near 10^15: a double holds no cents there.
-    ASSERT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalCost")->Text(), "$2,274,737,836,272,841.00");
+    ASSERT_EQ(control<ZQ_Label>(&loans, "ZQ_Label_TotalCost")->Text(), "$2,274,737,836,272,841.00");
 
     changeSymbols(".", ",", "€");
 
@@ -278,18 +275,18 @@ TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AmtFinanced"), "10000");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_AnnInterest"), "6");
-    type(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration"), "1.99999");
-    WindowTestKit::control<QComboBox>(&loans, "PopupMenu_Duration")->setCurrentIndex(1);    // Years
-    WindowTestKit::control<QComboBox>(&loans, "PopupMenu_Frequency")->setCurrentIndex(3);   // Monthly
-    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
-    ASSERT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
+    type(control<QLineEdit>(&loans, "TextField_AmtFinanced"), "10000");
+    type(control<QLineEdit>(&loans, "TextField_AnnInterest"), "6");
+    type(control<QLineEdit>(&loans, "TextField_Duration"), "1.99999");
+    control<QComboBox>(&loans, "PopupMenu_Duration")->setCurrentIndex(1);    // Years
+    control<QComboBox>(&loans, "PopupMenu_Frequency")->setCurrentIndex(3);   // Monthly
+    click(control<QPushButton>(&loans, "PushButton_Calculate"));
+    ASSERT_EQ(control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
 
     changeSymbols(".", ",", "€");
-    EXPECT_EQ(WindowTestKit::control<QLineEdit>(&loans, "TextField_Duration")->text(), "1,99999");
-    click(WindowTestKit::control<QPushButton>(&loans, "PushButton_Calculate"));
-    EXPECT_EQ(WindowTestKit::control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
+    EXPECT_EQ(control<QLineEdit>(&loans, "TextField_Duration")->text(), "1,99999");
+    click(control<QPushButton>(&loans, "PushButton_Calculate"));
+    EXPECT_EQ(control<ZQ_Label>(&loans, "ZQ_Label_TotalNumPayments")->Text(), "23");
     EXPECT_EQ(stored(id).duration, 1.99999);
 }
 

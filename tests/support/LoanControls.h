@@ -38,6 +38,24 @@ inline ZQ_TabButton* tab(const QObject* window, int n)
 // The page shown, 0 to 5.
 inline int shownPage(const QObject* window) { return find<QStackedWidget>(window, "PagePanel1")->currentIndex(); }
 
+// The page (0 to 5) that holds `control`, -1 for none.
+inline int pageOf(const QObject* window, const QWidget* control)
+{
+    for (int page = 0; page < 6; ++page) {
+        const QByteArray name = QStringLiteral("PagePanel1_Page%1").arg(page).toLatin1();
+        const auto* panelPage = find<QWidget>(window, name.constData());
+        if (panelPage && panelPage->isAncestorOf(control))
+            return page;
+    }
+    return -1;
+}
+
+// Shows the page that holds `control` with a click on its tab.
+inline void showPageOf(const QObject* window, const QWidget* control)
+{
+    QTest::mouseClick(tab(window, pageOf(window, control) + 1), Qt::LeftButton);
+}
+
 // The 13 input fields, in the order Clear empties them.
 inline QList<QLineEdit*> inputFields(const QObject* window)
 {
@@ -62,6 +80,14 @@ inline QList<ZQ_Label*> resultFields(const QObject* window)
 }
 
 inline QListWidget* profileList(const QObject* window) { return find<QListWidget>(window, "Listbox_LoanNames"); }
+
+// Clicks row `row` of the profile list in its middle, with `modifiers`
+// (Shift, Ctrl) held.
+inline void clickRow(const QObject* window, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    QListWidget* list = profileList(window);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
+}
 
 // The selected rows of the profile list, from the top down.
 inline QList<int> selectedRows(const QObject* window)

@@ -12,7 +12,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QTest>
 
 #include <optional>
 

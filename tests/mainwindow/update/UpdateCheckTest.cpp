@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QTest>
 
-#include <functional>
 
 using WindowTestKit::control;
 
@@ -46,16 +45,6 @@ public:
         network.getLater(target, context, std::move(done), timeoutOverride > 0 ? timeoutOverride : timeoutMs);
     }
 };
-
-// Runs the event loop until `condition` holds or `ms` have passed.
-bool waitFor(const std::function<bool()>& condition, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return condition();
-}
 
 class UpdateCheck : public TapeWindow {
 protected:
@@ -158,7 +147,16 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     fetcher->timeoutOverride = 1000;
     expectDialog();
     const QPointer<Window_Main> window(w);
-    QTimer::singleShot(100, w, [this] { w->close(); });
+    // Closed once the request has reached the server, while the check waits.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, w, [this, &closer] {
+        if (server.requests == 1) {
+            closer.stop();
+            w->close();
+        }
+    });
+    closer.start();
     choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Check for Update"));
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(Window_Main::existing(), nullptr);
@@ -213,7 +211,7 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
     server.answer = false;
     expectDialog();
     reopen();
-    EXPECT_TRUE(waitFor([this] { return server.requests == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.requests == 1; }));
     EXPECT_TRUE(seen.isEmpty());
     MainWindowTestEnv::closeMainWindow();
     // The fetch, abandoned with the window, ends; nothing follows it.
@@ -226,7 +224,7 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
     server.body = "040300301,";
     reopen();
     EXPECT_TRUE(seen.isEmpty()) << "not before the reply";
-    EXPECT_TRUE(waitFor([this] { return !seen.isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, QStringList{QStringLiteral("update|4.3.0|")});
 }
 
