@@ -29,6 +29,7 @@
 #include "app/ProgramSettings.h"
 #include "controls/ZQ_CalcButton.h"
 #include "mainwindow/shell/KeyDispatch.h"
+#include "mainwindow/shell/PaneStep.h"
 #include "platform/BigNumber.h"
 
 #include <QColor>
@@ -233,7 +234,6 @@ private:
     ControlCoordinates mDefaultWindow;
     ControlCoordinates mDefaultTape;
     ControlCoordinates mDefaultStopWatch;
-    ControlCoordinates mDefaultButtonSize;
 
     // ---- Content-area geometry (the window's Width/Height) ----
     int contentWidth() const;
@@ -491,6 +491,9 @@ private:
     bool sArrangementKnown = false;
     bool sShowTape = true;
     bool sShowStopWatch = true;
+    // The window's scale across pane steps, one per side.
+    PaneStep mWidthStep;
+    PaneStep mHeightStep;
 
     // The key each physical key (by scan code) last showed pressed, so its
     // release takes the look off even when Shift was let go first.

@@ -126,15 +126,14 @@ void Window_Main::Event_Open()
 
     // Whether the controls grow and shrink with the window.
     mSettings.rubberViews = prefs.boolean(QStringLiteral("RubberViews"), mSettings.rubberViews);
-    // The designed bounds of the window, the tape list, the stopwatch row and
-    // one key, which the layouts and the size limits are worked out from.
+    // The designed bounds of the window, the tape list and the stopwatch row,
+    // which the layouts, the pane steps and the size limits are worked out
+    // from.
     mDefaultWindow = {x(), y(), contentWidth(), contentHeight()};
     const QRect tape(Listbox_Tape->mapTo(mContent, QPoint(0, 0)), Listbox_Tape->size());
     mDefaultTape = {tape.x(), tape.y(), tape.width() + 2, tape.height()};
     const QRect sw(ZQ_CalcButton_SWTime->mapTo(mContent, QPoint(0, 0)), ZQ_CalcButton_SWTime->size());
     mDefaultStopWatch = {sw.x(), sw.y(), sw.width(), sw.height() + 8};
-    mDefaultButtonSize.Width = ZQ_CalcButton_AC->width();
-    mDefaultButtonSize.Height = ZQ_CalcButton_AC->height();
     // The four layouts: with and without the tape and the stopwatch.
     recordLayouts();
 

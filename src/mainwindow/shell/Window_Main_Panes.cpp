@@ -15,8 +15,6 @@
 
 #include <QPainter>
 
-#include <cmath>
-
 RubberViews* Window_Main::layoutFor(bool tape, bool stopWatch) const
 {
     if (tape)
@@ -36,6 +34,8 @@ void Window_Main::ChangeDisplay(bool reset)
         if (mSettings.rubberViews)
             setContentLimits(int(mDefaultWindow.Width / 3.0), int(mDefaultWindow.Height / 3.0), 32000, 32000);
         setContentSize(int(mDefaultWindow.Width), int(mDefaultWindow.Height));
+        mWidthStep.forget();
+        mHeightStep.forget();
         mShowTape = true;
         mShowStopWatch = true;
         app.SetPrefs(QStringLiteral("ShowStopWatch"), QStringLiteral("True"));
@@ -68,11 +68,13 @@ void Window_Main::applyFixedSize(bool tapeWanted, bool stopWatchWanted)
     Status_Date->setVisible(tapeWanted);
     setContentLimits(minWidth, height, 32000, height);
     setContentSize(minWidth, height);
+    mWidthStep.forget();
+    mHeightStep.forget();
     applyLocks(mContent->size());
 }
 
 // Proportional: one recorded layout per arrangement; the window grows or
-// shrinks by the pane's size at the keys' current scale.
+// shrinks by the pane's size at the window's scale.
 void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
 {
     mLocks->setLocks(Status_Date, EdgeLocks::LockLeft | EdgeLocks::LockBottom);
@@ -85,25 +87,23 @@ void Window_Main::applyProportional(bool tapeWanted, bool stopWatchWanted)
     RubberViews* active = layoutFor(tapeWanted, stopWatchWanted);
     active->Inactive = false;
 
-    // Whole-number rounding of the tape's width only when the stopwatch row
-    // is wanted; the height step never rounds.
+    // Each pane step scales the designed layouts' sizes, never the rounded
+    // size of a key, so showing a pane again restores the window exactly.
+    const int fullWidth = int(mDefaultWindow.Width);
+    const int fullHeight = int(mDefaultWindow.Height);
+    const auto designedWidth = [&](bool tape) { return tape ? fullWidth : fullWidth - int(mDefaultTape.Width); };
+    const auto designedHeight = [&](bool stopWatch) {
+        return stopWatch ? fullHeight : fullHeight - int(mDefaultStopWatch.Height);
+    };
     if (tapeWanted != sShowTape) {
-        const double kx = double(ZQ_CalcButton_AC->width()) / double(mDefaultButtonSize.Width);
-        const double t = kx * double(mDefaultTape.Width);
-        const double width = contentWidth();
-        double newWidth;
-        if (stopWatchWanted)
-            newWidth = tapeWanted ? width + std::round(t) : width - std::round(t);
-        else
-            newWidth = tapeWanted ? width + t : width - t;
-        setContentWidth(int(newWidth));
+        setContentWidth(mWidthStep.next(contentWidth(), designedWidth(sShowTape), designedWidth(tapeWanted)));
+        mWidthStep.settled(contentWidth());
         active->SizAll(mContent, false, false);
     }
     if (stopWatchWanted != sShowStopWatch) {
-        const double ky = double(ZQ_CalcButton_AC->height()) / double(mDefaultButtonSize.Height);
-        const double s = ky * double(mDefaultStopWatch.Height);
-        const double height = contentHeight();
-        setContentHeight(int(stopWatchWanted ? height + s : height - s));
+        setContentHeight(
+            mHeightStep.next(contentHeight(), designedHeight(sShowStopWatch), designedHeight(stopWatchWanted)));
+        mHeightStep.settled(contentHeight());
     }
     active->SizAll(mContent, false, false);
 }

@@ -345,6 +345,48 @@ TEST_F(MainWindowPanes, ProportionalPanesFollowTheKeysScale)
     EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), QSize(45, 28));
 }
 
+// Hiding a pane and showing it again gives back the window's exact size,
+// however often, at any scale (the pane's scaled size is rarely whole).
+TEST_F(MainWindowPanes, HidingAndShowingAPaneGivesBackTheExactSize)
+{
+    const struct {
+        const char* pane;
+        const char* otherPaneFirst;   // clicked once before the cycles, or null
+        QSize start;
+    } rows[] = {
+        {"ZQ_CalcButton_ShowStopWatch", nullptr, {800, 478}},
+        {"ZQ_CalcButton_ShowStopWatch", nullptr, {800, 499}},
+        {"ZQ_CalcButton_ShowStopWatch", "ZQ_CalcButton_ShowTape", {421, 611}},
+        {"ZQ_CalcButton_ShowTape", nullptr, {732, 500}},
+        {"ZQ_CalcButton_ShowTape", "ZQ_CalcButton_ShowStopWatch", {732, 500}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.pane) + " from " + std::to_string(r.start.width()) + " x " +
+                     std::to_string(r.start.height()));
+        closeMain();
+        Window_Main& w = open();
+        if (r.otherPaneFirst)
+            QTest::mouseClick(control(&w, r.otherPaneFirst), Qt::LeftButton);
+        resizeContent(w, r.start.width(), r.start.height());
+        clock->advanceMs(kGeometryStoreDelayMs);
+        ASSERT_EQ(w.centralWidget()->size(), r.start);
+        const QSize key = control(&w, "ZQ_CalcButton_AC")->size();
+        QSize hidden;
+        for (int cycle = 0; cycle < 25; ++cycle) {
+            QTest::mouseClick(control(&w, r.pane), Qt::LeftButton);
+            if (!hidden.isValid())
+                hidden = w.centralWidget()->size();
+            EXPECT_EQ(w.centralWidget()->size(), hidden) << "hidden, cycle " << cycle;
+            QTest::mouseClick(control(&w, r.pane), Qt::LeftButton);
+            ASSERT_EQ(w.centralWidget()->size(), r.start) << "shown, cycle " << cycle;
+        }
+        EXPECT_EQ(control(&w, "ZQ_CalcButton_AC")->size(), key);
+        clock->advanceMs(kGeometryStoreDelayMs);
+        EXPECT_EQ(pref("WindowWidth"), QString::number(r.start.width()));
+        EXPECT_EQ(pref("WindowHeight"), QString::number(r.start.height()));
+    }
+}
+
 // A tape that shows its newest row keeps showing it through every resize
 // and pane change, whatever size its rows take on the way.
 TEST_F(MainWindowPanes, TheTapeKeepsItsNewestRowInViewThroughResizes)
