@@ -2,6 +2,8 @@
 
 #include "datefield/Common.h"
 
+#include <algorithm>
+
 namespace DateEntry {
 
 Field fieldOf(const QString& token)
@@ -114,7 +116,11 @@ std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
     case Field::Month:
         if (v < 1 || v > 12)
             return std::nullopt;
+        // The day stays within the month typed (31 January typed to
+        // February is its last day), as the arrows keep it.
+        d.setDay(1);
         d.setMonth(v);
+        d.setDay(std::min(date.day(), Common::DaysInMonth(d)));
         return d;
     case Field::Day:
         if (v < 1 || v > Common::DaysInMonth(d))

@@ -67,8 +67,9 @@ QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMon
 
 // The date the buffer gives in the field, or nothing when it does not fit
 // (month or day 0, a day past the month, a three-digit year, a year before
-// 1601).  One or two digits in the year field replace the last two digits
-// of the year, so "00" in 1650 gives nothing.
+// 1601).  A month keeps the day, or the month's last day when it is
+// shorter.  One or two digits in the year field replace the last two
+// digits of the year, so "00" in 1650 gives nothing.
 std::optional<Date> apply(const QString& buffer, Field field, const Date& date);
 
 // The field a caret position falls in; a separator belongs to the field on

@@ -50,8 +50,11 @@ TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
         {sep30, Field::Year, "1601", {Date(2001, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30), Date(1601, 9, 30)}},
         {sep30, Field::Year, "1600", {Date(2001, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30), Date(2016, 9, 30)}},
         {sep30, Field::Year, "1500", {Date(2001, 9, 30), Date(2015, 9, 30), Date(2015, 9, 30), Date(2015, 9, 30)}},
-        // The month typed keeps the day, which then rolls over.
-        {Date(2023, 1, 31), Field::Month, "2", {Date(2023, 3, 3)}},
+        // The month typed keeps the day within it.
+        {Date(2023, 1, 31), Field::Month, "2", {Date(2023, 2, 28)}},
+        {Date(2024, 1, 31), Field::Month, "2", {Date(2024, 2, 29)}},
+        {Date(2024, 3, 31), Field::Month, "11", {Date(2024, 1, 31), Date(2024, 11, 30)}},
+        {Date(2024, 2, 29), Field::Month, "3", {Date(2024, 3, 29)}},
     };
     // clang-format on
     for (const Row& r : rows)

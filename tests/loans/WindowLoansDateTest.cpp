@@ -82,8 +82,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Keys into the date field: digits, ">" the next part, "v" the down arrow.
-    void typeDate(Window_Loans& w, const char* keys)
+    // Keys into the date field from its month: digits, ">" the next part,
+    // "^" the up arrow, "v" the down arrow.
+    static void pressDateKeys(Window_Loans& w, const char* keys)
     {
         DatePicker* field = control<DatePicker>(&w, "DatePicker1");
         field->setFocus(Qt::OtherFocusReason);
@@ -91,11 +92,17 @@ protected:
         for (const char* k = keys; *k; ++k) {
             if (*k == '>')
                 QTest::keyClick(field, Qt::Key_Right);
+            else if (*k == '^')
+                QTest::keyClick(field, Qt::Key_Up);
             else if (*k == 'v')
                 QTest::keyClick(field, Qt::Key_Down);
             else
                 QTest::keyClick(field, *k);
         }
+    }
+    void typeDate(Window_Loans& w, const char* keys)
+    {
+        pressDateKeys(w, keys);
         clock->advanceMs(2500);   // the typed number is done
     }
 
@@ -228,4 +235,38 @@ TEST_F(WindowLoansDate, TheDownArrowStopsAt1601AndTheScheduleKeepsItsDates)
     EXPECT_EQ(months.first(), QStringLiteral("03/1601"));
     EXPECT_EQ(months.last(), QStringLiteral("02/1603"));
     screenshot(&w, QStringLiteral("loans_first_payment_1601"));
+}
+
+// A month typed where the day does not exist takes the month's last day at
+// once, as the up arrow does, and the field does not change later by itself.
+TEST_F(WindowLoansDate, ATypedMonthKeepsTheDayWithinItAndStaysPut)
+{
+    Window_Loans& w = open();
+    LoanControls::clickRow(&w, 0);
+    DatePicker* field = control<DatePicker>(&w, "DatePicker1");
+    const struct {
+        Date start;
+        const char* keys;
+        const char* shown;
+    } rows[] = {
+        {Date(2024, 1, 31), "2", "2/29/24"},   {Date(2024, 1, 31), "^", "2/29/24"},
+        {Date(2023, 1, 31), "2", "2/28/23"},   {Date(2024, 3, 31), "4", "4/30/24"},
+        {Date(2024, 3, 31), "11", "11/30/24"}, {Date(2024, 1, 31), "2>", "2/29/24"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.keys);
+        field->setDateValue(r.start);
+        pressDateKeys(w, r.keys);
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "at once";
+        clock->advanceMs(1999);
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "within the pause";
+        clock->advanceMs(2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "after the pause";
+        clock->advanceMs(5000);
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "later";
+    }
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
+    EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
+    EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
 }
