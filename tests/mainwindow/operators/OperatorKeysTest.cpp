@@ -166,6 +166,32 @@ TEST_F(OperatorKeysTest, Sequences)
     }
 }
 
+// The worked examples of the help pages give what the pages say: an operator
+// key waits for the number typed after it, and one still waiting at = with
+// nothing typed is dropped.
+TEST_F(OperatorKeysTest, HelpExamplesGiveWhatTheHelpSays)
+{
+    struct Row {
+        const char* script;
+        QString total;
+    };
+    const std::vector<Row> table = {
+        {"12.50 + 7.25 + 3 =", "22.75"},
+        {"100 + 30 - 20 =", "110"},
+        {"100 + 30 - 20 + =", "110"},
+        {"50 - =", "50"},
+        {"6 * 3 =", "18"},
+        {"2 + 3 * 4 =", "20"},
+        {"80 + 15 % + =", "92"},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.script);
+        keys("AC AC " + QString::fromLatin1(r.script));
+        EXPECT_EQ(display(), r.total);
+        EXPECT_TRUE(rows().value(rows().size() - 2).endsWith(" " + r.total + " =")) << rows().join('|').toStdString();
+    }
+}
+
 TEST_F(OperatorKeysTest, FullClearWritesBlueRow)
 {
     keys("5 + 3 = 4 AC");
