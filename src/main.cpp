@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // A second start with the same preferences file shows the running
     // calculator instead.
     SingleInstance single(SingleInstance::socketFor(App::databasePathFor(QCoreApplication::arguments())));
-    if (single.askRunningInstanceToShow())
+    if (!single.claimOrShowRunning())
         return 0;
 
     installDesktopReporters();
