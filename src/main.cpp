@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     try {
         showMain();
     } catch (const std::exception& e) {
-        DialogService::instance().messageBox(QStringLiteral("Abacor could not start. Error: ") +
-                                             QString::fromUtf8(e.what()));
+        DialogService::instance().messageBox(
+            QStringLiteral("Abacor could not start. Error: ") + QString::fromUtf8(e.what()), nullptr);
         return 1;
     }
     return qapp.exec();
