@@ -1,13 +1,17 @@
 // The main window and its dialogs under a window manager: every dialog of
 // the calculator opens over it (the window system stacks a dialog above the
 // window its native window is transient for, an always-on-top window
-// included), also after the pin made the native window anew.
+// included), also after the pin made the native window anew; and a later
+// start with the same preferences file brings the window back to the front,
+// minimised or not.
 
 #include "WindowMainTestSupport.h"
 
 #include "ClosedDesktopDialogs.h"
 #include "app/Globals.h"
+#include "platform/SingleInstance.h"
 
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <functional>
@@ -61,6 +65,35 @@ TEST_F(MainWindowFront, EveryDialogOpensOverTheWindowAlsoAfterThePinIsToggled)
             EXPECT_EQ(desktop->seen.first().parent, &w) << desktop->seen.first().title.toStdString();
             EXPECT_EQ(desktop->seen.first().transientParent, w.windowHandle());
         }
+    }
+}
+
+// A later start asks on the single-instance socket; the window comes back
+// from the taskbar at the size it had, in front and active.
+TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socket = dir.filePath(QStringLiteral("abacor-test"));
+    SingleInstance running(socket);
+    ASSERT_TRUE(running.claimOrShowRunning(0));
+    ASSERT_TRUE(running.listen(&Window_Main::ShowInFront));
+
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        Window_Main& w = open();
+        w.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+        w.showMinimized();
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, 2000));
+
+        SingleInstance second(socket);
+        EXPECT_FALSE(second.claimOrShowRunning(2000));   // it does not run: the first is asked instead
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }, 2000));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.isMaximized(), maximised);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        closeMain();
     }
 }
 
