@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // A second start with the same preferences file shows the running
     // calculator instead.
     SingleInstance single(SingleInstance::socketFor(App::databasePathFor(QCoreApplication::arguments())));
-    if (single.askRunningInstanceToShow())
+    if (!single.claimOrShowRunning())
         return 0;
 
     installDesktopReporters();
@@ -37,20 +37,14 @@ int main(int argc, char** argv)
     AbacorApplication::setReporter(
         [](const QString& message) { Window_Acknowledge::Show(QStringLiteral("Error"), message); });
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-    auto showMain = [] {
-        Window_Main& w = Window_Main::instance();
-        w.show();
-        w.raise();
-        w.activateWindow();
-    };
-    single.listen(showMain);
+    single.listen(&Window_Main::ShowInFront);
     // Building the first window runs before the event loop, so a failure
     // there is reported here, like any other start-up failure.
     try {
-        showMain();
+        Window_Main::ShowInFront();
     } catch (const std::exception& e) {
-        DialogService::instance().messageBox(QStringLiteral("Abacor could not start. Error: ") +
-                                             QString::fromUtf8(e.what()));
+        DialogService::instance().messageBox(
+            QStringLiteral("Abacor could not start. Error: ") + QString::fromUtf8(e.what()), nullptr);
         return 1;
     }
     return qapp.exec();

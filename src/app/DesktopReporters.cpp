@@ -5,5 +5,5 @@
 
 void installDesktopReporters()
 {
-    App::setFailureReporter([](const QString& text) { DialogService::instance().messageBox(text); });
+    App::setFailureReporter([](const QString& text) { DialogService::instance().messageBox(text, nullptr); });
 }

@@ -43,7 +43,7 @@ QString askSavePath(QWidget* parent, const QString& caption, const QString& sugg
     if (QFileInfo(path).suffix().isEmpty() && !kind.suffix.isEmpty()) {
         path += QLatin1Char('.') + kind.suffix;
         const QString question = QDir::toNativeSeparators(path) + QStringLiteral(" already exists.  Replace it?");
-        if (QFileInfo::exists(path) && !Window_Verify::Ask(caption, question))
+        if (QFileInfo::exists(path) && !Window_Verify::Ask(caption, question, parent))
             return QString();
     }
     App::instance().SetPrefs(kind.prefKey, QDir::toNativeSeparators(path));
@@ -61,10 +61,11 @@ bool save(QWidget* parent, const QString& caption, const QString& suggestedName,
     if (App::instance().isDatabaseFile(path))
         error = App::databaseFileReason();
     if (!error.isEmpty() || !SafeFile::write(path, contents(), &error)) {
-        Window_Acknowledge::Show(notices.failureTitle, notices.failureText + native + QStringLiteral(": ") + error);
+        Window_Acknowledge::Show(notices.failureTitle, notices.failureText + native + QStringLiteral(": ") + error,
+                                 parent);
         return false;
     }
-    Window_Acknowledge::Show(QStringLiteral("Success!"), notices.successText + native);
+    Window_Acknowledge::Show(QStringLiteral("Success!"), notices.successText + native, parent);
     return true;
 }
 

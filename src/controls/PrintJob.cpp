@@ -23,9 +23,10 @@ bool PrintJob::choose(QWidget* parent)
         return false;
     const QString output = mPrinter.outputFileName();
     if (mPrinter.outputFormat() == QPrinter::PdfFormat && App::instance().isDatabaseFile(output)) {
-        Window_Acknowledge::Show(QStringLiteral("Not Printed"), QStringLiteral("Abacor could not print to ") +
-                                                                    QDir::toNativeSeparators(output) +
-                                                                    QStringLiteral(": ") + App::databaseFileReason());
+        Window_Acknowledge::Show(QStringLiteral("Not Printed"),
+                                 QStringLiteral("Abacor could not print to ") + QDir::toNativeSeparators(output) +
+                                     QStringLiteral(": ") + App::databaseFileReason(),
+                                 parent);
         return false;
     }
     return true;

@@ -5,7 +5,7 @@
 // the print dialog through the DialogService.
 //
 //   PrintJob job(72);                    // at most 72 dots per inch
-//   if (!job.choose())
+//   if (!job.choose(this))
 //       return;                          // cancelled: nothing printed
 //   TapeReport::print(job.printer(), rows, job.when());
 
@@ -24,10 +24,12 @@ public:
     // The same set-up on a printer of the caller's.
     static void prepare(QPrinter& printer, int maxDotsPerInch);
 
-    // Shows the print dialog; false when the user cancels, or when the
-    // output file chosen there is the program's own database file (which
-    // printing would overwrite): that choice is refused with a notice.
-    bool choose(QWidget* parent = nullptr);
+    // Shows the print dialog over the window of `parent`, the window whose
+    // report is printed (so that it is not hidden behind it when that window
+    // stays on top); false when the user cancels, or when the output file
+    // chosen there is the program's own database file (which printing would
+    // overwrite): that choice is refused with a notice.
+    bool choose(QWidget* parent);
 
     QPrinter& printer() { return mPrinter; }
     QDateTime when() const { return mWhen; }

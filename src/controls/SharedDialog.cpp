@@ -1,12 +1,13 @@
 #include "controls/SharedDialog.h"
 
-#include <QApplication>
+#include "platform/DialogService.h"
+
 #include <QDialog>
 #include <QLabel>
 
 namespace SharedDialog {
 
-QWidget* parentFor(QWidget* requested) { return requested ? requested : QApplication::activeWindow(); }
+QWidget* parentFor(QWidget* about) { return DialogService::ownerFor(about); }
 
 void setUp(QDialog& dialog, QLabel& message, int messageHeight)
 {

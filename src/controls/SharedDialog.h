@@ -1,8 +1,8 @@
 #pragma once
 
 // What the two shared dialogs have in common: the fixed 408 x 126 frame with
-// a close box only, the default title and message, and the active window
-// as parent.
+// a close box only, the default title and message, and the window they are
+// about as parent.
 
 #include <QString>
 
@@ -12,9 +12,9 @@ class QWidget;
 
 namespace SharedDialog {
 
-// The window the dialogs open over: the given parent, else the active
-// window (none in a headless test).
-QWidget* parentFor(QWidget* requested);
+// The window the dialogs open over: the window of `about`, else the modal
+// dialog up now, else the main window (DialogService::ownerFor).
+QWidget* parentFor(QWidget* about);
 
 // Frame settings and the wrapping message label at (20, 20) of `height`.
 void setUp(QDialog& dialog, QLabel& message, int messageHeight);

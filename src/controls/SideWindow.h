@@ -1,7 +1,8 @@
 #pragma once
 
 // What every side window (loans, area, volume, help) and the date field's
-// pop-up do alike when they open and when they are asked for again.
+// pop-up do alike when they open and when they are asked for again (the
+// main window, asked for by a second start, comes to the front the same way).
 //
 //   void Window_Help::Event_Open() { SideWindow::floatWithMain(*this); }
 //   void Window_Help::Show() { SideWindow::bringToFront(*this); }

@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-Window_Acknowledge::Window_Acknowledge(QWidget* parent)
-    : QDialog(SharedDialog::parentFor(parent)), Label_Message(new QLabel(this)),
+Window_Acknowledge::Window_Acknowledge(QWidget* about)
+    : QDialog(SharedDialog::parentFor(about)), Label_Message(new QLabel(this)),
       PushButton_Okay(new QPushButton(QStringLiteral("OK"), this))
 {
     SharedDialog::setUp(*this, *Label_Message, 66);
@@ -21,11 +21,11 @@ Window_Acknowledge::Window_Acknowledge(QWidget* parent)
     Globals::Okay = false;
 }
 
-void Window_Acknowledge::Show(const QString& title, const QString& message)
+void Window_Acknowledge::Show(const QString& title, const QString& message, QWidget* about)
 {
     // Made on the heap: should the window it opens over be destroyed while
     // the notice is up, the dialog goes with it and is not destroyed twice.
-    QPointer<Window_Acknowledge> dialog = new Window_Acknowledge;
+    QPointer<Window_Acknowledge> dialog = new Window_Acknowledge(about);
     SharedDialog::setTexts(*dialog, *dialog->Label_Message, title, message);
     DialogService::instance().execDialog(*dialog);
     delete dialog.data();

@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QPointer>
 
-Window_Verify::Window_Verify(QWidget* parent)
-    : QDialog(SharedDialog::parentFor(parent)), Label_Message(new QLabel(this)),
+Window_Verify::Window_Verify(QWidget* about)
+    : QDialog(SharedDialog::parentFor(about)), Label_Message(new QLabel(this)),
       OKCancelButton1(new OKCancelButton(this))
 {
     SharedDialog::setUp(*this, *Label_Message, 50);
@@ -23,11 +23,11 @@ Window_Verify::Window_Verify(QWidget* parent)
     Globals::Okay = false;
 }
 
-bool Window_Verify::Ask(const QString& title, const QString& message)
+bool Window_Verify::Ask(const QString& title, const QString& message, QWidget* about)
 {
     // Made on the heap: should the window it opens over be destroyed while
     // the question is up, the dialog goes with it and is not destroyed twice.
-    QPointer<Window_Verify> dialog = new Window_Verify;
+    QPointer<Window_Verify> dialog = new Window_Verify(about);
     SharedDialog::setTexts(*dialog, *dialog->Label_Message, title, message);
     const bool confirmed = DialogService::instance().execDialog(*dialog) == QDialog::Accepted;
     delete dialog.data();

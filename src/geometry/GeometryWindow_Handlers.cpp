@@ -138,7 +138,7 @@ void GeometryWindow::PushButton_Calculate_Action()
         storeInputs();
         mFields.at(tooLarge)->setFocus(Qt::OtherFocusReason);
         if (!SilentCalculate)
-            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeInputText(tooLarge));
+            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeInputText(tooLarge), this);
         return;
     }
 
@@ -153,7 +153,7 @@ void GeometryWindow::PushButton_Calculate_Action()
     case Geometry::Outcome::Kind::NotFinite:
         ZQ_Label_Result->setText(QString());
         if (!SilentCalculate)
-            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeResultText(mKind));
+            Window_Acknowledge::Show(Geometry::tooLargeTitle(), Geometry::tooLargeResultText(mKind), this);
         break;
     case Geometry::Outcome::Kind::Value: {
         ZQ_Label_Result->setText(ZQ_Format(outcome.value));

@@ -1,17 +1,11 @@
 #include "help/HelpMainWindow.h"
 
 #include "app/Globals.h"
-
-#include <QApplication>
+#include "platform/DialogService.h"
 
 namespace HelpMainWindow {
 
-QWidget* dialogParent()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
+QWidget* dialogParent() { return DialogService::ownerFor(nullptr); }
 
 QString version() { return Globals::ZQ_Version(true); }
 

@@ -12,7 +12,7 @@ namespace HelpMainWindow {
 
 // The window a new modal box belongs to, so that it opens above it: the
 // modal box showing now (the about box, for the update window), else the
-// active window; nullptr when there is none.
+// main window; nullptr when there is none.
 QWidget* dialogParent();
 
 // The program's short version text ("4.2.0").

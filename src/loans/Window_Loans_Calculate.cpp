@@ -218,7 +218,7 @@ void Window_Loans::PushButton_Calculate_Action()
         if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
             LoanStore store(App::instance().DB);
             LoanProfileActions::reported(
-                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)));
+                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)), this);
         }
     }
 
@@ -257,7 +257,7 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
 
     showPageOf(field);
     if (!title.isEmpty() && !mLoadingProfile)
-        Window_Acknowledge::Show(title, text);
+        Window_Acknowledge::Show(title, text, this);
     field->setFocus(Qt::OtherFocusReason);
 }
 

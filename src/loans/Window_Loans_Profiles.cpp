@@ -88,7 +88,7 @@ void Window_Loans::DisplayList()
     LoanStore store = loanStore();
     QList<LoanStore::Entry> entries;
     // A failed read keeps what the list shows.
-    if (!LoanProfileActions::reported(store.list(entries)))
+    if (!LoanProfileActions::reported(store.list(entries), this))
         return;
     Listbox_LoanNames->clear();
     for (const LoanStore::Entry& entry : std::as_const(entries)) {
@@ -149,7 +149,7 @@ void Window_Loans::DisplayLoan(qint64 id)
         return;
     LoanStore store = loanStore();
     std::optional<LoanProfile> loaded;
-    if (!LoanProfileActions::reported(store.load(id, loaded)) || !loaded)
+    if (!LoanProfileActions::reported(store.load(id, loaded), this) || !loaded)
         return;
     const LoanProfile& p = *loaded;
 
@@ -200,7 +200,7 @@ void Window_Loans::CheckBox_Locked_Action()
     const bool locked = CheckBox_Locked->isChecked();
     LoanEnabled(!locked);
     LoanStore store = loanStore();
-    LoanProfileActions::storeLock(store, profileId(rows.first()), locked);
+    LoanProfileActions::storeLock(store, profileId(rows.first()), locked, this);
 }
 
 // ---- Add, Rename and Remove ----
@@ -248,7 +248,7 @@ void Window_Loans::ZQ_CalcButton_Rename_Click()
 void Window_Loans::ZQ_CalcButton_Remove_Click()
 {
     LoanStore store = loanStore();
-    if (!LoanProfileActions::confirmAndRemove(store, selectedProfileIds()))
+    if (!LoanProfileActions::confirmAndRemove(store, selectedProfileIds(), this))
         return;
     mLastSelection.clear();
     Listbox_LoanNames->clear();

@@ -57,7 +57,7 @@ void AbacorApplication::report(const QString& message)
         if (reporterSlot())
             reporterSlot()(message);
         else
-            DialogService::instance().messageBox(message);
+            DialogService::instance().messageBox(message, nullptr);
     } catch (...) {
     }
     reporting = false;

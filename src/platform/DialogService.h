@@ -24,22 +24,33 @@ class DialogService : public Seam<DialogService, DesktopDialogService> {
 public:
     virtual ~DialogService() = default;
 
+    // The window a dialog about `about` belongs to, so that the window
+    // system keeps it above that window (an always-on-top window hides a
+    // dialog not attached to it): `about`'s own window; with none, the modal
+    // dialog up now, else the program's main window (its QMainWindow).  The
+    // window system's "active window" is never asked: there is none for a
+    // moment after a window's native window was made anew (the pin does
+    // that).  nullptr only when no window is open.
+    static QWidget* ownerFor(QWidget* about);
+
     // Shows `dialog` modally and returns its result code (QDialog::Accepted
     // or QDialog::Rejected).  Window_Verify, Window_Acknowledge, the settings,
     // about and update windows all come through here.
     virtual int execDialog(QDialog& dialog) = 0;
 
     // A plain modal message box with one OK button (start-up and preference
-    // store failures).
-    virtual void messageBox(const QString& text) = 0;
+    // store failures), over ownerFor(about).
+    virtual void messageBox(const QString& text, QWidget* about) = 0;
 
-    // File choosers; an empty result means the user cancelled.
+    // File choosers over ownerFor(parent); an empty result means the user
+    // cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                                  const QString& filter) = 0;
 
-    // The print dialog for `printer`; false when cancelled.
+    // The print dialog for `printer`, over ownerFor(parent); false when
+    // cancelled.
     virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
 
     // Pops `menu` up at `globalPos` and returns the chosen action, or nullptr.
@@ -52,7 +63,7 @@ public:
 class DesktopDialogService : public DialogService {
 public:
     int execDialog(QDialog& dialog) override;
-    void messageBox(const QString& text) override;
+    void messageBox(const QString& text, QWidget* about) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -1,15 +1,75 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 SingleInstance::SingleInstance(const QString& socket, QObject* parent) : QObject(parent), mSocket(socket) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (mLock >= 0)
+        ::close(mLock);
+}
+
+SingleInstance::Lock SingleInstance::lock()
+{
+    if (mLock >= 0)
+        return Lock::Taken;
+    // The lock file is never removed: removing it could let a later start
+    // lock a new file of the same name while this one is still held.  Not
+    // handed on to programs started from here (a browser opening a link),
+    // which would hold it after Abacor quits.
+    const QString path = mSocket + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(path).path());
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0)
+        return Lock::None;
+    int locked = -1;
+    do
+        locked = ::flock(file, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        mLock = file;
+        return Lock::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(file);
+    return held ? Lock::Held : Lock::None;
+}
+
+bool SingleInstance::claimOrShowRunning(int patienceMs)
+{
+    const QDeadlineTimer deadline(patienceMs);
+    for (;;) {
+        switch (lock()) {
+        case Lock::Taken: return true;
+        case Lock::None: return !askRunningInstanceToShow();
+        case Lock::Held: break;
+        }
+        if (askRunningInstanceToShow() || deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+bool SingleInstance::answers() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(mSocket);
+    return socket.waitForConnected(500);
+}
 
 QString SingleInstance::canonicalPath(const QString& path)
 {
@@ -67,11 +127,16 @@ bool SingleInstance::askRunningInstanceToShow()
 
 bool SingleInstance::listen(std::function<void()> onShow)
 {
+    // Listening with access options puts the new socket in place of any
+    // file of its name, a live instance's socket too: one that answers
+    // belongs to a live instance and stays.  A socket left behind by a
+    // program that died is taken over.
+    if (answers())
+        return false;
     mOnShow = std::move(onShow);
     mServer = new QLocalServer(this);
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!mServer->listen(mSocket)) {
-        // A socket left behind by a program that died: nobody answered it.
         QLocalServer::removeServer(mSocket);
         if (!mServer->listen(mSocket))
             return false;

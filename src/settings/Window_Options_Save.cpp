@@ -38,7 +38,7 @@ void Window_Options::OKCancelButton1_Action()
     // open and the symbols in force.
     const OptionsLogic::SymbolCheck check = OptionsLogic::checkSymbols(chosen.symbols);
     if (!check) {
-        Window_Acknowledge::Show(QStringLiteral("Abacor Settings"), OptionsLogic::symbolMessage(check));
+        Window_Acknowledge::Show(QStringLiteral("Abacor Settings"), OptionsLogic::symbolMessage(check), this);
         if (QLineEdit* field = fieldNamed(check.first)) {
             field->setFocus(Qt::OtherFocusReason);
             field->selectAll();
@@ -48,7 +48,7 @@ void Window_Options::OKCancelButton1_Action()
     // A tax rate that is no number would leave every later Tax wrong.
     if (!OptionsLogic::readTaxRate(entered.taxRate, inForce.symbols, chosen.symbols)) {
         Window_Acknowledge::Show(QStringLiteral("Abacor Settings"),
-                                 OptionsLogic::taxRateMessage(chosen.symbols.decimal));
+                                 OptionsLogic::taxRateMessage(chosen.symbols.decimal), this);
         TextField_TaxRate->setFocus(Qt::OtherFocusReason);
         TextField_TaxRate->selectAll();
         return;

@@ -22,9 +22,9 @@ TEST(PrintJob, SetsUpThePrinterAndAsksThroughTheDialogService)
     EXPECT_EQ(tape.printer().resolution(), 72);
 
     dialogs.printAccept = false;
-    EXPECT_FALSE(tape.choose());
+    EXPECT_FALSE(tape.choose(nullptr));
     dialogs.printAccept = true;
-    EXPECT_TRUE(tape.choose());
+    EXPECT_TRUE(tape.choose(nullptr));
     EXPECT_EQ(dialogs.printDialogs, 2);
     Clock::install(nullptr);
 }

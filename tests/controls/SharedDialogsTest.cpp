@@ -16,9 +16,11 @@
 #include <QDialog>
 #include <QWidget>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -203,13 +205,59 @@ TEST(WindowVerify, ANoticeShownDuringTheQuestionKeepsItsAnswer)
     EXPECT_EQ(service.dialogsShown, QStringList({"Clear Tape", "Success!"}));
 }
 
-TEST(WindowVerify, OpensOverTheActiveWindow)
+// A notice or question opens over the window it is about, whatever window
+// the window system calls active (none, for a moment, after a window's
+// native window is made anew): the window of the control it is about, else
+// the modal dialog up now, else the main window.  Its native window is
+// transient for that window's, so the window system keeps it above.
+TEST(SharedDialogs, OpenOverTheWindowTheyAreAbout)
 {
-    QWidget main;
-    activate(main);
-    Window_Verify dialog;
-    EXPECT_EQ(dialog.parentWidget(), &main);
-    EXPECT_TRUE(dialog.isWindow());
+    QMainWindow main;
+    main.show();
+    QWidget side;
+    auto* field = new QWidget(&side);
+    side.show();
+    QDialog settings(&main);
+    settings.setModal(true);
+
+    struct Row {
+        const char* what;
+        QWidget* about;
+        QWidget* active;   // the window the window system calls active
+        QDialog* modal;    // a modal dialog up meanwhile
+        QWidget* expected;
+    };
+    const Row rows[] = {
+        {"a control of a side window", field, &main, nullptr, &side},
+        {"the main window, a side window active", &main, &side, nullptr, &main},
+        {"nothing, no window active", nullptr, nullptr, nullptr, &main},
+        {"nothing, a side window active", nullptr, &side, nullptr, &main},
+        {"nothing, a modal dialog up", nullptr, nullptr, &settings, &settings},
+    };
+    const std::function<void(QWidget*)> shows[] = {
+        [](QWidget* about) { Window_Verify::Ask(QStringLiteral("Clear Tape"), QStringLiteral("Sure?"), about); },
+        [](QWidget* about) { Window_Acknowledge::Show(QStringLiteral("Tape is blank"), QString(), about); },
+    };
+    for (const Row& row : rows) {
+        for (const auto& show : shows) {
+            SCOPED_TRACE(row.what);
+            auto& service = ScriptedDialogService::installNew();
+            QWidget* parent = nullptr;
+            QWindow* transientParent = nullptr;
+            service.dialogHandlers.push_back([&](QDialog& d) {
+                parent = d.parentWidget();
+                transientParent = d.windowHandle() ? d.windowHandle()->transientParent() : nullptr;
+            });
+            if (row.modal)
+                row.modal->show();
+            QApplication::setActiveWindow(row.active);
+            show(row.about);
+            settings.hide();
+            EXPECT_EQ(parent, row.expected);
+            ASSERT_NE(transientParent, nullptr);
+            EXPECT_EQ(transientParent, row.expected->windowHandle());
+        }
+    }
 }
 
 // The window a dialog opens over may be destroyed while the dialog is up
@@ -217,9 +265,11 @@ TEST(WindowVerify, OpensOverTheActiveWindow)
 // nothing is destroyed twice.
 TEST(SharedDialogs, AWindowDestroyedWhileItsDialogIsUpTakesNothingDown)
 {
-    const std::function<void()> shows[] = {
-        [] { EXPECT_FALSE(Window_Verify::Ask(QStringLiteral("Clear Tape"), QStringLiteral("Sure?"))); },
-        [] { Window_Acknowledge::Show(QStringLiteral("Success!"), QStringLiteral("Done.")); },
+    const std::function<void(QWidget*)> shows[] = {
+        [](QWidget* about) {
+            EXPECT_FALSE(Window_Verify::Ask(QStringLiteral("Clear Tape"), QStringLiteral("Sure?"), about));
+        },
+        [](QWidget* about) { Window_Acknowledge::Show(QStringLiteral("Success!"), QStringLiteral("Done."), about); },
     };
     for (const auto& show : shows) {
         auto& service = ScriptedDialogService::installNew();
@@ -231,7 +281,7 @@ TEST(SharedDialogs, AWindowDestroyedWhileItsDialogIsUpTakesNothingDown)
             delete d.parentWidget();
         });
         Globals::Okay = true;
-        show();
+        show(main);
         EXPECT_EQ(parentSeen, main);
         EXPECT_FALSE(Globals::Okay);
     }

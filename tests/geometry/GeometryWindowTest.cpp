@@ -392,7 +392,7 @@ TEST_F(GeometryWindowTest, MinimisingTheMainWindowMinimisesOpenCalculatorsOnly)
 // A class of the test's own that throws from the preference store's message box.
 class ThrowingDialogs : public ScriptedDialogService {
 public:
-    void messageBox(const QString& text) override { throw std::runtime_error(text.toStdString()); }
+    void messageBox(const QString& text, QWidget*) override { throw std::runtime_error(text.toStdString()); }
 };
 
 // A change of system recalculates silently.  When that calculation ends in

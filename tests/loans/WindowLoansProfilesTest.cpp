@@ -3,6 +3,7 @@
 // read back after each, the CSV round trip through the window's menu and
 // the printed report.
 
+#include "ClosedDesktopDialogs.h"
 #include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
@@ -35,6 +36,7 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -654,6 +656,19 @@ TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)
     dialogs->printAccept = false;
     const QString cancelled = printToPdf(w, "loan_window_report_cancelled.pdf");
     EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+// The print dialog belongs to the loan window, so that the window system
+// keeps it above the window, which floats with the calculator.
+TEST_F(WindowLoansPrint, ThePrintDialogOpensOverTheLoanWindow)
+{
+    Window_Loans& w = openReferenceLoan();
+    auto& desktop = DialogService::installNew<ClosedDesktopDialogs>();
+    dialogs = &desktop;
+    click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
+    ASSERT_EQ(desktop.seen.size(), 1);
+    EXPECT_EQ(desktop.seen.first().parent, &w);
+    EXPECT_EQ(desktop.seen.first().transientParent, w.windowHandle());
 }
 
 }   // namespace

@@ -11,9 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +121,52 @@ TEST_F(SingleInstanceTest, TheSocketLiesWhereOnlyThisUserCanMakeIt)
     EXPECT_TRUE(second.askRunningInstanceToShow());
 }
 
+// Of two starts, the one that claims the file runs; the other finds it
+// claimed, asks the running one to show itself and does not run.  The claim
+// ends with the instance, and the next start runs again.
+TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
+{
+    const QString socket = SingleInstance::socketFor(prefsIn("home1"));
+    auto first = std::make_unique<SingleInstance>(socket);
+    ASSERT_TRUE(first->claimOrShowRunning(0));
+    int shown = 0;
+    ASSERT_TRUE(first->listen([&] { ++shown; }));
+
+    SingleInstance second(socket);
+    EXPECT_FALSE(second.claimOrShowRunning(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 2000));
+    EXPECT_FALSE(second.listen([] {}));   // the running one's socket stays
+    SingleInstance third(socket);
+    EXPECT_TRUE(third.askRunningInstanceToShow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, 2000));
+
+    first.reset();
+    SingleInstance fourth(socket);
+    EXPECT_TRUE(fourth.claimOrShowRunning(0));
+    EXPECT_TRUE(fourth.listen([] {}));
+}
+
+// A start that finds the file claimed by an instance that never answers
+// (still starting, or quitting) waits for it; when that one quits, the
+// start takes the claim and runs.
+TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
+{
+    const QString socket = SingleInstance::socketFor(prefsIn("home1"));
+    const int held = ::open(QFile::encodeName(socket + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::thread quitting([held] {
+        QThread::msleep(300);
+        ::close(held);
+    });
+    SingleInstance start(socket);
+    EXPECT_TRUE(start.claimOrShowRunning(5000));
+    quitting.join();
+
+    SingleInstance later(socket);
+    EXPECT_FALSE(later.claimOrShowRunning(200));   // nobody answers: gives up
+}
+
 TEST_F(SingleInstanceTest, ASocketLeftByAProgramThatDiedIsTakenOver)
 {
     const QString socket = SingleInstance::socketFor(prefsIn("home1"));
@@ -122,8 +175,10 @@ TEST_F(SingleInstanceTest, ASocketLeftByAProgramThatDiedIsTakenOver)
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
     SingleInstance first(socket);
-    EXPECT_FALSE(first.askRunningInstanceToShow());
+    EXPECT_TRUE(first.claimOrShowRunning(0));
     EXPECT_TRUE(first.listen([] {}));
+    SingleInstance second(socket);
+    EXPECT_TRUE(second.askRunningInstanceToShow());
 }
 
 }   // namespace

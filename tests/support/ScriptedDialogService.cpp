@@ -40,7 +40,7 @@ int ScriptedDialogService::execDialog(QDialog& dialog)
     return dialog.result();
 }
 
-void ScriptedDialogService::messageBox(const QString& text) { messageBoxes << text; }
+void ScriptedDialogService::messageBox(const QString& text, QWidget*) { messageBoxes << text; }
 
 QString ScriptedDialogService::openFileName(QWidget*, const QString&, const QString&, const QString&)
 {

@@ -44,7 +44,7 @@ public:
     bool openUrlResult = true;
 
     int execDialog(QDialog& dialog) override;
-    void messageBox(const QString& text) override;
+    void messageBox(const QString& text, QWidget* about) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

@@ -62,7 +62,8 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
     if (ids.isEmpty()) {
         Window_Acknowledge::Show(QStringLiteral("No Loans Selected"),
                                  QStringLiteral("Please select the loans you wish to export.  You can multi-select "
-                                                "using the normal <Ctrl> or <Shift> methods."));
+                                                "using the normal <Ctrl> or <Shift> methods."),
+                                 parent);
         return;
     }
     const QString path = DialogService::instance().saveFileName(parent, QStringLiteral("Save File As"),
@@ -73,23 +74,26 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
     // Written over, the program's own database would take every profile
     // and setting with it.
     if (App::instance().isDatabaseFile(path)) {
-        Window_Acknowledge::Show(QStringLiteral("Export Error"), QStringLiteral("Abacor could not write ") + native +
-                                                                     QStringLiteral(": ") + App::databaseFileReason());
+        Window_Acknowledge::Show(QStringLiteral("Export Error"),
+                                 QStringLiteral("Abacor could not write ") + native + QStringLiteral(": ") +
+                                     App::databaseFileReason(),
+                                 parent);
         return;
     }
 
     const LoanTransfer::ExportData data = LoanTransfer::collect(store, ids);
-    if (!LoanProfileActions::reported(data.outcome))
+    if (!LoanProfileActions::reported(data.outcome, parent))
         return;
     QString error;
     if (!LoanTransfer::writeFile(path, data.bytes, &error)) {
         Window_Acknowledge::Show(QStringLiteral("Export Error"),
-                                 QStringLiteral("Abacor could not write ") + native + QStringLiteral(": ") + error);
+                                 QStringLiteral("Abacor could not write ") + native + QStringLiteral(": ") + error,
+                                 parent);
         return;
     }
-    Window_Acknowledge::Show(QStringLiteral("Success!"),
-                             QString::number(data.count) +
-                                 QStringLiteral(" loans have been exported successfully to ") + native);
+    Window_Acknowledge::Show(
+        QStringLiteral("Success!"),
+        QString::number(data.count) + QStringLiteral(" loans have been exported successfully to ") + native, parent);
 }
 
 void importProfiles(LoanStore& store, QWidget* parent, const std::function<void()>& refillList)
@@ -103,17 +107,18 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
     QString text;
     QString error;
     if (!LoanTransfer::readFile(path, &text, &error)) {
-        Window_Acknowledge::Show(QStringLiteral("Import Error"), QStringLiteral("Abacor could not read ") + native +
-                                                                     QStringLiteral(": ") + error +
-                                                                     QStringLiteral(".  Nothing was imported."));
+        Window_Acknowledge::Show(QStringLiteral("Import Error"),
+                                 QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error +
+                                     QStringLiteral(".  Nothing was imported."),
+                                 parent);
         return;
     }
     const LoanTransfer::ImportResult result = LoanTransfer::store(store, text);
     text.clear();
     if (!result.validFile) {
         Window_Acknowledge::Show(QStringLiteral("Import Error"),
-                                 native +
-                                     QStringLiteral(" is not a valid Abacor Loan import file.  Please try again."));
+                                 native + QStringLiteral(" is not a valid Abacor Loan import file.  Please try again."),
+                                 parent);
         return;
     }
     if (refillList)
@@ -121,7 +126,8 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
     const QString stored = QString::number(result.stored);
     if (result.refused.isEmpty()) {
         Window_Acknowledge::Show(QStringLiteral("Success!"),
-                                 stored + QStringLiteral(" loans have been imported successfully from ") + native);
+                                 stored + QStringLiteral(" loans have been imported successfully from ") + native,
+                                 parent);
         return;
     }
     const LoanCsv::Refusal& first = result.refused.first();
@@ -130,7 +136,8 @@ void importProfiles(LoanStore& store, QWidget* parent, const std::function<void(
                                  QStringLiteral(".  %1 line(s) could not be imported; line %2: %3")
                                      .arg(result.refused.size())
                                      .arg(first.line)
-                                     .arg(first.reason));
+                                     .arg(first.reason),
+                             parent);
 }
 
 }   // namespace LoanExchange

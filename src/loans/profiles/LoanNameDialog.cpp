@@ -40,13 +40,15 @@ void LoanNameDialog::OKCancelButton1_Action()
     case LoanNameCheck::ControlCharacter:
         Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
                                  QStringLiteral("A loan name cannot hold tabs, line breaks or other control "
-                                                "characters.  Please change the name."));
+                                                "characters.  Please change the name."),
+                                 this);
         TextField_LoanName->setFocus();
         return;
     case LoanNameCheck::TooLong:   // kept for the rule; the field itself stops at the limit
         Window_Acknowledge::Show(QStringLiteral("Invalid Name"),
                                  QStringLiteral("A loan name can hold at most %1 characters.  Please shorten the name.")
-                                     .arg(kMaxLoanNameLength));
+                                     .arg(kMaxLoanNameLength),
+                                 this);
         TextField_LoanName->setFocus();
         return;
     case LoanNameCheck::Acceptable: break;

@@ -23,7 +23,7 @@ std::optional<LoanStore::Entry> Window_AddLoanProfile::Ask(LoanStore& store, QWi
 bool Window_AddLoanProfile::store(const QString& name)
 {
     qint64 id = 0;
-    if (!LoanProfileActions::reported(mStore.add(name, id)))
+    if (!LoanProfileActions::reported(mStore.add(name, id), this))
         return false;
     mAdded = LoanStore::Entry{id, name};
     return true;

@@ -38,7 +38,7 @@ bool Window_RenameLoanProfile::store(const QString& name)
 {
     const DatabaseOutcome outcome = mStore.rename(mId, name);
     if (!outcome) {
-        DialogService::instance().messageBox(outcome.notice);
+        DialogService::instance().messageBox(outcome.notice, this);
         return false;
     }
     mRenamed = name;

@@ -38,17 +38,18 @@ void Window_Main::openTapeFile(Window_Main& w)
     QString error;
     if (!w.Listbox_Tape->appendWith([&](TapeRows& rows) { return TapeFile::load(path, rows, &error); })) {
         Window_Acknowledge::Show(QStringLiteral("Tape not loaded"),
-                                 QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error);
+                                 QStringLiteral("Abacor could not read ") + native + QStringLiteral(": ") + error, &w);
         return;
     }
     Window_Acknowledge::Show(QStringLiteral("Success!"),
-                             QStringLiteral("Tape has been imported successfully from ") + native);
+                             QStringLiteral("Tape has been imported successfully from ") + native, &w);
 }
 
 void Window_Main::saveTapeFile(Window_Main& w)
 {
     if (w.Listbox_Tape->RowCount() < 2) {
-        Window_Acknowledge::Show(QStringLiteral("Tape is blank"), QStringLiteral("Sorry - There is nothing to save."));
+        Window_Acknowledge::Show(QStringLiteral("Tape is blank"), QStringLiteral("Sorry - There is nothing to save."),
+                                 &w);
         return;
     }
     const QDateTime when = Clock::instance().now();
@@ -61,7 +62,7 @@ void Window_Main::saveTapeFile(Window_Main& w)
 void Window_Main::printTape(Window_Main& w)
 {
     PrintJob job(TapeReport::kDotsPerInch);
-    if (!job.choose())
+    if (!job.choose(&w))
         return;
     TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
 }

@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "geometry/Window_Area.h"
 #include "geometry/Window_Volume.h"
+#include "controls/SideWindow.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
 #include "mainwindow/operators/WindowOperatorHost.h"
@@ -61,6 +62,8 @@ Window_Main& Window_Main::instance()
 }
 
 Window_Main* Window_Main::existing() { return gMain.existing(); }
+
+void Window_Main::ShowInFront() { SideWindow::bringToFront(instance()); }
 
 Window_Main::Window_Main()
     : QMainWindow(nullptr), mOperatorHost(std::make_unique<WindowOperatorHost>(*this)),

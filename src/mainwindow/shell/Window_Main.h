@@ -75,6 +75,11 @@ public:
     static Window_Main& instance();
     // The open main window, or nullptr (never creates one).
     static Window_Main* existing();
+    // The main window in front and active, built when none is open; a
+    // minimised one comes back at its size (a maximised one stays
+    // maximised).  Start-up shows it so, and so does a later start with the
+    // same preferences file.
+    static void ShowInFront();
 
     ~Window_Main() override;
 

@@ -23,7 +23,8 @@ void Window_Main::ZQ_CalcButton_CT_Click(int, int, ZQ_CalcButton::ClickOrigin)
     if (!IsOpen)
         Globals::Okay = true;
     else if (!Window_Verify::Ask(QStringLiteral("Clear Tape"),
-                                 QStringLiteral("Clear tape history?  This also clears the current calculation!")))
+                                 QStringLiteral("Clear tape history?  This also clears the current calculation!"),
+                                 this))
         return;
 
     mEngine->clearCalculation();

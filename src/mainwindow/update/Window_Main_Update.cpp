@@ -52,14 +52,14 @@ void Window_Main::showUpdateOutcome(bool replied, const QByteArray& body, bool s
         replied ? UpdateReply::parse(body) : std::optional<UpdateReply::Reply>();
     if (!codes) {
         if (showMessages)
-            Window_Acknowledge::Show(kTitle, kNoContact);
+            Window_Acknowledge::Show(kTitle, kNoContact, this);
         return;
     }
     const QString own = UpdateReply::make(App::MajorVersion, App::MinorVersion, App::BugVersion, App::StageCode,
                                           App::NonReleaseVersion);
     if (UpdateReply::compare(own, *codes) == UpdateReply::Outcome::UpToDate) {
         if (showMessages)
-            Window_Acknowledge::Show(kTitle, QStringLiteral("You have the latest update!"));
+            Window_Acknowledge::Show(kTitle, QStringLiteral("You have the latest update!"), this);
         return;
     }
     // Something newer is out: shown whatever showMessages says.

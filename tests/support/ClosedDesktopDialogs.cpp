@@ -1,0 +1,43 @@
+#include "ClosedDesktopDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QWindow>
+
+ClosedDesktopDialogs::ClosedDesktopDialogs()
+{
+    mCloser.setInterval(10);
+    QObject::connect(&mCloser, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen << Seen{modal->windowTitle(), modal->parentWidget() ? modal->parentWidget()->window() : nullptr,
+                     modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr};
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+}
+
+int ClosedDesktopDialogs::execDialog(QDialog& dialog)
+{
+    return closedWhenUp([&] { return mDesktop.execDialog(dialog); });
+}
+
+QString ClosedDesktopDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filter)
+{
+    return closedWhenUp([&] { return mDesktop.openFileName(parent, caption, folder, filter); });
+}
+
+QString ClosedDesktopDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                           const QString& filter)
+{
+    return closedWhenUp([&] { return mDesktop.saveFileName(parent, caption, suggestedPath, filter); });
+}
+
+bool ClosedDesktopDialogs::printDialog(QPrinter& printer, QWidget* parent)
+{
+    return closedWhenUp([&] { return mDesktop.printDialog(printer, parent); });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// A dialog service for tests of which window a dialog belongs to: the
+// pop-up menus are answered by script (RecordingDialogService), while the
+// modal dialogs are the program's own desktop ones (the print and file
+// dialogs among them), each noted and closed as soon as it is up, as the
+// user's Escape would close it.
+//
+//   auto& desktop = DialogService::installNew<ClosedDesktopDialogs>();
+//   ...File > Print...
+//   EXPECT_EQ(desktop.seen.first().parent, &mainWindow);
+//   EXPECT_EQ(desktop.seen.first().transientParent, mainWindow.windowHandle());
+
+#include "RecordingDialogService.h"
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+class QWindow;
+
+class ClosedDesktopDialogs : public RecordingDialogService {
+public:
+    struct Seen {
+        QString title;
+        QWidget* parent = nullptr;            // the window the dialog belongs to
+        QWindow* transientParent = nullptr;   // what its native window is transient for
+    };
+    QList<Seen> seen;
+
+    ClosedDesktopDialogs();
+
+    int execDialog(QDialog& dialog) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                         const QString& filter) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+
+private:
+    template <class Show>
+    auto closedWhenUp(Show show)
+    {
+        mCloser.start();
+        auto result = show();
+        mCloser.stop();
+        return result;
+    }
+
+    DesktopDialogService mDesktop;
+    QTimer mCloser;
+};
