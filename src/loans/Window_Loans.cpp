@@ -133,8 +133,23 @@ void Window_Loans::ZQ_TabButton_Click(int n)
 {
     for (int i = 1; i <= 6; ++i)
         tabButton(i)->setSelected(i == n);
-    Label_Status->setText(LoanOptions::tabStatusText(n));
+    Label_Status->setText(statusText(n));
     PagePanel1->setCurrentIndex(n - 1);
+}
+
+QString Window_Loans::statusText(int tab) const
+{
+    const QString text = LoanOptions::tabStatusText(tab);
+    return text.isEmpty() ? LoanCalc::lastPaymentStatus(mLastPayment) : text;
+}
+
+void Window_Loans::setLastPayment(const QString& text)
+{
+    const QString shown = LoanCalc::lastPaymentStatus(mLastPayment);
+    mLastPayment = text;
+    // What else the status line says is left to whoever wrote it.
+    if (Label_Status && PagePanel1 && (!text.isEmpty() || (!shown.isEmpty() && Label_Status->text() == shown)))
+        Label_Status->setText(statusText(shownPage() + 1));
 }
 
 namespace {

@@ -123,6 +123,11 @@ private:
     QList<QLineEdit*> inputFields() const;
     // The 8 result fields, in the order Clear empties them.
     QList<ZQ_Label*> resultFields() const;
+    // The last payment of the loan the results show, where it differs from
+    // the payment; the status line shows it under the input and schedule
+    // pages.  Empty clears it.
+    void setLastPayment(const QString& text);
+    QString statusText(int tab) const;
 
     // ---- Money and percent text ----
     QString ZQ_Format(const BigNumber& value, bool percent) const;
@@ -327,8 +332,8 @@ private:
     BigNumber AmtFinanced;          // follows TextField_AmtFinanced
     BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
     QString ChartData;              // the line chart's data of the last calculation
-    QPixmap CurrentChart;
-    bool IsOpen = false;   // from the Open event until the window closes
+    QString mLastPayment;           // its last payment's text, empty where it is the payment    QPixmap CurrentChart;
+    bool IsOpen = false;            // from the Open event until the window closes
     qint64 LoanID = 0;
 
     EdgeLocks mLocks;

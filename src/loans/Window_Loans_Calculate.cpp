@@ -232,6 +232,7 @@ void Window_Loans::PushButton_Calculate_Action()
     ZQ_Label_Principal->setText(texts.principal);
     ZQ_Label_FinanceCharges->setText(texts.financeCharges);
     ZQ_Label_TotalCost->setText(texts.totalCost);
+    setLastPayment(texts.lastPayment);
 
     AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
     const bool dark = IsDarkMode();
@@ -251,6 +252,7 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
     AmtInterest = 0;
     for (ZQ_Label* result : resultFields())
         result->setText(QString());
+    setLastPayment(QString());
     AmortizationList::clear(Listbox_Amortization);
     ChartView1->clear();
     ChartView2->clear();

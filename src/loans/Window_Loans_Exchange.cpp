@@ -90,6 +90,7 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
     d.principal = ZQ_Label_Principal->Text();
     d.financeCharges = ZQ_Label_FinanceCharges->Text();
     d.totalCost = ZQ_Label_TotalCost->Text();
+    d.lastPayment = mLastPayment;
 
     for (int i = 0; i < Listbox_Amortization->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = Listbox_Amortization->topLevelItem(i);

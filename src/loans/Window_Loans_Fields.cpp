@@ -221,6 +221,8 @@ void Window_Loans::symbolsChanged(const NumberSymbols& before, const NumberSymbo
         if (text != label->Text())
             label->setText(text);
     }
+    if (!mLastPayment.isEmpty())
+        setLastPayment(rewriteMoney(mLastPayment));
     QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < Listbox_Amortization->topLevelItemCount(); ++i)
         rows << Listbox_Amortization->topLevelItem(i);

@@ -70,6 +70,7 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
         field->setText(QString());
     for (ZQ_Label* result : resultFields())
         result->setText(QString());
+    setLastPayment(QString());
     PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);

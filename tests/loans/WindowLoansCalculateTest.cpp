@@ -206,7 +206,7 @@ TEST_F(LoanCalculate, SilentRunWritesNothingAndOnlyOnce)
     // Only that one run: the next Calculate keeps the loan and tapes it.
     control<QLineEdit>(w, "TextField_AmtFinanced")->setText(LoanControls::shown(100000, false));
     control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(tape->rows().size(), before + 18);   // 17 and the last payment's
     EXPECT_EQ(stored(id).amountFinanced, 100000);
 }
 
@@ -303,7 +303,7 @@ TEST_F(LoanCalculate, FailedSaveIsReportedAndTheResultsStillFilled)
               QStringList{"Database Error|Not able to edit record in Abacor Database. Error: no such table: Loans"});
     EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalCost")->Text(), "$431,677.06");
     EXPECT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
-    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(tape->rows().size(), before + 18);
 }
 
 struct Refused {
@@ -356,12 +356,14 @@ TEST_F(LoanCalculate, DurationBeyondTheLongestLoanGetsANotice)
     EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), QString());
     EXPECT_EQ(tape->rows().size(), before);
 
-    // 100 years of weekly payments is the longest loan there is.
+    // 100 years of weekly payments is the longest loan there is; its
+    // payment, rounded up, repays it at payment 5,197.
     control<QLineEdit>(w, "TextField_Duration")->setText(QStringLiteral("100"));
     control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(1);
     control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(0);
     control<QPushButton>(w, "PushButton_Calculate")->click();
-    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "5200");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$230.91");
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_TotalNumPayments")->Text(), "5197");
     EXPECT_EQ(dialogs->dialogTexts.size(), 2);
 
     // The count in the user's symbols: with "€ . ," it reads 5.200, not a
@@ -463,7 +465,7 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     QApplication::setPalette(dark);
     WindowTestKit::tick(w, "Timer_Main");
     WindowTestKit::tick(w, "Timer_Main");
-    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(tape->rows().size(), before + 18);
     EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::white));
     EXPECT_EQ(control<LoanLineChart>(w, "ChartView2")->view()->legendTextColour(), QColor(Qt::white));
 
@@ -471,11 +473,11 @@ TEST_F(LoanCalculate, AppearanceSwitchRecalculatesOnce)
     QApplication::setPalette(light);
     QApplication::setPalette(dark);
     WindowTestKit::tick(w, "Timer_Main");
-    EXPECT_EQ(tape->rows().size(), before + 17);
+    EXPECT_EQ(tape->rows().size(), before + 18);
 
     QApplication::setPalette(light);
     WindowTestKit::tick(w, "Timer_Main");
-    EXPECT_EQ(tape->rows().size(), before + 34);
+    EXPECT_EQ(tape->rows().size(), before + 36);
     EXPECT_EQ(control<LoanPieChart>(w, "ChartView1")->view()->labelColour(), QColor(Qt::black));
 }
 

@@ -62,7 +62,8 @@ protected:
     }
 
     // 100,000 at 9,999 % over 360 months, paid and compounded monthly, the
-    // first payment on 3/1/24, calculated: a payment of $833,250.00.
+    // first payment on 3/1/24, calculated: a payment of $833,250.01, a cent
+    // above the month's interest, which repays it at payment 9.
     void calculateLoan()
     {
         control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
@@ -75,8 +76,8 @@ protected:
         typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
         typeInto(control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
         QTest::mouseClick(control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
-        ASSERT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.00");
-        ASSERT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 391);
+        ASSERT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.01");
+        ASSERT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 9 + 1);
     }
 
     // The report printed now, its pages split by "\f".
@@ -144,7 +145,7 @@ TEST_F(LoanRefusal, ARefusedLoanLeavesNoFigureOfTheLoanBefore)
         const QStringList pages = report.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         ASSERT_GE(pages.size(), 2) << report.toStdString();
         EXPECT_TRUE(pages.at(0).contains(QString::fromLatin1(r.printed))) << pages.at(0).toStdString();
-        for (const char* figure : {"833,250.00", "$299,970,000.00", "360\n", "$9,999,000.00"})
+        for (const char* figure : {"833,250.01", "$288,774.14", "$6,954,774.22", "$9,999,000.12"})
             EXPECT_FALSE(report.contains(QString::fromLatin1(figure))) << figure << "\n" << report.toStdString();
         EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Amortization Schedule...")));
         EXPECT_FALSE(pages.at(1).contains(QLatin1Char('$'))) << pages.at(1).toStdString();

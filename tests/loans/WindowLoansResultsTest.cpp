@@ -1,14 +1,17 @@
 // What Calculate gives for loans at the edges, in the loan window driven
 // offscreen: a duration with a fraction (calculated, written on the tape,
-// stored and loaded again alike), the longest loan to the cent, a result
-// that is no number or too large (refused with a notice, nothing kept),
-// and the schedule's columns wide enough for every figure.
+// stored and loaded again alike), the longest loan to the cent, a last
+// payment unlike the others (shown, taped and printed), a result that is
+// no number or too large (refused with a notice, nothing kept), and the
+// schedule's columns wide enough for every figure.
 
 #include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
 #include "TypeText.h"
 #include "LoanWindowTest.h"
+#include "PdfText.h"
+#include "TestEnv.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -24,9 +27,11 @@
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -42,6 +47,7 @@ constexpr int kMonths = 0;
 constexpr int kYears = 1;
 constexpr int kWeekly = 0;
 constexpr int kMonthly = 3;
+constexpr int kDaily = 0;
 constexpr int kMonthlyApr = 2;
 
 class LoanResults : public LoanWindowTest {
@@ -171,12 +177,71 @@ TEST_F(LoanResults, FiveThousandTwoHundredMonthsKeepEveryCent)
 {
     typeLoan(QStringLiteral("15000"), QStringLiteral("8"), QStringLiteral("5200"), kMonths, kMonthly);
     pressCalculate();
-    EXPECT_EQ(results(), "$100.00|5200|$1,200.00||$15,000.00|$520,000.00|$535,000.00|");
-    // Each payment pays the month's interest; the last one settles the loan.
-    EXPECT_EQ(paymentRow(1), "1|03/2024|$.00|$100.00|$15,000.00");
-    EXPECT_EQ(paymentRow(4841), "4841|07/2427|$.00|$100.00|$15,000.00");
-    EXPECT_EQ(paymentRow(5199), "5199|05/2457|$.00|$100.00|$15,000.00");
-    EXPECT_EQ(paymentRow(5200), "5200|06/2457|$15,000.00|$100.00|$.00");
+    // Half up the payment would be $100.00, the month's interest and no
+    // more; a cent above it, it repays the loan at payment 1,387.
+    EXPECT_EQ(results(), "$100.01|1387|$1,200.12||$15,000.00|$123,630.53|$138,630.53|");
+    EXPECT_EQ(paymentRow(1), "1|03/2024|$.01|$100.00|$14,999.99");
+    EXPECT_EQ(paymentRow(1387), "1387|09/2139|$16.55|$.11|$.00");
+    EXPECT_EQ(paymentRow(1388), "");
+}
+
+// The weekly loan below pays $3,886.70 but $7,717.04 at the last: the
+// status line under the results, the tape and the printed report say so,
+// and Clear takes it away with the results.
+TEST_F(LoanResults, LastPaymentUnlikeThePaymentIsShownTapedAndPrinted)
+{
+    ASSERT_TRUE(PdfText::toolsAvailable());
+    addSelectedProfile(QStringLiteral("Last payment"));
+    typeLoan(QStringLiteral("976757.76"), QStringLiteral("20.65"), QStringLiteral("39"), kYears, kWeekly);
+    control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(kDaily);
+    const int before = int(tape->rows().size());
+    pressCalculate();
+    EXPECT_EQ(results(), "$3,886.70|2028|$202,108.40||$976,757.76|$6,909,300.18|$7,886,057.94|");
+    const QLabel* status = control<QLabel>(w, "Label_Status");
+    EXPECT_EQ(status->text(), "Last Payment: $7,717.04");
+    EXPECT_TRUE(screenshot(w, QStringLiteral("loans_last_payment")).endsWith(".png"));
+    const QStringList taped = tape->rows().mid(before);
+    const QString weekly = Globals::tapeRows(QStringLiteral("<B>Weekly Payment: </B>$3,886.70"), QString()).first();
+    ASSERT_TRUE(taped.contains(weekly));
+    EXPECT_EQ(taped.value(taped.indexOf(weekly) + 1),
+              Globals::tapeRows(QStringLiteral("<B>Last Payment: </B>$7,717.04"), QString()).first());
+
+    const QString pdf = TestEnv::screenshotDir() + QStringLiteral("/loans_last_payment.pdf");
+    auto printed = [&] {
+        QFile::remove(pdf);
+        dialogs->printPdfPath = pdf;
+        QTest::mouseClick(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
+        return PdfText::pageText(pdf, 1);
+    };
+    const QString page = printed();
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Weekly Payment: +\\$3,886\\.70\\n *Last Payment: "
+                                                                "+\\$7,717\\.04\\n *Total Numer of Payments: +2028"))))
+        << page.toStdString();
+
+    // The chart pages keep their own hints; the others show it again.
+    QTest::mouseClick(LoanControls::tab(w, 5), Qt::LeftButton);
+    EXPECT_NE(status->text(), "Last Payment: $7,717.04");
+    QTest::mouseClick(LoanControls::tab(w, 4), Qt::LeftButton);
+    EXPECT_EQ(status->text(), "Last Payment: $7,717.04");
+
+    // A loan whose last payment is the payment has no such line.
+    typeLoan(QStringLiteral("1000"), QStringLiteral("12"), QStringLiteral("1"), kMonths, kMonthly);
+    pressCalculate();
+    EXPECT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$1,010.00");
+    EXPECT_EQ(status->text(), "");
+    EXPECT_FALSE(printed().contains(QStringLiteral("Last Payment")));
+
+    // 200,000 at 5 % over 5,200 months is repaid at payment 2,823.
+    typeLoan(QStringLiteral("200000"), QStringLiteral("5"), QStringLiteral("5200"), kMonths, kMonthly);
+    pressCalculate();
+    EXPECT_EQ(results(), "$833.34|2823|$10,000.08||$200,000.00|$2,152,121.30|$2,352,121.30|");
+    EXPECT_EQ(status->text(), "Last Payment: $435.82");
+    EXPECT_EQ(paymentRow(2823), "2823|05/2259|$434.01|$1.81|$.00");
+    EXPECT_EQ(paymentRow(2824), "");
+
+    click(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Clear"));
+    EXPECT_EQ(status->text(), "");
+    EXPECT_FALSE(printed().contains(QStringLiteral("Last Payment")));
 }
 
 TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
@@ -211,7 +276,7 @@ TEST_F(LoanResults, ResultTooLargeToShowIsRefusedAndNothingKept)
     const LoanProfile kept = stored(id);
     ASSERT_EQ(kept.interestRate, 6);
     const int calculated = int(tape->rows().size());
-    ASSERT_EQ(calculated, before + 17);
+    ASSERT_EQ(calculated, before + 18);   // 17 and the last payment's
 
     typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), absurdRate);
     answerNextDialog(true);
@@ -356,7 +421,7 @@ TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
     pressCalculate();
     EXPECT_TRUE(dialogs->dialogTexts.isEmpty());
     EXPECT_EQ(results(), shown);
-    EXPECT_EQ(tape->rows().size(), calculated + 17);
+    EXPECT_EQ(tape->rows().size(), calculated + 18);
 }
 
 // The width the list's own delegate asks for to draw the cell of `item` in

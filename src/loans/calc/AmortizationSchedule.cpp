@@ -19,64 +19,133 @@ QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k)
     }
 }
 
+double log2Sum(double a, double b)
+{
+    const double high = std::max(a, b);
+    if (high == -HUGE_VAL)
+        return high;
+    // A hair more than the sum, for the rounding of these doubles.
+    return high + std::log2(1 + std::exp2(std::min(a, b) - high)) + 1e-9;
+}
+
 namespace {
 
-// True when paying `principal` clears a balance of `balance` or more.
-bool paysOff(const BigNumber& balance, const BigNumber& principal)
+// True when paying `principal` clears a balance of `balance`, or comes
+// closer to it than `tolerance`, which the errors of the two cannot tell
+// from clearing it.
+bool paysOff(const WideNumber& balance, const WideNumber& principal, double log2Tolerance)
 {
-    const int sign = balance.compare(BigNumber());
-    if (sign > 0)
-        return principal >= balance;
-    if (sign < 0)
-        return principal <= balance;
-    return true;
+    const int sign = balance.sign();
+    const int beyond = sign > 0 ? principal.compare(balance) : -principal.compare(balance);
+    return sign == 0 || beyond >= 0 || (principal - balance).log2Magnitude() <= log2Tolerance;
 }
+
+// The error bounds of one schedule, as powers of two.  Every operation
+// rounds to within 2^-precision of its result, relatively; the balance's
+// error grows by (1 + rate) with every payment.
+struct ErrorBounds {
+    double unit;         // log2 of the relative rounding error
+    double rate;         // log2 of the rate's error
+    double rateFactor;   // log2(|rate| + the rate's error)
+    double payment;      // the payment read at the working precision
+    double balance;      // the balance carried so far
+    double sums = -HUGE_VAL;
+
+    ErrorBounds(const Bounded& r, const WideNumber& amount, const WideNumber& payment)
+        : unit(-double(r.value.precision())), rate(r.log2Error),
+          rateFactor(log2Sum(r.value.log2Magnitude(), r.log2Error)), payment(unit + payment.log2Magnitude()),
+          balance(unit + amount.log2Magnitude())
+    {
+    }
+    // The error of a rounded result of magnitude `value` with inputs off
+    // by 2^inputs.
+    double rounded(double inputs, const WideNumber& value) const
+    {
+        return log2Sum(inputs, unit + value.log2Magnitude() + 0.01);
+    }
+};
 
 }   // namespace
 
-Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumber& payment, qint64 count,
-                  const QDate& firstPayment, int frequencyIndex)
+Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber& payment, qint64 count,
+                  const QDate& firstPayment, int frequencyIndex, double errorLimit)
 {
     Schedule s;
+    s.log2Error = -HUGE_VAL;
     if (count < 1 || count > kMaxPayments)
         return s;
+    const long bits = rate.value.precision();
+    const WideNumber& r = rate.value;
+    const WideNumber owed(amount, bits);
+    const WideNumber regular(payment, bits);
+    const WideNumber zero(std::int64_t(0), bits);
+    ErrorBounds e(rate, owed, regular);
+
     s.payments.reserve(static_cast<size_t>(count));
-    BigNumber balance = amount;
-    BigNumber yearPrincipal;
-    BigNumber yearInterest;
-    BigNumber paidPrincipal;
-    BigNumber paidInterest;
+    WideNumber balance = owed;
+    WideNumber yearPrincipal = zero;
+    WideNumber yearInterest = zero;
+    WideNumber paidPrincipal = zero;
+    WideNumber paidInterest = zero;
+    WideNumber totalPaid = zero;
+    WideNumber totalInterest = zero;
     QDate date = paymentDate(firstPayment, frequencyIndex, 0);
     for (qint64 k = 0; k < count; ++k) {
-        const bool last = k == count - 1;
-        const BigNumber interest = balance * rate;
-        BigNumber principal = payment - interest;
-        BigNumber paid = payment;
-        if (last || paysOff(balance, principal)) {
+        const WideNumber interest = balance * r;
+        const double interestError =
+            e.rounded(log2Sum(e.balance + e.rateFactor, balance.log2Magnitude() + e.rate), interest);
+        WideNumber principal = regular - interest;
+        double principalError = e.rounded(log2Sum(interestError, e.payment), principal);
+        WideNumber paid = regular;
+        double paidError = e.payment;
+        const bool last = k == count - 1 || paysOff(balance, principal, log2Sum(principalError, e.balance) + 1);
+        if (last) {
             principal = balance;
+            principalError = e.balance;
             paid = balance + interest;
-            balance = BigNumber();
+            paidError = e.rounded(log2Sum(e.balance, interestError), paid);
+            balance = zero;
+            e.balance = -HUGE_VAL;
         } else {
             balance -= principal;
+            // Carried on: the error so far and this payment's principal's,
+            // which holds the error so far times the rate.
+            e.balance = e.rounded(log2Sum(e.balance, principalError), balance);
         }
         yearPrincipal += principal;
         yearInterest += interest;
         paidPrincipal += principal;
         paidInterest += interest;
-        s.totalPaid += paid;
-        s.totalInterest += interest;
-        s.payments.push_back(
-            {k + 1, date, std::move(paid), std::move(principal), interest, balance, paidPrincipal, paidInterest});
+        totalPaid += paid;
+        totalInterest += interest;
+        // Each sum holds every term's error and its own roundings.
+        const double sumRounding =
+            e.unit + 0.01 + std::log2(6.0) +
+            std::max({paidPrincipal.log2Magnitude(), paidInterest.log2Magnitude(), totalPaid.log2Magnitude(),
+                      totalInterest.log2Magnitude(), yearPrincipal.log2Magnitude(), yearInterest.log2Magnitude()});
+        e.sums = log2Sum(e.sums, log2Sum(std::max({principalError, interestError, paidError}), sumRounding));
+        s.log2Error = std::max({s.log2Error, e.balance, interestError, principalError, paidError, e.sums});
+        if (s.log2Error > errorLimit)
+            return s;
+
+        const BigNumber interestShown = interest.toBigNumber();
+        const BigNumber balanceShown = balance.toBigNumber();
+        s.payments.push_back({k + 1, date, paid.toBigNumber(), principal.toBigNumber(), interestShown, balanceShown,
+                              paidPrincipal.toBigNumber(), paidInterest.toBigNumber()});
 
         const QDate next = last ? QDate() : paymentDate(firstPayment, frequencyIndex, k + 1);
         if (last || next.year() != date.year()) {
-            s.years.push_back({date.year(), std::move(yearPrincipal), std::move(yearInterest), balance,
+            s.years.push_back({date.year(), yearPrincipal.toBigNumber(), yearInterest.toBigNumber(), balanceShown,
                                static_cast<qsizetype>(s.payments.size() - 1)});
-            yearPrincipal = BigNumber();
-            yearInterest = BigNumber();
+            yearPrincipal = zero;
+            yearInterest = zero;
         }
+        if (last)
+            break;
         date = next;
     }
+    s.totalPaid = totalPaid.toBigNumber();
+    s.totalInterest = totalInterest.toBigNumber();
     return s;
 }
 

@@ -3,23 +3,29 @@
 // The amortization schedule of a loan and the rows of the schedule list.
 //
 // Each payment pays the interest on the balance and the rest of it goes to
-// the principal.  The payment is the one the loan shows, in cents; the last
-// payment settles what is still owed, so the balance always ends at zero,
-// and a payment that would pay more than is owed settles it early (later
-// payments are then zero).  Payment dates follow the payment frequency.  A
-// year total follows the last payment dated in each calendar year.
+// the principal.  The payment is the one the loan shows, in cents; the
+// payment that clears the balance, or the last one of the term, settles
+// what is still owed, so the balance always ends at zero, and the schedule
+// ends with it: a loan repaid early makes fewer payments than its term
+// allows.  Payment dates follow the payment frequency.  A year total
+// follows the last payment dated in each calendar year.
 //
-// Every amount is a BigNumber: the balance is kept unrounded at 256 bits,
-// so a long loan (5,200 payments at 8 %) loses no cent to the error that
-// doubles would let grow with each payment.
+// The balance is carried unrounded at the precision of the rate per
+// period, and a bound on the error of every amount is kept as the schedule
+// is worked out: each payment's rounding error grows with (1 + rate) for
+// every later payment, so a long loan at a high rate needs far more than
+// 256 bits to be right to the cent.  The amounts handed out are the
+// nearest 256-bit numbers.
 
 #include "platform/BigNumber.h"
+#include "platform/WideNumber.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -60,19 +66,36 @@ struct ScheduleYear {
 };
 
 struct Schedule {
-    std::vector<SchedulePayment> payments;
+    std::vector<SchedulePayment> payments;   // the payments made, the settling one last
     std::vector<ScheduleYear> years;
     BigNumber totalPaid;   // every payment, the settling one included
     BigNumber totalInterest;
+    // A bound on the error of every amount above before it was rounded to
+    // 256 bits: |error| <= 2^log2Error.
+    double log2Error = 0;
 };
 
-// The schedule of `count` payments of `payment` on `amount` at `rate` per
-// payment period.  A count outside 1 to kMaxPayments gives an empty
-// schedule.  An invalid first date gives rows without dates and one year
-// total at the end.  Throws BigNumberError when an amount leaves the
-// number type's range.
-Schedule amortize(const BigNumber& amount, const BigNumber& rate, const BigNumber& payment, qint64 count,
-                  const QDate& firstPayment, int frequencyIndex);
+// A value worked out at some precision, with a bound on how far it may be
+// from the exact value: |value - exact| <= 2^log2Error (minus infinity
+// when it is exact).
+struct Bounded {
+    WideNumber value;
+    double log2Error = 0;
+};
+
+// log2(2^a + 2^b), rounded up: the bound on a sum of two errors.
+double log2Sum(double a, double b);
+
+// The schedule of up to `count` payments of `payment` on `amount` at
+// `rate` per payment period, worked out at the rate's precision; the
+// amount and the payment are the decimals they stand for.  A count outside
+// 1 to kMaxPayments gives an empty schedule.  An invalid first date gives
+// rows without dates and one year total at the end.  Work stops as soon as
+// the error bound passes 2^errorLimit: the schedule is then incomplete and
+// its log2Error above the limit.  Throws BigNumberError when an amount
+// leaves the number type's range.
+Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber& payment, qint64 count,
+                  const QDate& firstPayment, int frequencyIndex, double errorLimit = HUGE_VAL);
 
 // The schedule list: five columns.
 constexpr int kScheduleColumns = 5;

@@ -119,29 +119,135 @@ QString tooLargeNoticeText(const QString& field)
     return QStringLiteral("The %1 is too large a number to calculate with.  Please enter a smaller number.").arg(field);
 }
 
-BigNumber ratePerPeriod(const BigNumber& annualRatePercent, int c, int f)
+namespace {
+
+// Where a bound is worked out from a linear estimate, the estimate holds
+// only while the error is far below the value's own size.
+constexpr double kLinearLimit = -20;
+
+// log2(|a| + error of a) and similar sums, on the magnitudes of wide numbers.
+double magnitude(const WideNumber& v) { return v.log2Magnitude(); }
+
+// The error of a product of two bounded values, rounded: |a| da + |b| db +
+// da db, and the rounding of the result.
+double productError(const Bounded& a, const Bounded& b, const WideNumber& result)
 {
-    const BigNumber periods(c);
-    const BigNumber ratePerCompounding = annualRatePercent / BigNumber(100) / periods;
+    const double cross = log2Sum(magnitude(a.value) + b.log2Error, magnitude(b.value) + a.log2Error);
+    const double both = a.log2Error + b.log2Error;
+    return log2Sum(log2Sum(cross, both) + 0.01, -double(result.precision()) + magnitude(result) + 0.01);
+}
+
+// A decimal read at `bits`: within one rounding.
+Bounded readDecimal(const BigNumber& value, long bits)
+{
+    WideNumber v(value, bits);
+    const double error = -double(bits) + magnitude(v) + 0.01;
+    return {std::move(v), error};
+}
+
+}   // namespace
+
+Bounded ratePerPeriod(const BigNumber& annualRatePercent, int c, int f, long bits)
+{
+    if (c <= 0 || f <= 0)
+        throw BigNumberError(std::string("rate per period: no compounding or no payment frequency"));
+    const double unit = -double(bits);
+    // The annual rate read and divided by 100 c: two roundings.
+    const WideNumber x = WideNumber(annualRatePercent, bits) / WideNumber(std::int64_t(100) * c, bits);
+    const double xError = unit + magnitude(x) + 1.01;
     // Compounded as often as paid, the power is 1: the rate itself, without
     // the digits that adding and taking away 1 would cost.
     if (c == f)
-        return ratePerCompounding;
-    return (BigNumber(1) + ratePerCompounding).pow(periods / BigNumber(f)) - BigNumber(1);
+        return {x, xError};
+    // e^((c / f) ln(1 + x)) - 1, each step correctly rounded.
+    const WideNumber onePlusX = x + WideNumber(std::int64_t(1), bits);
+    if (onePlusX.sign() <= 0)
+        throw BigNumberError(std::string("rate per period: a fractional power of a number at or below 0"));
+    const double relX = xError - magnitude(onePlusX);   // relative to 1 + x
+    if (relX > kLinearLimit)
+        return {x, HUGE_VAL};
+    const WideNumber logarithm = x.log1p();
+    const double logError = log2Sum(relX + 0.01, unit + magnitude(logarithm) + 0.01);
+    const WideNumber y = WideNumber(std::int64_t(c), bits) / WideNumber(std::int64_t(f), bits);
+    const WideNumber z = y * logarithm;
+    const double zError = log2Sum(magnitude(y) + logError + 0.01, unit + magnitude(z) + 1.01);
+    if (zError > kLinearLimit)
+        return {x, HUGE_VAL};
+    WideNumber r = z.expm1();
+    // The slope of e^z - 1 is 1 + r.
+    const double onePlusR = magnitude(r + WideNumber(std::int64_t(1), bits));
+    const double error = log2Sum(onePlusR + zError + 0.01, unit + magnitude(r) + 0.01);
+    return {std::move(r), error};
 }
 
-BigNumber levelPayment(const BigNumber& r, const BigNumber& amount, qint64 n)
+Bounded levelPayment(const Bounded& r, const BigNumber& amount, qint64 n)
 {
-    return (r * amount) / (BigNumber(1) - (BigNumber(1) + r).pow(BigNumber(std::int64_t(-n))));
+    const long bits = r.value.precision();
+    const double unit = -double(bits);
+    const WideNumber one(std::int64_t(1), bits);
+    // 1 - (1 + r)^-n as -(e^(-n ln(1 + r)) - 1), which loses no digits to
+    // the subtraction however small r is.
+    const double relR = r.log2Error - magnitude(r.value + one);
+    if (relR > kLinearLimit)
+        return {r.value, HUGE_VAL};
+    const WideNumber logarithm = r.value.log1p();
+    const double logError = log2Sum(relR + 0.01, unit + magnitude(logarithm) + 0.01);
+    const WideNumber w = logarithm * WideNumber(std::int64_t(n), bits);
+    const double wError = log2Sum(std::log2(double(n)) + logError, unit + magnitude(w)) + 0.01;
+    const WideNumber divisor = -(-w).expm1();
+    // Its error relative to itself: the error of w times at most 1 + 1 / |w|.
+    const double relDivisor = log2Sum(wError + log2Sum(0, -magnitude(w)) + 0.01 - magnitude(divisor), unit + 0.01);
+    if (wError > kLinearLimit || relDivisor > kLinearLimit)
+        return {r.value, HUGE_VAL};
+    const Bounded a = readDecimal(amount, bits);
+    const WideNumber numerator = r.value * a.value;
+    const double relNumerator = productError(r, a, numerator) - magnitude(numerator);
+    WideNumber raw = numerator / divisor;
+    const double error = magnitude(raw) + log2Sum(log2Sum(relNumerator, relDivisor) + 0.01, unit + 0.01);
+    return {std::move(raw), error};
+}
+
+BigNumber shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount)
+{
+    const BigNumber halfUp = roundedToCents(raw.value.toBigNumber());
+    const long bits = raw.value.precision();
+    const WideNumber side(std::int64_t(amount.isNegative() ? -1 : 1), bits);
+    // A loan of a negative amount mirrors one of a positive amount.
+    const WideNumber interest = firstInterest.value * side;
+    const double tolerance = log2Sum(firstInterest.log2Error, -double(bits) + magnitude(interest)) + 1;
+    auto above = [&](const WideNumber& payment) {
+        const WideNumber excess = payment - interest;
+        return excess.sign() > 0 && magnitude(excess) > tolerance;
+    };
+    if (above(WideNumber(halfUp, bits) * side))
+        return halfUp;
+    const WideNumber hundred(std::int64_t(100), bits);
+    WideNumber cents = (interest * hundred).floor() + WideNumber(std::int64_t(1), bits);
+    if (!above(cents / hundred))
+        cents += WideNumber(std::int64_t(1), bits);
+    const BigNumber next = roundedToCents(cents.toBigNumber() / BigNumber(100));
+    return amount.isNegative() ? -next : next;
 }
 
 namespace {
 
+// The error every figure must stay within before it is rounded to cents:
+// far below the digits that rounding to cents looks at.
+constexpr double kErrorLimit = -140;
+// The widest precision tried; beyond it a loan is refused.
+constexpr long kMostBits = 1L << 17;
+
+long widened(long bits, double log2Error)
+{
+    const double more = std::isfinite(log2Error) ? std::ceil(log2Error - kErrorLimit) + 64 : double(bits);
+    return std::max(bits + static_cast<long>(std::min(more, double(kMostBits))), bits * 3 / 2);
+}
+
 // True when every figure the loan shows is within the largest amount.
 bool withinRange(const LoanResult& r)
 {
-    for (const BigNumber* v : {&r.rawPayment, &r.payment, &r.yearlyPrincipalInterest, &r.financeCharges, &r.totalCost,
-                               &r.schedule.totalInterest})
+    for (const BigNumber* v : {&r.rawPayment, &r.payment, &r.lastPayment, &r.yearlyPrincipalInterest, &r.financeCharges,
+                               &r.totalCost, &r.schedule.totalInterest})
         if (!withinLargestAmount(*v))
             return false;
     if (r.grossPayment && !withinLargestAmount(*r.grossPayment))
@@ -157,6 +263,54 @@ bool withinRange(const LoanResult& r)
     return true;
 }
 
+// The rate, the payment and the schedule, at a precision that keeps every
+// error below kErrorLimit: false when no precision up to kMostBits does.
+bool amortized(LoanResult& r, const LoanInputs& in)
+{
+    const BigNumber& amount = r.financed.amount;
+    long bits =
+        256 + std::max(0L, static_cast<long>(std::ceil(
+                               amount.abs().nearestDouble() > 1 ? std::log2(amount.abs().nearestDouble()) : 0)));
+    while (bits <= kMostBits) {
+        const Bounded rate = ratePerPeriod(in.annualRate, r.c, r.f, bits);
+        const Bounded raw = levelPayment(rate, amount, r.n);
+        const Bounded owed = readDecimal(amount, bits);
+        WideNumber interest = rate.value * owed.value;
+        const double interestError = productError(rate, owed, interest);
+        const Bounded firstInterest{std::move(interest), interestError};
+        const double worst = std::max({rate.log2Error, raw.log2Error, firstInterest.log2Error});
+        if (worst > kErrorLimit) {
+            bits = widened(bits, worst);
+            continue;
+        }
+        r.rate = rate.value.toBigNumber();
+        r.rawPayment = raw.value.toBigNumber();
+        if (!withinLargestAmount(r.rawPayment))
+            return false;
+        r.payment = shownPayment(raw, firstInterest, amount);
+        // An error in the balance grows by (1 + r) a payment until the
+        // loan is repaid, which is when the payment's excess over the first
+        // interest, grown alike, has repaid the amount: by about the
+        // interest over that excess, times (1 + r) for the last payment.
+        const WideNumber excess = WideNumber(r.payment, bits) - firstInterest.value;
+        const double growth = log2Sum(0, magnitude(firstInterest.value) - magnitude(excess)) +
+                              log2Sum(0, magnitude(rate.value)) + std::log2(double(r.n));
+        const double largest = std::max({0.0, magnitude(owed.value), std::log2(r.payment.abs().nearestDouble())});
+        const long needed = static_cast<long>(std::ceil(largest + growth - kErrorLimit)) + 32;
+        if (bits < needed) {
+            bits = needed;
+            continue;
+        }
+        r.schedule = amortize(amount, rate, r.payment, r.n, in.firstPayment, in.frequencyIndex, kErrorLimit);
+        if (r.schedule.log2Error > kErrorLimit) {
+            bits = widened(bits, r.schedule.log2Error);
+            continue;
+        }
+        return !r.schedule.payments.empty();
+    }
+    return false;
+}
+
 }   // namespace
 
 std::optional<LoanResult> calculate(const LoanInputs& in)
@@ -169,18 +323,16 @@ std::optional<LoanResult> calculate(const LoanInputs& in)
     r.n = paymentCount(in.frequencyIndex, r.duration);
     try {
         const BigNumber& amount = r.financed.amount;
-        if (!withinLargestAmount(amount))
+        if (!withinLargestAmount(amount) || r.n < 1 || r.n > kMaxPayments)
             return std::nullopt;
-        r.rate = ratePerPeriod(in.annualRate, r.c, r.f);
-        r.rawPayment = levelPayment(r.rate, amount, r.n);
-        if (!withinLargestAmount(r.rawPayment))
+        if (!amortized(r, in))
             return std::nullopt;
-        r.payment = roundedToCents(r.rawPayment);
-        r.yearlyPrincipalInterest = BigNumber(std::int64_t(r.n < r.f ? r.n : r.f)) * r.payment;
+        r.paymentsMade = qint64(r.schedule.payments.size());
+        r.lastPayment = roundedToCents(r.schedule.payments.back().payment);
+        r.yearlyPrincipalInterest = BigNumber(std::int64_t(std::min<qint64>(r.paymentsMade, r.f))) * r.payment;
         if (in.homePrice > 0)
             r.grossPayment = ((in.propertyTax + in.homeInsurance) + in.pmi) / BigNumber(r.f) + r.payment;
-        r.schedule = amortize(amount, r.rate, r.payment, r.n, in.firstPayment, in.frequencyIndex);
-        r.totalCost = roundedToCents(r.schedule.totalPaid);
+        r.totalCost = roundedToCents(r.payment * BigNumber(std::int64_t(r.paymentsMade - 1)) + r.lastPayment);
         r.financeCharges = r.totalCost - roundedToCents(amount);
     } catch (const BigNumberError&) {
         // No value, or beyond even the number type's range.
@@ -203,7 +355,10 @@ LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
 {
     LoanResultTexts t;
     t.payment = moneyText(r.payment, symbols);
-    t.totalPayments = QString::number(r.n);
+    static const BigNumber kCent = BigNumber::fromString(QStringLiteral("0.01"));
+    if (roundedToCents((r.lastPayment - r.payment).abs()) > kCent)
+        t.lastPayment = moneyText(r.lastPayment, symbols);
+    t.totalPayments = QString::number(r.paymentsMade);
     t.yearlyPrincipalInterest = moneyText(r.yearlyPrincipalInterest, symbols);
     if (r.grossPayment)
         t.grossPayment = moneyText(*r.grossPayment, symbols);
@@ -213,6 +368,13 @@ LoanResultTexts resultTexts(const LoanResult& r, const NumberSymbols& symbols)
     if (r.financed.source == AmountSource::Vehicle)
         t.salesTax = moneyText(r.financed.salesTax, symbols);
     return t;
+}
+
+QString lastPaymentCaption() { return QStringLiteral("Last Payment"); }
+
+QString lastPaymentStatus(const QString& lastPayment)
+{
+    return lastPayment.isEmpty() ? QString() : lastPaymentCaption() + QStringLiteral(": ") + lastPayment;
 }
 
 }   // namespace LoanCalc

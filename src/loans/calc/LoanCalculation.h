@@ -6,10 +6,13 @@
 // and the totals.  Plain values in, plain values out; the loan window reads
 // its fields into LoanInputs and shows LoanResultTexts.
 //
-// Every amount and rate is worked out in the calculator's 256-bit numbers
-// from the decimals the fields show, never through a double; the payment is
-// rounded half up to cents, the balance is kept unrounded and the last
-// payment settles it.
+// Every amount and rate is worked out from the decimals the fields show,
+// never through a double, at a precision chosen for the loan from a bound
+// on its errors, so that every figure shown is right to the cent or the
+// loan is refused.  The payment is rounded half up to cents (up, where that
+// would not pay the first period's interest), the balance is kept
+// unrounded and the payment that clears it, or the last of the term,
+// settles it.
 
 #include "app/NumberText.h"
 #include "loans/calc/AmortizationSchedule.h"
@@ -127,38 +130,48 @@ QString tooLargeNoticeTitle();
 QString tooLargeNoticeText(const QString& field);
 
 // The rate per payment period equivalent to the annual rate compounded c
-// times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1.  Throws
+// times a year, as a fraction: (1 + rate / 100 / c) ^ (c / f) - 1, worked
+// out at `bits` of precision with a bound on its error.  Throws
 // BigNumberError where that has no value (c or f 0, a fractional power of
-// a negative number).
-BigNumber ratePerPeriod(const BigNumber& annualRatePercent, int c, int f);
+// a number at or below 0).
+Bounded ratePerPeriod(const BigNumber& annualRatePercent, int c, int f, long bits);
 // The level payment that repays `amount` in n payments at rate r per
-// period: r * amount / (1 - (1 + r) ^ -n).  Throws BigNumberError where
-// that has no value.
-BigNumber levelPayment(const BigNumber& r, const BigNumber& amount, qint64 n);
+// period: r * amount / (1 - (1 + r) ^ -n), at r's precision, with a bound
+// on its error.  Throws BigNumberError where that has no value.
+Bounded levelPayment(const Bounded& r, const BigNumber& amount, qint64 n);
+// The payment shown for the exact level payment `raw` of a loan of
+// `amount`: rounded half up to cents, or, where that would not pay more
+// than `firstInterest` (the first period's interest), the next cent above
+// that interest, so that every payment repays some of the loan.  A
+// negative loan is its mirror image.
+BigNumber shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount);
 
 struct LoanResult {
     AmountFinanced financed;
     int c = 0;
     int f = 0;
-    qint64 n = 0;
+    qint64 n = 0;              // the payments the term allows
+    qint64 paymentsMade = 0;   // the payments the schedule makes: n, or fewer when repaid early
     Duration duration;
     BigNumber rate;   // per payment period
     BigNumber rawPayment;
-    BigNumber payment;   // in cents, as shown
+    BigNumber payment;       // in cents, as shown
+    BigNumber lastPayment;   // the settling payment, in cents as shown
     BigNumber yearlyPrincipalInterest;
     std::optional<BigNumber> grossPayment;   // with a home price above 0
     Schedule schedule;
     // In cents as shown, from the same rounded figures, so that the amount
     // financed and the finance charges make the total cost to the cent.
-    BigNumber totalCost;        // the payments made
+    BigNumber totalCost;        // payment x (payments made - 1) + last payment
     BigNumber financeCharges;   // the total cost less the amount financed
 };
 
 // The whole calculation for inputs that passed refusal().  The amount
 // financed is amountFinanced(inputs).amount.  Nothing when the loan has no
 // result to show: a figure that is no number (a rate whose power has no
-// value, a division by zero) or one beyond withinLargestAmount(), the
-// payment, a total or any amount of the schedule.
+// value, a division by zero), one beyond withinLargestAmount(), the
+// payment, a total or any amount of the schedule, or one whose error bound
+// could not be brought far enough below a cent.
 std::optional<LoanResult> calculate(const LoanInputs& inputs);
 
 // The notice for a loan that calculate() gives no result for.
@@ -168,7 +181,10 @@ QString resultNoticeText();
 // The texts of the result labels.
 struct LoanResultTexts {
     QString payment;
-    QString totalPayments;   // the count, no grouping
+    // The last payment where it differs from the payment by more than a
+    // cent, else empty.
+    QString lastPayment;
+    QString totalPayments;   // the payments made, no grouping
     QString yearlyPrincipalInterest;
     QString grossPayment;   // empty without a home price
     QString principal;
@@ -177,5 +193,11 @@ struct LoanResultTexts {
     QString salesTax;   // empty unless the vehicle page gave the amount
 };
 LoanResultTexts resultTexts(const LoanResult& result, const NumberSymbols& symbols);
+
+// The caption of the last payment's line on the tape and in the printed
+// report, and the window's status line with the last payment's text
+// ("Last Payment: $1,200.16"); empty for an empty text.
+QString lastPaymentCaption();
+QString lastPaymentStatus(const QString& lastPayment);
 
 }   // namespace LoanCalc

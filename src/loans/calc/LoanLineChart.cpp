@@ -28,7 +28,10 @@ LoanLineChart::LoanLineChart(QWidget* parent) : QWidget(parent), mView(new LineC
 void LoanLineChart::display(const LoanCalc::LoanResult& result, bool dark)
 {
     const LoanCalc::LineChartData data = LoanCalc::lineChartData(result.schedule);
-    const LoanCalc::LineAxis axis = LoanCalc::lineAxis(result.n, result.duration);
+    // Divisions by the term's payments a month or a year; labels at the
+    // first and the last payment made.
+    LoanCalc::LineAxis axis = LoanCalc::lineAxis(result.n, result.duration);
+    axis.labelInterval = result.paymentsMade - 1;
     const QColor colours[] = {QColor(LoanCalc::kLineColours[0]), QColor(LoanCalc::kLineColours[1]),
                               QColor(LoanCalc::kLineColours[2])};
     const QVector<LineSeriesData> series{
@@ -40,7 +43,7 @@ void LoanLineChart::display(const LoanCalc::LoanResult& result, bool dark)
     mView->setAxisLineColour(text);
     mView->setValueLabelColour(text);
     mView->setLegendTextColour(text);
-    mView->setData(series, {QStringLiteral("Payment Number"), result.n, axis.majorUnit, axis.labelInterval});
+    mView->setData(series, {QStringLiteral("Payment Number"), result.paymentsMade, axis.majorUnit, axis.labelInterval});
 }
 
 void LoanLineChart::clear() { mView->setData({}, {QStringLiteral("Payment Number"), 0, 1, 1}); }

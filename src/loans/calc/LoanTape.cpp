@@ -59,6 +59,8 @@ QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& v
     row(QStringLiteral("First Payment Date"), shown.firstPayment);
     blank();
     row(shown.paymentCaption, results.payment);
+    if (!results.lastPayment.isEmpty())
+        row(lastPaymentCaption(), results.lastPayment);
     row(QStringLiteral("Total # Payments"), results.totalPayments);
     row(QStringLiteral("Yearly Prin + Int"), results.yearlyPrincipalInterest);
     blank();

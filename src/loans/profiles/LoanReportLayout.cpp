@@ -80,8 +80,10 @@ QList<Line> analysisLines(const LoanReportData& d)
               {QStringLiteral("Compounded:"), d.compounded, 1},
               {QStringLiteral("Frequency:"), d.frequency, 1},
               {QStringLiteral("First Payment Date:"), d.firstPaymentDate, 2},
-              {d.paymentCaption + QLatin1Char(':'), d.payment, 1},
-              {QStringLiteral("Total Numer of Payments:"), d.totalPayments, 1},
+              {d.paymentCaption + QLatin1Char(':'), d.payment, 1}};
+    if (!d.lastPayment.isEmpty())
+        lines += Line{QStringLiteral("Last Payment:"), d.lastPayment, 1};
+    lines += {{QStringLiteral("Total Numer of Payments:"), d.totalPayments, 1},
               {QStringLiteral("Yearly Principal + Interest:"), d.yearlyPrincipalInterest, 2},
               {QStringLiteral("Principal Amount:"), d.principal, 1},
               {QStringLiteral("Finance Charges:"), d.financeCharges, 1},

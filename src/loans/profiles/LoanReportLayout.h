@@ -41,6 +41,7 @@ struct LoanReportData {
     QString amountFinanced, annualInterest, duration, durationUnit, compounded, frequency, firstPaymentDate;
     QString paymentCaption;   // "Monthly Payment" for monthly payments
     QString payment, totalPayments, yearlyPrincipalInterest, principal, financeCharges, totalCost;
+    QString lastPayment;   // empty unless the last payment differs from the payment
 
     // The amortization rows as the list holds them, five cells each: the
     // payment number (empty on a year row), the month ("03/2024") or the

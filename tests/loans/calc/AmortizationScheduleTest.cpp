@@ -111,9 +111,12 @@ TEST(Schedule, BiWeeklyThirtyYearsEndsAfterThirtyYears)
     EXPECT_EQ(r.schedule.years.size(), 31u);
 }
 
+using LoanTest::periodRate;
+
+// 1,000 at 0.1 % a period, paid 2 a period: it takes 693 payments to repay.
 Schedule monthlyFrom(const QDate& first, qint64 count, int frequency = Monthly)
 {
-    return amortize(1000, N("0.01"), 100, count, first, frequency);
+    return amortize(1000, periodRate("0.001"), 2, count, first, frequency);
 }
 
 std::vector<bool> yearRowMarks(const Schedule& s)
@@ -148,27 +151,25 @@ TEST(Schedule, BiWeeklyYearRowsFollowTheRealYears)
     EXPECT_EQ(s.years[1].year, 2022);
 }
 
-TEST(Schedule, PaymentThatWouldOverpaySettlesAndLaterOnesAreZero)
+TEST(Schedule, PaymentThatWouldOverpaySettlesAndEndsTheSchedule)
 {
-    const Schedule s = amortize(100, N("0.01"), 60, 4, QDate(2024, 1, 1), Monthly);
-    ASSERT_EQ(s.payments.size(), 4u);
+    const Schedule s = amortize(100, periodRate("0.01"), 60, 4, QDate(2024, 1, 1), Monthly);
+    ASSERT_EQ(s.payments.size(), 2u);
     EXPECT_EQ(s.payments[0].principal, 59);
     EXPECT_EQ(s.payments[0].balance, 41);
     EXPECT_EQ(s.payments[1].principal, 41);
     EXPECT_EQ(s.payments[1].interest.toString(), "0.41");
     EXPECT_EQ(s.payments[1].payment.toString(), "41.41");
     EXPECT_TRUE(s.payments[1].balance.isZero());
-    for (size_t k = 2; k < 4; ++k) {
-        EXPECT_TRUE(s.payments[k].payment.isZero());
-        EXPECT_TRUE(s.payments[k].balance.isZero());
-    }
+    ASSERT_EQ(s.years.size(), 1u);
+    EXPECT_EQ(s.years[0].afterPayment, 1);
     EXPECT_EQ(s.totalPaid.toString(), "101.41");
 }
 
 TEST(Schedule, PaymentRoundedUpEndsAtZeroNeverBelow)
 {
     // 1,000 at 1 % a month over 12 months: 88.8488 is shown as 88.85.
-    const Schedule s = amortize(1000, N("0.01"), N("88.85"), 12, QDate(2024, 1, 1), Monthly);
+    const Schedule s = amortize(1000, periodRate("0.01"), N("88.85"), 12, QDate(2024, 1, 1), Monthly);
     for (const SchedulePayment& p : s.payments)
         EXPECT_FALSE(p.balance.isNegative());
     EXPECT_TRUE(s.payments.back().balance.isZero());
@@ -177,7 +178,7 @@ TEST(Schedule, PaymentRoundedUpEndsAtZeroNeverBelow)
 
 TEST(Schedule, NegativeAmountIsCalculatedLikeAnyOther)
 {
-    const Schedule s = amortize(-1000, N("0.01"), N("-88.85"), 12, QDate(2024, 1, 1), Monthly);
+    const Schedule s = amortize(-1000, periodRate("0.01"), N("-88.85"), 12, QDate(2024, 1, 1), Monthly);
     EXPECT_TRUE(s.payments[5].balance.isNegative());
     EXPECT_TRUE(s.payments.back().balance.isZero());
     EXPECT_NEAR(D(s.totalPaid), -12 * 88.8488, 0.01);
@@ -185,9 +186,10 @@ TEST(Schedule, NegativeAmountIsCalculatedLikeAnyOther)
 
 TEST(Schedule, CountOutsideTheLimitsGivesNoRows)
 {
-    EXPECT_TRUE(amortize(1000, N("0.01"), 100, 0, QDate(2024, 1, 1), Monthly).payments.empty());
-    EXPECT_TRUE(amortize(1000, N("0.01"), 100, kMaxPayments + 1, QDate(2024, 1, 1), Monthly).payments.empty());
-    EXPECT_EQ(amortize(1000, N("0.01"), 100, kMaxPayments, QDate(2024, 1, 1), Weekly).payments.size(),
+    EXPECT_TRUE(amortize(1000, periodRate("0.01"), 100, 0, QDate(2024, 1, 1), Monthly).payments.empty());
+    EXPECT_TRUE(amortize(1000, periodRate("0.01"), 100, kMaxPayments + 1, QDate(2024, 1, 1), Monthly).payments.empty());
+    // 0.11 a week on 1,000 at 0.01 % takes longer than 5,200 weeks.
+    EXPECT_EQ(amortize(1000, periodRate("0.0001"), N("0.11"), kMaxPayments, QDate(2024, 1, 1), Weekly).payments.size(),
               size_t(kMaxPayments));
 }
 
@@ -215,7 +217,7 @@ TEST(Schedule, SortOrder)
 TEST(Schedule, SortOnDateKeepsTheOrderOfPaymentsInOneMonth)
 {
     std::vector<ScheduleRow> rows =
-        scheduleRows(amortize(1000, N("0.001"), 20, 60, QDate(2024, 11, 1), Weekly), kDollar);
+        scheduleRows(amortize(1000, periodRate("0.001"), 2, 60, QDate(2024, 11, 1), Weekly), kDollar);
     const std::vector<ScheduleRow> before = rows;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const ScheduleRow& a, const ScheduleRow& b) { return compareRows(a, b, 1) < 0; });

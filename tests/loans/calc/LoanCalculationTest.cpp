@@ -12,6 +12,7 @@ namespace {
 
 const NumberSymbols kDollar;
 
+using LoanTest::Annually;
 using LoanTest::Daily;
 using LoanTest::MonthlyApr;
 
@@ -65,8 +66,15 @@ TEST(LoanPayment, MatchesReferences)
 
 struct ExactCase {
     const char* what;
-    LoanInputs in;
+    const char* amount;
+    const char* rate;
+    double duration;
+    int unit;
+    int frequency;
+    int compounded;
     const char* payment;
+    qint64 payments;           // made
+    const char* lastPayment;   // empty where it is the payment to the cent
     const char* financeCharges;
     const char* totalCost;
 };
@@ -74,71 +82,157 @@ struct ExactCase {
 // The amount of a money text, exactly ("$1,234.56" gives 1234.56).
 BigNumber amountOf(const QString& money) { return BigNumber::fromString(NumberText::unformat(money, kDollar)); }
 
-// Payment, finance charges and total cost against the same method worked
-// out in exact decimals (payment rounded half up to cents, the balance
-// unrounded, the last payment settling it).  Each loan reconciles to the
-// cent: principal and finance charges make the total cost, and the
-// schedule ends at nothing owed.
+// A loan of the amount and the rate as written, every digit kept.
+LoanInputs exactLoan(const char* amount, const char* rate, double duration, int unit, int frequency, int compounded)
+{
+    LoanInputs in = loan(0, 0, duration, unit, frequency, compounded);
+    in.amountFinanced = N(amount);
+    in.annualRate = N(rate);
+    return in;
+}
+
+// Every figure of the loan is the exact one, and they belong together: the
+// payment pays more than the first period's interest, the count is the
+// payments the schedule makes, payment x (count - 1) + last payment is the
+// total cost, principal and finance charges make it too, and the schedule
+// ends at nothing owed.
+void expectExact(const ExactCase& c)
+{
+    SCOPED_TRACE(c.what);
+    const LoanInputs in = exactLoan(c.amount, c.rate, c.duration, c.unit, c.frequency, c.compounded);
+    const std::optional<LoanResult> result = calculate(in);
+    ASSERT_TRUE(result.has_value());
+    const LoanResult& r = *result;
+    const LoanResultTexts t = resultTexts(r, kDollar);
+    EXPECT_EQ(t.payment, QString::fromLatin1(c.payment));
+    EXPECT_EQ(t.totalPayments, QString::number(c.payments));
+    EXPECT_EQ(t.lastPayment, QString::fromLatin1(c.lastPayment));
+    EXPECT_EQ(t.financeCharges, QString::fromLatin1(c.financeCharges));
+    EXPECT_EQ(t.totalCost, QString::fromLatin1(c.totalCost));
+
+    EXPECT_GT(r.payment.abs(), (in.amountFinanced * r.rate).abs());
+    ASSERT_EQ(qint64(r.schedule.payments.size()), c.payments);
+    const BigNumber last = amountOf(moneyText(r.schedule.payments.back().payment, kDollar));
+    EXPECT_EQ(moneyText(r.payment * BigNumber(std::int64_t(c.payments - 1)) + last, kDollar), t.totalCost);
+    EXPECT_EQ(moneyText(amountOf(t.principal) + amountOf(t.financeCharges), kDollar), t.totalCost);
+    EXPECT_EQ(moneyText(r.schedule.payments.back().balance, kDollar), "$.00");
+    for (size_t k = 0; k + 1 < r.schedule.payments.size(); ++k)
+        ASSERT_EQ(r.schedule.payments[k].payment, r.payment) << k;
+}
+
+// Against the same method worked out exactly elsewhere (payment rounded
+// half up to cents, or up where that would not pay the first period's
+// interest; the balance unrounded; the payment that clears it, or the last
+// of the term, settling it): in rationals where the rate per period is
+// one, otherwise in decimals of 3,000 and of 6,000 digits, which agree.
 TEST(LoanPayment, LongAndLargeLoansMatchAnExactComputationToTheCent)
 {
     const ExactCase cases[] = {
-        {"the reference loan", LoanTest::referenceLoan(), "$1,199.10", "$231,677.06", "$431,677.06"},
-        {"15,000 at 8 % over 5,200 months", loan(15000, 8, 5200, Months, Monthly), "$100.00", "$520,000.00",
-         "$535,000.00"},
-        {"10 trillion at 6 % over 30 years", loan(1e13, 6, 30, Years, Monthly), "$59,955,052,515.28",
-         "$11,583,818,905,496.02", "$21,583,818,905,496.02"},
-        {"12,345,678,901,234.56 at 7.25 %", loan(12345678901234.56, 7.25, 360, Months, Monthly), "$84,219,293,076.12",
-         "$17,973,266,606,173.85", "$30,318,945,507,408.41"},
-        {"a quadrillion at 6 % over 30 years", loan(1e15, 6, 360, Months, Monthly), "$5,995,505,251,527.52",
-         "$1,158,381,890,549,911.16", "$2,158,381,890,549,911.16"},
-        {"a quadrillion paid bi-weekly", loan(1e15, 6, 30, Years, BiWeekly), "$2,763,440,773,008.18",
-         "$1,155,483,802,946,385.53", "$2,155,483,802,946,385.53"},
-        {"999,999,999,999,999 at 4.5 % over 5,200 months", loan(999999999999999, 4.5, 5200, Months, Monthly),
-         "$3,750,000,013,216.85", "$18,500,000,284,822,310.03", "$19,500,000,284,822,309.03"},
-        // A payment of exactly half a cent more, which the binary rate per
-        // period (0.12 / 12 is no binary fraction) puts a hair below.
-        {"100.50 at 12 % for a month", loan(100.50, 12, 1, Months, Monthly), "$101.51", "$1.01", "$101.51"},
-        {"200.50 at 12 % for a month", loan(200.50, 12, 1, Months, Monthly), "$202.51", "$2.01", "$202.51"},
-        {"63,898.80 at 5 % for a month", loan(63898.80, 5, 1, Months, Monthly), "$64,165.05", "$266.25", "$64,165.05"},
-    };
-    for (const ExactCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const LoanResult r = calculated(c.in);
-        const LoanResultTexts t = resultTexts(r, kDollar);
-        EXPECT_EQ(t.payment, QString::fromLatin1(c.payment));
-        EXPECT_EQ(t.financeCharges, QString::fromLatin1(c.financeCharges));
-        EXPECT_EQ(t.totalCost, QString::fromLatin1(c.totalCost));
-        EXPECT_EQ(moneyText(amountOf(t.principal) + amountOf(t.financeCharges), kDollar), t.totalCost);
-        ASSERT_FALSE(r.schedule.payments.empty());
-        EXPECT_EQ(moneyText(r.schedule.payments.back().balance, kDollar), "$.00");
-    }
+        {"the reference loan", "200000", "6", 360, Months, Monthly, MonthlyApr, "$1,199.10", 360, "$1,200.16",
+         "$231,677.06", "$431,677.06"},
+        {"15,000 at 8 % over 5,200 months", "15000", "8", 5200, Months, Monthly, MonthlyApr, "$100.01", 1387, "$16.67",
+         "$123,630.53", "$138,630.53"},
+        {"10 trillion at 6 % over 30 years", "10000000000000", "6", 30, Years, Monthly, MonthlyApr,
+         "$59,955,052,515.28", 360, "$59,955,052,510.50", "$11,583,818,905,496.02", "$21,583,818,905,496.02"},
+        {"12,345,678,901,234.56 at 7.25 %", "12345678901234.56", "7.25", 360, Months, Monthly, MonthlyApr,
+         "$84,219,293,076.12", 360, "$84,219,293,081.33", "$17,973,266,606,173.85", "$30,318,945,507,408.41"},
+        {"a quadrillion at 6 % over 30 years", "1000000000000000", "6", 360, Months, Monthly, MonthlyApr,
+         "$5,995,505,251,527.52", 360, "$5,995,505,251,531.48", "$1,158,381,890,549,911.16",
+         "$2,158,381,890,549,911.16"},
+        {"a quadrillion paid bi-weekly", "1000000000000000", "6", 30, Years, BiWeekly, MonthlyApr,
+         "$2,763,440,773,008.18", 780, "$2,763,440,773,013.31", "$1,155,483,802,946,385.53",
+         "$2,155,483,802,946,385.53"},
+        {"999,999,999,999,999 at 4.5 % over 5,200 months", "999999999999999", "4.5", 5200, Months, Monthly, MonthlyApr,
+         "$3,750,000,013,216.85", 5200, "$3,750,216,107,905.88", "$18,500,000,284,822,310.03",
+         "$19,500,000,284,822,309.03"},
+        {"100.50 at 12 % for a month", "100.50", "12", 1, Months, Monthly, MonthlyApr, "$101.51", 1, "", "$1.01",
+         "$101.51"},
+        {"200.50 at 12 % for a month", "200.50", "12", 1, Months, Monthly, MonthlyApr, "$202.51", 1, "", "$2.01",
+         "$202.51"},
+        {"63,898.80 at 5 % for a month", "63898.80", "5", 1, Months, Monthly, MonthlyApr, "$64,165.05", 1, "",
+         "$266.25", "$64,165.05"},
+        {"200,000 at 5 % over 5,200 months", "200000", "5", 5200, Months, Monthly, MonthlyApr, "$833.34", 2823,
+         "$435.82", "$2,152,121.30", "$2,352,121.30"},
+        {"10,000 at 5 % over 5,200 months", "10000", "5", 5200, Months, Monthly, MonthlyApr, "$41.67", 2269, "$32.05",
+         "$84,539.61", "$94,539.61"},
+        {"976,757.76 at 20.65 %, 39 years weekly, compounded daily", "976757.76", "20.65", 39, Years, Weekly, Daily,
+         "$3,886.70", 2028, "$7,717.04", "$6,909,300.18", "$7,886,057.94"},
+        {"10,891.28 at 13.529 %, 33 years bi-weekly, compounded annually", "10891.28", "13.529", 33, Years, BiWeekly,
+         Annually, "$54.10", 858, "$113.12", "$35,585.54", "$46,476.82"}};
+    for (const ExactCase& c : cases)
+        expectExact(c);
 }
 
-TEST(LoanPayment, FiveThousandTwoHundredMonthsPayTheInterestToTheLast)
+// Amounts near 10^41 over long terms and rates of 100,000 % and more: the
+// error of each payment's rounding grows by (1 + rate) with every later
+// payment, far beyond what 256 bits hold, so these are worked out wider.
+// Each is right to the cent; none is refused, since its figures fit.
+TEST(LoanPayment, AbsurdLoansAreRightToTheCent)
 {
-    // The exact payment is 100.0000000000001: shown as $100.00, it pays the
-    // interest and nothing more, so the balance stays until the last
-    // payment settles it.  In doubles the error grew with every payment and
-    // the last 360 rows read ".00".
+    const ExactCase cases[] = {
+        {"293,014,487,039,573,929,869,702,885,038,621,879,959,552 at 27.6851 % over 4,501 months",
+         "293014487039573929869702885038621879959552", "27.6851", 4501, Months, Monthly, Annually,
+         "$6,028,836,943,757,420,167,459,609,654,195,386,034,025.53", 4501,
+         "$6,001,320,463,846,922,173,934,268,778,471,243,554,447.12",
+         "$26,842,753,080,332,663,745,872,474,827,619,086,516,709,780.12",
+         "$27,135,767,567,372,237,675,742,177,712,657,708,396,669,332.12"},
+        {"54,622.75 at 1,000,000 %, 25 years, compounded daily", "54622.75", "1000000", 25, Years, Monthly, Daily,
+         "$8,733,708,066,550,825,591,188,250,166,256,504,035,352,503,126,483.18", 2,
+         "$8,733,707,342,210,409,171,274,557,289,232,164,001,554,940,355,025.20",
+         "$17,467,415,408,761,234,762,462,807,455,488,668,036,907,443,426,885.63",
+         "$17,467,415,408,761,234,762,462,807,455,488,668,036,907,443,481,508.38"},
+        {"115,814,863,331,002,368 at 100,000 % over 430 months, weekly", "115814863331002368", "100000", 430, Months,
+         Weekly, MonthlyApr, "$206,459,432,539,706,723.32", 44, "$142,364,588,251,709,396.89",
+         "$8,904,305,324,128,096,131.65", "$9,020,120,187,459,098,499.65"},
+        {"1,000 at 10,000 % over 360 months", "1000", "10000", 360, Months, Monthly, MonthlyApr, "$8,333.34", 7,
+         "$4,397.66", "$53,397.70", "$54,397.70"},
+        {"a hundred quintillion at 1,000,000 %, 25 years, compounded daily", "100000000000000000000", "1000000", 25,
+         Years, Monthly, Daily,
+         "$15,989,140,177,949,344,533,529,070,151,642,866,818,958,223,682,409,207,646,626,310,213.75", 2,
+         "$15,989,140,177,949,344,533,528,512,667,967,346,137,545,052,011,969,837,410,928,848,248.90",
+         "$31,978,280,355,898,689,067,057,582,819,610,212,956,503,275,594,379,045,057,555,158,462.65",
+         "$31,978,280,355,898,689,067,057,582,819,610,212,956,503,275,694,379,045,057,555,158,462.65"},
+        {"1e15 at 99 % over 433 months, compounded annually", "1000000000000000", "99", 433, Months, Monthly, Annually,
+         "$59,020,636,520,719.71", 433, "$59,018,797,296,079.31", "$24,555,933,774,246,994.03",
+         "$25,555,933,774,246,994.03"},
+        {"777,777.77 at 250,000 % over 100 years weekly, compounded daily", "777777.77", "250000", 100, Years, Weekly,
+         Daily, "$1,485,545,420,536.53", 3, "$1,469,322,586,426.71", "$4,440,412,649,722.00", "$4,440,413,427,499.77"},
+        {"3e41 at 18 % over 100 years bi-weekly, compounded daily", "300000000000000000000000000000000000000000", "18",
+         100, Years, BiWeekly, Daily, "$2,083,613,571,632,291,420,709,822,639,037,642,593,188.23", 2600,
+         "$2,083,613,571,632,291,420,709,822,639,037,603,557,232.70",
+         "$5,117,395,286,243,957,693,845,538,861,497,870,703,253,442.47",
+         "$5,417,395,286,243,957,693,845,538,861,497,870,703,253,442.47"}};
+    for (const ExactCase& c : cases)
+        expectExact(c);
+}
+
+TEST(LoanPayment, AbsurdLoansWhoseFiguresDoNotFitAreRefused)
+{
+    // A thousand times the hundred quintillion above: a payment beyond 10^66.
+    EXPECT_FALSE(calculate(exactLoan("100000000000000000000000", "1000000", 25, Years, Monthly, Daily)));
+    // 10^40 at 10^25 %: the first interest alone is beyond it.
+    EXPECT_FALSE(calculate(exactLoan("1e40", "1e25", 100, Years, Weekly, Daily)));
+}
+
+TEST(LoanPayment, APaymentThatWouldOnlyPayTheInterestIsRoundedUp)
+{
+    // The exact payment is 100.0000000000001: half up it is $100.00, which
+    // only pays the month's interest of 100, so the balance would never
+    // fall.  Rounded up to $100.01 it repays the loan at payment 1,387.
     const LoanResult r = calculated(loan(15000, 8, 5200, Months, Monthly));
+    EXPECT_EQ(moneyText(r.payment, kDollar), "$100.01");
+    EXPECT_EQ(r.n, 5200);
+    EXPECT_EQ(r.paymentsMade, 1387);
     const std::vector<ScheduleRow> rows = scheduleRows(r.schedule, kDollar);
-    int payments = 0;
-    for (const ScheduleRow& row : rows) {
-        if (row.yearRow)
-            continue;
-        ++payments;
-        SCOPED_TRACE(row.cells.join(QLatin1Char('|')).toStdString());
-        EXPECT_EQ(row.cells[3], "$100.00");
-        if (payments < 5200) {
-            EXPECT_EQ(row.cells[2], "$.00");
-            EXPECT_EQ(row.cells[4], "$15,000.00");
-        }
-    }
-    EXPECT_EQ(payments, 5200);
+    EXPECT_EQ(rows.front().cells[2], "$.01");
+    EXPECT_EQ(rows.front().cells[3], "$100.00");
+    EXPECT_EQ(rows.front().cells[4], "$14,999.99");
     const SchedulePayment& last = r.schedule.payments.back();
-    EXPECT_EQ(moneyText(last.principal, kDollar), "$15,000.00");
-    EXPECT_EQ(moneyText(last.payment, kDollar), "$15,100.00");
-    EXPECT_EQ(moneyText(r.schedule.totalInterest, kDollar), "$520,000.00");
+    EXPECT_EQ(last.number, 1387);
+    EXPECT_EQ(moneyText(last.payment, kDollar), "$16.67");
+    EXPECT_EQ(resultTexts(r, kDollar).lastPayment, "$16.67");
+    EXPECT_EQ(lastPaymentStatus(resultTexts(r, kDollar).lastPayment), "Last Payment: $16.67");
+    EXPECT_EQ(lastPaymentStatus(QString()), "");
 }
 
 struct ReconcileCase {
@@ -196,10 +290,6 @@ TEST(LoanPayment, ResultsThatAreNoNumbersOrTooLargeAreNotGiven)
     EXPECT_FALSE(calculate(loan(1e70, 6, 12, Months, Monthly)).has_value());
     EXPECT_FALSE(calculate(loan(5e65, 6, 30, Years, Monthly)).has_value());
     EXPECT_TRUE(calculate(loan(4e65, 6, 30, Years, Monthly)).has_value());
-    // At 10,000 % a year the payment shown is a third of a cent below the
-    // exact one, and the balance grows by 9.3 times a month to beyond every
-    // bound before the last payment.
-    EXPECT_FALSE(calculate(loan(1000, 10000, 360, Months, Monthly)).has_value());
     EXPECT_TRUE(calculate(loan(1e60, 6, 12, Months, Monthly)).has_value());
 
     EXPECT_FALSE(resultNoticeTitle().isEmpty());
@@ -234,7 +324,8 @@ TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
     // Half a cent in decimals, a hair below in binary: 100.5 at 1 % a
     // month for one month is 101.505, which the binary rate per period
     // (0.12 / 12) misses far below the cent.
-    const BigNumber halfCent = levelPayment(ratePerPeriod(12, 12, 12), N("100.5"), 1);
+    const BigNumber r = N("0.12") / 12;
+    const BigNumber halfCent = r * N("100.5") / (BigNumber(1) - (BigNumber(1) + r).pow(-1));
     ASSERT_LT(halfCent, N("101.505"));
     EXPECT_EQ(roundedToCents(halfCent), N("101.51"));
     EXPECT_EQ(moneyText(halfCent, kDollar), "$101.51");
@@ -247,12 +338,17 @@ TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
 TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)
 {
     // Monthly compounding paid monthly is the rate over 12, to the last digit.
-    EXPECT_EQ(ratePerPeriod(6, 12, 12).toString(), "0.005");
-    EXPECT_EQ(ratePerPeriod(6, 365, 365).toString(), (N("0.06") / 365).toString());
+    auto rate = [](int percent, int c, int f) { return ratePerPeriod(percent, c, f, 256).value.toBigNumber(); };
+    EXPECT_EQ(rate(6, 12, 12).toString(), "0.005");
+    EXPECT_EQ(rate(6, 365, 365).toString(), (N("0.06") / 365).toString());
     // 1.005 ^ (12 / 26) - 1 and (1 + 0.06 / 365) ^ (365 / 12) - 1, worked out
     // to 40 digits elsewhere.
-    EXPECT_EQ(ratePerPeriod(6, 12, 26).toString().left(42), "0.0023045937390381885924819108835919535312");
-    EXPECT_EQ(ratePerPeriod(6, 365, 12).toString().left(42), "0.0050121078858984823996775850159013626101");
+    EXPECT_EQ(rate(6, 12, 26).toString().left(42), "0.0023045937390381885924819108835919535312");
+    EXPECT_EQ(rate(6, 365, 12).toString().left(42), "0.0050121078858984823996775850159013626101");
+    // Its error bound is near its own rounding, and falls with the
+    // precision asked for.
+    EXPECT_LT(ratePerPeriod(6, 12, 26, 256).log2Error, -250);
+    EXPECT_LT(ratePerPeriod(6, 365, 12, 4096).log2Error, -4090);
 }
 
 TEST(LoanPayment, ReferenceLoanResults)
@@ -264,6 +360,7 @@ TEST(LoanPayment, ReferenceLoanResults)
     EXPECT_EQ(r.rate.toString(), "0.005");   // no digit lost to the power
     const LoanResultTexts t = resultTexts(r, kDollar);
     EXPECT_EQ(t.payment, "$1,199.10");
+    EXPECT_EQ(t.lastPayment, "$1,200.16");
     EXPECT_EQ(t.totalPayments, "360");
     EXPECT_EQ(t.yearlyPrincipalInterest, "$14,389.20");
     EXPECT_EQ(t.grossPayment, "");

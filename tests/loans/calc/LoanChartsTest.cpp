@@ -143,6 +143,17 @@ TEST_F(LoanCharts, LineChartOfThirtyYearsBiWeekly)
     EXPECT_DOUBLE_EQ(divisions[1], 27);
 }
 
+TEST_F(LoanCharts, LineChartOfALoanRepaidEarlyEndsAtItsLastPayment)
+{
+    // 10,000 at 5 % over 5,200 months is repaid at payment 2,269.
+    showLoan(loan(10000, 5, 5200, Months, Monthly));
+    LineChartView* v = line->view();
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(v->drawnPointCount(s), 2269);
+    EXPECT_DOUBLE_EQ(v->categoryAxis().majorUnit, 12);
+    EXPECT_EQ(v->categoryLabels(), (QStringList{"1", "2269"}));
+}
+
 TEST_F(LoanCharts, HoverWritesThePointAndLeavingSidewaysTheHint)
 {
     showLoan(loan(24000, 6, 24, Months, Monthly));

@@ -64,7 +64,8 @@ TEST(LoanTape, HomeRows)
     in.pmi = 600;
     in.vehiclePrice = 20000;   // left out: the home price wins
     const QVector<TapeLine> all = blockFor(in);
-    ASSERT_EQ(all.size(), 23);
+    // 23 rows and the last payment's, which differs from the payment.
+    ASSERT_EQ(all.size(), 24);
     EXPECT_EQ(all[2].text, "<B>Home Price: </B>$250,000.00");
     EXPECT_EQ(all[3].text, "<B>Down Payment: </B>$50,000.00");
     EXPECT_EQ(all[4].text, "<B>Ann Property Tax: </B>$3,000.00");
@@ -76,7 +77,7 @@ TEST(LoanTape, HomeRows)
     in.homeDown = in.propertyTax = in.homeInsurance = in.pmi = 0;
     in.amountFinanced = 250000;
     const QVector<TapeLine> priceOnly = blockFor(in);
-    ASSERT_EQ(priceOnly.size(), 19);
+    ASSERT_EQ(priceOnly.size(), 20);
     EXPECT_EQ(priceOnly[2].text, "<B>Home Price: </B>$250,000.00");
     EXPECT_TRUE(priceOnly[3].text.startsWith("<B>Gross Monthly payment: </B>$"));
 }
@@ -90,7 +91,7 @@ TEST(LoanTape, VehicleRows)
     in.owedOnTrade = 2000;
     in.vehicleDown = 1000;
     const QVector<TapeLine> all = blockFor(in);
-    ASSERT_EQ(all.size(), 22);
+    ASSERT_EQ(all.size(), 23);
     EXPECT_EQ(all[2].text, "<B>Vehicle Price: </B>$20,000.00");
     EXPECT_EQ(all[3].text, "<B>Trade in Amount: </B>$5,000.00");
     EXPECT_EQ(all[4].text, "<B>Down Payment: </B>$1,000.00");
@@ -100,7 +101,7 @@ TEST(LoanTape, VehicleRows)
 
     in.salesTaxRate = 0;
     const QVector<TapeLine> untaxed = blockFor(in);
-    ASSERT_EQ(untaxed.size(), 21);
+    ASSERT_EQ(untaxed.size(), 22);
     EXPECT_EQ(untaxed[6].text, "<B>Amount Financed: </B>$16,000.00");
 }
 

@@ -23,7 +23,7 @@ inline BigNumber decimal(double value)
 }
 
 // Indexes of the compounding menu.
-enum Compounding { Daily = 0, MonthlyApr = 2 };
+enum Compounding { Daily = 0, MonthlyApr = 2, Annually = 5 };
 
 // A typed amount at `rate` percent, first payment on 3/1/24.
 inline LoanCalc::LoanInputs loan(double amount, double rate, double duration, int durationIndex, int frequencyIndex,
@@ -47,6 +47,14 @@ inline LoanCalc::LoanResult calculated(const LoanCalc::LoanInputs& in) { return 
 inline BigNumber N(const char* text) { return BigNumber::fromString(QString::fromLatin1(text)); }
 inline double D(const BigNumber& n) { return n.nearestDouble(); }
 
+// A rate per period read from its decimal text at 256 bits, as a schedule
+// takes it.
+inline LoanCalc::Bounded periodRate(const char* text)
+{
+    const WideNumber r(N(text), 256);
+    return {r, -256 + r.log2Magnitude() + 0.01};
+}
+
 // $200,000 at 6 % compounded and paid monthly over 360 months.
 inline LoanCalc::LoanInputs referenceLoan() { return loan(200000, 6, 360, LoanCalc::Months, LoanCalc::Monthly); }
 
@@ -65,6 +73,7 @@ inline QVector<LoanCalc::TapeLine> referenceTapeBlock(const QString& name)
         {"<B>First Payment Date: </B>3/1/24", ""},
         {"", ""},
         {"<B>Monthly Payment: </B>$1,199.10", ""},
+        {"<B>Last Payment: </B>$1,200.16", ""},
         {"<B>Total # Payments: </B>360", ""},
         {"<B>Yearly Prin + Int: </B>$14,389.20", ""},
         {"", ""},
