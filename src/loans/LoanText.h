@@ -10,6 +10,7 @@
 #include "app/NumberText.h"
 #include "platform/BigNumber.h"
 
+#include <QList>
 #include <QString>
 
 namespace LoanText {
@@ -26,6 +27,17 @@ BigNumber read(const QString& text, const NumberSymbols& symbols);
 // stored profile holds: such a text is kept as typed and not calculated.
 bool isTooLarge(const QString& text, const NumberSymbols& symbols);
 
+// Whether the number a text begins with holds the decimal symbol twice, so
+// that it reads as two different numbers ("1,234,56" where "," is the
+// decimal symbol: 1.234 or 123456?).  Such a text is kept as typed and
+// not calculated, rather than read as the shorter number.
+bool readsTwoWays(const QString& text, const NumberSymbols& symbols);
+
+// The notice of Calculate for such a text in the field captioned
+// `field`, naming the decimal symbol of `symbols`.
+QString twoWaysNoticeTitle();
+QString twoWaysNoticeText(const QString& field, const NumberSymbols& symbols);
+
 // A field's text after the user typed or pasted into it.  What the user
 // typed is what lies between the text before the edit and the text after
 // it, ending at the caret; in it every "." becomes the decimal symbol,
@@ -34,11 +46,20 @@ bool isTooLarge(const QString& text, const NumberSymbols& symbols);
 // it is a number written in the user's symbols and stays as it is).
 // The rest of the text (what the program wrote, in the user's symbols)
 // stays as it is.  The caret stays after the same characters.
+//
+// When the user then types the decimal symbol itself, the "." typed before
+// it in the same number were grouping marks: they become "." again, so
+// that 1.234,56 typed where "," is the decimal symbol reads 1234.56.
+// `typedPoints` are the places of the decimal symbols in `before` that
+// were typed as "." (as the last edit's result gave them); the result
+// gives those of its text.
 struct Typed {
     QString text;
     int cursor = 0;
+    QList<qsizetype> typedPoints;
 };
-Typed typed(const QString& before, const QString& after, int cursor, const NumberSymbols& symbols);
+Typed typed(const QString& before, const QString& after, int cursor, const NumberSymbols& symbols,
+            const QList<qsizetype>& typedPoints = {});
 
 // What a text shows, as the loan window writes it.
 enum class Form {

@@ -18,8 +18,9 @@
 // ZQ_Format (money "$1,234.50", percent "7.2500%", in the symbols in force
 // at the moment of the call) and read back by ZQ_UnFormat, from the decimal digits
 // into the calculator's 256-bit numbers, never through a double.  A number
-// beyond a double (more than a profile keeps) stays as typed, and Calculate
-// refuses it with a notice that names its field.  When the symbols change
+// beyond a double (more than a profile keeps), or one that reads as two
+// numbers, stays as typed, and Calculate refuses it with a notice that
+// names its field.  When the symbols change
 // (app/SymbolsChange.h) the fields, results and schedule amounts are written
 // again in the new ones, so that they read back as the values shown.  AmtFinanced and
 // AnnualInterestRate follow the texts of their two fields; code that loads
@@ -27,7 +28,11 @@
 //
 // What the calculation and the profile code work with:
 //   PushButton_Calculate->click()   runs PushButton_Calculate_Action, as
-//                                   the button and Return in a field do
+//                                   the button and Return in a field do;
+//                                   Print runs it too when an input has
+//                                   changed since the results were worked
+//                                   out, so that the report prints the
+//                                   inputs with their own results
 //   ZQ_CalcButton_Clear->ProcessClick()  a blank loan with the default options
 //   LoanEnabled(b)                  every loan input on or off together
 //   tabButton(1)->ProcessClick()    shows the General page
@@ -49,6 +54,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class DatePicker;
 class HeaderBand;
@@ -279,12 +286,23 @@ private:
     LoanEntry readEntry() const;
 
     // Ends a Calculate that cannot go ahead (Window_Loans_Calculate.cpp).
-    // The results, the schedule and both charts are emptied, so that
-    // nothing shown or printed pairs the inputs with another loan's figures;
-    // the page holding `field` comes up with the focus in it, and the notice
+    // The results are emptied (clearResults), so that nothing shown or
+    // printed pairs the inputs with another loan's figures; the page
+    // holding `field` comes up with the focus in it, and the notice
     // `title` / `text` is shown, unless there is none (an empty title) or a
     // profile is loading.  Nothing is saved or taped.
     void refuseCalculation(QLineEdit* field, const QString& title = QString(), const QString& text = QString());
+    // No result: the result labels, the schedule and both charts emptied
+    // (the slices pulled out stay so for the next loan), and the payment
+    // captions back to the frequency chosen (Window_Loans_Options.cpp).
+    void clearResults();
+    // The payment captions of the frequency chosen in the menu.  While
+    // results are shown they keep the frequency those were worked out for,
+    // until the next calculation.
+    void showPaymentCaptions();
+    // Whether results are shown that came from other inputs than the
+    // window holds now (an input changed since the last calculation).
+    bool resultsOutOfDate() const;
 
     // Window events (Window_Loans.cpp).
     void Event_Open();
@@ -311,10 +329,14 @@ private:
     // beside it.
     QList<std::pair<QLineEdit*, QLabel*>> captionedFields() const;
     // The first field, in the order of the pages, whose number is beyond a
-    // double; nullptr when there is none.
-    QLineEdit* tooLargeField() const;
-    // The caption beside a field, as the notices name it.
-    QString fieldCaption(const QLineEdit* field) const;
+    // double or reads as two numbers, with the notice that tells so; none
+    // when every field can be calculated with.
+    struct UnreadableField {
+        QLineEdit* field = nullptr;
+        QString title;
+        QString text;
+    };
+    std::optional<UnreadableField> unreadableField() const;
     // Shows the page that holds `field` (General, Vehicle or Home).
     void showPageOf(const QLineEdit* field);
     // The numbers shown, written again in the symbols now in force.
@@ -332,8 +354,11 @@ private:
     BigNumber AmtFinanced;          // follows TextField_AmtFinanced
     BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
     QString ChartData;              // the line chart's data of the last calculation
-    QString mLastPayment;           // its last payment's text, empty where it is the payment    QPixmap CurrentChart;
-    bool IsOpen = false;            // from the Open event until the window closes
+    QString mLastPayment;           // its last payment's text, empty where it is the payment
+    // The inputs the results shown were worked out from; none while no
+    // result is shown.
+    std::optional<LoanCalc::LoanInputs> mResultInputs;
+    bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
 
     EdgeLocks mLocks;
@@ -348,6 +373,10 @@ private:
     struct FieldTexts {
         QString before;
         QString now;
+        // Where the user's typed "." became the decimal symbol, in the text
+        // `pointsIn` (LoanText::typed).
+        QList<qsizetype> typedPoints;
+        QString pointsIn;
     };
     QHash<const QLineEdit*, FieldTexts> mFieldTexts;
 };

@@ -13,6 +13,7 @@
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
+#include "loans/LoanOptions.h"
 #include "loans/calc/LoanChartData.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
@@ -133,8 +134,10 @@ Window_Loans::LoanEntry Window_Loans::readEntry() const
     shown.compounded = PopupMenu_Compounded->currentText();
     shown.frequency = PopupMenu_Frequency->currentText();
     shown.firstPayment = DatePicker1->Text();
-    shown.paymentCaption = Label_Payment->text();
-    shown.grossPaymentCaption = Label_GrossPayment->text();
+    // The captions of the frequency chosen, which the results of this
+    // calculation are shown under.
+    shown.paymentCaption = LoanOptions::paymentCaption(shown.frequency);
+    shown.grossPaymentCaption = LoanOptions::grossPaymentCaption(shown.frequency);
     return entry;
 }
 
@@ -158,11 +161,12 @@ void Window_Loans::PushButton_Calculate_Action()
 
     ZQ_Label_SalesTax->setText(QString());
 
-    // A number beyond a double stays as typed and is not calculated with:
-    // no profile keeps it, and nothing is saved or taped.
-    if (QLineEdit* field = tooLargeField()) {
-        refuseCalculation(field, LoanCalc::tooLargeNoticeTitle(), LoanCalc::tooLargeNoticeText(fieldCaption(field)));
-        field->selectAll();
+    // A number beyond a double, or one that reads as two numbers, stays as
+    // typed and is not calculated with: no profile keeps it, and nothing is
+    // saved or taped.
+    if (const std::optional<UnreadableField> unreadable = unreadableField()) {
+        refuseCalculation(unreadable->field, unreadable->title, unreadable->text);
+        unreadable->field->selectAll();
         return;
     }
 
@@ -225,6 +229,8 @@ void Window_Loans::PushButton_Calculate_Action()
     const NumberSymbols symbols = symbolsInForce();
     const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
     AmtInterest = result.financeCharges;
+    mResultInputs = in;
+    showPaymentCaptions();
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
     ZQ_Label_YearlyPrincipalInterest->setText(texts.yearlyPrincipalInterest);
@@ -250,18 +256,15 @@ void Window_Loans::PushButton_Calculate_Action()
 void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, const QString& text)
 {
     AmtInterest = 0;
-    for (ZQ_Label* result : resultFields())
-        result->setText(QString());
-    setLastPayment(QString());
-    AmortizationList::clear(Listbox_Amortization);
-    ChartView1->clear();
-    ChartView2->clear();
+    clearResults();
 
     showPageOf(field);
     if (!title.isEmpty() && !mLoadingProfile)
         Window_Acknowledge::Show(title, text, this);
     field->setFocus(Qt::OtherFocusReason);
 }
+
+bool Window_Loans::resultsOutOfDate() const { return mResultInputs && !(*mResultInputs == readEntry().inputs); }
 
 // Every 200 ms: a switch between the light and the dark appearance since
 // the last tick recalculates, which redraws both charts in the new colours.

@@ -53,8 +53,18 @@ void Window_Loans::ZQ_CalcButton_Export_Click() {}
 
 // ---- The printed report ----
 
+// The report prints the inputs with the results that came from them: a
+// loan changed since its results were worked out is calculated first, as
+// Calculate does (saved and taped), and one that Calculate refuses is not
+// printed, the refusal saying why.
 void Window_Loans::ZQ_CalcButton_Print_Click()
 {
+    if (resultsOutOfDate()) {
+        PushButton_Calculate_Action();
+        if (!mResultInputs || resultsOutOfDate())
+            return;
+    }
+
     LoanReportData d;
     d.printedAt = Clock::instance().now();
     const int row = currentProfileRow();

@@ -12,6 +12,7 @@
 #include "controls/ZQ_TabButton.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanText.h"
+#include "loans/calc/LoanCalculation.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -98,19 +99,27 @@ void Window_Loans::field_TextChange(QLineEdit* field)
 }
 
 // What the user typed (or pasted), and only that: a "." in it becomes the
-// decimal symbol.  The text that was there (written by code in the user's
-// symbols, grouping marks included) stays as it is.
+// decimal symbol, until the user types the decimal symbol itself after it
+// in the same number, which makes it a grouping mark again.  The text that
+// was there (written by code in the user's symbols, grouping marks
+// included) stays as it is.
 void Window_Loans::field_TextEdited(QLineEdit* field)
 {
     const QString text = field->text();
     // The text before the edit, whichever of the two signals came first.
     const FieldTexts& texts = mFieldTexts[field];
     const QString& before = texts.now == text ? texts.before : texts.now;
-    const LoanText::Typed typed = LoanText::typed(before, text, field->cursorPosition(), symbolsInForce());
-    if (typed.text == text)
-        return;
-    field->setText(typed.text);
-    field->setCursorPosition(typed.cursor);
+    // The points typed earlier count while the text is the one they were
+    // typed into (code that writes the field writes none).
+    const QList<qsizetype> points = texts.pointsIn == before ? texts.typedPoints : QList<qsizetype>();
+    const LoanText::Typed typed = LoanText::typed(before, text, field->cursorPosition(), symbolsInForce(), points);
+    if (typed.text != text) {
+        field->setText(typed.text);
+        field->setCursorPosition(typed.cursor);
+    }
+    FieldTexts& now = mFieldTexts[field];
+    now.typedPoints = typed.typedPoints;
+    now.pointsIn = typed.text;
 }
 
 bool Window_Loans::selectsOnFocus(const QLineEdit* field) const { return field == TextField_AmtFinanced; }
@@ -131,21 +140,18 @@ QList<std::pair<QLineEdit*, QLabel*>> Window_Loans::captionedFields() const
     };
 }
 
-QLineEdit* Window_Loans::tooLargeField() const
+std::optional<Window_Loans::UnreadableField> Window_Loans::unreadableField() const
 {
     const NumberSymbols symbols = symbolsInForce();
-    for (const auto& [field, caption] : captionedFields())
+    for (const auto& [field, caption] : captionedFields()) {
         if (LoanText::isTooLarge(field->text(), symbols))
-            return field;
-    return nullptr;
-}
-
-QString Window_Loans::fieldCaption(const QLineEdit* field) const
-{
-    for (const auto& [f, caption] : captionedFields())
-        if (f == field)
-            return caption->text();
-    return QString();
+            return UnreadableField{field, LoanCalc::tooLargeNoticeTitle(),
+                                   LoanCalc::tooLargeNoticeText(caption->text())};
+        if (LoanText::readsTwoWays(field->text(), symbols))
+            return UnreadableField{field, LoanText::twoWaysNoticeTitle(),
+                                   LoanText::twoWaysNoticeText(caption->text(), symbols)};
+    }
+    return std::nullopt;
 }
 
 void Window_Loans::showPageOf(const QLineEdit* field)
@@ -178,11 +184,13 @@ void Window_Loans::field_KeyDown(QLineEdit* field, int key)
 }
 
 // The field's text as money or percent text of the value it holds.  A
-// number beyond a double keeps the text as typed, for Calculate to refuse
-// by name rather than to calculate with another number.
+// number beyond a double, or one that reads as two numbers, keeps the text
+// as typed, for Calculate to refuse by name rather than to calculate with
+// another number.
 void Window_Loans::reformat(QLineEdit* field)
 {
-    if (LoanText::isTooLarge(field->text(), symbolsInForce()))
+    const NumberSymbols symbols = symbolsInForce();
+    if (LoanText::isTooLarge(field->text(), symbols) || LoanText::readsTwoWays(field->text(), symbols))
         return;
     if (field == TextField_AmtFinanced)
         field->setText(ZQ_Format(AmtFinanced, false));

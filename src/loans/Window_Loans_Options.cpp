@@ -8,6 +8,8 @@
 #include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
+#include "loans/calc/LoanLineChart.h"
+#include "loans/calc/LoanPieChart.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,11 +41,31 @@ void Window_Loans::PopupMenu_Frequency_Open()
     fill(PopupMenu_Frequency, LoanOptions::frequencyItems(), LoanOptions::kDefaultFrequency);
 }
 
+// The captions name the frequency of the payment shown under them: with a
+// result shown they change at the next calculation.
 void Window_Loans::PopupMenu_Frequency_Change()
+{
+    if (!mResultInputs)
+        showPaymentCaptions();
+}
+
+void Window_Loans::showPaymentCaptions()
 {
     const QString item = PopupMenu_Frequency->currentText();
     Label_Payment->setText(LoanOptions::paymentCaption(item));
     Label_GrossPayment->setText(LoanOptions::grossPaymentCaption(item));
+}
+
+void Window_Loans::clearResults()
+{
+    mResultInputs.reset();
+    for (ZQ_Label* result : resultFields())
+        result->setText(QString());
+    setLastPayment(QString());
+    AmortizationList::clear(Listbox_Amortization);
+    ChartView1->clear();
+    ChartView2->clear();
+    showPaymentCaptions();
 }
 
 QList<QLineEdit*> Window_Loans::inputFields() const
@@ -60,22 +82,21 @@ QList<ZQ_Label*> Window_Loans::resultFields() const
             ZQ_Label_TotalCost,      ZQ_Label_TotalNumPayments,    ZQ_Label_YearlyPrincipalInterest, ZQ_Label_SalesTax};
 }
 
-// A blank loan with the default options.  The profile list, the Locked box,
-// what is enabled, the charts and the database stay as they are.
+// A blank loan with the default options and no result: no label, schedule
+// row or chart of the loan before stays to be shown or printed.  The
+// profile list, the Locked box, what is enabled and the database stay as
+// they are.
 void Window_Loans::ZQ_CalcButton_Clear_Click()
 {
     AmtFinanced = 0;
     AnnualInterestRate = 0;
     for (QLineEdit* field : inputFields())
         field->setText(QString());
-    for (ZQ_Label* result : resultFields())
-        result->setText(QString());
-    setLastPayment(QString());
+    clearResults();
     PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
     DatePicker1->setDateValue(Date::now());
-    AmortizationList::clear(Listbox_Amortization);
 }
 
 void Window_Loans::LoanEnabled(bool b)

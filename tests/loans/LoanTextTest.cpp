@@ -146,6 +146,65 @@ TEST(LoanText, TypingAnAmountKeyByKey)
     }
 }
 
+// Typed key by key, as the window keeps the places of the typed points
+// from one key to the next: once the decimal symbol itself is typed, the
+// "." typed before it in the same number were grouping marks.
+TEST(LoanText, TheDecimalSymbolTypedAfterPointsMakesThemGroupingMarks)
+{
+    const NumberSymbols blank{",", " ", "$"};
+    const struct {
+        NumberSymbols symbols;
+        const char* start;
+        const char* keys;
+        const char* text;
+        const char* value;
+    } rows[] = {
+        {kEuro, "", "1.234,56", "1.234,56", "1234.56"},
+        {kEuro, "", "1.234.567,89", "1.234.567,89", "1234567.89"},
+        {kEuro, "", "20000.50", "20000,50", "20000.5"},
+        {kEuro, "", "1.234.5", "1,234,5", "1.234"},
+        {kEuro, "", "12,5", "12,5", "12.5"},
+        {blank, "", "1.234,56", "1.234,56", "1234.56"},
+        // A written amount's decimal symbol was not typed as ".".
+        {kEuro, "\u20AC2.000,00", ",5", "\u20AC2.000,00,5", "2000"},
+        {kUs, "", "1.5", "1.5", "1.5"},
+    };
+    for (const auto& r : rows) {
+        QString text = QString::fromUtf8(r.start);
+        int cursor = int(text.size());
+        QList<qsizetype> points;
+        for (const QChar c : QString::fromUtf8(r.keys)) {
+            const QString before = text;
+            text.insert(cursor, c);
+            const LoanText::Typed t = LoanText::typed(before, text, cursor + 1, r.symbols, points);
+            text = t.text;
+            cursor = t.cursor;
+            points = t.typedPoints;
+        }
+        EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.keys;
+        EXPECT_EQ(cursor, text.size()) << r.keys;
+        EXPECT_EQ(LoanText::read(text, r.symbols).toString(), r.value) << r.keys;
+    }
+}
+
+// A number holding the decimal symbol twice reads as two numbers; it is
+// kept as typed through a change of the symbols, still reading two ways.
+TEST(LoanText, TwoDecimalSymbolsReadTwoWays)
+{
+    const std::tuple<NumberSymbols, const char*, bool> rows[] = {
+        {kEuro, "1,234,56", true}, {kEuro, "\u20AC1.234,56", false}, {kEuro, "1.234,56", false},
+        {kEuro, "1,5,", false},    {kEuro, "2.,000,00", true},       {kUs, "1.2.3", true},
+        {kUs, "$1,234.56", false}, {kUs, "7.2500%", false},          {kUs, "", false},
+        {kUs, "abc", false},
+    };
+    for (const auto& [symbols, text, twoWays] : rows)
+        EXPECT_EQ(LoanText::readsTwoWays(QString::fromUtf8(text), symbols), twoWays) << text;
+
+    const QString rewritten = LoanText::rewritten(QStringLiteral("1,234,56"), LoanText::Form::Money, kEuro, kUs);
+    EXPECT_EQ(rewritten, "1.234.56");
+    EXPECT_TRUE(LoanText::readsTwoWays(rewritten, kUs));
+}
+
 // A text read in the symbols it was written in and written in new ones
 // reads back as the same number.
 TEST(LoanText, RewrittenInNewSymbolsKeepsTheValue)

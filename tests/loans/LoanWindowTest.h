@@ -7,20 +7,29 @@
 // keeps the loan in it; the name sorts after those the tests add, so that a
 // window opened again loads theirs), the appearance watch stopped so that
 // only a test ticks it, the main window's tape, and the store the profiles
-// are read back from.
+// are read back from; with typing into a field as the user does, a monthly
+// loan typed in and calculated, and the report printed to a PDF.
 
 #include "LoanControls.h"
+#include "PdfText.h"
+#include "TestEnv.h"
+#include "TypeText.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "controls/ZQ_CalcButton.h"
+#include "datefield/DatePicker.h"
 #include "loans/Window_Loans.h"
 #include "loans/profiles/LoanStore.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +100,50 @@ protected:
         for (const ZQ_Label* l : labels)
             texts << l->Text();
         return texts.join(QLatin1Char('|'));
+    }
+
+    // Types over a field's text on its page, as the user does, and leaves
+    // it with Tab, which writes it in the field's form.
+    void typeInto(QLineEdit* field, const QString& text)
+    {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        LoanControls::showPageOf(w, field);
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        field->selectAll();
+        typeCharacters(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+
+    // A loan typed in and calculated: `amount` over `months` months at
+    // `rate` %, paid and compounded monthly, the first payment on 3/1/24.
+    void calculateMonthlyLoan(const QString& amount, const QString& rate, const QString& months)
+    {
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
+        WindowTestKit::control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
+        WindowTestKit::control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+        for (QLineEdit* field : LoanControls::inputFields(w))
+            field->clear();
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AmtFinanced"), amount);
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_AnnInterest"), rate);
+        typeInto(WindowTestKit::control<QLineEdit>(w, "TextField_Duration"), months);
+        QTest::mouseClick(WindowTestKit::control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+    }
+
+    // Prints the report to `name`.pdf in the test output folder; its text,
+    // pages split by "\f", or the empty text when nothing was printed.
+    QString printedReport(const QString& name)
+    {
+        const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+        QFile::remove(pdf);
+        dialogs->printPdfPath = pdf;
+        // What the window has laid out since its last change, as before any
+        // click of the user's.
+        QCoreApplication::processEvents();
+        QTest::mouseClick(WindowTestKit::control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
+        return QFile::exists(pdf) ? PdfText::text(pdf) : QString();
     }
 
     // The profile as stored.

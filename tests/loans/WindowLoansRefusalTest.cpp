@@ -10,7 +10,6 @@
 #include "LoanWindowTest.h"
 #include "PdfText.h"
 #include "TestEnv.h"
-#include "TypeText.h"
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "controls/ZQ_Label.h"
@@ -47,47 +46,14 @@ const QString kRateNotice = QStringLiteral(
 
 class LoanRefusal : public LoanWindowTest {
 protected:
-    // Types over a field's text on its page, as the user does, and leaves
-    // it with Tab, which writes it in the field's form.
-    void typeInto(QLineEdit* field, const QString& text)
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        LoanControls::showPageOf(w, field);
-        field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
-        field->selectAll();
-        typeCharacters(field, text);
-        QTest::keyClick(field, Qt::Key_Tab);
-    }
-
     // 100,000 at 9,999 % over 360 months, paid and compounded monthly, the
     // first payment on 3/1/24, calculated: a payment of $833,250.01, a cent
     // above the month's interest, which repays it at payment 9.
     void calculateLoan()
     {
-        control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
-        control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
-        control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
-        control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
-        for (QLineEdit* field : LoanControls::inputFields(w))
-            field->clear();
-        typeInto(control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("100000"));
-        typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9999"));
-        typeInto(control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
-        QTest::mouseClick(control<QPushButton>(w, "PushButton_Calculate"), Qt::LeftButton);
+        calculateMonthlyLoan(QStringLiteral("100000"), QStringLiteral("9999"), QStringLiteral("360"));
         ASSERT_EQ(control<ZQ_Label>(w, "ZQ_Label_MonthlyPayment")->Text(), "$833,250.01");
         ASSERT_EQ(control<QTreeWidget>(w, "Listbox_Amortization")->topLevelItemCount(), 9 + 1);
-    }
-
-    // The report printed now, its pages split by "\f".
-    QString printedReport(const QString& name)
-    {
-        const QString pdf = TestEnv::screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        QFile::remove(pdf);
-        dialogs->printPdfPath = pdf;
-        QTest::mouseClick(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Print"), Qt::LeftButton);
-        return PdfText::text(pdf);
     }
 };
 

@@ -118,6 +118,12 @@ void PieChartView::setSlices(const QVector<PieSliceData>& slices)
     d->applyLegendTexts();
 }
 
+void PieChartView::clearSlices()
+{
+    d->slices.clear();
+    d->series->clear();
+}
+
 int PieChartView::sliceCount() const { return static_cast<int>(d->slices.size()); }
 
 PieSliceData PieChartView::slice(int index) const { return d->slices.value(index); }

@@ -44,6 +44,8 @@ public:
     void setLegendTextColour(const QColor& colour);
     // Replaces the slices.
     void setSlices(const QVector<PieSliceData>& slices);
+    // No slices; the selection is kept for the slices that come next.
+    void clearSlices();
 
     int sliceCount() const;
     PieSliceData slice(int index) const;

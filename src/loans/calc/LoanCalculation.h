@@ -79,6 +79,8 @@ struct LoanInputs {
     BigNumber propertyTax;   // yearly amounts
     BigNumber homeInsurance;
     BigNumber pmi;
+
+    bool operator==(const LoanInputs&) const = default;
 };
 
 // Where the amount financed comes from.

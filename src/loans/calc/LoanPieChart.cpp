@@ -30,4 +30,4 @@ void LoanPieChart::display(const std::vector<LoanCalc::PieShare>& shares, bool d
     mView->setSlices(slices);
 }
 
-void LoanPieChart::clear() { mView->setSlices({}); }
+void LoanPieChart::clear() { mView->clearSlices(); }

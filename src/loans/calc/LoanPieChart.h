@@ -22,7 +22,8 @@ public:
     // Shows the shares (LoanCalc::pieBreakdown); with `dark` the slice
     // labels and the legend are white, otherwise black.
     void display(const std::vector<LoanCalc::PieShare>& shares, bool dark);
-    // No slices: the chart of no loan.
+    // No slices: the chart of no loan.  The slices pulled out stay so for
+    // the next loan shown.
     void clear();
 
     PieChartView* view() const { return mView; }

@@ -82,6 +82,11 @@ TEST(PieChartView, SelectionBelongsToPositionsAndFitsTheSliceCount)
     EXPECT_TRUE(v.isSliceDrawnSelected(1));
     v.setSlices({{"A", "a", 1, Qt::red}, {"B", "b", 1, Qt::green}, {"C", "c", 1, Qt::blue}});
     EXPECT_EQ(v.selectedSlices(), (QVector<bool>{false, true, false}));
+    // Emptied, the chart keeps the selection for its next slices.
+    v.clearSlices();
+    EXPECT_EQ(v.sliceCount(), 0);
+    v.setSlices({{"A", "a", 1, Qt::red}, {"B", "b", 1, Qt::green}});
+    EXPECT_TRUE(v.isSliceDrawnSelected(1));
 }
 
 TEST(PieChartView, ClicksToggleOnlyWhileSelectionIsEnabled)
