@@ -25,6 +25,10 @@ command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # ABACOR_SANITIZE=1 (scripts/test --sanitize): the sanitizer build.
 [ -n "${ABACOR_SANITIZE:-}" ] && options+=(-DABACOR_SANITIZE=ON)
 if [ ! -f "$BUILD/build.ninja" ]; then
+  # The layer check reads CMake's file API reply; CMake answers only a query
+  # that is there when the configure starts.
+  mkdir -p "$BUILD/.cmake/api/v1/query/client-abacor"
+  touch "$BUILD/.cmake/api/v1/query/client-abacor/codemodel-v2"
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
 fi
 cmake --build "$BUILD" --parallel "${ABACOR_JOBS:-$(nproc)}"
