@@ -57,6 +57,11 @@ set(ABACOR_PRIVATE_LIBRARIES
   "abacor_http: PkgConfig::CURL curl/"
 )
 
+# The window modules a logic test may still link and include for its own
+# fixtures, never for the logic under test: a local server standing in for
+# the maker's (Qt Network).
+set(ABACOR_LOGIC_TEST_MODULES Network)
+
 # The main of the tests of logic (abacor_test(... CORE ...)): a test program
 # that links it is a logic test, held to the rules of the logic libraries.
 set(ABACOR_CORE_TEST_MAIN abacor_coretestsupport)

@@ -102,7 +102,7 @@ class BuildRules:
                 if owner and target != owner and not self.checker.may_see_private(target, owner):
                     out.append((where, 0, "%s links %s, a library only %s may link"
                                 % (target, name, owner), target, "private"))
-                elif module and self.checker.is_logic(target):
+                elif self.checker.forbids(target, module):
                     out.append((where, 0, "the %s %s links Qt %s by the library name %s"
                                 % (self.kind_of(target), target, module, name), target, "window"))
                 elif not os.path.isabs(name):
@@ -134,12 +134,12 @@ class BuildRules:
                 if logic:
                     for define, by in group["defines"]:
                         module = self.rules.window_module_of_define(define)
-                        if module:
+                        if self.checker.forbids(target, module):
                             slip("the %s %s compiles with %s, the define of Qt %s"
                                  % (self.kind_of(target), target, define, module), by, "window")
                     for folder, by in group["includes"]:
                         module = self.rules.window_module_of_path(folder.split(os.sep))
-                        if module:
+                        if self.checker.forbids(target, module):
                             slip("the %s %s compiles with the include folder %s, of Qt %s"
                                  % (self.kind_of(target), target, folder, module), by, "window")
                 folders = [f for f, _ in group["includes"]]
@@ -182,7 +182,7 @@ class BuildRules:
             return None
         module = rules.window_module_of_path(path_parts)
         if module is not None:
-            if checker.is_logic(target):
+            if checker.forbids(target, module):
                 return ("the %s %s %s %s, a header of Qt %s" % (self.kind_of(target), target, how, rel, module),
                         "window")
             return None
@@ -215,7 +215,7 @@ class BuildRules:
                 module = self.rules.window_module_of_library(stem)
                 owner = self.private_stems.get(stem)
                 suffix = " (by %s)" % by if by else ""
-                if module and self.checker.is_logic(target):
+                if self.checker.forbids(target, module):
                     out.append((where, 0, "the %s %s links Qt %s (%s on its link line)%s"
                                 % (self.kind_of(target), target, module, fragment, suffix), target, "window"))
                 elif owner and owner not in linked and not self.checker.may_see_private(target, owner):

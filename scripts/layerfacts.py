@@ -70,7 +70,9 @@ def link_entries(entries, link_only=False):
     for entry in entries:
         for piece in _split_top(entry, ";"):
             result += _entry_names(piece.strip(), link_only)
-    return result
+    # ::@(...) marks the links one folder's CMakeLists.txt gives a target of
+    # another: CMake's bookkeeping, not a link.
+    return [(name, usage) for name, usage in result if not name.startswith("::@")]
 
 
 def _entry_names(text, link_only):

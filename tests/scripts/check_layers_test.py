@@ -232,7 +232,8 @@ def make_tree(top, extra, links=None, rules=None, compile=None):
             "precompileHeaders": [{"header": h} for h in added.get("pch", [])],
             "compileCommandFragments": [{"fragment": o} for o in options]}
         flags = ["-I%s" % p for p in includes] + ["-isystem %s" % p for p in system_includes]
-        flags += ["-D%s" % d for d in defines] + options
+        # The made-up system headers stand for the compiler's own.
+        flags += ["-D%s" % d for d in defines] + options + ["-nostdinc", "-nostdinc++", "-isystem", system]
         for source in sources:
             if source.endswith(".cpp"):
                 obj = "%s/CMakeFiles/%s.dir/%s.o" % (folder, name, source)
