@@ -77,6 +77,7 @@ RULES = {
     "private": {"abacor_number": ["PkgConfig::MPFR", "mpfr.h", "gmp.h"],
                 "abacor_database": ["PkgConfig::SQLITE3", "sqlite3.h"], "abacor_http": ["PkgConfig::CURL", "curl/"]},
     "core_test_main": "core_main",
+    "logic_test_modules": ["Network"],
 }
 
 # The tree before any case plants its include: every file includes its own
@@ -377,6 +378,10 @@ class CheckLayersTest(unittest.TestCase):
              {"rules": dict(RULES, logic=[n for n in RULES["logic"] if n != "plainvalue"])},
              "src/value/CMakeLists.txt: plainvalue compiles and links with no window module, but is not declared "
              "logic (cmake/Layers.cmake)"),
+            ("Qt Network in a logic library, though its tests may use it",
+             {"side/Side.cpp": "#include <QtNetwork/QTcpSocket>\n"},
+             "src/side/Side.cpp:7: includes <QtNetwork/QTcpSocket>, a header of Qt Network, in the logic library "
+             "side_logic"),
             ("a logic test given a window library to test", {}, {"links": {"test_side": ["win"]}},
              "tests/side/CMakeLists.txt: the logic test test_side links Qt Widgets (test_side -> win -> Qt6::Widgets)"),
             # Files the written includes do not show.
@@ -441,6 +446,7 @@ class CheckLayersTest(unittest.TestCase):
             ("a test of the application object's owner includes it",
              {"tests/app/AppTest.cpp": '#include "app/Util.h"\n'}),
             ("the database wrapper's test sees SQLite", {"tests/platform/DatabaseTest.cpp": '#include "sqlite3.h"\n'}),
+            ("a logic test's own local server", {"tests/side/SideTest.cpp": "#include <QtNetwork/QTcpSocket>\n"}),
         ]
         for what, extra in cases:
             with self.subTest(what):
