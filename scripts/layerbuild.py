@@ -250,7 +250,9 @@ class BuildRules:
         the source tree, a forced include): the written includes are
         checked first; this names what they do not show."""
         tree, checker = self.tree, self.checker
-        work = sorted(item for item in tree.commands.items() if item[0][0] not in self.blamed)
+        # A file the build generates is not there before the build.
+        work = sorted(item for item in tree.commands.items()
+                      if item[0][0] not in self.blamed and os.path.isfile(item[0][1]))
         results = layerfacts.reached_all([command for _, command in work], self.jobs)
         out = []
         for ((target, path), command), headers in zip(work, results):
