@@ -1,4 +1,5 @@
-# Writes what scripts/check-layers reads beside compile_commands.json: the
+# Writes what scripts/check-layers reads beside compile_commands.json and
+# the file API's reply: the
 # target graph (every target of the build with its type, folder, sources and
 # link libraries as written, with their generator expressions, and the
 # imported targets they reach with the libraries those pass on), the layers
@@ -33,24 +34,38 @@ function(_abacor_json_array out)
   set(${out} "${json}" PARENT_SCOPE)
 endfunction()
 
-# The names a link list reaches: the entries stripped of their generator
-# expressions' wrappers, the target names among them only.
+# The targets a link list can reach: every name in it that is a target,
+# wherever it stands in its generator expressions (scripts/check-layers
+# reads the expressions themselves).
 function(_abacor_linked_names out)
   set(names)
   foreach(entry IN LISTS ARGN)
-    string(REPLACE "$<" ";" pieces "${entry}")
-    string(REPLACE ">" ";" pieces "${pieces}")
-    string(REPLACE "," ";" pieces "${pieces}")
-    foreach(piece IN LISTS pieces)
-      string(REGEX REPLACE "^[A-Z_]+:([^:])" "\\1" bare "${piece}")
-      foreach(name IN ITEMS "${piece}" "${bare}")
-        if(name AND TARGET "${name}")
-          list(APPEND names "${name}")
-        endif()
-      endforeach()
+    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" tokens "${entry}")
+    foreach(name IN LISTS tokens)
+      if(TARGET "${name}")
+        list(APPEND names "${name}")
+      endif()
     endforeach()
   endforeach()
   set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# The library files an imported target names itself.
+function(_abacor_imported_files out target)
+  set(files)
+  get_target_property(configs "${target}" IMPORTED_CONFIGURATIONS)
+  foreach(suffix IN ITEMS "" ${configs})
+    if(suffix)
+      string(TOUPPER "_${suffix}" suffix)
+    endif()
+    foreach(property IN ITEMS IMPORTED_LOCATION IMPORTED_IMPLIB IMPORTED_LIBNAME)
+      get_target_property(file "${target}" ${property}${suffix})
+      if(file)
+        list(APPEND files "${file}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 # The declarations of cmake/Layers.cmake as one JSON object.
@@ -68,9 +83,9 @@ function(_abacor_layer_rules out)
   string(JSON rules SET "${rules}" "app_object" "owner" "${value}")
   string(JSON rules SET "${rules}" "app_object" "headers" "${array}")
   set(private "{}")
-  foreach(entry IN LISTS ABACOR_PRIVATE_HEADERS)
+  foreach(entry IN LISTS ABACOR_PRIVATE_LIBRARIES)
     if(NOT entry MATCHES "^([A-Za-z0-9_:.-]+):(.*)$")
-      message(FATAL_ERROR "ABACOR_PRIVATE_HEADERS: \"${entry}\" is not \"owner: headers\"")
+      message(FATAL_ERROR "ABACOR_PRIVATE_LIBRARIES: \"${entry}\" is not \"owner: targets and headers\"")
     endif()
     set(owner "${CMAKE_MATCH_1}")
     separate_arguments(headers UNIX_COMMAND "${CMAKE_MATCH_2}")
@@ -86,11 +101,19 @@ function(_abacor_layer_rules out)
     endforeach()
     string(JSON private SET "${private}" "${owner}" "${known}")
   endforeach()
-  string(JSON rules SET "${rules}" "private_headers" "${private}")
+  string(JSON rules SET "${rules}" "private" "${private}")
+  _abacor_json_array(array ${ABACOR_LOGIC_TEST_MODULES})
+  string(JSON rules SET "${rules}" "logic_test_modules" "${array}")
+  _abacor_json_string(value "${ABACOR_CORE_TEST_MAIN}")
+  string(JSON rules SET "${rules}" "core_test_main" "${value}")
   set(${out} "${rules}" PARENT_SCOPE)
 endfunction()
 
 function(abacor_write_layer_data file)
+  # Ask CMake's file API for the code model (each target's compile groups
+  # and link line): CMake reads the query when a configure starts, so
+  # scripts/setup.sh writes it before the first one too.
+  file(WRITE "${CMAKE_BINARY_DIR}/.cmake/api/v1/query/client-abacor/codemodel-v2" "")
   _abacor_layer_targets("${CMAKE_SOURCE_DIR}" pending)
   set(json "{}")
   set(seen)
@@ -113,6 +136,11 @@ function(abacor_write_layer_data file)
       string(JSON entry SET "${entry}" "type" "${value}")
       if(imported)
         string(JSON entry SET "${entry}" "imported" "true")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+          _abacor_imported_files(files "${target}")
+          _abacor_json_array(array ${files})
+          string(JSON entry SET "${entry}" "files" "${array}")
+        endif()
         set(links)
       else()
         string(JSON entry SET "${entry}" "imported" "false")

@@ -7,7 +7,8 @@
 # but the owner of the application object includes it.  A library named
 # *_logic must be listed here.  A test program whose libraries under test
 # (its direct links of src/) are all logic is held to the same rules, except
-# that a test of the application object's owner may include it.
+# that a test of the application object's owner may include it.  A library
+# of src/ that compiles and links with no window module must be listed.
 set(ABACOR_LOGIC_LIBRARIES
   abacor_number
   abacor_database
@@ -31,6 +32,10 @@ set(ABACOR_LOGIC_LIBRARIES
   abacor_geometry_logic
   abacor_settings_logic
   abacor_help_logic
+  abacor_settingsvalue
+  abacor_http_abi
+  abacor_http
+  abacor_http_fetcher
 )
 
 # The Qt modules that make a library a window library: by link name
@@ -40,12 +45,23 @@ set(ABACOR_WINDOW_MODULES Gui Widgets PrintSupport Charts Network OpenGL OpenGLW
 # The application object: its owner, then its headers (under src/).
 set(ABACOR_APP_OBJECT abacor_core app/App.h app/Globals.h app/MainWindowLink.h)
 
-# Outside libraries whose headers one target alone sees in src/ (and the
-# logic tests that link that target directly; a window test may reach under
-# a wrapper): "owner: headers", a name ending in "/" meaning a whole header
+# Outside libraries that one target alone links and whose headers it alone
+# sees in src/ (and the logic tests that link that target directly; a
+# window test may reach under a wrapper): "owner: targets and headers", a
+# name with "::" being the library's imported target (its library files
+# stand for it however it is linked), a name ending in "/" a whole header
 # folder.
-set(ABACOR_PRIVATE_HEADERS
-  "abacor_number: mpfr.h mpf2mpfr.h gmp.h gmpxx.h"
-  "abacor_database: sqlite3.h sqlite3ext.h"
-  "abacor_http: curl/"
+set(ABACOR_PRIVATE_LIBRARIES
+  "abacor_number: PkgConfig::MPFR PkgConfig::GMP mpfr.h mpf2mpfr.h gmp.h gmpxx.h"
+  "abacor_database: PkgConfig::SQLITE3 sqlite3.h sqlite3ext.h"
+  "abacor_http: PkgConfig::CURL curl/"
 )
+
+# The window modules a logic test may still link and include for its own
+# fixtures, never for the logic under test: a local server standing in for
+# the maker's (Qt Network).
+set(ABACOR_LOGIC_TEST_MODULES Network)
+
+# The main of the tests of logic (abacor_test(... CORE ...)): a test program
+# that links it is a logic test, held to the rules of the logic libraries.
+set(ABACOR_CORE_TEST_MAIN abacor_coretestsupport)

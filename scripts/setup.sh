@@ -24,7 +24,14 @@ options=()
 command -v ccache >/dev/null 2>&1 && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # ABACOR_SANITIZE=1 (scripts/test --sanitize): the sanitizer build.
 [ -n "${ABACOR_SANITIZE:-}" ] && options+=(-DABACOR_SANITIZE=ON)
+# The layer check reads CMake's file API reply; CMake answers only a query
+# that is there when the configure starts.
+query="$BUILD/.cmake/api/v1/query/client-abacor/codemodel-v2"
 if [ ! -f "$BUILD/build.ninja" ]; then
+  mkdir -p "$(dirname "$query")" && touch "$query"
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+elif [ ! -f "$query" ]; then
+  mkdir -p "$(dirname "$query")" && touch "$query"
+  cmake "$BUILD"
 fi
 cmake --build "$BUILD" --parallel "${ABACOR_JOBS:-$(nproc)}"

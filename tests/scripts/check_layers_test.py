@@ -45,6 +45,8 @@ TARGETS = {
     "win": ("win", ["Win.cpp"], ["abacor_core", "low_logic", "abacor_number", "Qt6::Widgets"],
             ["abacor_core", "low_logic", "abacor_number", "Qt6::Widgets"]),
     "top": ("top", ["Top.cpp"], ["win"], ["win"]),
+    # A QtCore-only library whose name does not say logic.
+    "plainvalue": ("value", ["Value.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
     # Two targets in one folder: a header there must be listed.
     "two_a": ("two", ["A.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
     "two_b": ("two", ["B.cpp"], ["Qt6::Core"], ["Qt6::Core"]),
@@ -59,18 +61,23 @@ TARGETS = {
     "test_win": ("tests/win", ["WinTest.cpp"], ["window_main", "win"], []),
 }
 EXECUTABLES = {"test_side", "test_core", "test_database", "test_win"}
+# imported target: (libraries passed on, library files)
 IMPORTED = {
-    "Qt6::Core": [], "Qt6::Gui": ["Qt6::Core"], "Qt6::Widgets": ["Qt6::Core", "Qt6::Gui"],
-    "PkgConfig::MPFR": ["/usr/lib/libmpfr.so"], "PkgConfig::SQLITE3": ["/usr/lib/libsqlite3.so"],
-    "PkgConfig::CURL": ["/usr/lib/libcurl.so"],
+    "Qt6::Core": ([], ["/usr/lib/libQt6Core.so.6"]), "Qt6::Gui": (["Qt6::Core"], ["/usr/lib/libQt6Gui.so.6"]),
+    "Qt6::Widgets": (["Qt6::Core", "Qt6::Gui"], ["/usr/lib/libQt6Widgets.so.6"]),
+    "PkgConfig::MPFR": (["/usr/lib/libmpfr.so"], []), "PkgConfig::SQLITE3": (["/usr/lib/libsqlite3.so"], []),
+    "PkgConfig::CURL": (["/usr/lib/libcurl.so"], []),
 }
+WINDOW_LINKS = {"Qt6::Widgets", "mid", "win", "top", "window_main"}
 RULES = {
-    "logic": ["abacor_number", "abacor_database", "abacor_core", "low_logic", "sib_logic", "side_logic",
-              "abacor_operators_logic"],
+    "logic": ["abacor_number", "abacor_database", "abacor_http", "abacor_core", "low_logic", "sib_logic",
+              "side_logic", "abacor_operators_logic", "two_a", "two_b", "plainvalue"],
     "window_modules": ["Gui", "Widgets", "PrintSupport", "Charts", "Network"],
     "app_object": {"owner": "abacor_core", "headers": ["app/App.h", "app/Globals.h", "app/MainWindowLink.h"]},
-    "private_headers": {"abacor_number": ["mpfr.h", "gmp.h"], "abacor_database": ["sqlite3.h"],
-                        "abacor_http": ["curl/"]},
+    "private": {"abacor_number": ["PkgConfig::MPFR", "mpfr.h", "gmp.h"],
+                "abacor_database": ["PkgConfig::SQLITE3", "sqlite3.h"], "abacor_http": ["PkgConfig::CURL", "curl/"]},
+    "core_test_main": "core_main",
+    "logic_test_modules": ["Network"],
 }
 
 # The tree before any case plants its include: every file includes its own
@@ -107,6 +114,7 @@ FILES = {
     "two/A.cpp": "",
     "two/B.cpp": "",
     "outside/Out.h": "#pragma once\n",
+    "value/Value.cpp": "#include <QString>\n",
     "tests/support/CoreMain.cpp": "#include <QCoreApplication>\n",
     "tests/support/WindowMain.cpp": "#include <QApplication>\n",
     "tests/support/Helper.h": "#pragma once\n#include <QString>\n",
@@ -125,14 +133,63 @@ SYSTEM = ["qt6/QtCore/QString", "qt6/QtCore/QCoreApplication", "qt6/QtCore/qstri
 
 
 def project_path(root, name):
+    """Paths under src/ but for "tests/...", "outside/..." (a folder of the
+    source tree beside src/), "elsewhere/..." (outside the source tree) and
+    "sys/..." (the system's headers)."""
     top = name.split("/")[0]
+    if top in ("elsewhere", "sys"):
+        return os.path.join(os.path.dirname(root), name)
     return os.path.join(root, name if top in ("tests", "outside") else os.path.join("src", name))
 
 
-def make_tree(top, extra, links=None, rules=None):
+def link_files(name, links):
+    """The link line of a program: every library it reaches."""
+    files, todo, seen = [], [name], set()
+    while todo:
+        current = todo.pop(0)
+        if current in seen:
+            continue
+        seen.add(current)
+        if current in TARGETS:
+            if current != name:
+                files.append("lib%s.a" % current)
+            entries = TARGETS[current][2] + links.get(current, [])
+            todo += [n for n, _ in check_layers.link_entries(entries)]
+        elif current in IMPORTED:
+            files += IMPORTED[current][1]
+            todo += IMPORTED[current][0]
+        else:
+            files.append(current if current.startswith("/") else "-l" + current)
+    return files
+
+
+def write_file_api(build, targets, groups, links):
+    """The reply CMake's file API gives to the build's query."""
+    reply = os.path.join(build, ".cmake", "api", "v1", "reply")
+    os.makedirs(reply)
+    entries = []
+    for name in targets:
+        data = {"name": name, "type": targets[name]["type"], "compileGroups": [groups[name]],
+                "backtraceGraph": {"nodes": [{"file": 0, "line": 3}], "files": ["src/x/CMakeLists.txt"],
+                                   "commands": []}}
+        if name in EXECUTABLES:
+            data["link"] = {"commandFragments": [{"fragment": f, "role": "libraries", "backtrace": 0}
+                                                 for f in link_files(name, links)]}
+        with open(os.path.join(reply, "target-%s.json" % name), "w") as f:
+            json.dump(data, f)
+        entries.append({"name": name, "jsonFile": "target-%s.json" % name})
+    with open(os.path.join(reply, "codemodel-v2-1.json"), "w") as f:
+        json.dump({"configurations": [{"name": "RelWithDebInfo", "targets": entries}]}, f)
+    with open(os.path.join(reply, "index-1.json"), "w") as f:
+        json.dump({"reply": {"client-abacor": {"codemodel-v2": {"jsonFile": "codemodel-v2-1.json"}}}}, f)
+
+
+def make_tree(top, extra, links=None, rules=None, compile=None):
     """A project under top/proj with its build, and system headers under
     top/sys.  `links` adds link libraries to targets; `rules` replaces
-    declared layers."""
+    declared layers; `compile` adds to a target's compile group: "defines",
+    "includes" (folders), "pch" (precompiled headers), "options"."""
+    links, compile = links or {}, compile or {}
     root = os.path.join(top, "proj")
     system = os.path.join(top, "sys")
     build = os.path.join(root, "build")
@@ -143,48 +200,64 @@ def make_tree(top, extra, links=None, rules=None):
         path = os.path.join(system, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
-            f.write("#pragma once\n")
+            f.write("#pragma once\n// %s\n" % name)
     files = dict(FILES)
     for name, text in extra.items():
         files[name] = files.get(name, "") + text
     for name, text in files.items():
         path = project_path(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        # The compiler takes files of the same text and time for one.
         with open(path, "w") as f:
-            f.write(text)
-    targets, commands = {}, []
+            f.write(text + "// %s\n" % name)
+    targets, commands, groups = {}, [], {}
     for name, (folder, sources, link, interface) in TARGETS.items():
-        link = link + (links or {}).get(name, [])
+        link = link + links.get(name, [])
         folder_path = os.path.dirname(project_path(root, folder + "/x"))
         targets[name] = {"type": "EXECUTABLE" if name in EXECUTABLES else "STATIC_LIBRARY", "imported": False,
                          "source_dir": folder_path, "sources": sources,
                          "link_libraries": link, "interface_link_libraries": interface}
-        qt = ["-isystem %s/qt6" % system, "-isystem %s/qt6/QtCore" % system]
-        if any("Widgets" in l or l in ("mid", "win", "top", "window_main") for l in link):
-            qt.append("-isystem %s/qt6/QtWidgets" % system)
+        added = compile.get(name, {})
+        includes = ["%s/src" % root, "%s/tests" % root, "%s/generated" % build]
+        system_includes = ["%s/qt6" % system, "%s/qt6/QtCore" % system]
+        defines = ["QT_CORE_LIB"]
+        if any(n in WINDOW_LINKS for n, _ in check_layers.link_entries(link)):
+            system_includes.append("%s/qt6/QtWidgets" % system)
+            defines += ["QT_GUI_LIB", "QT_WIDGETS_LIB"]
+        defines += added.get("defines", [])
+        includes += [project_path(root, i) for i in added.get("includes", [])]
+        options = added.get("options", [])
+        groups[name] = {
+            "includes": [{"path": p} for p in includes + system_includes],
+            "defines": [{"define": d} for d in defines],
+            "precompileHeaders": [{"header": h} for h in added.get("pch", [])],
+            "compileCommandFragments": [{"fragment": o} for o in options]}
+        flags = ["-I%s" % p for p in includes] + ["-isystem %s" % p for p in system_includes]
+        # The made-up system headers stand for the compiler's own.
+        flags += ["-D%s" % d for d in defines] + options + ["-nostdinc", "-nostdinc++", "-isystem", system]
         for source in sources:
             if source.endswith(".cpp"):
                 obj = "%s/CMakeFiles/%s.dir/%s.o" % (folder, name, source)
                 commands.append({
                     "directory": build,
-                    "command": "c++ -I%s/src -I%s/tests -Igenerated %s -o %s -c %s/%s"
-                               % (root, root, " ".join(qt), obj, folder_path, source),
+                    "command": "c++ %s -o %s -c %s/%s" % (" ".join(flags), obj, folder_path, source),
                     "file": "%s/%s" % (folder_path, source)})
-    for name, interface in IMPORTED.items():
-        targets[name] = {"type": "INTERFACE_LIBRARY", "imported": True,
-                         "link_libraries": [], "interface_link_libraries": interface}
+    for name, (interface, lib_files) in IMPORTED.items():
+        targets[name] = {"type": "SHARED_LIBRARY" if lib_files else "INTERFACE_LIBRARY", "imported": True,
+                         "files": lib_files, "link_libraries": [], "interface_link_libraries": interface}
     targets["Qt::Core"] = {"alias_of": "Qt6::Core"}
     data = {"targets": targets, "rules": rules or RULES, "implicit_includes": [system]}
     with open(os.path.join(build, "layer-targets.json"), "w") as f:
         json.dump(data, f)
     with open(os.path.join(build, "compile_commands.json"), "w") as f:
         json.dump(commands, f)
+    write_file_api(build, {n: t for n, t in targets.items() if n in TARGETS}, groups, links)
     return root, build
 
 
-def run_check(extra, links=None, rules=None):
+def run_check(extra, links=None, rules=None, compile=None):
     with tempfile.TemporaryDirectory() as top:
-        root, build = make_tree(os.path.realpath(top), extra, links, rules)
+        root, build = make_tree(os.path.realpath(top), extra, links, rules, compile)
         out = io.StringIO()
         code = check_layers.main(["--source", root, "--build", build], out=out)
         return code, out.getvalue()
@@ -265,8 +338,71 @@ class CheckLayersTest(unittest.TestCase):
             ("a declared logic library that does not exist", {}, None, dict(RULES, logic=RULES["logic"] + ["gone_logic"]),
              "cmake/Layers.cmake: declares gone_logic as a logic library, but src/ defines no such target"),
             ("a private library's owner that does not exist", {}, None,
-             dict(RULES, private_headers=dict(RULES["private_headers"], abacor_http_module=["curl/"])),
+             dict(RULES, private=dict(RULES["private"], abacor_http_module=["curl/"])),
              "declares abacor_http_module as the owner of outside headers, but src/ defines no such target"),
+            # Links however they are written.
+            ("widgets linked behind a nested condition", {}, {"links": {"low_logic": ["$<$<BOOL:ON>:Qt6::Widgets>"]}},
+             "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
+            ("a window library linked for one configuration", {},
+             {"links": {"sib_logic": ["$<$<CONFIG:Debug>:win>"]}},
+             "the logic library sib_logic links Qt Widgets (sib_logic -> win -> Qt6::Widgets)"),
+            ("widgets linked by the library's plain name", {}, {"links": {"low_logic": ["Qt6Widgets"]}},
+             "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets by the library name Qt6Widgets"),
+            ("a plain library name", {}, {"links": {"win": ["$<$<BOOL:ON>:png16>"]}},
+             "src/win/CMakeLists.txt: win links png16, which is no target of the build: link the library's target"),
+            ("libcurl linked by another library", {}, {"links": {"low_logic": ["PkgConfig::CURL"]}},
+             "src/low/CMakeLists.txt: low_logic links PkgConfig::CURL, a library only abacor_http may link"),
+            ("libcurl linked by a window library behind a condition", {},
+             {"links": {"win": ["$<$<NOT:$<CONFIG:Debug>>:PkgConfig::CURL>"]}},
+             "win links PkgConfig::CURL, a library only abacor_http may link"),
+            ("SQLite linked by its library name", {}, {"links": {"top": ["-lsqlite3"]}},
+             "top links -lsqlite3, a library only abacor_database may link"),
+            # What logic compiles with.
+            ("widgets' include folders added by hand", {},
+             {"compile": {"low_logic": {"includes": ["sys/qt6/QtWidgets"]}}},
+             ("src/low/CMakeLists.txt: the logic library low_logic compiles with the include folder ",
+              "sys/qt6/QtWidgets, of Qt Widgets")),
+            ("a widget header found through include folders added by hand", {"low/Low.cpp": "#include <QWidget>\n"},
+             {"compile": {"low_logic": {"includes": ["sys/qt6/QtWidgets"]}}},
+             "src/low/Low.cpp:3: includes <QWidget>, a header of Qt Widgets, in the logic library low_logic"),
+            ("a define of widgets", {}, {"compile": {"sib_logic": {"defines": ["QT_WIDGETS_LIB"]}}},
+             "the logic library sib_logic compiles with QT_WIDGETS_LIB, the define of Qt Widgets"),
+            ("a precompiled widget header", {}, {"compile": {"sib_logic": {"pch": ["<QtWidgets/QWidget>"]}}},
+             ("src/sib/CMakeLists.txt: the logic library sib_logic precompiles ",
+              "sys/qt6/QtWidgets/QWidget, a header of Qt Widgets")),
+            ("a window header included by the compile options", {},
+             {"compile": {"side_logic": {"options": ["-include", "win/Win.h"]}}},
+             "side_logic includes in every file (-include) src/win/Win.h (in win), but does not link win"),
+            # Which libraries and tests are logic.
+            ("a QtCore-only library not declared logic", {},
+             {"rules": dict(RULES, logic=[n for n in RULES["logic"] if n != "plainvalue"])},
+             "src/value/CMakeLists.txt: plainvalue compiles and links with no window module, but is not declared "
+             "logic (cmake/Layers.cmake)"),
+            ("Qt Network in a logic library, though its tests may use it",
+             {"side/Side.cpp": "#include <QtNetwork/QTcpSocket>\n"},
+             "src/side/Side.cpp:7: includes <QtNetwork/QTcpSocket>, a header of Qt Network, in the logic library "
+             "side_logic"),
+            ("a logic test given a window library to test", {}, {"links": {"test_side": ["win"]}},
+             "tests/side/CMakeLists.txt: the logic test test_side links Qt Widgets (test_side -> win -> Qt6::Widgets)"),
+            # Files the written includes do not show.
+            ("an included file of no header suffix in a folder of two targets",
+             {"two/Table.inc": "#include <QtWidgets/QWidget>\n", "two/A.cpp": '#include "two/Table.inc"\n'},
+             "src/two/Table.inc: belongs to no single target (folder of: two_a, two_b)"),
+            ("an included file of no header suffix",
+             {"low/Table.inc": "#include <QtWidgets/QWidget>\n", "low/Low.cpp": '#include "low/Table.inc"\n'},
+             "src/low/Table.inc:1: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic library "
+             "low_logic"),
+            ("widgets through a header outside the source tree",
+             {"elsewhere/Evil.h": "#include <QtWidgets/QWidget>\n", "low/Low.cpp": '#include "Evil.h"\n'},
+             {"compile": {"low_logic": {"includes": ["elsewhere"]}}},
+             ("src/low/Low.cpp: the logic library low_logic reaches ",
+              "sys/qt6/QtWidgets/QWidget, a header of Qt Widgets by ", "elsewhere/Evil.h -> ")),
+            ("the application object through a header outside the source tree",
+             {"elsewhere/Evil.h": '#include "app/App.h"\n', "side/Side.cpp": '#include "../../../elsewhere/Evil.h"\n'},
+             ("src/side/Side.cpp: the logic library side_logic reaches src/app/App.h, the application object by ",
+              "elsewhere/Evil.h -> src/app/App.h")),
+            ("a digraph include the written includes do not show", {"low/Low.cpp": "%:include <QtWidgets/QWidget>\n"},
+             ("src/low/Low.cpp: the logic library low_logic reaches ", "sys/qt6/QtWidgets/QWidget, a header of Qt Widgets")),
             # The logic rule for the tests of logic libraries.
             ("a logic test including the application object", {"tests/side/SideTest.cpp": '#include "app/App.h"\n'},
              'tests/side/SideTest.cpp:4: includes "app/App.h" (src/app/App.h), the application object, in the '
@@ -287,11 +423,12 @@ class CheckLayersTest(unittest.TestCase):
         ]
         for case in cases:
             what, extra, expected = case[0], case[1], case[-1]
-            links, rules = (case[2], case[3]) if len(case) == 5 else (None, None)
+            options = {"links": case[2], "rules": case[3]} if len(case) == 5 else case[2] if len(case) == 4 else {}
             with self.subTest(what):
-                code, out = run_check(extra, links, rules)
+                code, out = run_check(extra, **options)
                 self.assertEqual(code, 1, out)
-                self.assertIn(expected, out)
+                for piece in expected if isinstance(expected, tuple) else (expected,):
+                    self.assertIn(piece, out)
                 self.assertIn("1 slip(s) break the layering", out)
 
     def test_allowed_includes_pass(self):
@@ -309,6 +446,7 @@ class CheckLayersTest(unittest.TestCase):
             ("a test of the application object's owner includes it",
              {"tests/app/AppTest.cpp": '#include "app/Util.h"\n'}),
             ("the database wrapper's test sees SQLite", {"tests/platform/DatabaseTest.cpp": '#include "sqlite3.h"\n'}),
+            ("a logic test's own local server", {"tests/side/SideTest.cpp": "#include <QtNetwork/QTcpSocket>\n"}),
         ]
         for what, extra in cases:
             with self.subTest(what):
