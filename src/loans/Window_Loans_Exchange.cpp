@@ -59,6 +59,12 @@ void Window_Loans::ZQ_CalcButton_Export_Click() {}
 // printed, the refusal saying why.
 void Window_Loans::ZQ_CalcButton_Print_Click()
 {
+    // The key takes no focus: a field the user is still typing in is
+    // written in its form first, as leaving it does, so that the window,
+    // the tape and the paper show "9.0000%" rather than the "9" typed.
+    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && inputFields().contains(field))
+        field_LostFocus(field);
+
     if (resultsOutOfDate()) {
         PushButton_Calculate_Action();
         if (!mResultInputs || resultsOutOfDate())

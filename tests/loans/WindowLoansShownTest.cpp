@@ -153,6 +153,45 @@ TEST_F(LoanShown, APrintedReportPairsTheInputsWithTheirOwnResults)
     }
 }
 
+struct TypingRow {
+    const char* field;   // typed into and left focused: Print is clicked at once
+    const char* typed;
+    const char* shown;     // the field's text after the print
+    const char* printed;   // the report's line, the tape's when the print calculated
+    bool taped;
+};
+
+// Print clicked while the user still types in a field writes the field in
+// its form first, as leaving it does: the window, the tape and the paper
+// show "9.0000%", never the bare "9" typed, whether the print calculated
+// a changed loan or printed an unchanged one.
+TEST_F(LoanShown, APrintClickedWhileTypingWritesTheFieldInItsForm)
+{
+    ASSERT_TRUE(PdfText::toolsAvailable());
+    const TypingRow rows[] = {
+        {"TextField_AnnInterest", "9", "9.0000%", "Annual Interest: 9.0000%", true},
+        {"TextField_AmtFinanced", "200000", "$200,000.00", "Amount Financed: $200,000.00", false},
+    };
+    for (const TypingRow& r : rows) {
+        SCOPED_TRACE(r.typed);
+        calculateReferenceLoan();
+        const qsizetype taped = tape->rows().size();
+        QLineEdit* field = control<QLineEdit>(w, r.field);
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        field->selectAll();
+        typeCharacters(field, QString::fromLatin1(r.typed));
+
+        const QString page1 = printedReport(QStringLiteral("loan_shown_typing")).section(QLatin1Char('\f'), 0, 0);
+        EXPECT_EQ(field->text(), QString::fromUtf8(r.shown));
+        EXPECT_TRUE(page1.simplified().contains(QString::fromLatin1(r.printed))) << page1.toStdString();
+        EXPECT_EQ(tape->rows().size() > taped, r.taped);
+        if (r.taped) {
+            EXPECT_TRUE(tapeFrom(taped).contains(QString::fromUtf8(r.shown))) << tapeFrom(taped).toStdString();
+        }
+    }
+}
+
 // A change that Calculate refuses is not printed: the refusal tells why,
 // and no paper pairs the refused inputs with the figures of the loan before.
 TEST_F(LoanShown, AChangedLoanThatCannotBeCalculatedIsNotPrinted)
