@@ -300,8 +300,9 @@ private:
     // results are shown they keep the frequency those were worked out for,
     // until the next calculation.
     void showPaymentCaptions();
-    // Whether results are shown that came from other inputs than the
-    // window holds now (an input changed since the last calculation).
+    // Whether the window holds other inputs than its results came from (an
+    // input changed since the last calculation), or, with no result shown,
+    // than it held when the results were emptied.
     bool resultsOutOfDate() const;
 
     // Window events (Window_Loans.cpp).
@@ -358,6 +359,9 @@ private:
     // The inputs the results shown were worked out from; none while no
     // result is shown.
     std::optional<LoanCalc::LoanInputs> mResultInputs;
+    // The inputs standing when the results were last emptied (Clear, a
+    // refusal): a print of other inputs calculates them first.
+    std::optional<LoanCalc::LoanInputs> mEmptiedInputs;
     bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
 

@@ -257,6 +257,7 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
 {
     AmtInterest = 0;
     clearResults();
+    mEmptiedInputs = readEntry().inputs;
 
     showPageOf(field);
     if (!title.isEmpty() && !mLoadingProfile)
@@ -264,7 +265,13 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
     field->setFocus(Qt::OtherFocusReason);
 }
 
-bool Window_Loans::resultsOutOfDate() const { return mResultInputs && !(*mResultInputs == readEntry().inputs); }
+bool Window_Loans::resultsOutOfDate() const
+{
+    const LoanCalc::LoanInputs now = readEntry().inputs;
+    if (mResultInputs)
+        return !(*mResultInputs == now);
+    return mEmptiedInputs && !(*mEmptiedInputs == now);
+}
 
 // Every 200 ms: a switch between the light and the dark appearance since
 // the last tick recalculates, which redraws both charts in the new colours.

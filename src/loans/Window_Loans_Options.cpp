@@ -97,6 +97,7 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
     DatePicker1->setDateValue(Date::now());
+    mEmptiedInputs = readEntry().inputs;
 }
 
 void Window_Loans::LoanEnabled(bool b)

@@ -209,6 +209,49 @@ TEST_F(LoanShown, AChangedLoanThatCannotBeCalculatedIsNotPrinted)
     EXPECT_EQ(tape->rows().size(), taped);
 }
 
+// With no result shown, after Clear or a refused Calculate, a loan typed
+// since is calculated before it is printed, as a changed one is: the paper
+// never holds the new inputs beside blank results.  Printed unchanged, the
+// blank loan prints as the window shows it (the "cleared" row above).
+TEST_F(LoanShown, ALoanTypedWhileNoResultIsShownIsCalculatedBeforeItIsPrinted)
+{
+    ASSERT_TRUE(PdfText::toolsAvailable());
+    const std::pair<const char*, std::function<void()>> emptied[] = {
+        {"cleared",
+         [this] {
+             QTest::mouseClick(control<ZQ_CalcButton>(w, "ZQ_CalcButton_Clear"), Qt::LeftButton);
+             typeInto(control<QLineEdit>(w, "TextField_AmtFinanced"), QStringLiteral("200000"));
+             typeInto(control<QLineEdit>(w, "TextField_Duration"), QStringLiteral("360"));
+             control<QComboBox>(w, "PopupMenu_Duration")->setCurrentIndex(0);
+             control<QComboBox>(w, "PopupMenu_Compounded")->setCurrentIndex(2);
+             control<QComboBox>(w, "PopupMenu_Frequency")->setCurrentIndex(3);
+             control<DatePicker>(w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
+         }},
+        {"refused",
+         [this] {
+             typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("0"));
+             answerNextDialog(true);
+             calculate();
+             ASSERT_FALSE(dialogs->dialogsShown.isEmpty());
+             ASSERT_EQ(dialogs->dialogsShown.last(), "Annual Interest");
+         }},
+    };
+    for (const auto& [name, empty] : emptied) {
+        SCOPED_TRACE(name);
+        calculateReferenceLoan();
+        empty();
+        ASSERT_EQ(payment(), QString());
+        typeInto(control<QLineEdit>(w, "TextField_AnnInterest"), QStringLiteral("9"));
+        const qsizetype taped = tape->rows().size();
+
+        const QString report = printedReport(QStringLiteral("loan_shown_emptied")).simplified();
+        EXPECT_EQ(payment(), "$1,609.25");
+        EXPECT_TRUE(report.contains(QStringLiteral("Annual Interest: 9.0000%"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Monthly Payment: $1,609.25"))) << report.toStdString();
+        EXPECT_TRUE(tapeFrom(taped).contains(QStringLiteral("$1,609.25"))) << tapeFrom(taped).toStdString();
+    }
+}
+
 // The payment captions name the frequency of the figure under them: a
 // frequency chosen after a Calculate names the payment at the next one;
 // with no figure shown they follow the menu at once.
