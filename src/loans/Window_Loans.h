@@ -293,8 +293,9 @@ private:
     // profile is loading.  Nothing is saved or taped.
     void refuseCalculation(QLineEdit* field, const QString& title = QString(), const QString& text = QString());
     // No result: the result labels, the schedule and both charts emptied
-    // (the slices pulled out stay so for the next loan), and the payment
-    // captions back to the frequency chosen (Window_Loans_Options.cpp).
+    // (the slices pulled out stay so for the next loan), the payment
+    // captions back to the frequency chosen, and the inputs standing now
+    // kept as those the blank results belong to (Window_Loans_Options.cpp).
     void clearResults();
     // The payment captions of the frequency chosen in the menu.  While
     // results are shown they keep the frequency those were worked out for,

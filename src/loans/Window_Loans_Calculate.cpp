@@ -257,7 +257,6 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
 {
     AmtInterest = 0;
     clearResults();
-    mEmptiedInputs = readEntry().inputs;
 
     showPageOf(field);
     if (!title.isEmpty() && !mLoadingProfile)

@@ -66,6 +66,7 @@ void Window_Loans::clearResults()
     ChartView1->clear();
     ChartView2->clear();
     showPaymentCaptions();
+    mEmptiedInputs = readEntry().inputs;
 }
 
 QList<QLineEdit*> Window_Loans::inputFields() const
@@ -92,12 +93,11 @@ void Window_Loans::ZQ_CalcButton_Clear_Click()
     AnnualInterestRate = 0;
     for (QLineEdit* field : inputFields())
         field->setText(QString());
-    clearResults();
     PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
     PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
     PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
     DatePicker1->setDateValue(Date::now());
-    mEmptiedInputs = readEntry().inputs;
+    clearResults();
 }
 
 void Window_Loans::LoanEnabled(bool b)

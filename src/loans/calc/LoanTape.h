@@ -34,8 +34,9 @@ struct TapeLine {
 };
 
 // The rows of the block: 17 for a general loan, more with home or vehicle
-// amounts, and one more where the last payment differs from the payment.  A home price above 0 gives the home rows (the
-// vehicle rows are then left out); otherwise a vehicle price other than 0 gives the vehicle rows.
+// amounts, and one more where the last payment differs from the payment.
+// A home price above 0 gives the home rows (the vehicle rows are then left
+// out); otherwise a vehicle price other than 0 gives the vehicle rows.
 QVector<TapeLine> loanTapeBlock(const LoanShownTexts& shown, const LoanInputs& values, const LoanResultTexts& results,
                                 const BigNumber& salesTax);
 
