@@ -11,6 +11,10 @@ namespace PrefText {
 
 QString boolText(bool value);
 
+// A double as plain number text: "." as the point, no grouping, no exponent,
+// the fewest digits that read back as the same double (6.875 gives "6.875").
+QString numberText(double value);
+
 // The number at the start of `text` ("4.9kg" gives 4.9, "abc" gives 0):
 // optional blanks and sign, ASCII digits with one "." and an exponent.
 // Anything that is no finite number gives 0.

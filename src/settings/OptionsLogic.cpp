@@ -1,6 +1,7 @@
 #include "settings/OptionsLogic.h"
 
 #include "app/PrefText.h"
+#include "app/SettingsTable.h"
 
 #include <QChar>
 #include <QRegularExpression>
@@ -29,13 +30,6 @@ int readInteger(const QString& text)
     if (whole <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return int(whole);
-}
-
-QString numberText(double value)
-{
-    if (value == 0.0 || !std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 int characterCount(const QString& text) { return int(text.toUcs4().size()); }
@@ -93,7 +87,7 @@ QString symbolMessage(const SymbolCheck& check)
 
 QString taxRateText(double rate, const QString& decimal)
 {
-    QString text = numberText(rate);
+    QString text = PrefText::numberText(rate);
     if (!decimal.isEmpty())
         text.replace(QLatin1Char('.'), decimal);
     return text;
@@ -181,17 +175,12 @@ Fields fieldsFrom(const Settings& s)
 
 void applyDefaults(Fields& f, const QLocale& locale)
 {
-    f.thousands = locale.groupSeparator();
-    f.decimal = locale.decimalPoint();
-    f.currency = locale.currencySymbol();
+    // The marks Default leaves alone are read from the fields as they are.
+    const Settings shown = settingsFrom(f, Settings());
+    f = fieldsFrom(SettingsTable::defaultButton(shown, locale));
+    // The rate's field is emptied rather than showing 0, which OK reads as
+    // the same rate.
     f.taxRate.clear();
-    f.arc = QStringLiteral("6");
-    f.places = QStringLiteral("16");
-    f.dec = f.hex = f.bin = f.oct = true;
-    f.rubberViews = true;
-    f.bold = false;
-    f.printSchedule = f.printCharts = true;
-    f.updates = true;
 }
 
 Settings settingsFrom(const Fields& f, const Settings& current)
@@ -206,28 +195,6 @@ Settings settingsFrom(const Fields& f, const Settings& current)
     for (const auto& [mark, setting] : kMarks)
         s.*setting = f.*mark;
     return s;
-}
-
-QList<QPair<QString, QString>> preferenceWrites(const Settings& s)
-{
-    return {
-        {QStringLiteral("ArcCorners"), QString::number(s.arc)},
-        {QStringLiteral("TaxRate"), numberText(s.taxRate)},
-        {QStringLiteral("DecimalSymbol"), s.symbols.decimal},
-        {QStringLiteral("ThousandSymbol"), s.symbols.thousands},
-        {QStringLiteral("CurrencySymbol"), s.symbols.currency},
-        {QStringLiteral("BoldButtonText"), PrefText::boolText(s.bold)},
-        {QStringLiteral("ShowItemCount"), PrefText::boolText(s.showItems)},
-        {QStringLiteral("FlDecimalPlaces"), QString::number(s.flDecimalPlaces)},
-        {QStringLiteral("PrintLoanSchedule"), PrefText::boolText(s.printSchedule)},
-        {QStringLiteral("PrintLoanPieChart"), PrefText::boolText(s.printCharts)},
-        {QStringLiteral("RubberViews"), PrefText::boolText(s.rubberViews)},
-        {QStringLiteral("CheckForUpdates"), PrefText::boolText(s.checkForUpdates)},
-        {QStringLiteral("NumberBarDec"), PrefText::boolText(s.barDec)},
-        {QStringLiteral("NumberBarHex"), PrefText::boolText(s.barHex)},
-        {QStringLiteral("NumberBarBin"), PrefText::boolText(s.barBin)},
-        {QStringLiteral("NumberBarOct"), PrefText::boolText(s.barOct)},
-    };
 }
 
 }   // namespace OptionsLogic

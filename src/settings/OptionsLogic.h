@@ -3,15 +3,13 @@
 // The settings window's rules, kept apart from its widgets: how the settings
 // in force become the dialog's field texts and check marks, what the Default
 // button puts there, how OK turns the fields back into settings (with the
-// check of the three number symbols), and which preferences OK writes, in
-// which order.  QtCore only.
+// check of the three number symbols).  Which preferences OK writes, and
+// what Default puts in, come from the settings table.  QtCore only.
 
 #include "app/ProgramSettings.h"
 #include "app/SymbolRule.h"
 
-#include <QList>
 #include <QLocale>
-#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -50,9 +48,6 @@ struct Fields {
 // Its integer part, cut toward zero (2.9 gives 2, -2.9 gives
 // -2), kept within the range of int.
 int readInteger(const QString& text);
-// A double as plain number text: "." as the point, no grouping, no exponent,
-// the fewest digits that read back as the same double (6.875 gives "6.875").
-QString numberText(double value);
 
 // The length of a text in characters (Unicode code points, so a symbol
 // outside the basic plane counts as one).
@@ -90,9 +85,10 @@ QString taxRateMessage(const QString& decimal);
 
 // The fields showing the settings in force.
 Fields fieldsFrom(const Settings& settings);
-// The Default button: the locale's symbols, no tax rate, arc 6, 16 places,
-// all four base values, stretching, plain captions, both printout parts and
-// the update check; the item-count mark is left as it is.
+// The Default button: the values the settings table gives it (the locale's
+// symbols, no tax rate, arc 6, 16 places, all four base values, stretching,
+// plain captions, both printout parts and the update check), with the
+// tax-rate field left empty; the item-count mark is left as it is.
 void applyDefaults(Fields& fields, const QLocale& locale);
 
 // OK's reading of the fields over the settings in force: the tax rate as
@@ -103,7 +99,5 @@ void applyDefaults(Fields& fields, const QLocale& locale);
 // checkSymbols.
 Settings settingsFrom(const Fields& fields, const Settings& current);
 
-// The sixteen preferences OK writes, keys and values in the order written.
-QList<QPair<QString, QString>> preferenceWrites(const Settings& settings);
 
 }   // namespace OptionsLogic

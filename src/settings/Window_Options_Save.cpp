@@ -4,6 +4,7 @@
 #include "settings/Window_Options.h"
 
 #include "app/App.h"
+#include "app/SettingsTable.h"
 #include "app/MainWindowLink.h"
 #include "app/Globals.h"
 #include "app/SymbolsChange.h"
@@ -80,7 +81,7 @@ void Window_Options::OKCancelButton1_Action()
         }
     }
 
-    for (const auto& [key, value] : OptionsLogic::preferenceWrites(applied))
+    for (const auto& [key, value] : SettingsTable::writes(applied))
         App::instance().SetPrefs(key, value);
 
     // The open side windows show their numbers again in the symbols now in

@@ -53,11 +53,11 @@ TEST(NumberText, ReadsBackAsTheSameDouble)
         {1e-7, "0.0000001"},
     };
     for (const auto& [value, text] : rows) {
-        EXPECT_EQ(numberText(value), text);
-        EXPECT_EQ(PrefText::leadingNumber(numberText(value)), value);
+        EXPECT_EQ(PrefText::numberText(value), text);
+        EXPECT_EQ(PrefText::leadingNumber(PrefText::numberText(value)), value);
     }
     for (double value : {1.0 / 3.0, 123456.789, 8.875e-3, 5e300})
-        EXPECT_EQ(PrefText::leadingNumber(numberText(value)), value) << value;
+        EXPECT_EQ(PrefText::leadingNumber(PrefText::numberText(value)), value) << value;
 }
 
 TEST(Symbols, OneCharacterIsCountedInCodePoints)
@@ -259,36 +259,6 @@ TEST(Fields, DefaultsTakeTheLocaleAndLeaveTheItemCount)
     applyDefaults(german, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(german.decimal, ",");
     EXPECT_EQ(german.thousands, ".");
-}
-
-TEST(Preferences, SixteenKeysInOrderWithTheirTexts)
-{
-    Settings s;
-    s.arc = 6;
-    s.taxRate = 6.875;
-    s.symbols = {",", " ", QString::fromUtf8("\u20AC")};
-    s.bold = true;
-    s.flDecimalPlaces = -1;
-    s.barOct = false;
-    const QList<QPair<QString, QString>> expected = {
-        {"ArcCorners", "6"},
-        {"TaxRate", "6.875"},
-        {"DecimalSymbol", ","},
-        {"ThousandSymbol", " "},
-        {"CurrencySymbol", QString::fromUtf8("\u20AC")},
-        {"BoldButtonText", "True"},
-        {"ShowItemCount", "True"},
-        {"FlDecimalPlaces", "-1"},
-        {"PrintLoanSchedule", "True"},
-        {"PrintLoanPieChart", "True"},
-        {"RubberViews", "True"},
-        {"CheckForUpdates", "True"},
-        {"NumberBarDec", "True"},
-        {"NumberBarHex", "True"},
-        {"NumberBarBin", "True"},
-        {"NumberBarOct", "False"},
-    };
-    EXPECT_EQ(preferenceWrites(s), expected);
 }
 
 }   // namespace

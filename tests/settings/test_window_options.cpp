@@ -10,6 +10,7 @@
 #include "TestPrinting.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/SettingsTable.h"
 #include "controls/OKCancelButton.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
@@ -414,7 +415,7 @@ TEST_F(WindowOptionsTest, DefaultThenOkRestoresTheDefaults)
     expected.printSchedule = expected.printCharts = expected.checkForUpdates = true;
     EXPECT_EQ(main->settingsInForce(), expected);
     EXPECT_EQ(control(main, "ZQ_CalcButton_Dot")->Text(), ",");
-    for (const auto& [key, value] : OptionsLogic::preferenceWrites(expected))
+    for (const auto& [key, value] : SettingsTable::writes(expected))
         EXPECT_EQ(App::instance().GetPrefs(key, "missing"), value) << key.toStdString();
 }
 

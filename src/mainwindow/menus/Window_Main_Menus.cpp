@@ -54,7 +54,7 @@ void showOptionsWindow(bool taxRateFocus)
 void Window_Main::ZQ_CalcButton_MenuOptions_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
     QMenu menu(this);
-    const QByteArray taxText = (QStringLiteral("Tax Rate = ") + OptionsLogic::numberText(mSettings.taxRate)).toUtf8();
+    const QByteArray taxText = (QStringLiteral("Tax Rate = ") + PrefText::numberText(mSettings.taxRate)).toUtf8();
     fill(menu, {{"Show History Bar", "ShowHistoryBar", mShowHistoryBar},
                 {"Show Base Conversion Bar", "ShowConvBar", mShowConvBar},
                 {nullptr, nullptr},

@@ -5,9 +5,9 @@
 #include "mainwindow/shell/Window_Main.h"
 
 #include "app/App.h"
-#include "app/SymbolRule.h"
+#include "app/PrefReader.h"
+#include "app/SettingsTable.h"
 #include "mainwindow/operators/OperatorEngine.h"
-#include "mainwindow/shell/ShellPrefs.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
 #include "platform/Clock.h"
@@ -17,18 +17,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
-
-namespace {
-
-// The widest ranges the settings window's fields hold: three digits of arc,
-// two characters of places ("-9" to "99"), and a tax rate of up to a
-// thousand percent either way.
-constexpr std::int64_t kMaxArc = 999;
-constexpr std::int64_t kMinFlDecimalPlaces = -9;
-constexpr std::int64_t kMaxFlDecimalPlaces = 99;
-constexpr double kMaxTaxRate = 1000;
-
-}   // namespace
 
 // Status bar with the tape shown (wide) or hidden (narrow).
 void Window_Main::setStatusArrangement(bool wide)
@@ -122,10 +110,13 @@ void Window_Main::recordLayouts()
 void Window_Main::Event_Open()
 {
     App& app = App::instance();
-    ShellPrefs prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
+    PrefReader prefs([&app](const QString& key, const QString& fallback) { return app.GetPrefs(key, fallback); });
 
-    // Whether the controls grow and shrink with the window.
-    mSettings.rubberViews = prefs.boolean(QStringLiteral("RubberViews"), mSettings.rubberViews);
+    // The sixteen settings, as stored; numbers out of what the settings
+    // window can store, and symbols that break the symbol rule, are damage
+    // and take their start values (the symbols the locale's).
+    mSettings = SettingsTable::read(prefs, app.aCurrentLocale);
+    const ProgramSettings& s = mSettings;
     // The designed bounds of the window, the tape list and the stopwatch row,
     // which the layouts, the pane steps and the size limits are worked out
     // from.
@@ -140,37 +131,14 @@ void Window_Main::Event_Open()
     // The settings, from the preferences.
     mTopMost = prefs.boolean(QStringLiteral("TopMost"), mTopMost);
     Globals::CurrentNumberSystem =
-        ShellPrefs::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
+        PrefReader::normalisedBase(app.GetPrefs(QStringLiteral("NumberSystem"), QStringLiteral("10")));
     pFormat = std::clamp<std::int64_t>(prefs.whole(QStringLiteral("numDecimals"), pFormat), 0, 9);
     mShowThousands = prefs.boolean(QStringLiteral("ShowThousands"), mShowThousands);
     mAutoDecimal = prefs.boolean(QStringLiteral("AutoDecimal"), mAutoDecimal);
     pRoundDecimal = prefs.boolean(QStringLiteral("RoundDecimal"), pRoundDecimal);
-    // Numbers out of what the settings window can store are damage: they
-    // fall back to their defaults.
-    ProgramSettings& s = mSettings;
-    s.arc = int(prefs.wholeInRange(QStringLiteral("ArcCorners"), 0, kMaxArc, s.arc));
-    s.bold = prefs.boolean(QStringLiteral("BoldButtonText"), s.bold);
-    s.showItems = prefs.boolean(QStringLiteral("ShowItemCount"), s.showItems);
-    s.taxRate = prefs.number(QStringLiteral("TaxRate"), -kMaxTaxRate, kMaxTaxRate, 0);
-    // A stored symbol that breaks the symbol rule takes the locale's.
-    const QLocale& locale = app.aCurrentLocale;
-    s.symbols = SymbolRule::repaired({app.GetPrefs(QStringLiteral("DecimalSymbol"), locale.decimalPoint()),
-                                      app.GetPrefs(QStringLiteral("ThousandSymbol"), locale.groupSeparator()),
-                                      app.GetPrefs(QStringLiteral("CurrencySymbol"), locale.currencySymbol())},
-                                     QLocale());
     ZQ_CalcButton_Dot->setText(s.symbols.decimal);
-    // Fewer than no places are none.
-    s.flDecimalPlaces = int(std::max<std::int64_t>(
-        0, prefs.wholeInRange(QStringLiteral("FlDecimalPlaces"), kMinFlDecimalPlaces, kMaxFlDecimalPlaces, 16)));
-    s.printSchedule = prefs.boolean(QStringLiteral("PrintLoanSchedule"), s.printSchedule);
-    s.printCharts = prefs.boolean(QStringLiteral("PrintLoanPieChart"), s.printCharts);
     mLaptop10Key = prefs.boolean(QStringLiteral("Laptop10Key"), mLaptop10Key);
     mLaptopEqualKeyAPlus = prefs.boolean(QStringLiteral("LaptopEqualKeyAPlus"), mLaptopEqualKeyAPlus);
-    s.checkForUpdates = prefs.boolean(QStringLiteral("CheckForUpdates"), s.checkForUpdates);
-    s.barDec = prefs.boolean(QStringLiteral("NumberBarDec"), s.barDec);
-    s.barHex = prefs.boolean(QStringLiteral("NumberBarHex"), s.barHex);
-    s.barBin = prefs.boolean(QStringLiteral("NumberBarBin"), s.barBin);
-    s.barOct = prefs.boolean(QStringLiteral("NumberBarOct"), s.barOct);
     mShowHistoryBar = prefs.boolean(QStringLiteral("ShowHistoryBar"), mShowHistoryBar);
     mShowConvBar = !mShowHistoryBar;
     LCD_History->setSecond(mShowConvBar);
@@ -203,11 +171,9 @@ void Window_Main::Event_Open()
         setContentSize(width, height);
         fitToScreen();
     }
-    // Which panes are shown, and the daily update check's switch: a stored
-    // "CheckForUpdate" row decides over "CheckForUpdates" read above.
+    // Which panes are shown.
     mShowStopWatch = prefs.boolean(QStringLiteral("ShowStopWatch"), mShowStopWatch);
     mShowTape = prefs.boolean(QStringLiteral("ShowTape"), mShowTape);
-    s.checkForUpdates = prefs.boolean(QStringLiteral("CheckForUpdate"), s.checkForUpdates);
     // The tape and stopwatch keys are enabled, and the title set.
     ZQ_CalcButton_ShowTape->setEnabled(true);
     ZQ_CalcButton_SWStartStop->setEnabled(true);

@@ -7,7 +7,7 @@
 #include "app/App.h"
 #include "app/PrefText.h"
 #include "mainwindow/shell/ShellPictures.h"
-#include "mainwindow/shell/ShellPrefs.h"
+#include "app/PrefReader.h"
 #include "controls/ZQ_Group.h"
 #include "mainwindow/tape/TapeList.h"
 #include "controls/EdgeLocks.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// How the main window turns stored preference text into its settings.
-// The conversions are pure (QtCore only); ShellPrefs reads the stored text
-// through the reader it is given (the main window passes App's).
+// How stored preference text becomes settings: the start-up reading of the
+// settings table and the main window's own preferences.  The conversions are
+// pure (QtCore only); PrefReader reads the stored text through the reader it
+// is given (the main window passes App's).
 
 #include <QLocale>
 #include <QString>
@@ -11,13 +12,15 @@
 #include <functional>
 #include <utility>
 
-class ShellPrefs {
+class PrefReader {
 public:
     // The stored text of `key`, or `fallback` when the key is missing.
     using Reader = std::function<QString(const QString& key, const QString& fallback)>;
 
-    explicit ShellPrefs(Reader read) : mRead(std::move(read)) {}
+    explicit PrefReader(Reader read) : mRead(std::move(read)) {}
 
+    // The stored text, or `fallback` when the key is missing.
+    QString text(const QString& key, const QString& fallback) { return mRead(key, fallback); }
     // "True" is true, anything else false; a missing key gives `current`.
     bool boolean(const QString& key, bool current);
     // The leading number of the stored text, truncated toward zero; a missing

@@ -1,4 +1,4 @@
-#include "mainwindow/shell/ShellPrefs.h"
+#include "app/PrefReader.h"
 
 #include "app/PrefText.h"
 
@@ -6,22 +6,22 @@
 #include <cmath>
 #include <limits>
 
-bool ShellPrefs::boolean(const QString& key, bool current)
+bool PrefReader::boolean(const QString& key, bool current)
 {
     return mRead(key, PrefText::boolText(current)) == QLatin1String("True");
 }
 
-std::int64_t ShellPrefs::whole(const QString& key, std::int64_t current)
+std::int64_t PrefReader::whole(const QString& key, std::int64_t current)
 {
     return leadingWhole(mRead(key, QString::number(current)));
 }
 
-double ShellPrefs::number(const QString& key, double min, double max, double fallback)
+double PrefReader::number(const QString& key, double min, double max, double fallback)
 {
     return PrefText::numberInRange(mRead(key, QString()), min, max).value_or(fallback);
 }
 
-std::int64_t ShellPrefs::wholeInRange(const QString& key, std::int64_t min, std::int64_t max, std::int64_t fallback)
+std::int64_t PrefReader::wholeInRange(const QString& key, std::int64_t min, std::int64_t max, std::int64_t fallback)
 {
     const std::optional<double> v = PrefText::numberInRange(mRead(key, QString()), double(min) - 1, double(max) + 1);
     if (!v)
@@ -30,7 +30,7 @@ std::int64_t ShellPrefs::wholeInRange(const QString& key, std::int64_t min, std:
     return whole >= min && whole <= max ? whole : fallback;
 }
 
-std::int64_t ShellPrefs::leadingWhole(const QString& text)
+std::int64_t PrefReader::leadingWhole(const QString& text)
 {
     const double v = std::trunc(PrefText::leadingNumber(text));
     constexpr double kMax = 9.2e18;
@@ -41,7 +41,7 @@ std::int64_t ShellPrefs::leadingWhole(const QString& text)
     return static_cast<std::int64_t>(v);
 }
 
-int ShellPrefs::normalisedBase(const QString& text)
+int PrefReader::normalisedBase(const QString& text)
 {
     const std::int64_t base = leadingWhole(text);
     if (base == 10 || base == 16 || base == 2)

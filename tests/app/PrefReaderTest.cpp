@@ -1,7 +1,7 @@
 // Stored preference text turned into the main window's settings.
 
 #include "app/PrefText.h"
-#include "mainwindow/shell/ShellPrefs.h"
+#include "app/PrefReader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ShellPrefs, LeadingNumberReadsThePrefixLikeTheStoreWrites)
+TEST(PrefReader, LeadingNumberReadsThePrefixLikeTheStoreWrites)
 {
     // clang-format off
     const struct { const char* text; double value; } rows[] = {
@@ -21,14 +21,14 @@ TEST(ShellPrefs, LeadingNumberReadsThePrefixLikeTheStoreWrites)
         EXPECT_DOUBLE_EQ(PrefText::leadingNumber(QString::fromLatin1(r.text)), r.value) << r.text;
 }
 
-TEST(ShellPrefs, WholeNumbersAreTruncatedTowardZero)
+TEST(PrefReader, WholeNumbersAreTruncatedTowardZero)
 {
-    EXPECT_EQ(ShellPrefs::leadingWhole(QStringLiteral("4.9")), 4);
-    EXPECT_EQ(ShellPrefs::leadingWhole(QStringLiteral("-4.9")), -4);
-    EXPECT_EQ(ShellPrefs::leadingWhole(QStringLiteral("1e300")), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(PrefReader::leadingWhole(QStringLiteral("4.9")), 4);
+    EXPECT_EQ(PrefReader::leadingWhole(QStringLiteral("-4.9")), -4);
+    EXPECT_EQ(PrefReader::leadingWhole(QStringLiteral("1e300")), std::numeric_limits<std::int64_t>::max());
 }
 
-TEST(ShellPrefs, OnlyTwoTenAndSixteenAreKeptAsBases)
+TEST(PrefReader, OnlyTwoTenAndSixteenAreKeptAsBases)
 {
     // clang-format off
     const struct { const char* text; int base; } rows[] = {
@@ -36,10 +36,10 @@ TEST(ShellPrefs, OnlyTwoTenAndSixteenAreKeptAsBases)
     };
     // clang-format on
     for (const auto& r : rows)
-        EXPECT_EQ(ShellPrefs::normalisedBase(QString::fromLatin1(r.text)), r.base) << r.text;
+        EXPECT_EQ(PrefReader::normalisedBase(QString::fromLatin1(r.text)), r.base) << r.text;
 }
 
-TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
+TEST(PrefReader, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
 {
     // clang-format off
     const struct { const char* text; double min; double max; std::optional<double> want; } rows[] = {
@@ -65,7 +65,7 @@ TEST(ShellPrefs, StoredNumbersAreUsedOnlyWhenWhollyNumbersInTheirRange)
 
 // The reader stands in for the preference store: a missing key gives the
 // fallback the reader is asked with.
-TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
+TEST(PrefReader, ReadsThroughTheReaderItIsGiven)
 {
     const QHash<QString, QString> stored = {
         {QStringLiteral("On"), QStringLiteral("True")},  {QStringLiteral("Off"), QStringLiteral("False")},
@@ -74,7 +74,7 @@ TEST(ShellPrefs, ReadsThroughTheReaderItIsGiven)
         {QStringLiteral("Half"), QStringLiteral("2.5")}, {QStringLiteral("Damaged"), QStringLiteral("7 kg")},
     };
     QStringList asked;
-    ShellPrefs prefs([&](const QString& key, const QString& fallback) {
+    PrefReader prefs([&](const QString& key, const QString& fallback) {
         asked << key;
         return stored.value(key, fallback);
     });
