@@ -303,7 +303,8 @@ private:
     void showPaymentCaptions();
     // Whether the window holds other inputs than its results came from (an
     // input changed since the last calculation), or, with no result shown,
-    // than it held when the results were emptied.
+    // than it held when the results were emptied; always while a field
+    // holds a text Calculate refuses to read.
     bool resultsOutOfDate() const;
 
     // Window events (Window_Loans.cpp).
