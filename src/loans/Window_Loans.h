@@ -364,6 +364,10 @@ private:
     // The inputs standing when the results were last emptied (Clear, a
     // refusal): a print of other inputs calculates them first.
     std::optional<LoanCalc::LoanInputs> mEmptiedInputs;
+    // They were emptied while a field held a text Calculate refuses to
+    // read: whatever stands now is calculated before it is printed, even
+    // the number that text was misread as ("24" after "24.0.1").
+    bool mEmptiedUnreadable = false;
     bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
 

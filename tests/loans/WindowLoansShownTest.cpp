@@ -212,16 +212,18 @@ TEST_F(LoanShown, AChangedLoanThatCannotBeCalculatedIsNotPrinted)
 // A text that reads two ways is refused by Print as by Calculate, with the
 // same notice, although the number it begins with is the loan shown
 // ("24.0.1" reads as 24): no paper pairs it with the results of 24 months,
-// and nothing is taped or kept.
+// and nothing is taped or kept.  Mended, the loan prints with its results.
 TEST_F(LoanShown, PrintRefusesATextThatCalculateRefuses)
 {
+    ASSERT_TRUE(PdfText::toolsAvailable());
     const struct {
         const char* field;
         const char* typed;
+        const char* mended;
     } rows[] = {
-        {"TextField_Duration", "24.0.1"},
-        {"TextField_AnnInterest", "7.0.5"},
-        {"TextField_AmtFinanced", "5000.0.1"},
+        {"TextField_Duration", "24.0.1", "24"},
+        {"TextField_AnnInterest", "7.0.5", "7"},
+        {"TextField_AmtFinanced", "5000.0.1", "5000"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -253,6 +255,15 @@ TEST_F(LoanShown, PrintRefusesATextThatCalculateRefuses)
         answerNextDialog(true);
         calculate();
         EXPECT_EQ(dialogs->dialogTexts, printNotice);
+
+        // The text mended to the number it was misread as is a change of
+        // the emptied loan: calculated, then printed with its results.
+        typeInto(field, QString::fromLatin1(r.mended));
+        const QString report = printedReport(QStringLiteral("loan_shown_mended")).simplified();
+        EXPECT_EQ(payment(), "$223.86");
+        EXPECT_TRUE(report.contains(QStringLiteral("Duration: 24 Months"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Monthly Payment: $223.86"))) << report.toStdString();
+        EXPECT_TRUE(tapeFrom(taped).contains(QStringLiteral("$223.86"))) << tapeFrom(taped).toStdString();
     }
 }
 
