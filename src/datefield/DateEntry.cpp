@@ -105,6 +105,21 @@ QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMon
     return restart ? QString(digit) : grown;
 }
 
+namespace {
+
+// `date` in the year typed, the day kept within its month as a typed month
+// keeps it (29 February in a common year is 28 February).
+Date inYear(const Date& date, int year)
+{
+    Date d = date;
+    d.setDay(1);
+    d.setYear(year);
+    d.setDay(std::min(date.day(), Common::DaysInMonth(d)));
+    return d;
+}
+
+}   // namespace
+
 std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
 {
     if (buffer.isEmpty())
@@ -130,18 +145,24 @@ std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
     case Field::Year:
         if (n == 1 || n == 2) {
             const QString century = QString::number(d.year()).left(2);
-            d.setYear((century + QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))).toInt());
+            d = inYear(date, (century + QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))).toInt());
             return Common::inRange(d) ? std::optional<Date>(d) : std::nullopt;
         }
-        if (n == 4 && v >= Common::kFirstYear) {
-            d.setYear(v);
-            return d;
-        }
+        if (n == 4 && v >= Common::kFirstYear)
+            return inYear(date, v);
         return std::nullopt;
     case Field::None: return std::nullopt;
     }
     return std::nullopt;
 }
+
+Typing typeDigit(const Typing& typing, QChar digit, Field field, const Date& shown)
+{
+    const QString digits = pushDigit(typing.digits, digit, field, Common::DaysInMonth(shown));
+    return {digits, digits.size() == 1 ? shown : typing.from};
+}
+
+std::optional<Date> apply(const Typing& typing, Field field) { return apply(typing.digits, field, typing.from); }
 
 int fieldAtCaret(int caret, const QList<int>& fieldWidths, const QList<int>& sepWidths)
 {

@@ -67,10 +67,26 @@ QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMon
 
 // The date the buffer gives in the field, or nothing when it does not fit
 // (month or day 0, a day past the month, a three-digit year, a year before
-// 1601).  A month keeps the day, or the month's last day when it is
-// shorter.  One or two digits in the year field replace the last two
-// digits of the year, so "00" in 1650 gives nothing.
+// 1601).  A month or a year keeps the day, or the month's last day when it
+// is shorter (29 February typed to 2023 is 28 February).  One or two
+// digits in the year field replace the last two digits of the year, so
+// "00" in 1650 gives nothing.
 std::optional<Date> apply(const QString& buffer, Field field, const Date& date);
+
+// The number being typed into a field: its digits, and the date the field
+// showed when its first digit was typed.  Every digit applies the whole
+// number to that date, not to what the digits before it made of it, so a
+// year passed on the way never costs the day: on 29 February 2024, "2"
+// gives 28 February 2002 and "28" then 29 February 2028.
+struct Typing {
+    QString digits;
+    Date from;
+};
+// The number after typing `digit` into the field that shows `shown`; a
+// number begun, or begun anew (pushDigit), is typed over `shown`.
+Typing typeDigit(const Typing& typing, QChar digit, Field field, const Date& shown);
+// The date the number gives (apply), or nothing.
+std::optional<Date> apply(const Typing& typing, Field field);
 
 // The field a caret position falls in; a separator belongs to the field on
 // its left, and a position past the end to the last field.

@@ -134,5 +134,5 @@ void DatePicker::Event_LostFocus()
 void DatePicker::dropTyping()
 {
     mDigitPause.stop();
-    mTypedDigits.clear();
+    mTyping = {};
 }

@@ -130,7 +130,7 @@ private:
     int mSelLen = 0;
     bool mShortCuts = false;
     bool mOpened = false;
-    QString mTypedDigits;         // digits typed less than the pause apart
+    DateEntry::Typing mTyping;    // the number typed, digits less than the pause apart
     ClockTimer mDigitPause;       // runs out: the next digit starts anew
     ClockTimer mSelectionTimer;   // shows the selected field once the event is handled
     QPointer<CalendarWindow> mCalendar;

@@ -3,8 +3,6 @@
 
 #include "datefield/DatePicker.h"
 
-#include "datefield/Common.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -108,21 +106,21 @@ void DatePicker::DoShortCut(const QString& key) { setDateValue(DateEntry::shortc
 // build one number, and once the pause runs out the next digit starts anew.
 void DatePicker::typeDigit(QChar digit)
 {
-    mTypedDigits = DateEntry::pushDigit(mTypedDigits, digit, selectedFieldKind(), Common::DaysInMonth(DateValue()));
+    mTyping = DateEntry::typeDigit(mTyping, digit, selectedFieldKind(), DateValue());
     mDigitPause.start(DateEntry::kDigitPauseMs);
     EvalTextTimer();
 }
 
 void DatePicker::EvalTextTimer()
 {
-    if (const auto date = DateEntry::apply(mTypedDigits, selectedFieldKind(), DateValue()))
+    if (const auto date = DateEntry::apply(mTyping, selectedFieldKind()))
         setDateValue(*date);
 }
 
 void DatePicker::TimeOut()
 {
     EvalTextTimer();
-    mTypedDigits.clear();
+    mTyping = {};
 }
 
 bool DatePicker::Event_MouseDown(int x, int y)

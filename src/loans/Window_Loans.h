@@ -303,7 +303,8 @@ private:
     void showPaymentCaptions();
     // Whether the window holds other inputs than its results came from (an
     // input changed since the last calculation), or, with no result shown,
-    // than it held when the results were emptied.
+    // than it held when the results were emptied; always while a field
+    // holds a text Calculate refuses to read.
     bool resultsOutOfDate() const;
 
     // Window events (Window_Loans.cpp).
@@ -363,6 +364,10 @@ private:
     // The inputs standing when the results were last emptied (Clear, a
     // refusal): a print of other inputs calculates them first.
     std::optional<LoanCalc::LoanInputs> mEmptiedInputs;
+    // They were emptied while a field held a text Calculate refuses to
+    // read: whatever stands now is calculated before it is printed, even
+    // the number that text was misread as ("24" after "24.0.1").
+    bool mEmptiedUnreadable = false;
     bool IsOpen = false;   // from the Open event until the window closes
     qint64 LoanID = 0;
 

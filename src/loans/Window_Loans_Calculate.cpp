@@ -266,6 +266,11 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
 
 bool Window_Loans::resultsOutOfDate() const
 {
+    // A text that Calculate refuses ("24.0.1", a number beyond a double)
+    // belongs to no result, whatever number it happens to read as; nor do
+    // the results emptied by its refusal belong to that number.
+    if (unreadableField() || (!mResultInputs && mEmptiedUnreadable))
+        return true;
     const LoanCalc::LoanInputs now = readEntry().inputs;
     if (mResultInputs)
         return !(*mResultInputs == now);

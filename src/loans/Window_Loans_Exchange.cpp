@@ -56,8 +56,9 @@ void Window_Loans::ZQ_CalcButton_Export_Click() {}
 // The report prints the inputs with the results that came from them: a
 // loan changed since its results were worked out, or typed since Clear or
 // a refusal emptied them, is calculated first, as Calculate does (saved
-// and taped), and one that Calculate refuses is not printed, the refusal
-// saying why.
+// and taped), and one that Calculate refuses (a text that reads two ways
+// among them, even one that reads as the loan shown) is not printed, the
+// refusal saying why.
 void Window_Loans::ZQ_CalcButton_Print_Click()
 {
     // The key takes no focus: a field the user is still typing in is

@@ -67,6 +67,7 @@ void Window_Loans::clearResults()
     ChartView2->clear();
     showPaymentCaptions();
     mEmptiedInputs = readEntry().inputs;
+    mEmptiedUnreadable = unreadableField().has_value();
 }
 
 QList<QLineEdit*> Window_Loans::inputFields() const

@@ -17,15 +17,35 @@ namespace {
 // at once, within the pause) and returns the date after each digit.
 std::vector<Date> typeDigits(Date date, Field field, const char* digits)
 {
-    QString buffer;
+    DateEntry::Typing typing;
     std::vector<Date> after;
     for (const char* c = digits; *c; ++c) {
-        buffer = DateEntry::pushDigit(buffer, QChar(*c), field, Common::DaysInMonth(date));
-        if (const auto d = DateEntry::apply(buffer, field, date))
+        typing = DateEntry::typeDigit(typing, QChar(*c), field, date);
+        if (const auto d = DateEntry::apply(typing, field))
             date = *d;
         after.push_back(date);
     }
     return after;
+}
+
+// Keys typed into the "m/d/yy" fields from the month on: digits, and ">"
+// for the next field (which ends the number typed).
+Date typeKeys(Date date, const char* keys)
+{
+    const Field fields[] = {Field::Month, Field::Day, Field::Year};
+    int field = 0;
+    DateEntry::Typing typing;
+    for (const char* c = keys; *c; ++c) {
+        if (*c == '>') {
+            field = std::min(field + 1, 2);
+            typing = {};
+            continue;
+        }
+        typing = DateEntry::typeDigit(typing, QChar(*c), fields[field], date);
+        if (const auto d = DateEntry::apply(typing, fields[field]))
+            date = *d;
+    }
+    return date;
 }
 
 }   // namespace
@@ -59,6 +79,43 @@ TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
     // clang-format on
     for (const Row& r : rows)
         EXPECT_EQ(typeDigits(r.start, r.field, r.digits), r.after) << r.digits;
+}
+
+TEST(DateEntry, ADateTypedInOrderIsTheDateTyped)
+{
+    // clang-format off
+    struct Row {
+        Date start;
+        const char* keys;
+        Date expected;
+    } rows[] = {
+        // The year's first digit passes 2002, which has no 29 February.
+        {Date(2024, 6, 30), "2>29>24", Date(2024, 2, 29)},
+        {Date(2024, 2, 29), ">>28", Date(2028, 2, 29)},
+        {Date(2024, 2, 29), ">>2028", Date(2028, 2, 29)},
+        {Date(2024, 12, 31), "2>29>2024", Date(2024, 2, 29)},
+        {Date(2000, 2, 29), ">>1", Date(2001, 2, 28)},
+        // A finished year without the day: its month's last day, as for a
+        // typed month.
+        {Date(2024, 2, 29), ">>23", Date(2023, 2, 28)},
+        {Date(2024, 2, 29), ">>2100", Date(2100, 2, 28)},
+        {Date(2024, 2, 29), ">>2000", Date(2000, 2, 29)},
+        {Date(2024, 1, 31), "2", Date(2024, 2, 29)},
+        // A number begun anew is typed over the date shown: the fifth digit
+        // makes 9999 into 9901.
+        {Date(2024, 2, 29), ">>99991", Date(9901, 2, 28)},
+    };
+    // clang-format on
+    for (const Row& r : rows)
+        EXPECT_EQ(typeKeys(r.start, r.keys), r.expected) << r.keys << " on " << testing::PrintToString(r.start);
+}
+
+TEST(DateEntry, ADayTheYearLacksShowsOnlyWhileTheYearIsTyped)
+{
+    // On 29 February 2024, "2", "0", "2", "8": 2002 and its last day of
+    // February, 2020, nothing for three digits, 2028.
+    EXPECT_EQ(typeDigits(Date(2024, 2, 29), Field::Year, "2028"),
+              (std::vector<Date>{Date(2002, 2, 28), Date(2020, 2, 29), Date(2020, 2, 29), Date(2028, 2, 29)}));
 }
 
 TEST(DateEntry, KeysAndWhatTheyDo)

@@ -270,3 +270,36 @@ TEST_F(WindowLoansDate, ATypedMonthKeepsTheDayWithinItAndStaysPut)
     EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
     EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
 }
+
+// A leap day typed in order is the date typed: the year's first digit
+// passes a year without 29 February (2002), which does not cost the day
+// typed.  A finished year without it takes the month's last day, as a typed
+// month does; the year arrow keeps rolling into March.
+TEST_F(WindowLoansDate, ALeapDayTypedInOrderIsTheDateTyped)
+{
+    Window_Loans& w = open();
+    LoanControls::clickRow(&w, 0);
+    DatePicker* field = control<DatePicker>(&w, "DatePicker1");
+    const struct {
+        Date start;
+        const char* keys;
+        const char* shown;
+    } rows[] = {
+        {Date(2024, 2, 29), ">>28", "2/29/28"},
+        {Date(2024, 2, 29), ">>23", "2/28/23"},
+        {Date(2024, 2, 29), ">>^", "3/1/25"},
+        {Date(2024, 6, 30), "2>29>24", "2/29/24"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.keys);
+        field->setDateValue(r.start);
+        pressDateKeys(w, r.keys);
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "at once";
+        clock->advanceMs(2500);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "after the pause";
+    }
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
+    EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
+    EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
+}

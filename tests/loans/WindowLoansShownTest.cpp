@@ -209,6 +209,64 @@ TEST_F(LoanShown, AChangedLoanThatCannotBeCalculatedIsNotPrinted)
     EXPECT_EQ(tape->rows().size(), taped);
 }
 
+// A text that reads two ways is refused by Print as by Calculate, with the
+// same notice, although the number it begins with is the loan shown
+// ("24.0.1" reads as 24): no paper pairs it with the results of 24 months,
+// and nothing is taped or kept.  Mended, the loan prints with its results.
+TEST_F(LoanShown, PrintRefusesATextThatCalculateRefuses)
+{
+    ASSERT_TRUE(PdfText::toolsAvailable());
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* mended;
+    } rows[] = {
+        {"TextField_Duration", "24.0.1", "24"},
+        {"TextField_AnnInterest", "7.0.5", "7"},
+        {"TextField_AmtFinanced", "5000.0.1", "5000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        calculateMonthlyLoan(QStringLiteral("5000"), QStringLiteral("7"), QStringLiteral("24"));
+        ASSERT_EQ(payment(), "$223.86");
+        QLineEdit* field = control<QLineEdit>(w, r.field);
+        typeInto(field, QString::fromLatin1(r.typed));
+        ASSERT_EQ(field->text(), QString::fromLatin1(r.typed));
+        const LoanProfile kept = stored(openedProfile);
+        const qsizetype taped = tape->rows().size();
+        const int printDialogs = dialogs->printDialogs;
+
+        dialogs->dialogTexts.clear();
+        answerNextDialog(true);
+        EXPECT_EQ(printedReport(QStringLiteral("loan_shown_unclear")), QString());
+        EXPECT_EQ(dialogs->printDialogs, printDialogs);
+        const QStringList printNotice = dialogs->dialogTexts;
+        ASSERT_EQ(printNotice.size(), 1);
+        EXPECT_TRUE(printNotice.first().startsWith(QStringLiteral("Number Unclear|")))
+            << printNotice.first().toStdString();
+        EXPECT_EQ(field->text(), QString::fromLatin1(r.typed));
+        EXPECT_EQ(w->focusWidget(), field);
+        EXPECT_EQ(payment(), QString());
+        EXPECT_EQ(tape->rows().size(), taped);
+        EXPECT_EQ(stored(openedProfile), kept);
+
+        // Calculate says the same.
+        dialogs->dialogTexts.clear();
+        answerNextDialog(true);
+        calculate();
+        EXPECT_EQ(dialogs->dialogTexts, printNotice);
+
+        // The text mended to the number it was misread as is a change of
+        // the emptied loan: calculated, then printed with its results.
+        typeInto(field, QString::fromLatin1(r.mended));
+        const QString report = printedReport(QStringLiteral("loan_shown_mended")).simplified();
+        EXPECT_EQ(payment(), "$223.86");
+        EXPECT_TRUE(report.contains(QStringLiteral("Duration: 24 Months"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Monthly Payment: $223.86"))) << report.toStdString();
+        EXPECT_TRUE(tapeFrom(taped).contains(QStringLiteral("$223.86"))) << tapeFrom(taped).toStdString();
+    }
+}
+
 // With no result shown, after Clear or a refused Calculate, a loan typed
 // since is calculated before it is printed, as a changed one is: the paper
 // never holds the new inputs beside blank results.  Printed unchanged, the
