@@ -57,7 +57,7 @@ void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInp
         const LoanCalc::LoanResult r = *LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));
         benchmark::DoNotOptimize(LoanCalc::scheduleRows(r.schedule, symbols));
-        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax,
+        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges, r.paymentsMade, r.f, in.propertyTax,
                                             in.homeInsurance, in.pmi),
                      false);
         line->display(r, false);
