@@ -27,10 +27,12 @@ BigNumber fieldValue(const QString& text, const NumberSymbols& symbols);
 // worked out by wide arithmetic is rounded by centsWithin() instead.
 BigNumber roundedToCents(const BigNumber& value);
 
-// An error bound at or below this power of two holds no half cent that a
-// loan figure could be told apart from: a figure that stays within so
-// narrow a bound of a half cent is that half cent (a payment of 101.505
-// worked out from a binary rate of 1 %).
+// A figure that stays within 2^-1000 (about 10^-301) of a half cent is
+// taken for that half cent (a payment of 101.505 worked out from a binary
+// rate of 1 %): wide arithmetic can bring a bound that far down, but not
+// make an exact half cent of a number that misses it.  The fields hold 76
+// significant digits at most, too few for a loan whose figure comes that
+// close to a half cent without being one.
 constexpr double kLog2HalfCentTolerance = -1000;
 
 // The cents that every number within 2^log2Error of `value` rounds to, half
