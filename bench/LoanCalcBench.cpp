@@ -21,7 +21,7 @@ LoanCalc::LoanInputs homeLoan(int years = 30, int frequency = LoanCalc::Monthly)
     in.frequencyIndex = frequency;
     in.firstPayment = QDate(2024, 3, 1);
     in.homePrice = 250000;
-    in.homeDown = 50000;
+    in.homeDown = 49999;
     in.propertyTax = 3000;
     in.homeInsurance = 1200;
     in.pmi = 600;
@@ -40,6 +40,23 @@ void BM_CalculateLoanMaths(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateLoanMaths)->Unit(benchmark::kMillisecond);
 
+// The longest loan whose first interest is exactly half a cent (200,001 at
+// 0.5 % a period is 1,000.005): its figures are worked out again, far
+// narrower, until the half cent is told from its neighbours.
+void BM_CalculateLoanMathsHalfCent5200(benchmark::State& state)
+{
+    LoanCalc::LoanInputs in = homeLoan(100, LoanCalc::Weekly);
+    in.homeDown = 49999;
+    in.compoundedIndex = 1;   // weekly, as paid
+    in.annualRate = 26;       // 0.5 % a week
+    const NumberSymbols symbols;
+    for (auto _ : state) {
+        const LoanCalc::LoanResult r = *LoanCalc::calculate(in);
+        benchmark::DoNotOptimize(LoanCalc::scheduleRows(r.schedule, symbols));
+    }
+}
+BENCHMARK(BM_CalculateLoanMathsHalfCent5200)->Unit(benchmark::kMillisecond);
+
 void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInputs& in)
 {
     QWidget window;
@@ -57,7 +74,7 @@ void calculateAndFillBothCharts(benchmark::State& state, const LoanCalc::LoanInp
         const LoanCalc::LoanResult r = *LoanCalc::calculate(in);
         benchmark::DoNotOptimize(LoanCalc::resultTexts(r, symbols));
         benchmark::DoNotOptimize(LoanCalc::scheduleRows(r.schedule, symbols));
-        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax,
+        pie->display(LoanCalc::pieBreakdown(r.financed.amount, r.financeCharges, r.paymentsMade, r.f, in.propertyTax,
                                             in.homeInsurance, in.pmi),
                      false);
         line->display(r, false);

@@ -242,9 +242,9 @@ void Window_Loans::PushButton_Calculate_Action()
 
     AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
     const bool dark = IsDarkMode();
-    ChartView1->display(
-        LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.duration, in.propertyTax, in.homeInsurance, in.pmi),
-        dark);
+    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.paymentsMade, result.f, in.propertyTax,
+                                               in.homeInsurance, in.pmi),
+                        dark);
     ChartView2->display(result, dark);
 
     if (silent)

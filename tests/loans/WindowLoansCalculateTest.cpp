@@ -125,7 +125,8 @@ TEST_F(LoanCalculate, ReferenceLoanScheduleWithYearRows)
         EXPECT_EQ(year->foreground(c).color(), QColor(0x0000FF));
     }
     EXPECT_FALSE(list->topLevelItem(0)->font(0).bold());
-    EXPECT_EQ(row(389), "360|02/2054|$1,194.18|$5.97|$.00");
+    // The last payment, $1,200.16, less its interest.
+    EXPECT_EQ(row(389), "360|02/2054|$1,194.19|$5.97|$.00");
     EXPECT_EQ(row(390).substr(0, 6), "|2054|");
     EXPECT_EQ(row(390).substr(row(390).size() - 5), "|$.00");
     EXPECT_EQ(list->sortColumn(), 1);

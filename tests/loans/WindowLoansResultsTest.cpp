@@ -181,7 +181,8 @@ TEST_F(LoanResults, FiveThousandTwoHundredMonthsKeepEveryCent)
     // more; a cent above it, it repays the loan at payment 1,387.
     EXPECT_EQ(results(), "$100.01|1387|$1,200.12||$15,000.00|$123,630.53|$138,630.53|");
     EXPECT_EQ(paymentRow(1), "1|03/2024|$.01|$100.00|$14,999.99");
-    EXPECT_EQ(paymentRow(1387), "1387|09/2139|$16.55|$.11|$.00");
+    // The last payment, $16.67, less its interest.
+    EXPECT_EQ(paymentRow(1387), "1387|09/2139|$16.56|$.11|$.00");
     EXPECT_EQ(paymentRow(1388), "");
 }
 

@@ -83,12 +83,20 @@ Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber&
 
     s.payments.reserve(static_cast<size_t>(count));
     WideNumber balance = owed;
-    WideNumber yearPrincipal = zero;
     WideNumber yearInterest = zero;
+    BigNumber yearPaid;   // in cents, as shown
     WideNumber paidPrincipal = zero;
     WideNumber paidInterest = zero;
     WideNumber totalPaid = zero;
     WideNumber totalInterest = zero;
+    // Rounded to cents from a figure and its bound; a half cent within the
+    // bound leaves the schedule undecided.
+    auto cents = [&s](const WideNumber& value, double log2Error) {
+        std::optional<BigNumber> c = centsWithin(value, log2Error);
+        if (!c)
+            s.undecided = true;
+        return c.value_or(BigNumber());
+    };
     QDate date = paymentDate(firstPayment, frequencyIndex, 0);
     for (qint64 k = 0; k < count; ++k) {
         const WideNumber interest = balance * r;
@@ -112,7 +120,6 @@ Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber&
             // which holds the error so far times the rate.
             e.balance = e.rounded(log2Sum(e.balance, principalError), balance);
         }
-        yearPrincipal += principal;
         yearInterest += interest;
         paidPrincipal += principal;
         paidInterest += interest;
@@ -120,26 +127,36 @@ Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber&
         totalInterest += interest;
         // Each sum holds every term's error and its own roundings.
         const double sumRounding =
-            e.unit + 0.01 + std::log2(6.0) +
+            e.unit + 0.01 + std::log2(5.0) +
             std::max({paidPrincipal.log2Magnitude(), paidInterest.log2Magnitude(), totalPaid.log2Magnitude(),
-                      totalInterest.log2Magnitude(), yearPrincipal.log2Magnitude(), yearInterest.log2Magnitude()});
+                      totalInterest.log2Magnitude(), yearInterest.log2Magnitude()});
         e.sums = log2Sum(e.sums, log2Sum(std::max({principalError, interestError, paidError}), sumRounding));
         s.log2Error = std::max({s.log2Error, e.balance, interestError, principalError, paidError, e.sums});
         if (s.log2Error > errorLimit)
             return s;
 
-        const BigNumber interestShown = interest.toBigNumber();
-        const BigNumber balanceShown = balance.toBigNumber();
-        s.payments.push_back({k + 1, date, paid.toBigNumber(), principal.toBigNumber(), interestShown, balanceShown,
-                              paidPrincipal.toBigNumber(), paidInterest.toBigNumber()});
+        // The payment and its interest are each rounded once, and the
+        // principal is what is left of the payment as shown, so that every
+        // row adds up to its payment.
+        const BigNumber paidShown = last ? cents(paid, paidError) : payment;
+        const BigNumber interestShown = cents(interest, interestError);
+        const BigNumber balanceShown = cents(balance, e.balance);
+        s.payments.push_back({k + 1, date, paidShown, roundedToCents(paidShown - interestShown), interestShown,
+                              balanceShown, paidPrincipal.toBigNumber(), paidInterest.toBigNumber()});
+        yearPaid += paidShown;
 
         const QDate next = last ? QDate() : paymentDate(firstPayment, frequencyIndex, k + 1);
         if (last || next.year() != date.year()) {
-            s.years.push_back({date.year(), yearPrincipal.toBigNumber(), yearInterest.toBigNumber(), balanceShown,
-                               static_cast<qsizetype>(s.payments.size() - 1)});
-            yearPrincipal = zero;
+            // The same for the year: its interest rounded once, its
+            // principal what is left of its payments.
+            const BigNumber yearInterestShown = cents(yearInterest, e.sums);
+            s.years.push_back({date.year(), roundedToCents(yearPaid - yearInterestShown), yearInterestShown,
+                               balanceShown, static_cast<qsizetype>(s.payments.size() - 1)});
             yearInterest = zero;
+            yearPaid = BigNumber();
         }
+        if (s.undecided)
+            return s;
         if (last)
             break;
         date = next;

@@ -14,8 +14,8 @@
 // period, and a bound on the error of every amount is kept as the schedule
 // is worked out: each payment's rounding error grows with (1 + rate) for
 // every later payment, so a long loan at a high rate needs far more than
-// 256 bits to be right to the cent.  The amounts handed out are the
-// nearest 256-bit numbers.
+// 256 bits to be right to the cent.  The figures shown are rounded to
+// cents from the wide values within their bounds.
 
 #include "platform/BigNumber.h"
 #include "platform/WideNumber.h"
@@ -46,17 +46,23 @@ constexpr qint64 kMaxPayments = 5200;
 // monthly.
 QDate paymentDate(const QDate& first, int frequencyIndex, qint64 k);
 
+// The figures a row shows are in cents: the payment and the interest each
+// the exact one rounded once, half up, the principal the payment less the
+// interest as shown, the balance the exact one rounded.  The sums paid so
+// far are the exact ones, for the chart.
 struct SchedulePayment {
     qint64 number = 0;   // 1 for the first payment
     QDate date;
-    BigNumber payment;   // principal + interest
-    BigNumber principal;
+    BigNumber payment;     // principal + interest
+    BigNumber principal;   // payment - interest
     BigNumber interest;
     BigNumber balance;         // owed after this payment
     BigNumber paidPrincipal;   // principal paid up to and with this payment
     BigNumber paidInterest;    // interest paid up to and with this payment
 };
 
+// In cents: the year's interest rounded once, the principal its payments
+// as shown less that interest.
 struct ScheduleYear {
     int year = 0;
     BigNumber principal;   // paid in the year
@@ -68,11 +74,14 @@ struct ScheduleYear {
 struct Schedule {
     std::vector<SchedulePayment> payments;   // the payments made, the settling one last
     std::vector<ScheduleYear> years;
-    BigNumber totalPaid;   // every payment, the settling one included
+    BigNumber totalPaid;   // every payment, the settling one included, exactly
     BigNumber totalInterest;
-    // A bound on the error of every amount above before it was rounded to
-    // 256 bits: |error| <= 2^log2Error.
+    // A bound on the error of every amount above before it was rounded:
+    // |error| <= 2^log2Error.
     double log2Error = 0;
+    // A figure's bound held a half cent, so that it could not be rounded
+    // to cents: the schedule is incomplete, and more precision settles it.
+    bool undecided = false;
 };
 
 // A value worked out at some precision, with a bound on how far it may be
@@ -86,14 +95,15 @@ struct Bounded {
 // log2(2^a + 2^b), rounded up: the bound on a sum of two errors.
 double log2Sum(double a, double b);
 
-// The schedule of up to `count` payments of `payment` on `amount` at
-// `rate` per payment period, worked out at the rate's precision; the
-// amount and the payment are the decimals they stand for.  A count outside
-// 1 to kMaxPayments gives an empty schedule.  An invalid first date gives
-// rows without dates and one year total at the end.  Work stops as soon as
-// the error bound passes 2^errorLimit: the schedule is then incomplete and
-// its log2Error above the limit.  Throws BigNumberError when an amount
-// leaves the number type's range.
+// The schedule of up to `count` payments of `payment` (in cents) on
+// `amount` at `rate` per payment period, worked out at the rate's
+// precision; the amount and the payment are the decimals they stand for.
+// A count outside 1 to kMaxPayments gives an empty schedule.  An invalid
+// first date gives rows without dates and one year total at the end.  Work
+// stops as soon as the error bound passes 2^errorLimit, or a figure cannot
+// be rounded to cents within its bound: the schedule is then incomplete,
+// its log2Error above the limit or undecided set.  Throws BigNumberError
+// when an amount leaves the number type's range.
 Schedule amortize(const BigNumber& amount, const Bounded& rate, const BigNumber& payment, qint64 count,
                   const QDate& firstPayment, int frequencyIndex, double errorLimit = HUGE_VAL);
 

@@ -207,9 +207,12 @@ Bounded levelPayment(const Bounded& r, const BigNumber& amount, qint64 n)
     return {std::move(raw), error};
 }
 
-BigNumber shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount)
+std::optional<BigNumber> shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount)
 {
-    const BigNumber halfUp = roundedToCents(raw.value.toBigNumber());
+    const std::optional<BigNumber> rounded = centsWithin(raw.value, raw.log2Error);
+    if (!rounded)
+        return std::nullopt;
+    const BigNumber& halfUp = *rounded;
     const long bits = raw.value.precision();
     const WideNumber side(std::int64_t(amount.isNegative() ? -1 : 1), bits);
     // A loan of a negative amount mirrors one of a positive amount.
@@ -232,14 +235,16 @@ BigNumber shownPayment(const Bounded& raw, const Bounded& firstInterest, const B
 namespace {
 
 // The error every figure must stay within before it is rounded to cents:
-// far below the digits that rounding to cents looks at.
+// far below the digits that rounding to cents looks at.  A figure whose
+// bound still holds a half cent is worked out again within
+// kLog2HalfCentTolerance, where it is taken for the half cent.
 constexpr double kErrorLimit = -140;
 // The widest precision tried; beyond it a loan is refused.
 constexpr long kMostBits = 1L << 17;
 
-long widened(long bits, double log2Error)
+long widened(long bits, double log2Error, double limit)
 {
-    const double more = std::isfinite(log2Error) ? std::ceil(log2Error - kErrorLimit) + 64 : double(bits);
+    const double more = std::isfinite(log2Error) ? std::ceil(log2Error - limit) + 64 : double(bits);
     return std::max(bits + static_cast<long>(std::min(more, double(kMostBits))), bits * 3 / 2);
 }
 
@@ -264,13 +269,22 @@ bool withinRange(const LoanResult& r)
 }
 
 // The rate, the payment and the schedule, at a precision that keeps every
-// error below kErrorLimit: false when no precision up to kMostBits does.
+// error below the limit and settles every rounding to cents: false when no
+// precision up to kMostBits does.
 bool amortized(LoanResult& r, const LoanInputs& in)
 {
     const BigNumber& amount = r.financed.amount;
     long bits =
         256 + std::max(0L, static_cast<long>(std::ceil(
                                amount.abs().nearestDouble() > 1 ? std::log2(amount.abs().nearestDouble()) : 0)));
+    double limit = kErrorLimit;
+    // A figure too close to a half cent for its bound: narrower bounds.
+    auto closerToHalfCents = [&] {
+        if (limit <= kLog2HalfCentTolerance)
+            return false;
+        limit = kLog2HalfCentTolerance;
+        return true;
+    };
     while (bits <= kMostBits) {
         const Bounded rate = ratePerPeriod(in.annualRate, r.c, r.f, bits);
         const Bounded raw = levelPayment(rate, amount, r.n);
@@ -279,15 +293,21 @@ bool amortized(LoanResult& r, const LoanInputs& in)
         const double interestError = productError(rate, owed, interest);
         const Bounded firstInterest{std::move(interest), interestError};
         const double worst = std::max({rate.log2Error, raw.log2Error, firstInterest.log2Error});
-        if (worst > kErrorLimit) {
-            bits = widened(bits, worst);
+        if (worst > limit) {
+            bits = widened(bits, worst, limit);
             continue;
         }
         r.rate = rate.value.toBigNumber();
         r.rawPayment = raw.value.toBigNumber();
         if (!withinLargestAmount(r.rawPayment))
             return false;
-        r.payment = shownPayment(raw, firstInterest, amount);
+        const std::optional<BigNumber> payment = shownPayment(raw, firstInterest, amount);
+        if (!payment) {
+            if (!closerToHalfCents())
+                return false;
+            continue;
+        }
+        r.payment = *payment;
         // An error in the balance grows by (1 + r) a payment until the
         // loan is repaid, which is when the payment's excess over the first
         // interest, grown alike, has repaid the amount: by about the
@@ -296,14 +316,19 @@ bool amortized(LoanResult& r, const LoanInputs& in)
         const double growth = log2Sum(0, magnitude(firstInterest.value) - magnitude(excess)) +
                               log2Sum(0, magnitude(rate.value)) + std::log2(double(r.n));
         const double largest = std::max({0.0, magnitude(owed.value), std::log2(r.payment.abs().nearestDouble())});
-        const long needed = static_cast<long>(std::ceil(largest + growth - kErrorLimit)) + 32;
+        const long needed = static_cast<long>(std::ceil(largest + growth - limit)) + 32;
         if (bits < needed) {
             bits = needed;
             continue;
         }
-        r.schedule = amortize(amount, rate, r.payment, r.n, in.firstPayment, in.frequencyIndex, kErrorLimit);
-        if (r.schedule.log2Error > kErrorLimit) {
-            bits = widened(bits, r.schedule.log2Error);
+        r.schedule = amortize(amount, rate, r.payment, r.n, in.firstPayment, in.frequencyIndex, limit);
+        if (r.schedule.log2Error > limit) {
+            bits = widened(bits, r.schedule.log2Error, limit);
+            continue;
+        }
+        if (r.schedule.undecided) {
+            if (!closerToHalfCents())
+                return false;
             continue;
         }
         return !r.schedule.payments.empty();

@@ -145,8 +145,9 @@ Bounded levelPayment(const Bounded& r, const BigNumber& amount, qint64 n);
 // `amount`: rounded half up to cents, or, where that would not pay more
 // than `firstInterest` (the first period's interest), the next cent above
 // that interest, so that every payment repays some of the loan.  A
-// negative loan is its mirror image.
-BigNumber shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount);
+// negative loan is its mirror image.  Nothing when raw's error bound holds
+// a half cent (centsWithin()): more precision is needed to round it.
+std::optional<BigNumber> shownPayment(const Bounded& raw, const Bounded& firstInterest, const BigNumber& amount);
 
 struct LoanResult {
     AmountFinanced financed;

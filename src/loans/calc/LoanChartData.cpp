@@ -15,15 +15,16 @@ QString plainNumber(double v) { return QString::number(v, 'g', QLocale::Floating
 }   // namespace
 
 std::vector<PieShare> pieBreakdown(const BigNumber& amountFinanced, const BigNumber& financeCharges,
-                                   const Duration& duration, const BigNumber& propertyTax,
+                                   qint64 paymentsMade, int paymentsPerYear, const BigNumber& propertyTax,
                                    const BigNumber& homeInsurance, const BigNumber& pmi)
 {
     // Shares of a picture: doubles are precise enough.
     const double principal = amountFinanced.nearestDouble();
     const double interest = financeCharges.nearestDouble();
-    const double tax = propertyTax.nearestDouble() * duration.years;
-    const double insurance = homeInsurance.nearestDouble() * duration.years;
-    const double premium = pmi.nearestDouble() * duration.years;
+    const double years = paymentsPerYear > 0 ? double(paymentsMade) / paymentsPerYear : 0.0;
+    const double tax = propertyTax.nearestDouble() * years;
+    const double insurance = homeInsurance.nearestDouble() * years;
+    const double premium = pmi.nearestDouble() * years;
     const double total = principal + interest + tax + insurance + premium;
 
     std::vector<PieShare> shares;

@@ -24,10 +24,12 @@ struct PieShare {
 };
 
 // Principal and interest, then property tax, home insurance and PMI over
-// the loan's years, each only when above 0, as shares of their sum.  The
-// home amounts are yearly.
+// the payments made, each only when above 0, as shares of their sum.  The
+// home amounts are yearly; each payment carries its share of a year, as the
+// gross payment does, so a loan repaid early carries them only as far as
+// its last payment.
 std::vector<PieShare> pieBreakdown(const BigNumber& amountFinanced, const BigNumber& financeCharges,
-                                   const Duration& duration, const BigNumber& propertyTax,
+                                   qint64 paymentsMade, int paymentsPerYear, const BigNumber& propertyTax,
                                    const BigNumber& homeInsurance, const BigNumber& pmi);
 
 // The breakdown as one debug-log line: the header, ", ", the values

@@ -7,8 +7,11 @@
 
 #include "app/NumberText.h"
 #include "platform/BigNumber.h"
+#include "platform/WideNumber.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace LoanCalc {
 
@@ -17,13 +20,27 @@ namespace LoanCalc {
 // number reads as 0, and a number of any length keeps every digit.
 BigNumber fieldValue(const QString& text, const NumberSymbols& symbols);
 
-// An amount rounded half away from zero to cents, as its money text shows
-// it.  The digits beyond the 40th significant one (ten decimals are always
-// kept) are taken for what the binary arithmetic leaves behind and dropped
-// first, so that an amount that is exactly half a cent in decimals (a
-// payment of 101.505) rounds up even when its binary value lies a hair
-// below.
+// An amount rounded once, half away from zero, to cents, as its money text
+// shows it: from the decimal the number stands for (its 76 significant
+// digits), so a sum or a difference of amounts in cents, or a decimal
+// amount read from a field, is rounded from its exact value.  An amount
+// worked out by wide arithmetic is rounded by centsWithin() instead.
 BigNumber roundedToCents(const BigNumber& value);
+
+// A figure that stays within 2^-1000 (about 10^-301) of a half cent is
+// taken for that half cent (a payment of 101.505 worked out from a binary
+// rate of 1 %): wide arithmetic can bring a bound that far down, but not
+// make an exact half cent of a number that misses it.  The fields hold 76
+// significant digits at most, too few for a loan whose figure comes that
+// close to a half cent without being one.
+constexpr double kLog2HalfCentTolerance = -1000;
+
+// The cents that every number within 2^log2Error of `value` rounds to, half
+// away from zero (a number in dollars, "12.35"); nothing when a half cent
+// lies within the bound, which more precision may settle.  Within a bound
+// at or below kLog2HalfCentTolerance the half cent it holds is taken for
+// the exact value and rounded away from zero.
+std::optional<BigNumber> centsWithin(const WideNumber& value, double log2Error);
 
 // Money text of an amount ("$1,234,567.89", "$.00", "$-1,234.50"), rounded
 // as roundedToCents() rounds.  A value that rounds to zero has no sign.

@@ -39,9 +39,10 @@ TEST(Schedule, ReferenceLoanRows)
     EXPECT_EQ(rows[10].cells[1], "2024");
     EXPECT_EQ(rows[11].cells[1], "01/2025");
 
-    // The last payment settles the balance.
+    // The last payment settles the balance: $1,200.16 (1,200.1550...), of
+    // which $5.97 is interest.
     const ScheduleRow& last = rows[rows.size() - 2];
-    EXPECT_EQ(last.cells, cells({"360", "02/2054", "$1,194.18", "$5.97", "$.00"}));
+    EXPECT_EQ(last.cells, cells({"360", "02/2054", "$1,194.19", "$5.97", "$.00"}));
     EXPECT_TRUE(rows.back().yearRow);
     EXPECT_EQ(rows.back().cells[1], "2054");
     EXPECT_EQ(rows.back().cells[4], "$.00");
@@ -61,16 +62,101 @@ TEST(Schedule, TotalsAreThePaymentsMade)
 TEST(Schedule, YearTotalsSumTheirPayments)
 {
     const Schedule s = referenceSchedule();
-    BigNumber principal;
-    BigNumber interest;
-    for (qsizetype i = 0; i <= s.years.front().afterPayment; ++i) {
-        principal += s.payments[size_t(i)].principal;
-        interest += s.payments[size_t(i)].interest;
-    }
     EXPECT_EQ(s.years.front().afterPayment, 9);
-    EXPECT_EQ(s.years.front().principal, principal);
-    EXPECT_EQ(s.years.front().interest, interest);
+    // The year's interest is its exact interest rounded once.
+    EXPECT_EQ(moneyText(s.years.front().interest, kDollar), moneyText(s.payments[9].paidInterest, kDollar));
     EXPECT_EQ(s.years.front().balance, s.payments[9].balance);
+}
+
+// Every row's principal and interest add up to its payment as shown, and
+// every year's to the year's payments; the last row's payment is the last
+// payment the window shows.
+TEST(Schedule, EveryRowAddsUpToItsPayment)
+{
+    auto exact = [](const char* amount, const char* rate, double duration, int unit, int frequency, int compounded) {
+        LoanInputs in = LoanTest::loan(0, 0, duration, unit, frequency, compounded);
+        in.amountFinanced = N(amount);
+        in.annualRate = N(rate);
+        return in;
+    };
+    const LoanInputs loans[] = {
+        LoanTest::referenceLoan(),
+        exact("200000", "5", 5200, Months, Monthly, LoanTest::MonthlyApr),
+        exact("15000", "8", 5200, Months, Monthly, LoanTest::MonthlyApr),
+        exact("976757.76", "20.65", 39, Years, Weekly, LoanTest::Daily),
+        exact("-250000", "5", 15, Years, BiWeekly, LoanTest::MonthlyApr),
+        exact("98765432109876.54", "3.125", 2.5, Years, SemiMonthly, 3),
+        exact("3509662962440242098.23", "7.1234", 3, Months, Monthly, LoanTest::MonthlyApr),
+        exact("95099541271493613609298938584984.61", "9.99", 12, Months, Monthly, LoanTest::MonthlyApr),
+    };
+    for (const LoanInputs& in : loans) {
+        SCOPED_TRACE(in.amountFinanced.toString().toStdString());
+        const LoanResult r = LoanTest::calculated(in);
+        const Schedule& s = r.schedule;
+        for (const SchedulePayment& p : s.payments) {
+            ASSERT_EQ(roundedToCents(p.payment), p.payment) << p.number;
+            ASSERT_EQ(roundedToCents(p.interest), p.interest) << p.number;
+            ASSERT_EQ(moneyText(p.principal + p.interest, kDollar), moneyText(p.payment, kDollar)) << p.number;
+            if (p.number < r.paymentsMade)
+                ASSERT_EQ(p.payment, r.payment) << p.number;
+        }
+        EXPECT_EQ(s.payments.back().payment, r.lastPayment);
+        const LoanResultTexts t = resultTexts(r, kDollar);
+        EXPECT_EQ(moneyText(s.payments.back().payment, kDollar), t.lastPayment.isEmpty() ? t.payment : t.lastPayment);
+        qsizetype first = 0;
+        for (const ScheduleYear& y : s.years) {
+            BigNumber paid;
+            for (qsizetype i = first; i <= y.afterPayment; ++i)
+                paid += s.payments[size_t(i)].payment;
+            EXPECT_EQ(moneyText(y.principal + y.interest, kDollar), moneyText(paid, kDollar)) << y.year;
+            first = y.afterPayment + 1;
+        }
+        // The rows as the list, the report and the window show them.
+        for (const ScheduleRow& row : scheduleRows(s, kDollar)) {
+            const BigNumber principal = BigNumber::fromString(NumberText::unformat(row.cells[2], kDollar));
+            const BigNumber interest = BigNumber::fromString(NumberText::unformat(row.cells[3], kDollar));
+            EXPECT_EQ(principal, row.principal);
+            EXPECT_EQ(interest, row.interest);
+        }
+    }
+}
+
+// The rows against the same method worked out in rationals elsewhere: the
+// payment and the interest each rounded once from their exact values, the
+// principal the rest of the payment, the balance the exact one rounded.
+TEST(Schedule, RowsMatchAnExactComputation)
+{
+    struct RowsCase {
+        const char* amount;
+        const char* rate;
+        double months;
+        std::vector<QStringList> rows;   // #, principal, interest, balance
+    };
+    const RowsCase cases[] = {
+        {"3509662962440242098.23",
+         "7.1234",
+         3,
+         {cells({"1", "$1,162,970,407,698,880,885.43", "$20,833,944,288,872,350.47", "$2,346,692,554,741,361,212.80"}),
+          cells({"2", "$1,169,873,993,867,382,725.51", "$13,930,358,120,370,510.39", "$1,176,818,560,873,978,487.28"}),
+          cells({"3", "$1,176,818,560,873,978,487.29", "$6,985,791,113,774,748.63", "$.00"})}},
+        // A first interest of exactly half a cent more: 1.005.
+        {"201",
+         "6",
+         3,
+         {cells({"1", "$66.66", "$1.01", "$134.34"}), cells({"2", "$67.00", "$.67", "$67.34"}),
+          cells({"3", "$67.33", "$.34", "$.00"})}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.amount);
+        LoanInputs in = LoanTest::loan(0, 0, c.months, Months, Monthly);
+        in.amountFinanced = N(c.amount);
+        in.annualRate = N(c.rate);
+        std::vector<QStringList> rows;
+        for (const ScheduleRow& row : scheduleRows(LoanTest::calculated(in).schedule, kDollar))
+            if (!row.yearRow)
+                rows.push_back({row.cells[0], row.cells[2], row.cells[3], row.cells[4]});
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 struct DateCase {

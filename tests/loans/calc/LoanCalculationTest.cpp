@@ -206,6 +206,57 @@ TEST(LoanPayment, AbsurdLoansAreRightToTheCent)
         expectExact(c);
 }
 
+// Amounts of 10^18 to 10^32 whose exact payment lies a hair below a half
+// cent (the first one's is ...235.904999999999999999999984659...): the
+// figures are rounded once from the wide values, whose error bounds are
+// far narrower than that hair.  Worked out in rationals elsewhere.
+TEST(LoanPayment, PaymentsAHairBelowAHalfCentRoundDown)
+{
+    const ExactCase cases[] = {
+        {"3,509,662,962,440,242,098.23 at 7.1234 % for 3 months", "3509662962440242098.23", "7.1234", 3, Months,
+         Monthly, MonthlyApr, "$1,183,804,351,987,753,235.90", 3, "$1,183,804,351,987,753,235.92",
+         "$41,750,093,523,017,609.49", "$3,551,413,055,963,259,707.72"},
+        {"10^19 at 9.99 % for 12 months", "9930965561654974646.03", "9.99", 12, Months, Monthly, MonthlyApr,
+         "$873,043,461,032,217,449.78", 12, "$873,043,461,032,217,449.84", "$545,555,970,731,634,751.39",
+         "$10,476,521,532,386,609,397.42"},
+        {"10^20 at 2.5 % for 24 months", "101952557070581259330.95", "2.5", 24, Months, Monthly, MonthlyApr,
+         "$4,359,531,328,342,108,293.38", 24, "$4,359,531,328,342,108,293.50", "$2,676,194,809,629,339,710.29",
+         "$104,628,751,880,210,599,041.24"},
+        {"10^21 at 6.25 % for 12 months", "1034819364580823380172.33", "6.25", 12, Months, Monthly, MonthlyApr,
+         "$89,182,161,494,066,032,755.66", 12, "$89,182,161,494,066,032,755.72", "$35,366,573,347,969,012,895.65",
+         "$1,070,185,937,928,792,393,067.98"},
+        {"10^22 at 8.125 % for 6 months", "9993593724124763506620.71", "8.125", 6, Months, Monthly, MonthlyApr,
+         "$1,705,292,133,323,863,764,397.37", 6, "$1,705,292,133,323,863,764,397.40", "$238,159,075,818,419,079,763.54",
+         "$10,231,752,799,943,182,586,384.25"},
+        {"10^23 at 2.5 % for 24 months", "100084898960400808040863.35", "2.5", 24, Months, Monthly, MonthlyApr,
+         "$4,279,669,535,014,775,183,774.61", 24, "$4,279,669,535,014,775,183,774.73",
+         "$2,627,169,879,953,796,369,727.41", "$102,712,068,840,354,604,410,590.76"},
+        {"10^26 at 7.1234 % for 3 months", "100000018418340594385942098.23", "7.1234", 3, Months, Monthly, MonthlyApr,
+         "$33,729,864,738,971,413,857,254,902.05", 3, "$33,729,864,738,971,413,857,254,902.07",
+         "$1,189,575,798,573,647,185,822,607.94", "$101,189,594,216,914,241,571,764,706.17"},
+        {"10^32 at 7.1234 % for 3 months", "100000000000018352091705864802098.23", "7.1234", 3, Months, Monthly,
+         MonthlyApr, "$33,729,858,526,497,378,578,149,413,511,994.82", 3,
+         "$33,729,858,526,497,378,578,149,413,511,994.84", "$1,189,575,579,473,783,642,742,375,733,886.25",
+         "$101,189,575,579,492,135,734,448,240,535,984.48"},
+        {"10^32 at 9.99 % for 12 months", "95099541271493613609298938584984.61", "9.99", 12, Months, Monthly,
+         MonthlyApr, "$8,360,318,252,921,710,365,796,764,685,218.63", 12,
+         "$8,360,318,252,921,710,365,796,764,685,218.69", "$5,224,277,763,566,910,780,262,237,637,639.01",
+         "$100,323,819,035,060,524,389,561,176,222,623.62"},
+        {"10^32 at 6.25 % for 12 months", "99999036869688467613601283845569.59", "6.25", 12, Months, Monthly,
+         MonthlyApr, "$8,618,055,054,445,282,391,255,859,395,371.39", 12,
+         "$8,618,055,054,445,282,391,255,859,395,371.45", "$3,417,623,783,654,921,081,469,028,898,887.15",
+         "$103,416,660,653,343,388,695,070,312,744,456.74"},
+        {"10^32 at 2.5 % for 24 months", "90998753897031769061843035832690.62", "2.5", 24, Months, Monthly, MonthlyApr,
+         "$3,891,142,408,321,958,814,792,762,187,747.21", 24, "$3,891,142,408,321,958,814,792,762,187,747.33",
+         "$2,388,663,902,695,242,493,183,256,673,242.54", "$93,387,417,799,727,011,555,026,292,505,933.16"},
+        {"10^32 at 8.125 % for 6 months", "99999999999992330649201202758761.51", "8.125", 6, Months, Monthly,
+         MonthlyApr, "$17,063,852,908,159,742,579,392,313,941,833.74", 6,
+         "$17,063,852,908,159,742,579,392,313,941,833.77", "$2,383,117,448,966,124,827,152,680,892,240.96",
+         "$102,383,117,448,958,455,476,353,883,651,002.47"}};
+    for (const ExactCase& c : cases)
+        expectExact(c);
+}
+
 TEST(LoanPayment, AbsurdLoansWhoseFiguresDoNotFitAreRefused)
 {
     // A thousand times the hundred quintillion above: a payment beyond 10^66.
@@ -245,8 +296,8 @@ struct ReconcileCase {
 };
 
 // Any loan, the settling payment included, reconciles to the cent: the
-// rows' principal adds up to the amount, the rows' interest to the finance
-// charges, principal and finance charges to the total cost.
+// principal its payments repay adds up to the amount, their interest to
+// the finance charges, principal and finance charges to the total cost.
 TEST(LoanPayment, EveryLoanReconcilesToTheCent)
 {
     const ReconcileCase cases[] = {
@@ -261,14 +312,8 @@ TEST(LoanPayment, EveryLoanReconcilesToTheCent)
         const LoanResult r = calculated(loan(c.amount, c.rate, c.duration, c.unit, c.frequency, c.compounded));
         const LoanResultTexts t = resultTexts(r, kDollar);
         EXPECT_EQ(moneyText(amountOf(t.principal) + amountOf(t.financeCharges), kDollar), t.totalCost);
-        BigNumber principal;
-        BigNumber interest;
-        for (const SchedulePayment& p : r.schedule.payments) {
-            principal += p.principal;
-            interest += p.interest;
-        }
-        EXPECT_EQ(moneyText(principal, kDollar), t.principal);
-        EXPECT_EQ(moneyText(interest, kDollar), t.financeCharges);
+        EXPECT_EQ(moneyText(r.schedule.payments.back().paidPrincipal, kDollar), t.principal);
+        EXPECT_EQ(moneyText(r.schedule.payments.back().paidInterest, kDollar), t.financeCharges);
         EXPECT_EQ(moneyText(r.schedule.payments.back().balance, kDollar), "$.00");
     }
 }
@@ -321,18 +366,58 @@ TEST(LoanPayment, AmountsAreRoundedToCentsAsShown)
     EXPECT_EQ(roundedToCents(N("1199.1047")), N("1199.10"));
     EXPECT_EQ(roundedToCents(N("552.685")), N("552.69"));
     EXPECT_EQ(roundedToCents(N("-16.665")), N("-16.67"));
-    // Half a cent in decimals, a hair below in binary: 100.5 at 1 % a
-    // month for one month is 101.505, which the binary rate per period
-    // (0.12 / 12) misses far below the cent.
-    const BigNumber r = N("0.12") / 12;
-    const BigNumber halfCent = r * N("100.5") / (BigNumber(1) - (BigNumber(1) + r).pow(-1));
-    ASSERT_LT(halfCent, N("101.505"));
-    EXPECT_EQ(roundedToCents(halfCent), N("101.51"));
-    EXPECT_EQ(moneyText(halfCent, kDollar), "$101.51");
+    // Once, from the decimal the number stands for: half a cent rounds up,
+    // a hair below it down, however far down the hair is.  (A payment
+    // that is half a cent in decimals but a hair below in binary is
+    // rounded from its error bound: centsWithin().)
+    EXPECT_EQ(moneyText(N("101.505"), kDollar), "$101.51");
     EXPECT_EQ(moneyText(N("101.50499999999999999999"), kDollar), "$101.50");
+    EXPECT_EQ(moneyText(N("1183804351987753235.904999999999999999999984659"), kDollar),
+              "$1,183,804,351,987,753,235.90");
+    EXPECT_EQ(roundedToCents(N("33729858526497378578149413511994.82499999999999999999999999999")),
+              N("33729858526497378578149413511994.82"));
     // A 66-digit amount keeps its cents.
     const char* large = "123456789012345678901234567890123456789012345678901234567890123456.78";
     EXPECT_EQ(roundedToCents(N(large)), N(large));
+}
+
+struct WideCentsCase {
+    const char* what;
+    const char* value;
+    double log2Error;
+    const char* cents;   // empty: undecided
+};
+
+// A wide value is rounded as every value within its bound would be; a
+// half cent within the bound needs more precision, unless the bound is so
+// narrow that the value is taken for that half cent.
+TEST(LoanMoney, CentsWithinAnErrorBound)
+{
+    const WideCentsCase cases[] = {
+        {"a hair below a half cent, far wider than the bound", "235.904999999999999999999984659", -140, "235.90"},
+        {"a hair above", "235.905000000000000000000015341", -140, "235.91"},
+        {"negative, a hair below in size", "-235.904999999999999999999984659", -140, "-235.90"},
+        {"the bound holds the half cent", "235.904999999999999999999984659", -60, ""},
+        {"the bound holds a half cent exactly", "235.905", -140, ""},
+        {"within the narrowest bound, a half cent", "101.505", -1000, "101.51"},
+        {"negative within the narrowest bound", "-101.505", -1000, "-101.51"},
+        {"far from any half cent", "1199.1010503055", -20, "1199.10"},
+        {"below a cent", "0.004", -140, "0"},
+        {"no bound at all", "1199.1010503055", HUGE_VAL, ""},
+    };
+    for (const WideCentsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<BigNumber> cents = centsWithin(WideNumber(N(c.value), 1200), c.log2Error);
+        if (*c.cents == '\0') {
+            EXPECT_FALSE(cents.has_value());
+            continue;
+        }
+        ASSERT_TRUE(cents.has_value());
+        EXPECT_EQ(*cents, N(c.cents));
+    }
+    // Just below a half cent by less than the narrowest bound: the half cent.
+    const WideNumber hair = WideNumber(N("101.505"), 1200) - WideNumber(N("1e-320"), 1200);
+    EXPECT_EQ(centsWithin(hair, -1000), N("101.51"));
 }
 
 TEST(LoanPayment, RatePerPeriodIsTheEquivalentOfTheCompoundedRate)

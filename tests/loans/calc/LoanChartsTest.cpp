@@ -48,9 +48,9 @@ protected:
     void showLoan(const LoanInputs& in, bool dark = false)
     {
         const LoanResult r = LoanTest::calculated(in);
-        pie->display(
-            pieBreakdown(r.financed.amount, r.financeCharges, r.duration, in.propertyTax, in.homeInsurance, in.pmi),
-            dark);
+        pie->display(pieBreakdown(r.financed.amount, r.financeCharges, r.paymentsMade, r.f, in.propertyTax,
+                                  in.homeInsurance, in.pmi),
+                     dark);
         line->display(r, dark);
         QCoreApplication::processEvents();
     }
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(LoanCharts, PieSharesColoursAndLabels)
 {
-    pie->display(pieBreakdown(120000, 60000, duration(Years, 15), 0, 0, 0), false);
+    pie->display(pieBreakdown(120000, 60000, 180, 12, 0, 0, 0), false);
     PieChartView* v = pie->view();
     ASSERT_EQ(v->sliceCount(), 2);
     EXPECT_EQ(v->slice(0).label, "66.7%");
@@ -77,7 +77,7 @@ TEST_F(LoanCharts, PieSharesColoursAndLabels)
 
 TEST_F(LoanCharts, PieFirstSliceStartsSelectedAndAClickTogglesASlice)
 {
-    pie->display(pieBreakdown(120000, 60000, duration(Years, 15), 2000, 0, 0), false);
+    pie->display(pieBreakdown(120000, 60000, 180, 12, 2000, 0, 0), false);
     PieChartView* v = pie->view();
     EXPECT_TRUE(v->isSliceDrawnSelected(0));
     EXPECT_FALSE(v->isSliceDrawnSelected(2));
@@ -88,12 +88,12 @@ TEST_F(LoanCharts, PieFirstSliceStartsSelectedAndAClickTogglesASlice)
     EXPECT_TRUE(v->isSliceDrawnSelected(2));
 
     // The choice stays with the slice position across calculations ...
-    pie->display(pieBreakdown(100000, 40000, duration(Years, 10), 0, 900, 0), false);
+    pie->display(pieBreakdown(100000, 40000, 120, 12, 0, 900, 0), false);
     EXPECT_FALSE(v->isSliceDrawnSelected(0));
     EXPECT_TRUE(v->isSliceDrawnSelected(2));
     // ... and a position that goes away comes back unselected.
-    pie->display(pieBreakdown(100000, 40000, duration(Years, 10), 0, 0, 0), false);
-    pie->display(pieBreakdown(100000, 40000, duration(Years, 10), 0, 900, 0), false);
+    pie->display(pieBreakdown(100000, 40000, 120, 12, 0, 0, 0), false);
+    pie->display(pieBreakdown(100000, 40000, 120, 12, 0, 900, 0), false);
     EXPECT_FALSE(v->isSliceDrawnSelected(2));
 }
 
