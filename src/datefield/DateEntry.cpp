@@ -91,14 +91,14 @@ Date shortcut(const Date& date, const QString& key, const Date& now)
     return Common::inRange(d) ? d : date;
 }
 
-QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMonth)
+QString pushDigit(const QString& buffer, QChar digit, Field field)
 {
     const QString grown = buffer + digit;
     const int value = grown.toInt();
     bool restart = false;
     switch (field) {
     case Field::Month: restart = value > 12; break;
-    case Field::Day: restart = value > daysInMonth; break;
+    case Field::Day: restart = value > 31; break;
     case Field::Year: restart = grown.size() > 4; break;
     case Field::None: break;
     }
@@ -107,62 +107,87 @@ QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMon
 
 namespace {
 
-// `date` in the year typed, the day kept within its month as a typed month
-// keeps it (29 February in a common year is 28 February).
-Date inYear(const Date& date, int year)
+// The part a number sets in its field, or nothing when it does not fit.
+std::optional<int> partOf(const QString& digits, Field field, int shownYear)
 {
-    Date d = date;
-    d.setDay(1);
-    d.setYear(year);
-    d.setDay(std::min(date.day(), Common::DaysInMonth(d)));
-    return d;
-}
-
-}   // namespace
-
-std::optional<Date> apply(const QString& buffer, Field field, const Date& date)
-{
-    if (buffer.isEmpty())
+    if (digits.isEmpty())
         return std::nullopt;
-    Date d = date;
-    const int v = buffer.toInt();
-    const qsizetype n = buffer.size();
+    const int v = digits.toInt();
+    const qsizetype n = digits.size();
     switch (field) {
     case Field::Month:
-        if (v < 1 || v > 12)
-            return std::nullopt;
-        // The day stays within the month typed (31 January typed to
-        // February is its last day), as the arrows keep it.
-        d.setDay(1);
-        d.setMonth(v);
-        d.setDay(std::min(date.day(), Common::DaysInMonth(d)));
-        return d;
-    case Field::Day:
-        if (v < 1 || v > Common::DaysInMonth(d))
-            return std::nullopt;
-        d.setDay(v);
-        return d;
-    case Field::Year:
-        if (n == 1 || n == 2) {
-            const QString century = QString::number(d.year()).left(2);
-            d = inYear(date, (century + QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))).toInt());
-            return Common::inRange(d) ? std::optional<Date>(d) : std::nullopt;
-        }
-        if (n == 4 && v >= Common::kFirstYear)
-            return inYear(date, v);
+        if (v >= 1 && v <= 12)
+            return v;
         return std::nullopt;
+    case Field::Day:
+        if (v >= 1 && v <= 31)
+            return v;
+        return std::nullopt;
+    case Field::Year: {
+        int year = 0;
+        if (n == 1 || n == 2)
+            year = shownYear / 100 * 100 + v;
+        else if (n == 4)
+            year = v;
+        if (year >= Common::kFirstYear && year <= Common::kLastYear)
+            return year;
+        return std::nullopt;
+    }
     case Field::None: return std::nullopt;
     }
     return std::nullopt;
 }
 
-Typing typeDigit(const Typing& typing, QChar digit, Field field, const Date& shown)
+std::optional<int>* partIn(Typing& typing, Field field)
 {
-    const QString digits = pushDigit(typing.digits, digit, field, Common::DaysInMonth(shown));
-    return {digits, digits.size() == 1 ? shown : typing.from};
+    switch (field) {
+    case Field::Month: return &typing.month;
+    case Field::Day: return &typing.day;
+    case Field::Year: return &typing.year;
+    case Field::None: return nullptr;
+    }
+    return nullptr;
 }
 
-std::optional<Date> apply(const Typing& typing, Field field) { return apply(typing.digits, field, typing.from); }
+}   // namespace
+
+Typing typeDigit(const Typing& typing, QChar digit, Field field, const Date& shown)
+{
+    Typing t = typing;
+    if (!t.begun) {
+        t.begun = true;
+        t.from = shown;
+    }
+    if (field != t.field)
+        t.digits.clear();
+    t.field = field;
+    t.digits = pushDigit(t.digits, digit, field);
+    if (t.digits.size() == 1)
+        t.numberYear = shown.year();
+    if (const std::optional<int> part = partOf(t.digits, field, t.numberYear)) {
+        if (std::optional<int>* slot = partIn(t, field))
+            *slot = part;
+    }
+    return t;
+}
+
+std::optional<Date> apply(const Typing& typing)
+{
+    if (!partOf(typing.digits, typing.field, typing.numberYear))
+        return std::nullopt;
+    const Date& from = typing.from;
+    Date d(typing.year.value_or(from.year()), typing.month.value_or(from.month()), 1, from.secondsOfDay());
+    d.setDay(std::min(typing.day.value_or(from.day()), Common::DaysInMonth(d)));
+    return d;
+}
+
+Typing endNumber(const Typing& typing)
+{
+    Typing t = typing;
+    t.field = Field::None;
+    t.digits.clear();
+    return t;
+}
 
 int fieldAtCaret(int caret, const QList<int>& fieldWidths, const QList<int>& sepWidths)
 {

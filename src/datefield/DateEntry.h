@@ -27,7 +27,8 @@ inline constexpr QChar kTab{0x09};
 inline constexpr QChar kReturn{0x0D};
 inline constexpr QChar kEnter{0x03};
 
-// How long typed digits keep building one number.
+// How long typed digits keep building one number, and one date: the pause
+// after a digit that ends both.
 inline constexpr int kDigitPauseMs = 2000;
 
 enum class Field { Month, Day, Year, None };
@@ -61,32 +62,42 @@ Date step(const Date& date, Field field, int direction);
 Date shortcut(const Date& date, const QString& key, const Date& now);
 
 // The digit buffer after typing `digit` into the field: a number that grows
-// past the field (a month above 12, a day past the month's length, a year
-// longer than four digits) starts again at the digit.
-QString pushDigit(const QString& buffer, QChar digit, Field field, int daysInMonth);
+// past the field (a month above 12, a day above 31, a year longer than four
+// digits) starts again at the digit.  A day is not held to the month shown,
+// since the month and year may still be typed after it.
+QString pushDigit(const QString& buffer, QChar digit, Field field);
 
-// The date the buffer gives in the field, or nothing when it does not fit
-// (month or day 0, a day past the month, a three-digit year, a year before
-// 1601).  A month or a year keeps the day, or the month's last day when it
-// is shorter (29 February typed to 2023 is 28 February).  One or two
-// digits in the year field replace the last two digits of the year, so
-// "00" in 1650 gives nothing.
-std::optional<Date> apply(const QString& buffer, Field field, const Date& date);
-
-// The number being typed into a field: its digits, and the date the field
-// showed when its first digit was typed.  Every digit applies the whole
-// number to that date, not to what the digits before it made of it, so a
-// year passed on the way never costs the day: on 29 February 2024, "2"
-// gives 28 February 2002 and "28" then 29 February 2028.
+// A date being typed: the date the field showed when the first digit went
+// in, the parts typed since (in whatever order the format shows them), and
+// the number being typed into the selected field.  The date it gives is the
+// date begun on with every part typed put in, so a date typed in order is
+// the date typed: a month or year passed on the way never costs the day.
+// While the month and year lack the day (typed, or kept from the date begun
+// on) it waits, and the date shows the month's last day meanwhile: on
+// 6/30/23, month 2, day 29 shows 2/28/23, and year 24 then gives 2/29/24.
+// A day the final month and year lack stays their last day once the typing
+// ends (the pause after a digit runs out, the focus leaves, the calendar
+// opens, the date is set another way), as for a typed month or year.
+// Moving to another field ends only the number.
 struct Typing {
-    QString digits;
-    Date from;
+    bool begun = false;
+    Date from;   // the date shown when the first digit went in
+    std::optional<int> month, day, year;
+    Field field = Field::None;   // the field the number is typed into
+    QString digits;              // the number
+    int numberYear = 0;          // the year shown when the number began
 };
-// The number after typing `digit` into the field that shows `shown`; a
-// number begun, or begun anew (pushDigit), is typed over `shown`.
+// The typing after `digit` is typed into the field that shows `shown`.  A
+// number sets its part once it fits the field: a month 1 to 12, a day 1 to
+// 31, a year of one or two digits (the last two digits of the year shown
+// when the number began, so "00" in 1650 gives nothing) or of four from
+// 1601.  A number begun anew (pushDigit) begins on `shown`.
 Typing typeDigit(const Typing& typing, QChar digit, Field field, const Date& shown);
-// The date the number gives (apply), or nothing.
-std::optional<Date> apply(const Typing& typing, Field field);
+// The date typed, or nothing while the number being typed does not fit its
+// field (or none is being typed): the date stays as it is.
+std::optional<Date> apply(const Typing& typing);
+// The typing once the selected field changes: the parts stay.
+Typing endNumber(const Typing& typing);
 
 // The field a caret position falls in; a separator belongs to the field on
 // its left, and a position past the end to the last field.

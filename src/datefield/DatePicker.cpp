@@ -52,6 +52,12 @@ Date DatePicker::DateValue()
 
 void DatePicker::setDateValue(const Date& date)
 {
+    endTyping();
+    assignDate(date);
+}
+
+void DatePicker::assignDate(const Date& date)
+{
     // A date from outside the years the field holds is taken as the
     // nearest one it does hold; the keys and the calendar never offer one.
     Date d = Common::clampedToRange(date);
@@ -86,8 +92,9 @@ void DatePicker::setFormat(const QString& format)
 
 void DatePicker::setSelectedField(int index)
 {
+    // Another field ends the number typed, not the date.
     if (index != mSelectedField)
-        dropTyping();
+        mTyping = DateEntry::endNumber(mTyping);
     mSelectedField = index;
     if (mLayout.fields.isEmpty() || mFieldWidths.isEmpty())
         return;
@@ -126,12 +133,12 @@ void DatePicker::Event_GotFocus()
 
 void DatePicker::Event_LostFocus()
 {
-    dropTyping();
+    endTyping();
     if (LostFocus)
         LostFocus();
 }
 
-void DatePicker::dropTyping()
+void DatePicker::endTyping()
 {
     mDigitPause.stop();
     mTyping = {};

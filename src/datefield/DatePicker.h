@@ -12,7 +12,7 @@
 // The owner answers the control's events by setting the callbacks below;
 // one left unset counts as answering false.  True means refused / handled.
 //
-// The pause that ends a typed number and the selection of a field run on
+// The pause that ends a typed date and the selection of a field run on
 // the program's Clock, so that tests can step them.
 
 #include "datefield/Date.h"
@@ -61,7 +61,14 @@ public:
     // outside takes the nearest day inside (1 January 1601, 31 December
     // 9999), and the keys and the calendar refuse a step that would leave.
     Date DateValue();
+    // Ends the date being typed, as all but the typed digits do.
     void setDateValue(const Date& date);
+    // Ends the date being typed: a day its month and year lack stays their
+    // last day, shown already (see DateEntry::Typing).  Leaving the field,
+    // the pause after a digit and opening the calendar end it too; the
+    // owner ends it before it works with the date while the field may keep
+    // the focus.
+    void endTyping();
 
     // The format as assigned ("m/d/yy" when empty or unusable).  Until the
     // field is first shown, or a format is assigned, it reads back as the
@@ -71,7 +78,8 @@ public:
 
     // The field being edited (0 = first).  Assigning -1 selects the first
     // field, an index past the end the last one; assigning another index
-    // drops the digits being typed.  Selecting takes the keyboard focus.
+    // ends the number being typed (the parts typed stay for the date).
+    // Selecting takes the keyboard focus.
     int SelectedField() const { return mSelectedField; }
     void setSelectedField(int index);
     int SelLen() const { return mSelLen; }
@@ -109,6 +117,9 @@ private:
     bool Event_MouseDown(int x, int y);
     bool Event_MouseUp(int x, int y, int caret);
 
+    // setDateValue without ending the typing: the digits typed assign
+    // through it.
+    void assignDate(const Date& date);
     void compose();
     void DoShortCut(const QString& key);
     void typeDigit(QChar digit);
@@ -116,7 +127,6 @@ private:
     void TimeOut();
     void SelectionChange();
     void UpdateCalendar();
-    void dropTyping();
     DateEntry::Field selectedFieldKind() const;
 
     DateFormat::Layout mLayout;
@@ -130,8 +140,8 @@ private:
     int mSelLen = 0;
     bool mShortCuts = false;
     bool mOpened = false;
-    DateEntry::Typing mTyping;    // the number typed, digits less than the pause apart
-    ClockTimer mDigitPause;       // runs out: the next digit starts anew
+    DateEntry::Typing mTyping;    // the date typed, digits less than the pause apart
+    ClockTimer mDigitPause;       // runs out: the typing ends, the next digit starts anew
     ClockTimer mSelectionTimer;   // shows the selected field once the event is handled
     QPointer<CalendarWindow> mCalendar;
 };

@@ -24,6 +24,7 @@ void DatePicker::setCalendarVisible(bool visible)
 
 void DatePicker::OpenCalendar()
 {
+    endTyping();
     if (CalendarOpen && CalendarOpen())
         return;
     // One pop-up per field: an earlier one ends first, so that nothing of it

@@ -103,7 +103,7 @@ bool DatePicker::Event_KeyDown(const QString& key)
 void DatePicker::DoShortCut(const QString& key) { setDateValue(DateEntry::shortcut(DateValue(), key, Date::now())); }
 
 // Each digit takes effect at once; digits typed less than the pause apart
-// build one number, and once the pause runs out the next digit starts anew.
+// build one number, and the parts typed until the pause runs out one date.
 void DatePicker::typeDigit(QChar digit)
 {
     mTyping = DateEntry::typeDigit(mTyping, digit, selectedFieldKind(), DateValue());
@@ -113,14 +113,14 @@ void DatePicker::typeDigit(QChar digit)
 
 void DatePicker::EvalTextTimer()
 {
-    if (const auto date = DateEntry::apply(mTyping, selectedFieldKind()))
-        setDateValue(*date);
+    if (const auto date = DateEntry::apply(mTyping))
+        assignDate(*date);
 }
 
 void DatePicker::TimeOut()
 {
     EvalTextTimer();
-    mTyping = {};
+    endTyping();
 }
 
 bool DatePicker::Event_MouseDown(int x, int y)

@@ -159,6 +159,10 @@ void Window_Loans::PushButton_Calculate_Action()
         }
     } runEnd{this};
 
+    // A first payment still being typed is read as it shows: a day its
+    // month lacks stays the month's last day, and digits typed after this
+    // begin a new date.
+    DatePicker1->endTyping();
     ZQ_Label_SalesTax->setText(QString());
 
     // A number beyond a double, or one that reads as two numbers, stays as

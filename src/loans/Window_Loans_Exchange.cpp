@@ -63,9 +63,11 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
 {
     // The key takes no focus: a field the user is still typing in is
     // written in its form first, as leaving it does, so that the window,
-    // the tape and the paper show "9.0000%" rather than the "9" typed.
+    // the tape and the paper show "9.0000%" rather than the "9" typed; a
+    // first payment being typed ends as it shows.
     if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && inputFields().contains(field))
         field_LostFocus(field);
+    DatePicker1->endTyping();
 
     if (resultsOutOfDate()) {
         PushButton_Calculate_Action();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using DateEntry::Field;
 using DateEntry::KeyAction;
 
@@ -21,29 +24,37 @@ std::vector<Date> typeDigits(Date date, Field field, const char* digits)
     std::vector<Date> after;
     for (const char* c = digits; *c; ++c) {
         typing = DateEntry::typeDigit(typing, QChar(*c), field, date);
-        if (const auto d = DateEntry::apply(typing, field))
+        if (const auto d = DateEntry::apply(typing))
             date = *d;
         after.push_back(date);
     }
     return after;
 }
 
-// Keys typed into the "m/d/yy" fields from the month on: digits, and ">"
-// for the next field (which ends the number typed).
-Date typeKeys(Date date, const char* keys)
+// Keys typed into fields in the order `order` ("mdy" for "m/d/yy", "dmy",
+// "ymd") from the first one on: digits, ">" the next field, "<" the one
+// before (both end the number typed), "|" the end of the typing (the
+// pause, the focus leaving).
+Date typeKeys(Date date, const char* order, const char* keys)
 {
-    const Field fields[] = {Field::Month, Field::Day, Field::Year};
+    auto fieldAt = [&](int i) {
+        const char c = order[i];
+        return c == 'm' ? Field::Month : c == 'd' ? Field::Day : Field::Year;
+    };
+    const int last = int(std::strlen(order)) - 1;
     int field = 0;
     DateEntry::Typing typing;
     for (const char* c = keys; *c; ++c) {
-        if (*c == '>') {
-            field = std::min(field + 1, 2);
+        if (*c == '>' || *c == '<') {
+            field = std::clamp(field + (*c == '>' ? 1 : -1), 0, last);
+            typing = DateEntry::endNumber(typing);
+        } else if (*c == '|') {
             typing = {};
-            continue;
+        } else {
+            typing = DateEntry::typeDigit(typing, QChar(*c), fieldAt(field), date);
+            if (const auto d = DateEntry::apply(typing))
+                date = *d;
         }
-        typing = DateEntry::typeDigit(typing, QChar(*c), fields[field], date);
-        if (const auto d = DateEntry::apply(typing, fields[field]))
-            date = *d;
     }
     return date;
 }
@@ -63,7 +74,11 @@ TEST(DateEntry, TypedDigitsBuildOneNumberPerField)
         {Date(2021, 5, 10), Field::Month, "12", {Date(2021, 1, 10), Date(2021, 12, 10)}},
         {Date(2021, 5, 10), Field::Month, "13", {Date(2021, 1, 10), Date(2021, 3, 10)}},
         {Date(2021, 9, 10), Field::Month, "05", {Date(2021, 9, 10), Date(2021, 5, 10)}},
-        {Date(2023, 2, 10), Field::Day, "30", {Date(2023, 2, 3), Date(2023, 2, 3)}},
+        // A day past the month shows its last day while the month and
+        // year may still come.
+        {Date(2023, 2, 10), Field::Day, "30", {Date(2023, 2, 3), Date(2023, 2, 28)}},
+        {Date(2023, 5, 10), Field::Day, "32", {Date(2023, 5, 3), Date(2023, 5, 2)}},
+        {Date(2023, 5, 10), Field::Day, "00", {Date(2023, 5, 10), Date(2023, 5, 10)}},
         {Date(2023, 2, 10), Field::Day, "28", {Date(2023, 2, 2), Date(2023, 2, 28)}},
         {sep30, Field::Year, "99991",
          {Date(2009, 9, 30), Date(2099, 9, 30), Date(2099, 9, 30), Date(9999, 9, 30), Date(9901, 9, 30)}},
@@ -86,28 +101,50 @@ TEST(DateEntry, ADateTypedInOrderIsTheDateTyped)
     // clang-format off
     struct Row {
         Date start;
+        const char* order;
         const char* keys;
         Date expected;
     } rows[] = {
         // The year's first digit passes 2002, which has no 29 February.
-        {Date(2024, 6, 30), "2>29>24", Date(2024, 2, 29)},
-        {Date(2024, 2, 29), ">>28", Date(2028, 2, 29)},
-        {Date(2024, 2, 29), ">>2028", Date(2028, 2, 29)},
-        {Date(2024, 12, 31), "2>29>2024", Date(2024, 2, 29)},
-        {Date(2000, 2, 29), ">>1", Date(2001, 2, 28)},
+        {Date(2024, 6, 30), "mdy", "2>29>24", Date(2024, 2, 29)},
+        {Date(2024, 2, 29), "mdy", ">>28", Date(2028, 2, 29)},
+        {Date(2024, 2, 29), "mdy", ">>2028", Date(2028, 2, 29)},
+        {Date(2024, 12, 31), "mdy", "2>29>2024", Date(2024, 2, 29)},
+        {Date(2000, 2, 29), "mdy", ">>1", Date(2001, 2, 28)},
         // A finished year without the day: its month's last day, as for a
         // typed month.
-        {Date(2024, 2, 29), ">>23", Date(2023, 2, 28)},
-        {Date(2024, 2, 29), ">>2100", Date(2100, 2, 28)},
-        {Date(2024, 2, 29), ">>2000", Date(2000, 2, 29)},
-        {Date(2024, 1, 31), "2", Date(2024, 2, 29)},
+        {Date(2024, 2, 29), "mdy", ">>23", Date(2023, 2, 28)},
+        {Date(2024, 2, 29), "mdy", ">>2100", Date(2100, 2, 28)},
+        {Date(2024, 2, 29), "mdy", ">>2000", Date(2000, 2, 29)},
+        {Date(2024, 1, 31), "mdy", "2", Date(2024, 2, 29)},
         // A number begun anew is typed over the date shown: the fifth digit
         // makes 9999 into 9901.
-        {Date(2024, 2, 29), ">>99991", Date(9901, 2, 28)},
+        {Date(2024, 2, 29), "mdy", ">>99991", Date(9901, 2, 28)},
+        // A day the month shown lacks waits for the month and year typed:
+        // 29 in February 2023, 31 in April.
+        {Date(2023, 6, 30), "mdy", "2>29>24", Date(2024, 2, 29)},
+        {Date(2023, 6, 30), "mdy", "2>29>2024", Date(2024, 2, 29)},
+        {Date(2023, 6, 30), "mdy", "2>29", Date(2023, 2, 28)},
+        {Date(2023, 6, 30), "mdy", "2>29>25", Date(2025, 2, 28)},
+        {Date(2023, 4, 15), "mdy", ">31<5", Date(2023, 5, 31)},
+        {Date(2023, 4, 15), "mdy", ">31", Date(2023, 4, 30)},
+        {Date(2024, 12, 31), "mdy", "2>31>23<<3", Date(2023, 3, 31)},
+        // The day the typing began on waits as a typed one does.
+        {Date(2023, 3, 31), "mdy", "2>>24", Date(2024, 2, 29)},
+        // The day typed before the month.
+        {Date(2023, 2, 10), "dmy", "30>3", Date(2023, 3, 30)},
+        {Date(2023, 1, 31), "dmy", "31>4", Date(2023, 4, 30)},
+        {Date(2023, 1, 31), "dmy", "29>2>24", Date(2024, 2, 29)},
+        {Date(2023, 6, 30), "ymd", ">2>29<<24", Date(2024, 2, 29)},
+        // Once the typing ends the month's last day stays: a year typed
+        // after the pause begins on it.
+        {Date(2023, 6, 30), "mdy", "2>29|>24", Date(2024, 2, 28)},
+        {Date(2023, 4, 15), "mdy", ">31|<5", Date(2023, 5, 30)},
     };
     // clang-format on
     for (const Row& r : rows)
-        EXPECT_EQ(typeKeys(r.start, r.keys), r.expected) << r.keys << " on " << testing::PrintToString(r.start);
+        EXPECT_EQ(typeKeys(r.start, r.order, r.keys), r.expected)
+            << r.order << " " << r.keys << " on " << testing::PrintToString(r.start);
 }
 
 TEST(DateEntry, ADayTheYearLacksShowsOnlyWhileTheYearIsTyped)

@@ -5,6 +5,8 @@
 
 #include "platform/Clock.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -101,6 +103,51 @@ TEST_F(DateField, LeavingTheFieldDropsTheDigitsBeingTyped)
     other->setFocus();
     field->setDateValue(Date(2022, 2, 2));
     EXPECT_TRUE(other->hasFocus());
+}
+
+// On 6/30/23, month 2 and day 29 show 2/28/23 while the day waits for the
+// year: 24 typed next gives 2/29/24.  Whatever ends the typing first leaves
+// 2/28/23, and the year then typed keeps the 28th.
+TEST_F(DateField, ADayTheMonthLacksWaitsForTheYearUntilTheTypingEnds)
+{
+    showHost();
+    const struct {
+        const char* between;
+        std::function<void()> act;
+        const char* shown;
+    } rows[] = {
+        {"nothing", [] {}, "2/29/24"},
+        {"less than the pause", [&] { clock->advanceMs(DateEntry::kDigitPauseMs - 1); }, "2/29/24"},
+        {"a click back on the month", [&] { field->setSelectedField(0); }, "2/29/24"},
+        {"the pause", [&] { clock->advanceMs(DateEntry::kDigitPauseMs); }, "2/28/24"},
+        {"the focus leaving",
+         [&] {
+             other->setFocus();
+             field->setFocus();
+         },
+         "2/28/24"},
+        {"Return, the calendar refused",
+         [&] {
+             field->CalendarOpen = [] { return true; };
+             key(Qt::Key_Return);
+         },
+         "2/28/24"},
+        {"the day's arrows", [&] { type(QStringLiteral("\x1E\x1F")); }, "2/28/24"},
+        {"the owner", [&] { field->endTyping(); }, "2/28/24"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.between);
+        field->setDateValue(Date(2023, 6, 30));
+        field->setSelectedField(0);
+        type(QStringLiteral("2\x1D"
+                            "29"));
+        EXPECT_EQ(field->Text(), QStringLiteral("2/28/23"));
+        r.act();
+        EXPECT_TRUE(field->hasFocus());
+        field->setSelectedField(2);
+        type(QStringLiteral("24"));
+        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown));
+    }
 }
 
 TEST_F(DateField, ArrowsMoveBetweenFieldsAndStepTheSelectedOne)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -83,7 +85,7 @@ protected:
     }
 
     // Keys into the date field from its month: digits, ">" the next part,
-    // "^" the up arrow, "v" the down arrow.
+    // "<" the part before, "^" the up arrow, "v" the down arrow.
     static void pressDateKeys(Window_Loans& w, const char* keys)
     {
         DatePicker* field = control<DatePicker>(&w, "DatePicker1");
@@ -92,6 +94,8 @@ protected:
         for (const char* k = keys; *k; ++k) {
             if (*k == '>')
                 QTest::keyClick(field, Qt::Key_Right);
+            else if (*k == '<')
+                QTest::keyClick(field, Qt::Key_Left);
             else if (*k == '^')
                 QTest::keyClick(field, Qt::Key_Up);
             else if (*k == 'v')
@@ -271,10 +275,11 @@ TEST_F(WindowLoansDate, ATypedMonthKeepsTheDayWithinItAndStaysPut)
     EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
 }
 
-// A leap day typed in order is the date typed: the year's first digit
-// passes a year without 29 February (2002), which does not cost the day
-// typed.  A finished year without it takes the month's last day, as a typed
-// month does; the year arrow keeps rolling into March.
+// A leap day typed in order is the date typed: neither the year's first
+// digit passing a year without 29 February (2002) nor a common year shown
+// while the day is typed costs the day typed.  A finished year without it
+// takes the month's last day, as a typed month does; the year arrow keeps
+// rolling into March.
 TEST_F(WindowLoansDate, ALeapDayTypedInOrderIsTheDateTyped)
 {
     Window_Loans& w = open();
@@ -288,6 +293,11 @@ TEST_F(WindowLoansDate, ALeapDayTypedInOrderIsTheDateTyped)
         {Date(2024, 2, 29), ">>28", "2/29/28"},
         {Date(2024, 2, 29), ">>23", "2/28/23"},
         {Date(2024, 2, 29), ">>^", "3/1/25"},
+        // A day the month shown lacks (29 February 2023, 31 April) waits for
+        // the month and year typed after it.
+        {Date(2023, 6, 30), "2>29>24", "2/29/24"},
+        {Date(2023, 6, 30), "2>29>25", "2/28/25"},
+        {Date(2023, 4, 15), ">31<5", "5/31/23"},
         {Date(2024, 6, 30), "2>29>24", "2/29/24"},
     };
     for (const auto& r : rows) {
@@ -302,4 +312,36 @@ TEST_F(WindowLoansDate, ALeapDayTypedInOrderIsTheDateTyped)
     click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
     EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
+}
+
+// Calculate and Print read the first payment as it shows, and the digits
+// typed after them begin a new date: a day the month lacks, shown as its
+// last day, is not taken up again by a year typed later.  Print takes no
+// focus; Calculate is clicked here without taking it either.
+TEST_F(WindowLoansDate, CalculateAndPrintEndTheDateBeingTyped)
+{
+    Window_Loans& w = open();
+    LoanControls::clickRow(&w, 0);
+    DatePicker* field = control<DatePicker>(&w, "DatePicker1");
+    field->setDateValue(Date(2023, 2, 28));
+    click(control<QPushButton>(&w, "PushButton_Calculate"));
+    const struct {
+        const char* name;
+        std::function<void()> read;
+    } rows[] = {
+        {"Calculate", [&] { control<QPushButton>(&w, "PushButton_Calculate")->click(); }},
+        {"Print", [&] { QTest::mouseClick(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"), Qt::LeftButton); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        field->setDateValue(Date(2023, 2, 28));
+        pressDateKeys(w, "2>29");
+        ASSERT_EQ(field->Text(), QStringLiteral("2/28/23"));
+        r.read();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClicks(field, QStringLiteral("24"));
+        EXPECT_EQ(field->Text(), QStringLiteral("2/28/24"));
+    }
+    EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/28/2023"));
 }
