@@ -308,6 +308,36 @@ TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)
     EXPECT_EQ(PdfText::pageCount(dialogs->printPdfPath), 1);
 }
 
+// Printing to a PDF file is a write like any other: refused by the system,
+// it says why and an old file keeps every byte; with room, the report is
+// there whole.
+TEST_F(TapeFileMenu, APrintToAFileTheSystemRefusesSaysWhyAndKeepsTheOldFile)
+{
+    Globals::Tape(QStringLiteral("1,234.50 +"), QString());
+    const QByteArray old = "%PDF-1.4\n% an older report, kept as it is\n%%EOF\n";
+    writeFile(QStringLiteral("report.pdf"), old);
+    dialogs->printPdfPath = file(QStringLiteral("report.pdf"));
+    recordNextDialog();
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isSet());
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
+    }
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Not Printed|Abacor could not print to ") +
+                          QDir::toNativeSeparators(dialogs->printPdfPath) + QStringLiteral(": File too large")});
+    EXPECT_EQ(readFile(QStringLiteral("report.pdf")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("report.pdf")});
+
+    messages.clear();
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(readFile(QStringLiteral("report.pdf")).startsWith("%PDF-"));
+    if (PdfText::toolsAvailable())
+        EXPECT_TRUE(PdfText::text(dialogs->printPdfPath).contains(QStringLiteral("1,234.50 +")));
+}
+
 TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
 {
     Globals::Tape(QStringLiteral("1 +"), QString());
