@@ -222,13 +222,15 @@ TEST_F(LoanTransferTest, TheMostProfilesAFileHoldsComeBackAndOneMoreIsRefusedBot
     EXPECT_TRUE(in.validFile);
     EXPECT_EQ(in.stored, kMost);
     EXPECT_TRUE(in.refused.isEmpty());
-    // Every column but the ID, row by row in the order of the file.
+    // As many rows as were exported, each equal to one of them in every
+    // column but the ID (the names are all different).
     const char* const columns = "Locked, LoanName, AmountFinanced, InterestRate, Duration, DurationType, Frequency, "
                                 "FirstPaymentDate, Compounded, VehiclePrice, TradeInAmt, CarDownPayment, OwedOnTrade, "
                                 "SalesTaxRate, HomePrice, HomeDownPayment, PropertyTax, HomeInsurance, PMI";
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM Loans EXCEPT SELECT %1 FROM Exported)")
                       .arg(QLatin1String(columns))
-                      .toLatin1()),
+                      .toLatin1()
+                      .constData()),
               QStringLiteral("0"));
     EXPECT_EQ(sql("SELECT count(*) FROM Loans"), QStringLiteral("100000"));
 
