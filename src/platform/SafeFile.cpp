@@ -58,6 +58,10 @@ bool writeAll(int fd, const QByteArray& bytes)
                 continue;
             return false;
         }
+        if (written == 0) {   // no progress and no reason: never taken as written
+            errno = EIO;
+            return false;
+        }
         data += written;
         left -= written;
     }
