@@ -59,10 +59,10 @@ struct SaveNotices {
 };
 
 // The whole save: askSavePath, then the bytes `contents` gives written
-// through QSaveFile (an old file is replaced only when all was written),
-// then the notice.  The program's own database file is never written over:
-// choosing it gives the failure notice.  True only when the file was
-// written.
+// through SafeFile (an old file is replaced only once all of the new one is
+// on the disk), then the notice.  The program's own database file is never
+// written over: choosing it gives the failure notice.  True only when the
+// file was written.
 bool save(QWidget* parent, const QString& caption, const QString& suggestedName, const FileKind& kind,
           const std::function<QByteArray()>& contents, const SaveNotices& notices);
 

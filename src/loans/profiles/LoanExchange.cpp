@@ -5,6 +5,7 @@
 #include "loans/profiles/LoanProfileActions.h"
 #include "loans/profiles/LoanTransfer.h"
 #include "platform/DialogService.h"
+#include "platform/SafeFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -85,7 +86,9 @@ void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent)
     if (!LoanProfileActions::reported(data.outcome, parent))
         return;
     QString error;
-    if (!LoanTransfer::writeFile(path, data.bytes, &error)) {
+    if (!data.tooLarge.isEmpty())
+        error = data.tooLarge + QStringLiteral(".  Please select fewer loans.");
+    if (!error.isEmpty() || !SafeFile::write(path, data.bytes, &error)) {
         Window_Acknowledge::Show(QStringLiteral("Export Error"),
                                  QStringLiteral("Abacor could not write ") + native + QStringLiteral(": ") + error,
                                  parent);

@@ -31,10 +31,12 @@ Command chooseCommand(const QPoint& globalPos);
 // Writes the profiles `ids` (the selected rows' IDs from the top of the
 // list down) to a file the user chooses.  No selection: the "No Loans
 // Selected" notice and no dialog.  A profile that cannot be read ends the
-// export with the "Database Error" notice before the file is touched; a
-// file that cannot be written is reported with the reason and an existing
-// file keeps its content.  "Success!" names how many profiles were
-// written.
+// export with the "Database Error" notice before the file is touched; so
+// does a selection whose file the import could not read back (beyond
+// LoanTransfer's limits), with a notice that says so.  A file that cannot
+// be written (SafeFile) is reported with the system's reason and an
+// existing file keeps its content.  "Success!" names how many profiles
+// were written, and comes only once they are on the disk.
 void exportProfiles(LoanStore& store, const QList<qint64>& ids, QWidget* parent);
 
 // Adds the profiles of a file the user chooses.  A file that cannot be

@@ -7,7 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 namespace LoanReport {
 
@@ -26,8 +26,8 @@ bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QW
     PrintJob job(300);
     if (!job.choose(parent))
         return false;
-    render(job.printer(), data, pie, line);
-    return true;
+    render(job.device(), data, pie, line);
+    return job.finish(parent);
 }
 
 namespace {
@@ -41,7 +41,7 @@ struct Fonts : PageFonts {
 
 }   // namespace
 
-int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, const QImage& line)
+int render(QPagedPaintDevice& printer, const LoanReportData& data, const QImage& pie, const QImage& line)
 {
     QPainter painter;
     if (!painter.begin(&printer))

@@ -15,17 +15,19 @@
 #include <QFont>
 #include <QImage>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace LoanReport {
 
 // Asks for a printer through the dialog service and prints.  False when
-// the user cancelled: nothing was printed.
+// the user cancelled (nothing was printed) or when the PDF file chosen could
+// not be written (the "Not Printed" notice said why).
 bool print(const LoanReportData& data, const QImage& pie, const QImage& line, QWidget* parent);
 
-// Prints on a printer already through its dialog; the number of pages.
-int render(QPrinter& printer, const LoanReportData& data, const QImage& pie, const QImage& line);
+// Prints on a printer already through its dialog (or a PDF writer); the
+// number of pages.
+int render(QPagedPaintDevice& printer, const LoanReportData& data, const QImage& pie, const QImage& line);
 
 // "Consolas" or "Menlo" when installed, else the system's fixed-width font.
 QFont bodyFont();

@@ -2,8 +2,6 @@
 
 #include "platform/UserTextFile.h"
 
-#include <QSaveFile>
-
 #include <optional>
 
 namespace LoanTransfer {
@@ -11,6 +9,11 @@ namespace LoanTransfer {
 ExportData collect(LoanStore& store, const QList<qint64>& ids)
 {
     ExportData out;
+    if (ids.size() > kMaxProfiles) {
+        out.tooLarge =
+            QStringLiteral("%1 loans are selected, and a loan file holds at most %2").arg(ids.size()).arg(kMaxProfiles);
+        return out;
+    }
     QList<LoanProfile> profiles;
     for (const qint64 id : ids) {
         std::optional<LoanProfile> profile;
@@ -20,8 +23,16 @@ ExportData collect(LoanStore& store, const QList<qint64>& ids)
         if (profile)
             profiles.append(*profile);
     }
-    out.bytes = LoanCsv::encode(profiles);
     out.count = int(profiles.size());
+    out.bytes = LoanCsv::encode(profiles);
+    if (out.bytes.size() > kMaxFileBytes) {
+        static_assert(kMaxFileBytes % (1024 * 1024) == 0);
+        out.bytes.clear();
+        out.tooLarge =
+            QStringLiteral("the %1 loans selected make a file larger than %2 MB, which Abacor could not import again")
+                .arg(out.count)
+                .arg(kMaxFileBytes / (1024 * 1024));
+    }
     return out;
 }
 
@@ -54,15 +65,6 @@ ImportResult store(LoanStore& store, QStringView text)
         }
     }
     return out;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
 }
 
 bool readFile(const QString& path, QString* text, QString* error)

@@ -13,13 +13,25 @@
 
 namespace LoanTransfer {
 
+// The largest loan file read, and the most profiles it may hold (one record
+// line each, after the header): far more than anyone keeps, and little
+// enough to import in seconds.  An export never writes a file beyond them,
+// so that whatever is exported can be imported again.
+constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
+constexpr qint64 kMaxProfiles = 100'000;
+constexpr qint64 kMaxLines = kMaxProfiles + 1;
+
 struct ExportData {
     DatabaseOutcome outcome;   // a failed read: nothing is to be written
     QByteArray bytes;          // the whole file
     int count = 0;             // record lines in it
+    // Not empty when the file would be beyond the limits above: why it is
+    // not to be written (and `bytes` is empty).
+    QString tooLarge;
 };
 // The file of the profiles `ids`, in the given order.  A profile that no
-// longer exists is left out (and not counted).
+// longer exists is left out (and not counted).  More ids than kMaxProfiles
+// are refused before any profile is read.
 ExportData collect(LoanStore& store, const QList<qint64>& ids);
 
 struct ImportResult {
@@ -34,14 +46,6 @@ struct ImportResult {
 // its line is read: the header is checked before any other line, and a
 // refused line does not stop the lines after it.
 ImportResult store(LoanStore& store, QStringView text);
-
-// The file through QSaveFile: an existing file is replaced only once the
-// whole new one is written.  On failure false with the reason.
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
-// The largest loan file read, and the most lines it may hold: far more
-// than any set of profiles needs, and little enough to import in seconds.
-constexpr qint64 kMaxFileBytes = 16LL * 1024 * 1024;
-constexpr qint64 kMaxLines = 100'000;
 
 // The whole file as text, read by UserTextFile: a regular file only, opened
 // without blocking, within the limits above, UTF-8 without NUL, a

@@ -64,7 +64,8 @@ void Window_Main::printTape(Window_Main& w)
     PrintJob job(TapeReport::kDotsPerInch);
     if (!job.choose(&w))
         return;
-    TapeReport::print(job.printer(), w.Listbox_Tape->tapeRows().from(1), job.when());
+    TapeReport::print(job.device(), w.Listbox_Tape->tapeRows().from(1), job.when());
+    job.finish(&w);
 }
 
 QPoint Window_Main::tapeMenuPoint(const ZQ_CalcButton* key) const { return key->mapToGlobal(QPoint(0, key->height())); }

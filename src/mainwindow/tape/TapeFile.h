@@ -31,8 +31,9 @@ QByteArray encode(const QString& header, TapeRows::Slice rows);
 // letter case) is skipped.  Every other line is a row, unchanged.
 QStringList decode(const QByteArray& data);
 
-// Writes the file through QSaveFile: the old file is replaced only when the
-// whole new one was written.  On failure returns false with the reason.
+// Writes the file through SafeFile: the old file is replaced only once the
+// whole new one is on the disk.  On failure returns false with the
+// system's reason.
 bool save(const QString& path, const QString& header, TapeRows::Slice rows, QString* error);
 
 // The largest tape file read.  A row costs the tape its text and 4 bytes,

@@ -19,7 +19,7 @@ QFont bodyFont()
     return TapeList::tapeFont();   // the tape's own font on paper too
 }
 
-ReportLayout layoutFor(QPrinter& printer)
+ReportLayout layoutFor(QPagedPaintDevice& printer)
 {
     const PageFonts fonts(bodyFont(), printer.logicalDpiY() / 72.0);
     const QFontMetricsF metrics(fonts.body, &printer);
@@ -27,7 +27,7 @@ ReportLayout layoutFor(QPrinter& printer)
                                  metrics.height(), metrics.horizontalAdvance(QStringLiteral("000")));
 }
 
-int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale)
+int print(QPagedPaintDevice& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale)
 {
     QPainter painter;
     if (!painter.begin(&printer))

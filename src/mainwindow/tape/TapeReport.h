@@ -13,6 +13,7 @@
 #include "mainwindow/tape/ReportLayout.h"
 #include "mainwindow/tape/TapeRows.h"
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace TapeReport {
@@ -29,11 +30,12 @@ void preparePrinter(QPrinter& printer);
 QFont bodyFont();
 
 // The page layout of the report on `printer` as set up now.
-ReportLayout layoutFor(QPrinter& printer);
+ReportLayout layoutFor(QPagedPaintDevice& printer);
 
-// Draws the report of `rows` on `printer` (already through its dialog),
+// Draws the report of `rows` on `printer` (already through its dialog, or a
+// PDF writer),
 // reading one row at a time.  Nothing is drawn for no rows.  Returns the
 // number of pages drawn.
-int print(QPrinter& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale = QLocale());
+int print(QPagedPaintDevice& printer, TapeRows::Slice rows, const QDateTime& when, const QLocale& locale = QLocale());
 
 }   // namespace TapeReport

@@ -1,6 +1,8 @@
 // The import/export key's menu, and the loan CSV export and import as the
 // user meets them: file dialogs, the remembered file, and the notices.
 
+#include "FileSizeLimit.h"
+#include "LoanSamples.h"
 #include "LoanWidgetTest.h"
 
 #include "loans/profiles/LoanCsv.h"
@@ -163,6 +165,57 @@ TEST_F(LoanExchangeTest, AFileThatCannotBeWrittenIsReportedNotCalledASuccess)
     EXPECT_EQ(remembered(), QDir::toNativeSeparators(folder));
 }
 
+// A write the system refuses (here a file-size limit; a full disk alike)
+// gives the reason, and an old file keeps every byte: no "Success!".
+TEST_F(LoanExchangeTest, AWriteTheSystemRefusesSaysWhyAndKeepsTheOldFile)
+{
+    const qint64 a = addNamed(QStringLiteral("A"));
+    LoanProfile values = LoanSamples::profile();
+    ASSERT_TRUE(store.saveCalculated(a, values));
+    const QByteArray old = LoanCsv::header().toUtf8() + "\nOld loan,0,1000,6.5,60,0,3,3/1/24,2,0,0,0,0,0,0,0,0,0,0\n";
+    const QString folder = path("refused");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const bool replacing : {false, true}) {
+        const QString file = QDir(folder).filePath(replacing ? QStringLiteral("old.csv") : QStringLiteral("new.csv"));
+        const QString native = QDir::toNativeSeparators(file);
+        if (replacing)
+            write(file, old);
+        // Remembered already, so remembering it again writes nothing to the
+        // settings file while the limit holds.
+        App::instance().SetPrefs(QStringLiteral("LoanExportFolder"), native);
+        dialogs->saveFileAnswers.push_back(file);
+        expectNotice();
+        notices.clear();
+        {
+            const FileSizeLimit limit(64);
+            ASSERT_TRUE(limit.isSet());
+            LoanExchange::exportProfiles(store, {a}, nullptr);
+        }
+        EXPECT_EQ(notices, QStringList{QStringLiteral("Export Error|Abacor could not write ") + native +
+                                       QStringLiteral(": File too large")});
+        EXPECT_EQ(contents(file), replacing ? old : QByteArray("<unreadable>"));
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("old.csv")});
+}
+
+// What the import could not read back is not written: the file chosen is
+// left as it was, and the notice says why.
+TEST_F(LoanExchangeTest, ASelectionTooLargeToImportAgainIsNotWritten)
+{
+    const qint64 a = addNamed(QStringLiteral("A"));
+    const QString file = path("kept.csv");
+    write(file, "kept\n");
+    dialogs->saveFileAnswers.push_back(file);
+    expectNotice();
+    LoanExchange::exportProfiles(store, QList<qint64>(100'001, a), nullptr);
+    EXPECT_EQ(notices,
+              QStringList{QStringLiteral("Export Error|Abacor could not write ") + QDir::toNativeSeparators(file) +
+                          QStringLiteral(": 100001 loans are selected, and a loan file holds at most 100000.  "
+                                         "Please select fewer loans.")});
+    EXPECT_EQ(contents(file), QByteArray("kept\n"));
+}
+
 TEST_F(LoanExchangeTest, AFailedReadEndsTheExportBeforeTheFileIsTouched)
 {
     const qint64 a = addNamed(QStringLiteral("A"));
@@ -229,7 +282,7 @@ TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.csv")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.csv")));
     QByteArray manyLines = header;
-    for (int i = 0; i < 100'000; ++i)
+    for (int i = 0; i < 100'001; ++i)   // one record line more than a file holds
         manyLines += "x\n";
     // clang-format off
     const struct {
@@ -265,7 +318,7 @@ TEST_F(LoanExchangeTest, HostileFilesStoreOnlyWhatIsSoundAndSaySo)
         {"short-lines.csv", header + QByteArray(64 * 1024 * 1024, '\n'), {},
          "Import Error|Abacor could not read %1: it is larger than 16 MB.  Nothing was imported."},
         {"many-lines.csv", manyLines, {},
-         "Import Error|Abacor could not read %1: it holds more than 100000 lines.  Nothing was imported."},
+         "Import Error|Abacor could not read %1: it holds more than 100001 lines.  Nothing was imported."},
         {"zero.csv", QByteArray(), {},
          "Import Error|Abacor could not read %1: it is not a regular file.  Nothing was imported."},
         {"pipe.csv", QByteArray(), {},

@@ -4,6 +4,7 @@
 
 #include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanTransfer.h"
+#include "platform/SafeFile.h"
 #include "platform/UserTextFile.h"
 
 #include <gtest/gtest.h>
@@ -158,28 +159,115 @@ TEST_F(LoanTransferTest, AFileThatIsNotALoanFileStoresNothing)
     EXPECT_TRUE(entries().isEmpty());
 }
 
-TEST(LoanFiles, WritesReplaceTheFileAndFailuresSayWhy)
+TEST(LoanFiles, AFileThatCannotBeReadSaysWhy)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("loans.csv"));
-    QString error;
-    ASSERT_TRUE(LoanTransfer::writeFile(path, "old\n", &error)) << error.toStdString();
-    ASSERT_TRUE(LoanTransfer::writeFile(path, "new\n", &error));
     QString text;
-    ASSERT_TRUE(LoanTransfer::readFile(path, &text, &error));
-    EXPECT_EQ(text, QStringLiteral("new\n"));
-
-    // A path that names a folder, and one under a missing folder: no file
-    // can be made, and the reason is given.
-    EXPECT_FALSE(LoanTransfer::writeFile(dir.path(), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
-    error.clear();
-    EXPECT_FALSE(LoanTransfer::writeFile(dir.filePath(QStringLiteral("missing/loans.csv")), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
-    error.clear();
+    QString error;
     EXPECT_FALSE(LoanTransfer::readFile(dir.filePath(QStringLiteral("missing.csv")), &text, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Profiles made in the table by one statement: `count` of them, each with
+// sample numbers, named by the SQL `name` of the row number i.
+void fillTable(Database& db, int count, const char* name = "'Loan ' || i")
+{
+    Statement fill = db.prepare(
+        QString::fromLatin1(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO Loans (Locked, LoanName, AmountFinanced, InterestRate, Duration, DurationType, Frequency, "
+            "FirstPaymentDate, Compounded, VehiclePrice, TradeInAmt, CarDownPayment, OwedOnTrade, SalesTaxRate, "
+            "HomePrice, HomeDownPayment, PropertyTax, HomeInsurance, PMI) "
+            "SELECT i % 2, %1, 200000 + i / 4.0, 6.125, 360, 1, 3, '3/1/24', 2, 31999.99, "
+            "4500.5, 1000, 250.25, 7.25, 250000, 50000, 3600, 1200.75, 0.1 FROM n")
+            .arg(QLatin1String(name)));
+    ASSERT_TRUE(fill.bind(1, qint64(count)));
+    ASSERT_TRUE(fill.run()) << db.lastError().toStdString();
+}
+
+}   // namespace
+
+// The most profiles a file holds go out, are read back within the import's
+// limits and are all stored again; one profile more is not written, and a
+// file of one record line more than that is refused by the import.
+TEST_F(LoanTransferTest, TheMostProfilesAFileHoldsComeBackAndOneMoreIsRefusedBothWays)
+{
+    constexpr int kMost = int(LoanTransfer::kMaxProfiles);
+    ASSERT_EQ(kMost, 100'000);
+    fillTable(db, kMost);
+    QList<qint64> ids;
+    for (const LoanStore::Entry& e : entries())
+        ids.append(e.id);
+    ASSERT_EQ(ids.size(), kMost);
+
+    const LoanTransfer::ExportData tooMany = LoanTransfer::collect(store, ids + QList<qint64>{ids.first()});
+    EXPECT_EQ(tooMany.tooLarge, QStringLiteral("100001 loans are selected, and a loan file holds at most 100000"));
+    EXPECT_TRUE(tooMany.bytes.isEmpty());
+
+    const LoanTransfer::ExportData out = LoanTransfer::collect(store, ids);
+    ASSERT_TRUE(out.outcome);
+    ASSERT_TRUE(out.tooLarge.isEmpty()) << out.tooLarge.toStdString();
+    EXPECT_EQ(out.count, kMost);
+    EXPECT_EQ(UserTextFile::lineCount(out.bytes), kMost + 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.csv"));
+    QString error;
+    ASSERT_TRUE(SafeFile::write(path, out.bytes, &error)) << error.toStdString();
+    QString text;
+    ASSERT_TRUE(LoanTransfer::readFile(path, &text, &error)) << error.toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE Loans RENAME TO Exported")));
+    ASSERT_TRUE(db.exec(QString::fromLatin1(App::kLoansTableSql)));
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, text);
+    EXPECT_TRUE(in.validFile);
+    EXPECT_EQ(in.stored, kMost);
+    EXPECT_TRUE(in.refused.isEmpty());
+    // As many rows as were exported, each equal to one of them in every
+    // column but the ID (the names are all different).
+    const char* const columns = "Locked, LoanName, AmountFinanced, InterestRate, Duration, DurationType, Frequency, "
+                                "FirstPaymentDate, Compounded, VehiclePrice, TradeInAmt, CarDownPayment, OwedOnTrade, "
+                                "SalesTaxRate, HomePrice, HomeDownPayment, PropertyTax, HomeInsurance, PMI";
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM Loans EXCEPT SELECT %1 FROM Exported)")
+                      .arg(QLatin1String(columns))
+                      .toLatin1()
+                      .constData()),
+              QStringLiteral("0"));
+    EXPECT_EQ(sql("SELECT count(*) FROM Loans"), QStringLiteral("100000"));
+
+    const QString longer = dir.filePath(QStringLiteral("longer.csv"));
+    ASSERT_TRUE(SafeFile::write(longer, out.bytes + "Loan 100001,0,1\n", &error)) << error.toStdString();
+    EXPECT_FALSE(LoanTransfer::readFile(longer, &text, &error));
+    EXPECT_EQ(error, QStringLiteral("it holds more than 100001 lines"));
+}
+
+// Long names make a file beyond the import's size long before the count
+// is reached: such a selection is not written either.
+TEST_F(LoanTransferTest, ASelectionWhoseFileTheImportCouldNotReadIsNotWritten)
+{
+    // Names of 32767 characters, the longest the dialogs take.
+    fillTable(db, 600, "substr(replace(hex(zeroblob(16384)), '0', 'n'), 1, 32767)");
+    QList<qint64> ids;
+    for (const LoanStore::Entry& e : entries())
+        ids.append(e.id);
+    ASSERT_EQ(loaded(ids.first()).name.size(), kMaxLoanNameLength);
+    const LoanTransfer::ExportData out = LoanTransfer::collect(store, ids);
+    ASSERT_TRUE(out.outcome);
+    EXPECT_EQ(
+        out.tooLarge,
+        QStringLiteral("the 600 loans selected make a file larger than 16 MB, which Abacor could not import again"));
+    EXPECT_TRUE(out.bytes.isEmpty());
+
+    ids.resize(400);   // 13 MB
+    const LoanTransfer::ExportData fits = LoanTransfer::collect(store, ids);
+    EXPECT_TRUE(fits.tooLarge.isEmpty());
+    EXPECT_LE(fits.bytes.size(), LoanTransfer::kMaxFileBytes);
+    QString text;
+    QString error;
+    EXPECT_TRUE(UserTextFile::decode(fits.bytes, {LoanTransfer::kMaxFileBytes, LoanTransfer::kMaxLines}, &text, &error))
+        << error.toStdString();
+}
+
+namespace {
 
 }   // namespace
 

@@ -1,5 +1,6 @@
 #include "TapeWindowFixture.h"
 
+#include "FileSizeLimit.h"
 #include "PdfText.h"
 #include "app/App.h"
 #include "app/Globals.h"
@@ -139,6 +140,40 @@ TEST_F(TapeFileMenu, FailedSaveSaysWhyAndKeepsTheOldFile)
     EXPECT_EQ(readFile(QStringLiteral("taken.txt/old")), QByteArray("old\n"));
 }
 
+// A write the system refuses (here a file-size limit; a full disk alike),
+// for a new file and over an old one: the notice gives the reason, and the
+// old file keeps every byte.  Small files too, whose writes a buffered
+// writer held back until it was too late to notice their failure.
+TEST_F(TapeFileMenu, AWriteTheSystemRefusesSaysWhyAndKeepsTheOldFile)
+{
+    for (const char* row : {"12 +", "30 +", "= 42", "42 *", "2 =", "84 T"})
+        Globals::Tape(QString::fromLatin1(row), QString());
+    const QByteArray old = "Tape Report (12/14/26 10:00 AM)\n\n1 +\n2 +\n3 +\n= 6\n6 *\n7 =\n";
+    writeFile(QStringLiteral("old.txt"), old);
+    for (const bool replacing : {false, true}) {
+        const QString name = replacing ? QStringLiteral("old.txt") : QStringLiteral("tape.txt");
+        const QString native = QDir::toNativeSeparators(file(name));
+        // Remembered already, so remembering it again writes nothing to the
+        // settings file while the limit holds.
+        App::instance().SetPrefs(QStringLiteral("TapeExportFolder"), native);
+        messages.clear();
+        {
+            const FileSizeLimit limit(64);
+            ASSERT_TRUE(limit.isSet());
+            save(name);
+        }
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Tape not saved|Abacor could not save the tape to ") + native +
+                                        QStringLiteral(": File too large")});
+        EXPECT_EQ(readFile(name), replacing ? old : QByteArray("<unreadable>"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("old.txt")});
+
+    save(QStringLiteral("old.txt"));   // with room again, the tape is saved
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Success!|"))) << messages.last().toStdString();
+    EXPECT_TRUE(readFile(QStringLiteral("old.txt")).endsWith("84 T\n"));
+}
+
 // A name typed without ".txt" is saved with it; a file of that fuller name
 // is one the save dialog never asked about, so it is not replaced unasked.
 TEST_F(TapeFileMenu, AddingTheExtensionAsksBeforeReplacingAFile)
@@ -271,6 +306,36 @@ TEST_F(TapeFileMenu, PrintWritesTheReportFromTheSecondRow)
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("Printed by Abacor on ")));
     EXPECT_EQ(PdfText::pageCount(dialogs->printPdfPath), 1);
+}
+
+// Printing to a PDF file is a write like any other: refused by the system,
+// it says why and an old file keeps every byte; with room, the report is
+// there whole.
+TEST_F(TapeFileMenu, APrintToAFileTheSystemRefusesSaysWhyAndKeepsTheOldFile)
+{
+    Globals::Tape(QStringLiteral("1,234.50 +"), QString());
+    const QByteArray old = "%PDF-1.4\n% an older report, kept as it is\n%%EOF\n";
+    writeFile(QStringLiteral("report.pdf"), old);
+    dialogs->printPdfPath = file(QStringLiteral("report.pdf"));
+    recordNextDialog();
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isSet());
+        choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
+    }
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Not Printed|Abacor could not print to ") +
+                          QDir::toNativeSeparators(dialogs->printPdfPath) + QStringLiteral(": File too large")});
+    EXPECT_EQ(readFile(QStringLiteral("report.pdf")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("report.pdf")});
+
+    messages.clear();
+    choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(readFile(QStringLiteral("report.pdf")).startsWith("%PDF-"));
+    if (PdfText::toolsAvailable())
+        EXPECT_TRUE(PdfText::text(dialogs->printPdfPath).contains(QStringLiteral("1,234.50 +")));
 }
 
 TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
