@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -69,6 +71,10 @@ void BM_ProgramStartup(benchmark::State& state)
 {
     const bool abacor = state.range(0) == 1;
     const QString file = abacor ? program() : QStringLiteral(ABACOR_BARE_WINDOW);
+    // The socket's name comes from the settings folder, which the first
+    // start would make.
+    if (abacor)
+        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
     const QString socket = abacor ? SingleInstance::socketFor(App::defaultDatabasePath()) : QString();
     Figures sum;
     Figures bareSum;

@@ -3,13 +3,40 @@
 #include "app/App.h"
 #include "app/DesktopReporters.h"
 #include "app/Globals.h"
+#include "controls/SideWindow.h"
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
 #include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
 
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+// A later start asked for the calculator: its window comes to the front,
+// or, before the window is made, the start-up notice that is up.
+void showInFront()
+{
+    if (Window_Main::existing())
+        Window_Main::ShowInFront();
+    else if (QWidget* notice = QApplication::activeModalWidget())
+        SideWindow::bringToFront(*notice);
+}
+
+QString unreachableNotice(const QString& prefs)
+{
+    return QStringLiteral("Another Abacor is using the settings file %1 and does not answer, so it cannot be "
+                          "brought to the front.\n\nClose the other Abacor (it may run under another user "
+                          "account), then start Abacor again.")
+        .arg(QDir::toNativeSeparators(prefs));
+}
+
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,16 +44,29 @@ int main(int argc, char** argv)
     AbacorApplication qapp(argc, argv);
 
     // A second start with the same preferences file shows the running
-    // calculator instead.
-    SingleInstance single(SingleInstance::socketFor(App::databasePathFor(QCoreApplication::arguments())));
-    if (!single.claimOrShowRunning())
-        return 0;
+    // calculator instead; one that cannot reach it says so.  The running
+    // one answers from its first notice on, before its window is made.
+    const QString prefs = App::databasePathFor(QCoreApplication::arguments());
+    SingleInstance single(prefs);
+    switch (single.claim()) {
+    case SingleInstance::Claim::Run: break;
+    case SingleInstance::Claim::Shown: return 0;
+    case SingleInstance::Claim::Unreachable: {
+        const QString text = unreachableNotice(prefs);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        DialogService::instance().messageBox(text, nullptr);
+        return 1;
+    }
+    }
+    single.listen(&showInFront);
 
     installDesktopReporters();
     App& app = App::instance();
     if (!app.Event_Open(QCoreApplication::arguments()))
         return 1;
-    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app] {
+    QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &single] {
+        // A start made from now on waits for this one to end, then runs.
+        single.stopListening();
         // The main window stores its size and place as it closes, so it
         // closes before the database does.
         if (Window_Main* w = Window_Main::existing())
@@ -37,7 +77,6 @@ int main(int argc, char** argv)
     AbacorApplication::setReporter(
         [](const QString& message) { Window_Acknowledge::Show(QStringLiteral("Error"), message); });
     Globals::setMainWindowLink([]() -> Globals::MainWindowLink& { return Window_Main::instance(); });
-    single.listen(&Window_Main::ShowInFront);
     // Building the first window runs before the event loop, so a failure
     // there is reported here, like any other start-up failure.
     try {

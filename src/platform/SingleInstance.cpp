@@ -12,13 +12,31 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString& socket, QObject* parent) : QObject(parent), mSocket(socket) {}
+namespace {
+
+// Whether the process at the other end of the connected local socket
+// `descriptor` runs as this user.  A name in the abstract namespace has no
+// owner: anybody may listen on it or connect to it.
+bool peerIsThisUser(qintptr descriptor)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+}   // namespace
+
+SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent) : QObject(parent), mPrefsPath(prefsPath) {}
 
 SingleInstance::~SingleInstance()
 {
+    // Nobody is answered once the claim is gone.
+    stopListening();
     if (mLock >= 0)
         ::close(mLock);
 }
@@ -27,13 +45,12 @@ SingleInstance::Lock SingleInstance::lock()
 {
     if (mLock >= 0)
         return Lock::Taken;
-    // The lock file is never removed: removing it could let a later start
-    // lock a new file of the same name while this one is still held.  Not
-    // handed on to programs started from here (a browser opening a link),
-    // which would hold it after Abacor quits.
-    const QString path = mSocket + QStringLiteral(".lock");
-    QDir().mkpath(QFileInfo(path).path());
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The folder is opened read-only: flock asks for no more.  Not handed
+    // on to programs started from here (a browser opening a link), which
+    // would hold the claim after Abacor quits.
+    QDir().mkpath(QFileInfo(mPrefsPath).absolutePath());
+    const QString folder = QFileInfo(canonicalPath(mPrefsPath)).path();
+    const int file = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (file < 0)
         return Lock::None;
     int locked = -1;
@@ -49,26 +66,21 @@ SingleInstance::Lock SingleInstance::lock()
     return held ? Lock::Held : Lock::None;
 }
 
-bool SingleInstance::claimOrShowRunning(int patienceMs)
+SingleInstance::Claim SingleInstance::claim(int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
     for (;;) {
         switch (lock()) {
-        case Lock::Taken: return true;
-        case Lock::None: return !askRunningInstanceToShow();
+        case Lock::Taken: return Claim::Run;
+        case Lock::None: return askRunningInstanceToShow() ? Claim::Shown : Claim::Run;
         case Lock::Held: break;
         }
-        if (askRunningInstanceToShow() || deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
+        if (askRunningInstanceToShow())
+            return Claim::Shown;
+        if (deadline.hasExpired())
+            return Claim::Unreachable;
+        QThread::msleep(20);
     }
-}
-
-bool SingleInstance::answers() const
-{
-    QLocalSocket socket;
-    socket.connectToServer(mSocket);
-    return socket.waitForConnected(500);
 }
 
 QString SingleInstance::canonicalPath(const QString& path)
@@ -88,35 +100,27 @@ QString SingleInstance::canonicalPath(const QString& path)
     return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
 }
 
-QString SingleInstance::privateRuntimeFolder()
-{
-    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !folder.startsWith('/'))
-        return QString();
-    struct stat info {};
-    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return QString();
-    return QString::fromLocal8Bit(folder);
-}
-
 QString SingleInstance::socketFor(const QString& prefsPath)
 {
-    const QString file = canonicalPath(prefsPath);
-    const QString name =
-        QStringLiteral("abacor-") +
-        QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
-    QString folder = privateRuntimeFolder();
-    if (folder.isEmpty())
-        folder = QFileInfo(file).path();
-    return folder + QLatin1Char('/') + name;
+    const QFileInfo file(canonicalPath(prefsPath));
+    struct stat folder {};
+    if (::stat(QFile::encodeName(file.path()).constData(), &folder) != 0)
+        return QString();
+    const QByteArray key = QByteArray::number(::getuid()) + ':' + QByteArray::number(quint64(folder.st_dev)) + ':' +
+                           QByteArray::number(quint64(folder.st_ino)) + ':' + QFile::encodeName(file.fileName());
+    return QStringLiteral("abacor-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 bool SingleInstance::askRunningInstanceToShow()
 {
+    const QString name = socketFor(mPrefsPath);
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(mSocket);
-    if (!socket.waitForConnected(500))
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor()))
         return false;
     socket.write("show\n");
     socket.flush();
@@ -127,29 +131,36 @@ bool SingleInstance::askRunningInstanceToShow()
 
 bool SingleInstance::listen(std::function<void()> onShow)
 {
-    // Listening with access options puts the new socket in place of any
-    // file of its name, a live instance's socket too: one that answers
-    // belongs to a live instance and stays.  A socket left behind by a
-    // program that died is taken over.
-    if (answers())
+    const QString name = socketFor(mPrefsPath);
+    if (name.isEmpty())
         return false;
     mOnShow = std::move(onShow);
-    mServer = new QLocalServer(this);
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(mSocket)) {
-        QLocalServer::removeServer(mSocket);
-        if (!mServer->listen(mSocket))
-            return false;
+    if (!mServer) {
+        mServer = new QLocalServer(this);
+        mServer->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        connect(mServer, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = mServer->nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                if (!peerIsThisUser(socket->socketDescriptor())) {
+                    socket->abort();
+                    socket->deleteLater();
+                    continue;
+                }
+                connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                    if (socket->readAll().startsWith("show") && mOnShow)
+                        mOnShow();
+                    socket->disconnectFromServer();
+                });
+            }
+        });
     }
-    connect(mServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (socket->readAll().startsWith("show") && mOnShow)
-                    mOnShow();
-                socket->disconnectFromServer();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
-    return true;
+    // A name in the abstract namespace is taken once: by an instance that
+    // answers there, or by a process of another user.
+    return mServer->isListening() || mServer->listen(name);
+}
+
+void SingleInstance::stopListening()
+{
+    if (mServer)
+        mServer->close();
 }

@@ -3,15 +3,24 @@
 // Starting Abacor while it already runs with the same preferences file
 // raises the running main window instead of starting a second program.
 //
-// The instance that runs holds a lock on a file named for the canonical path
-// of its preferences file, for as long as it lives (the system lets go of it
-// when the process ends, however it ends): of starts made in the same
-// instant, exactly one gets it.  It then listens on a local socket of the
-// same name; a later start with the same file finds the lock taken, sends
-// "show" on the socket and quits, while a start with another file (another
-// HOME, a portable copy) runs on its own.  The lock and the socket lie where
-// only this user can make them: in XDG_RUNTIME_DIR when that folder is the
-// user's alone, else in the folder of the preferences file.
+// The claim: the instance that runs holds a lock (flock) on the folder that
+// holds its preferences file, for as long as it lives; the system lets go
+// of it when the process ends, however it ends.  Of starts made in the same
+// instant, exactly one gets it.  The folder is reached wherever the file is,
+// whatever the environment says (XDG_RUNTIME_DIR or none, as after su or
+// from cron), nothing has to be written there (a read-only folder is locked
+// all the same), and the lock stays when the file in it is moved aside and
+// made anew.  SQLite never locks a folder, so the claim and SQLite's own
+// locks on the file never meet.
+//
+// The rendezvous: the instance that holds the claim listens on a local
+// socket in Linux's abstract namespace, which needs no folder and vanishes
+// with the process.  Its name is made from the user and the identity of the
+// folder (device and inode) and the file's name, so every start with the
+// same file finds it, whatever its environment.  Each side checks that the
+// other runs as the same user.  A later start finds the folder claimed,
+// sends "show" on the socket and quits; a start with another file (another
+// HOME, a portable copy) runs on its own.
 
 #include <QObject>
 #include <QString>
@@ -23,46 +32,55 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `socket` is the full path of the socket (see socketFor); the lock is
-    // the file of that name with ".lock" added.
-    explicit SingleInstance(const QString& socket, QObject* parent = nullptr);
-    // Lets go of the lock.
+    // The instance that uses the preferences file `prefsPath` (which need
+    // not exist yet).
+    explicit SingleInstance(const QString& prefsPath, QObject* parent = nullptr);
+    // Stops listening, then lets go of the claim.
     ~SingleInstance() override;
 
-    // Whether this start is to run: true when it took the lock; false when
-    // another instance holds it, which was then asked to show itself (asked
-    // again until it listens, for at most `patienceMs`: a start made in the
-    // same instant may not listen yet; should it quit meanwhile, this start
-    // takes the lock and runs).  Where no lock can be made (a folder nobody
-    // may write to), a start runs unless an instance answers on the socket.
-    bool claimOrShowRunning(int patienceMs = 10000);
-    // True when another instance answered and was asked to show itself.
-    bool askRunningInstanceToShow();
-    // Starts listening; `onShow` runs when a later start asks.  A socket
-    // left by an instance that died is taken over; one that answers is
-    // never removed (false).
-    bool listen(std::function<void()> onShow);
+    enum class Claim {
+        Run,           // this start took the claim (or no claim can be made here)
+        Shown,         // another instance holds it and was asked to show itself
+        Unreachable,   // another process holds it and does not answer
+    };
+    // How long a start waits for an instance that holds the claim but does
+    // not answer yet: one that started in the same instant and is about to
+    // listen, or one that is quitting and about to let go.
+    static constexpr int kPatienceMs = 5000;
 
-    // The socket of the instance that uses the preferences file `prefsPath`
-    // (which need not exist yet).
+    // Takes the claim, or asks the instance that holds it to show itself.
+    // While the claim is held and nobody answers, asks again (and tries the
+    // claim again) for at most `patienceMs`.  Where no claim can be made (a
+    // folder that cannot be made or opened), a start runs unless an
+    // instance answers.
+    Claim claim(int patienceMs = kPatienceMs);
+    // True when this start is to run (claim() gave Run).
+    bool claimOrShowRunning(int patienceMs = kPatienceMs) { return claim(patienceMs) == Claim::Run; }
+    // True when an instance of this user answered and was asked to show
+    // itself.
+    bool askRunningInstanceToShow();
+    // Starts listening; `onShow` runs when a later start asks.  False when
+    // the name is taken (an instance answers there, or a process of
+    // another user holds it).
+    bool listen(std::function<void()> onShow);
+    // Stops answering: a later start then waits for the claim to be let go.
+    void stopListening();
+
+    // The socket's name in the abstract namespace for the preferences file
+    // `prefsPath`; empty while its folder does not exist.
     static QString socketFor(const QString& prefsPath);
     // The path of `path` with every link and "." or ".." resolved, as far
     // as the path exists; the rest is appended as written.
     static QString canonicalPath(const QString& path);
-    // XDG_RUNTIME_DIR when it is a folder this user owns and nobody else may
-    // write to, else an empty text.
-    static QString privateRuntimeFolder();
 
 private:
     // Takes the lock without waiting: Taken, Held (by another), or None
     // (no lock can be made there).
     enum class Lock { Taken, Held, None };
     Lock lock();
-    // True when an instance answers on the socket.
-    bool answers() const;
 
-    QString mSocket;
-    int mLock = -1;   // the open lock file, while held
+    QString mPrefsPath;
+    int mLock = -1;   // the open folder, while its lock is held
     QLocalServer* mServer = nullptr;
     std::function<void()> mOnShow;
 };

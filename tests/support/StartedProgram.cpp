@@ -56,6 +56,7 @@ bool StartedProgram::waitForWindow(const QString& socket, int timeoutMs)
             continue;
         }
         QLocalSocket probe;
+        probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
         probe.connectToServer(socket);
         if (probe.waitForConnected(100)) {
             probe.write("show\n");
