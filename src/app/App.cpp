@@ -157,12 +157,12 @@ QString cannotBeSaved(const QString& path)
     return QStringLiteral("Settings cannot be saved in ") + nativeFolderOf(path);
 }
 
-// "<kept>" and, when companions went with it, " (its log to <kept>-wal, ...)".
-QString keptText(const QString& kept)
+// "<kept>" and, when companions went with it, ", with its log <verb>to
+// <kept>-wal and ...".
+QString keptText(const QString& kept, const QString& verb)
 {
-    const QString companions = PrefsFileAside::companionsKept(kept);
-    return QDir::toNativeSeparators(kept) +
-           (companions.isEmpty() ? QString() : QStringLiteral(" (") + companions + QLatin1Char(')'));
+    const QString companions = PrefsFileAside::companionsKept(kept, verb);
+    return QDir::toNativeSeparators(kept) + (companions.isEmpty() ? QString() : QStringLiteral(", with ") + companions);
 }
 
 }   // namespace
@@ -231,7 +231,7 @@ bool App::setLogAside(const QString& path, const QString& why, Access access)
             return openSoundFile(path, access,
                                  problem + QStringLiteral("\n\nThe file has been copied to %1, all as they were, "
                                                           "and Abacor goes on with the settings file without that log.")
-                                               .arg(keptText(kept)));
+                                               .arg(keptText(kept, QStringLiteral("moved "))));
         problem += QStringLiteral(" They could not be kept aside: %1.").arg(error);
     }
     // The file alone, read into memory; the file and its log stay as they are.
@@ -282,7 +282,7 @@ bool App::replaceDamagedFile(const QString& path, const QString& why)
         return false;
     show(QStringLiteral("The settings file %1 was damaged (%2).\n\n"
                         "It has been moved to %3, and Abacor starts with new settings.")
-             .arg(native, why, keptText(moved)));
+             .arg(native, why, keptText(moved, QString())));
     return true;
 }
 

@@ -120,16 +120,23 @@ bool copyFileMoveCompanions(const QString& path, const QString& kept, QString* w
     return false;
 }
 
-QString companionsKept(const QString& kept)
+QString companionsKept(const QString& kept, const QString& verb)
 {
     QStringList phrases;
     for (const QString& suffix : companionsOf(kept)) {
         const QString what = suffix == QLatin1String("-wal") ? QStringLiteral("its log")
                            : suffix == QLatin1String("-shm") ? QStringLiteral("the log's index")
                                                              : QStringLiteral("its journal");
-        phrases << QStringLiteral("%1 to %2").arg(what, native(kept + suffix));
+        phrases << QStringLiteral("%1 %2to %3").arg(what, phrases.isEmpty() ? verb : QString(), native(kept + suffix));
     }
-    return phrases.join(QStringLiteral(", "));
+    return joinedWithAnd(phrases);
+}
+
+QString joinedWithAnd(const QStringList& items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
 }   // namespace PrefsFileAside

@@ -5,6 +5,7 @@
 // names of their own in the same folder, byte for byte.
 
 #include <QString>
+#include <QStringList>
 
 namespace PrefsFileAside {
 
@@ -22,8 +23,11 @@ bool moveAll(const QString& path, const QString& kept, QString* why);
 // nothing beside it is read with it any more.  All or nothing, as moveAll.
 bool copyFileMoveCompanions(const QString& path, const QString& kept, QString* why);
 
-// The companions kept beside `kept`, for a notice: "its log to <kept>-wal,
-// the log's index to <kept>-shm"; empty when there are none.
-QString companionsKept(const QString& kept);
+// The companions kept beside `kept`, for a notice: "its log <verb>to
+// <kept>-wal and the log's index to <kept>-shm"; empty when there are none.
+QString companionsKept(const QString& kept, const QString& verb);
+
+// "a", "a and b", "a, b and c".
+QString joinedWithAnd(const QStringList& items);
 
 }   // namespace PrefsFileAside

@@ -286,9 +286,13 @@ bool Database::quickCheck()
         }
         return false;
     }
-    const QString answer = check.text(0);
+    QString answer = check.text(0);
     if (answer == QLatin1String("ok"))
         return true;
+    // The finding itself, without the line that names the schema checked.
+    const QString schemaLine = QStringLiteral("*** in database main ***\n");
+    if (answer.startsWith(schemaLine))
+        answer.remove(0, schemaLine.size());
     mLastError = answer;
     mLastErrorCode = SQLITE_CORRUPT;
     return false;

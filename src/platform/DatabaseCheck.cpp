@@ -61,8 +61,7 @@ DatabaseCheck withLog(const QString& path)
     // journal back in the private folder; query_only keeps statements from
     // changing the copy.
     Database together;
-    if (!together.open(copy, false) || !together.exec(QStringLiteral("PRAGMA query_only=1")) ||
-        !together.quickCheck()) {
+    if (!together.open(copy, false) || !together.exec(QStringLiteral("PRAGMA query_only=1"))) {
         if (!together.lastErrorIsDamage())
             return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
         why = together.lastError();
@@ -74,9 +73,14 @@ DatabaseCheck withLog(const QString& path)
         for (const QString& table : ownTables)
             if (!tables.contains(table))
                 gone << table;
-        if (gone.isEmpty())
+        const bool whole = together.quickCheck();
+        if (!whole && !together.lastErrorIsDamage())
+            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
+        if (whole && gone.isEmpty())
             return found(DatabaseCheck::Verdict::Sound);
-        why = QStringLiteral("the file's own tables %1 are gone with it").arg(gone.join(QStringLiteral(", ")));
+        why = gone.isEmpty()
+                ? together.lastError()
+                : QStringLiteral("the file's own tables are gone with it: ") + gone.join(QStringLiteral(", "));
     }
     if (aloneWhole)
         return found(DatabaseCheck::Verdict::LogUnsound, why);
