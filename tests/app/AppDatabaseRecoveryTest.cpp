@@ -215,21 +215,30 @@ QStringList loanNames(Database& db)
     return out;
 }
 
-// Runs `write` on the file in a child process that is killed (SIGKILL) the
-// moment it returns: nothing is closed, so nothing written is folded back
-// into the file.  False when the child failed before its end.
-bool writeThenKill(const std::function<bool(App&)>& write)
+// Runs `work` in a child process that is killed (SIGKILL) the moment it
+// returns: nothing is closed, so nothing written is folded back into a file
+// and no journal is rolled back.  False when the child failed before its end.
+bool killedAfter(const std::function<bool()>& work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        App& app = App::instance();
-        if (!app.Event_Open({"abacor"}) || !write(app))
+        if (!work())
             ::_exit(3);
         ::kill(::getpid(), SIGKILL);
         ::_exit(4);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Runs `write` on the settings file in a child process killed the moment it
+// returns (killedAfter).
+bool writeThenKill(const std::function<bool(App&)>& write)
+{
+    return killedAfter([&] {
+        App& app = App::instance();
+        return app.Event_Open({"abacor"}) && write(app);
+    });
 }
 
 TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
@@ -377,6 +386,27 @@ void putForeignLog(const QString& path, const QString& sql, bool withIndex)
     }
 }
 
+// The journal of another database's transaction, cut short by a crash after
+// part of it reached that database's file, put beside `path` as its journal.
+void putForeignJournal(const QString& path)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("other.sqlite"));
+    ASSERT_TRUE(killedAfter([&] {
+        // Open when the child is killed: closing it would roll back.
+        auto* db = new Database;
+        return db->open(other, true) &&
+               db->exec(QStringLiteral(
+                   "PRAGMA journal_mode=DELETE; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
+                   "INSERT INTO Items (Name) VALUES ('first'); PRAGMA cache_size=1; BEGIN;"
+                   "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                   "  SELECT printf('%0900d', i) FROM n;"));
+    }));
+    ASSERT_GT(QFileInfo(other + QStringLiteral("-journal")).size(), 0);
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+}
+
 // A big database: most of it folded into its file, its last changes (its
 // schema among them) in the log.
 const char* const kBigForeignDatabase =
@@ -395,26 +425,34 @@ TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWitho
 {
     const struct {
         const char* what;
-        const char* foreignSql;
         int profiles;
-        bool withIndex;
+        std::function<void()> putLog;
+        QStringList companions;
     } cases[] = {
-        {"the log of a big database, with its index", kBigForeignDatabase, 3000, true},
-        {"the log of a small database of one table, without its index", kSmallForeignDatabase, 300, false},
+        {"the log of a big database, with its index",
+         3000,
+         [] { putForeignLog(path(), QString::fromLatin1(kBigForeignDatabase), true); },
+         {"-wal", "-shm"}},
+        {"the log of a small database of one table, without its index",
+         300,
+         [] { putForeignLog(path(), QString::fromLatin1(kSmallForeignDatabase), false); },
+         {"-wal"}},
+        {"the journal of another database's transaction cut short",
+         300,
+         [] { putForeignJournal(path()); },
+         {"-journal"}},
     };
     for (const auto& c : cases) {
         SetUp();
         makeFileWithProfiles(c.profiles);
-        putForeignLog(path(), QString::fromLatin1(c.foreignSql), c.withIndex);
+        c.putLog();
         const auto before = folderContents(folder());
+        ASSERT_EQ(before.size(), c.companions.size() + 1) << c.what;
         const QString kept = path() + QStringLiteral(".damaged-20260203-040506");
         QMap<QString, QByteArray> keptBefore;
-        keptBefore.insert(QFileInfo(kept).fileName(), before.value(QStringLiteral("Abacor.prefs")));
-        keptBefore.insert(QFileInfo(kept).fileName() + QStringLiteral("-wal"),
-                          before.value(QStringLiteral("Abacor.prefs-wal")));
-        if (c.withIndex)
-            keptBefore.insert(QFileInfo(kept).fileName() + QStringLiteral("-shm"),
-                              before.value(QStringLiteral("Abacor.prefs-shm")));
+        for (const QString& suffix : QStringList{QString()} + c.companions)
+            keptBefore.insert(QFileInfo(kept).fileName() + suffix,
+                              before.value(QStringLiteral("Abacor.prefs") + suffix));
 
         App& app = App::instance();
         ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
