@@ -99,7 +99,9 @@ public:
     // The reason those flows give, after the file's path and ": ".
     static QString databaseFileReason();
 
-    // How long a preference write waits for another program's lock.
+    // How long a preference write waits for another program's lock.  Once a
+    // wait has run out, later writes fail at once until one gets through:
+    // a file held by another program costs one wait and one notice.
     static constexpr int kBusyTimeoutMs = 3000;
 
     // Preference store.  Keys are upper-cased; values are text.
