@@ -408,13 +408,24 @@ void putForeignJournal(const QString& path)
 }
 
 // A big database: most of it folded into its file, its last changes (its
-// schema among them) in the log.
-const char* const kBigForeignDatabase =
-    "CREATE TABLE Archive (ID INTEGER PRIMARY KEY, Note TEXT);"
-    "INSERT INTO Archive (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-    "  SELECT printf('%0200d', i) FROM n;"
-    "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
-    "CREATE TABLE Extra (x); UPDATE Archive SET Note = 'changed' WHERE ID % 7 = 0;";
+// schema among them) in the log.  Its schema fills more than the first
+// page, so that read with the settings file the schema itself is damaged.
+QString bigForeignDatabase()
+{
+    QString sql = QStringLiteral(
+        "CREATE TABLE Archive (ID INTEGER PRIMARY KEY, Note TEXT);"
+        "INSERT INTO Archive (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+        "  SELECT printf('%0200d', i) FROM n;");
+    QStringList columns;
+    for (int c = 0; c < 20; ++c)
+        columns << QStringLiteral("Column%1 TEXT").arg(c);
+    for (int t = 0; t < 60; ++t)
+        sql += QStringLiteral("CREATE TABLE Table%1 (ID INTEGER PRIMARY KEY, %2);")
+                   .arg(t)
+                   .arg(columns.join(QStringLiteral(", ")));
+    return sql + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
+                                "CREATE TABLE Extra (x); UPDATE Archive SET Note = 'changed' WHERE ID % 7 = 0;");
+}
 // A small database, all of it in the log: one table of 50 rows.
 const char* const kSmallForeignDatabase =
     "PRAGMA wal_autocheckpoint=0; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
@@ -431,7 +442,7 @@ TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWitho
     } cases[] = {
         {"the log of a big database, with its index",
          3000,
-         [] { putForeignLog(path(), QString::fromLatin1(kBigForeignDatabase), true); },
+         [] { putForeignLog(path(), bigForeignDatabase(), true); },
          {"-wal", "-shm"}},
         {"the log of a small database of one table, without its index",
          300,
