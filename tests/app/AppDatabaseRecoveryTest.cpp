@@ -426,6 +426,13 @@ QString bigForeignDatabase()
     return sql + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
                                 "CREATE TABLE Extra (x); UPDATE Archive SET Note = 'changed' WHERE ID % 7 = 0;");
 }
+// A small database folded into its file but for its last change, which
+// touches its first page only: read with the settings file, it is whole.
+const char* const kFoldedForeignDatabase =
+    "CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
+    "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+    "  SELECT 'item ' || i FROM n;"
+    "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0; PRAGMA user_version=5;";
 // A small database, all of it in the log: one table of 50 rows.
 const char* const kSmallForeignDatabase =
     "PRAGMA wal_autocheckpoint=0; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
@@ -447,6 +454,10 @@ TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWitho
         {"the log of a small database of one table, without its index",
          300,
          [] { putForeignLog(path(), QString::fromLatin1(kSmallForeignDatabase), false); },
+         {"-wal"}},
+        {"the log of a database's last change, which is whole with the file",
+         3000,
+         [] { putForeignLog(path(), QString::fromLatin1(kFoldedForeignDatabase), false); },
          {"-wal"}},
         {"the journal of another database's transaction cut short",
          300,
