@@ -1,6 +1,7 @@
 #include "app/App.h"
 
-#include "platform/Clock.h"
+#include "app/PrefsFileAside.h"
+#include "platform/DatabaseCheck.h"
 
 #include <unistd.h>
 
@@ -149,15 +150,19 @@ bool locationWritable(const QString& path)
     return ::access(file.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) == 0;
 }
 
-// "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that is taken.
-QString damagedName(const QString& path)
+const QString kOpenFailure = QStringLiteral("Abacor Database could not be opened. Error: ");
+
+QString cannotBeSaved(const QString& path)
 {
-    const QString base =
-        path + QStringLiteral(".damaged-") + Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    return name;
+    return QStringLiteral("Settings cannot be saved in ") + nativeFolderOf(path);
+}
+
+// "<kept>" and, when companions went with it, ", with its log <verb>to
+// <kept>-wal and ...".
+QString keptText(const QString& kept, const QString& verb)
+{
+    const QString companions = PrefsFileAside::companionsKept(kept, verb);
+    return QDir::toNativeSeparators(kept) + (companions.isEmpty() ? QString() : QStringLiteral(", with ") + companions);
 }
 
 }   // namespace
@@ -169,104 +174,115 @@ bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access
     if (!QFileInfo::exists(path))
         return createDatabase(path);
 
+    // The check writes nothing in the file or beside it: a log beside it is
+    // read from a private copy, and folded into the file only once the two
+    // are known to belong together.
+    const DatabaseCheck check = DatabaseCheck::of(path);
+    switch (check.verdict) {
+    case DatabaseCheck::Verdict::Unreadable:
+        // A file that is not SQLite's at all may not be ours: it stays as it is.
+        show(kOpenFailure + check.why);
+        return false;
+    case DatabaseCheck::Verdict::Damaged: return replaceDamagedFile(path, check.why);
+    case DatabaseCheck::Verdict::LogUnsound: return setLogAside(path, check.why, access);
+    case DatabaseCheck::Verdict::Sound: break;
+    }
+    return openSoundFile(path, access, QString());
+}
+
+bool App::openSoundFile(const QString& path, Access access, const QString& notice)
+{
     bool writable = access == Access::Probe && locationWritable(path);
-    bool opened = writable ? DB.open(path, false) : openForReading(path);
+    bool opened = writable ? DB.open(path, false) : DB.openReadOnly(path);
     if (!opened && writable && DB.lastErrorIsWriteRefusal()) {
         // The location refused what SQLite needs beside the file (a
         // write-ahead log in a folder that cannot be written).
         writable = false;
-        opened = openForReading(path);
+        opened = DB.openReadOnly(path);
     }
-    bool damaged = false;
-    if (opened) {
-        DB.setBusyTimeout(kBusyTimeoutMs);
-        // Nothing may be written to the file until it is known to be whole.
-        DB.setCheckpointOnClose(false);
-        damaged = !DB.quickCheck() && DB.lastErrorIsDamage();
-        if (!damaged && DB.lastErrorCode() != 0) {
-            const QString why = DB.lastError();
-            DB.close();
-            show(QStringLiteral("Abacor Database could not be opened. Error: ") + why);
-            return false;
-        }
-    } else {
-        // A file that is not SQLite's at all may not be ours: it stays as it is.
-        damaged = Database::hasSqliteHeader(path) && DB.lastErrorIsDamage();
-        if (!damaged) {
-            show(QStringLiteral("Abacor Database could not be opened. Error: ") + DB.lastError());
-            return false;
-        }
-    }
-    if (damaged) {
+    if (opened && !writable)
+        opened = DB.copyToMemory();
+    if (!opened) {
         const QString why = DB.lastError();
         DB.close();
-        return replaceDamagedFile(path, why);
-    }
-    DB.setCheckpointOnClose(true);
-
-    if (!writable) {
-        if (!DB.copyToMemory()) {
-            const QString why = DB.lastError();
-            DB.close();
-            show(QStringLiteral("Abacor Database could not be opened. Error: ") + why);
-            return false;
-        }
-        show(QStringLiteral("Settings cannot be saved in ") + nativeFolderOf(path));
-    } else {
-        useWriteAheadLog();
-    }
-    // A file whose tables went missing gets them back; a whole file is left
-    // as it is (IF NOT EXISTS writes nothing then).
-    if (!ensureTables()) {
-        show(QStringLiteral("Abacor could not create tables. Error: ") + DB.lastError());
-        DB.close();
+        show(kOpenFailure + why);
         return false;
     }
-    return true;
+    DB.setBusyTimeout(kBusyTimeoutMs);
+    if (writable) {
+        DB.setCheckpointOnClose(true);
+        useWriteAheadLog();
+    }
+    const QString text =
+        writable ? notice : (notice.isEmpty() ? QString() : notice + QStringLiteral("\n\n")) + cannotBeSaved(path);
+    if (!text.isEmpty())
+        show(text);
+    return ensureTables();
 }
 
-bool App::openForReading(const QString& path)
+bool App::setLogAside(const QString& path, const QString& why, Access access)
 {
-    // Nothing is written beside the file, and rows still in a write-ahead
-    // log left by a crash are read too.
-    return DB.openReadOnly(path);
+    QString problem = QStringLiteral("The settings file %1 cannot be read with the log beside it (%2).")
+                          .arg(QDir::toNativeSeparators(path), why);
+    if (access == Access::Probe && locationWritable(path)) {
+        const QString kept = PrefsFileAside::freeName(path);
+        QString error;
+        if (PrefsFileAside::copyFileMoveCompanions(path, kept, &error))
+            return openSoundFile(path, access,
+                                 problem + QStringLiteral("\n\nThe file has been copied to %1, all as they were, "
+                                                          "and Abacor goes on with the settings file without that log.")
+                                               .arg(keptText(kept, QStringLiteral("moved "))));
+        problem += QStringLiteral(" They could not be kept aside: %1.").arg(error);
+    }
+    // The file alone, read into memory; the file and its log stay as they are.
+    if (!DB.openFileAlone(path) || !DB.copyToMemory()) {
+        const QString error = DB.lastError();
+        DB.close();
+        show(kOpenFailure + error);
+        return false;
+    }
+    show(problem +
+         QStringLiteral("\n\nAbacor reads the settings file without that log and leaves both as they are.\n\n") +
+         cannotBeSaved(path));
+    return ensureTables();
 }
 
-bool App::ensureTables() { return DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql)); }
+bool App::ensureTables()
+{
+    // A file whose tables went missing gets them back; a whole file is left
+    // as it is (IF NOT EXISTS writes nothing then).
+    if (DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql)))
+        return true;
+    show(QStringLiteral("Abacor could not create tables. Error: ") + DB.lastError());
+    DB.close();
+    return false;
+}
 
 bool App::replaceDamagedFile(const QString& path, const QString& why)
 {
-    const QString moved = damagedName(path);
+    const QString moved = PrefsFileAside::freeName(path);
     const QString native = QDir::toNativeSeparators(path);
-    if (!QFile::rename(path, moved)) {
+    // The file goes with its log, its log's index and its journal, as they
+    // are: they may hold what the file is missing.
+    QString error;
+    if (!PrefsFileAside::moveAll(path, moved, &error)) {
         // The damaged file cannot be moved (its folder cannot be written):
         // the session starts from new settings held in memory.
-        if (!DB.openEmptyInMemory(path) || !ensureTables()) {
+        if (!DB.openEmptyInMemory(path)) {
             show(QStringLiteral("Abacor could not create database. Error: ") + DB.lastError());
-            DB.close();
             return false;
         }
-        show(QStringLiteral("The settings file %1 is damaged (%2) and cannot be moved aside.\n\n"
-                            "Settings cannot be saved in %3")
-                 .arg(native, why, nativeFolderOf(path)));
+        if (!ensureTables())
+            return false;
+        show(QStringLiteral("The settings file %1 is damaged (%2) and cannot be moved aside.\n\n").arg(native, why) +
+             cannotBeSaved(path));
         return true;
     }
-    // A write-ahead log or journal belongs with the file it was written for;
-    // the log's index is rebuilt from the log whenever it is needed.
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-        const QFileInfo companion(path + suffix);
-        if (!companion.exists())
-            continue;
-        if (companion.size() == 0 || !QFile::rename(path + suffix, moved + suffix))
-            QFile::remove(path + suffix);
-    }
-    QFile::remove(path + QStringLiteral("-shm"));
-
     if (!createDatabase(path))
         return false;
     show(QStringLiteral("The settings file %1 was damaged (%2).\n\n"
                         "It has been moved to %3, and Abacor starts with new settings.")
-             .arg(native, why, QDir::toNativeSeparators(moved)));
+             .arg(native, why, keptText(moved, QString())));
     return true;
 }
 
@@ -277,6 +293,7 @@ bool App::createDatabase(const QString& path)
         return false;
     }
     DB.setBusyTimeout(kBusyTimeoutMs);
+    DB.setCheckpointOnClose(true);
     useWriteAheadLog();
     // A new file gets both tables and its "Version" row at once, or not at
     // all: a half-made file is removed so the next start begins afresh.
@@ -334,12 +351,12 @@ QString App::databaseFileReason()
     return QStringLiteral("it is the file that holds Abacor's settings and loan profiles");
 }
 
-void App::reportOnce(bool& shown, const QString& text)
+void App::reportOnce(bool& shown, const QString& text, const QString& after)
 {
     if (shown)
         return;
     shown = true;
-    show(text + DB.lastError());
+    show(text + DB.lastError() + after);
 }
 
 QString App::GetPrefs(const QString& key, const QString& defaultValue)
@@ -383,6 +400,14 @@ void App::SetPrefs(const QString& key, const QString& value)
         write.isValid() &&
         (exists ? write.bind(1, value) && write.bind(2, upper) : write.bind(1, upper) && write.bind(2, value)) &&
         write.run();
-    if (!ok)
-        reportOnce(mWriteFailureShown, QStringLiteral("Abacor could not write to Prefs table. Error: "));
+    if (!ok) {
+        // Another program holding the file costs one wait (the database
+        // waits no more until it has written again) and this one notice.
+        const QString held = DB.lastErrorIsBusy()
+                               ? QStringLiteral("\n\nAnother program is using the settings file %1: settings changed "
+                                                "while it does are not saved.")
+                                     .arg(QDir::toNativeSeparators(DB.path()))
+                               : QString();
+        reportOnce(mWriteFailureShown, QStringLiteral("Abacor could not write to Prefs table. Error: "), held);
+    }
 }

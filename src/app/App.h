@@ -73,12 +73,18 @@ public:
     // The database step alone (used by Event_Open and by tests): opens or
     // creates the file at `path`.  Returns false after showing the message.
     //
-    // A damaged file (SQLite's header, but a failed quick_check) is moved
-    // aside beside itself as "<name>.damaged-YYYYMMDD-HHMMSS" and a new file
-    // takes its place; a file that is no SQLite database at all is left
-    // alone and fails.  A file whose location cannot be written is read into
-    // memory: the session's changes live there and are lost on quit.  Each
-    // of these is said once, in one message box.
+    // Nothing is written in the file or beside it before it is known to be
+    // sound (DatabaseCheck).  A damaged file (SQLite's header, but a failed
+    // quick_check) is moved aside beside itself as
+    // "<name>.damaged-YYYYMMDD-HHMMSS", with its log, the log's index and
+    // its journal under the same name and their own suffixes, and a new file
+    // takes its place.  A whole file that is not whole with the log beside it
+    // (another database's log) is copied to that name and its log moved
+    // beside the copy; the file goes on without the log.  A file that is no
+    // SQLite database at all is left alone and fails.  A file whose location
+    // cannot be written is read into memory: the session's changes live
+    // there and are lost on quit.  Each of these is said once, in one
+    // message box.
     bool openDatabase(const QString& path, bool portableMode, Access access = Access::Probe);
 
     // False when this session's settings cannot be saved (they are kept in
@@ -93,7 +99,9 @@ public:
     // The reason those flows give, after the file's path and ": ".
     static QString databaseFileReason();
 
-    // How long a preference write waits for another program's lock.
+    // How long a preference write waits for another program's lock.  Once a
+    // wait has run out, later writes fail at once until one gets through:
+    // a file held by another program costs one wait and one notice.
     static constexpr int kBusyTimeoutMs = 3000;
 
     // Preference store.  Keys are upper-cased; values are text.
@@ -112,10 +120,18 @@ private:
     App() = default;
     void useWriteAheadLog();
     bool createDatabase(const QString& path);
-    bool openForReading(const QString& path);
+    // Opens a file found sound (as openDatabase says) and shows `notice`,
+    // if any, with what the open adds to it.  False after showing why.
+    bool openSoundFile(const QString& path, Access access, const QString& notice);
+    // The file is whole, but not with the log beside it: the two are kept
+    // aside and the file is used without the log.
+    bool setLogAside(const QString& path, const QString& why, Access access);
     bool replaceDamagedFile(const QString& path, const QString& why);
+    // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
-    void reportOnce(bool& shown, const QString& text);
+    // Shows `text`, the database's message and `after`, once: `shown` says
+    // whether it was.
+    void reportOnce(bool& shown, const QString& text, const QString& after = QString());
 
     // A failing preference store says so once per session for reads and
     // once for writes, not once per key.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+
 Database::~Database() { close(); }
 
 void Database::setError()
@@ -23,6 +25,8 @@ bool Database::lastErrorIsDamage() const
     const int primary = mLastErrorCode & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+bool Database::lastErrorIsBusy() const { return (mLastErrorCode & 0xFF) == SQLITE_BUSY; }
 
 bool Database::lastErrorIsWriteRefusal() const
 {
@@ -47,8 +51,14 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags)
     }
     sqlite3_extended_result_codes(mDb, 1);
     mReadOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    if (mReadOnly)
-        sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A log beside the file may not be the file's own: nothing folds it in
+    // on close, not even the close of a probe that failed below, until the
+    // caller has found the file sound.
+    sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_commit_hook(mDb, &Database::onCommit, this);
+    mBusyTimeoutMs = 0;
+    mBusyWaits = 0;
+    mWaitRanOut = false;
     // SQLite opens any file lazily; reading the schema proves it is a database.
     Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
@@ -80,13 +90,8 @@ bool hasContent(const QString& path)
 bool Database::openReadOnly(const QString& path)
 {
     const QString log = path + QStringLiteral("-wal");
-    if (isWriteAheadLogFile(path) && !hasContent(log)) {
-        // Every committed row is in the file.  A file: URI carries the
-        // parameter; the path is percent-encoded, so no character of it can
-        // add another one.
-        const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-        return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    }
+    if (isWriteAheadLogFile(path) && !hasContent(log))
+        return openFileAlone(path);   // every committed row is in the file
     // A log without its index: SQLite would have to make the index beside
     // the file, and immutable=1 would leave the log unread.
     if (isWriteAheadLogFile(path) && !QFileInfo::exists(path + QStringLiteral("-shm")))
@@ -106,6 +111,30 @@ bool Database::openReadOnly(const QString& path)
     return false;
 }
 
+bool Database::openFileAlone(const QString& path)
+{
+    // A file: URI carries the parameter; the path is percent-encoded, so no
+    // character of it can add another one.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool Database::copyWithLog(const QString& path, const QString& copy, QString* why)
+{
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal"), QString()}) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        QFile original(path + suffix);
+        if (!original.copy(copy + suffix)) {
+            if (why)
+                *why = QStringLiteral("could not copy %1: %2")
+                           .arg(QDir::toNativeSeparators(path + suffix), original.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Database::openPrivateCopy(const QString& path)
 {
     close();
@@ -118,16 +147,9 @@ bool Database::openPrivateCopy(const QString& path)
     // The copy is made while nothing writes the file: its folder refuses
     // writes, so no program of this user can fold the log into it meanwhile.
     const QString copy = folder->filePath(QStringLiteral("copy.sqlite"));
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal"), QString()}) {
-        if (!QFileInfo::exists(path + suffix))
-            continue;
-        QFile original(path + suffix);
-        if (!original.copy(copy + suffix)) {
-            mLastError = QStringLiteral("could not copy %1: %2")
-                             .arg(QDir::toNativeSeparators(path + suffix), original.errorString());
-            mLastErrorCode = SQLITE_CANTOPEN;
-            return false;
-        }
+    if (!copyWithLog(path, copy, &mLastError)) {
+        mLastErrorCode = SQLITE_CANTOPEN;
+        return false;
     }
     // Read and write, so that SQLite can build the log index or roll a
     // journal back in the private folder; query_only keeps statements from
@@ -205,8 +227,43 @@ void Database::close()
 
 void Database::setBusyTimeout(int ms)
 {
+    mBusyTimeoutMs = ms;
     if (mDb)
-        sqlite3_busy_timeout(mDb, ms);
+        sqlite3_busy_handler(mDb, ms > 0 ? &Database::onBusy : nullptr, this);
+}
+
+// SQLite calls this while another connection holds the lock a statement
+// needs, `count` being the number of calls before for the same statement.
+// It waits in growing steps, as SQLite's own timeout does, and gives up when
+// the steps add up to the timeout.
+int Database::onBusy(void* self, int count)
+{
+    auto* db = static_cast<Database*>(self);
+    if (count == 0) {
+        if (db->mWaitRanOut)
+            return 0;
+        ++db->mBusyWaits;
+        db->mWaitedMs = 0;
+    }
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kStepCount = int(sizeof kSteps / sizeof kSteps[0]);
+    const int left = db->mBusyTimeoutMs - db->mWaitedMs;
+    if (left <= 0) {
+        db->mWaitRanOut = true;
+        return 0;
+    }
+    const int step = std::min(kSteps[std::min(count, kStepCount - 1)], left);
+    sqlite3_sleep(step);
+    db->mWaitedMs += step;
+    return 1;
+}
+
+// A transaction that wrote has committed: the lock was this connection's,
+// so the next statement that meets another's lock waits for it again.
+int Database::onCommit(void* self)
+{
+    static_cast<Database*>(self)->mWaitRanOut = false;
+    return 0;
 }
 
 void Database::setCheckpointOnClose(bool on)
@@ -229,9 +286,13 @@ bool Database::quickCheck()
         }
         return false;
     }
-    const QString answer = check.text(0);
+    QString answer = check.text(0);
     if (answer == QLatin1String("ok"))
         return true;
+    // The finding itself, without the line that names the schema checked.
+    const QString schemaLine = QStringLiteral("*** in database main ***\n");
+    if (answer.startsWith(schemaLine))
+        answer.remove(0, schemaLine.size());
     mLastError = answer;
     mLastErrorCode = SQLITE_CORRUPT;
     return false;

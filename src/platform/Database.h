@@ -52,6 +52,16 @@ public:
     //    names the file; the copy goes with close() or copyToMemory().
     // The connection never folds the log into the file, not even on close.
     bool openReadOnly(const QString& path);
+    // Opens the file as it lies on disk, for reading only: a log or journal
+    // beside it is neither read nor made, nothing is written, and no lock is
+    // taken (immutable).
+    bool openFileAlone(const QString& path);
+    // Copies the file with its log and journal (not the log's index, which
+    // SQLite rebuilds from the log) to `copy`, `copy`-wal and `copy`-journal,
+    // the log first: a writer that folds the log into the file meanwhile
+    // leaves a copy of the file that already holds what the copied log
+    // holds.  False with the reason in `why` when a copy fails.
+    static bool copyWithLog(const QString& path, const QString& copy, QString* why);
     // The connection reads a private copy (see openReadOnly).
     bool readsPrivateCopy() const { return mPrivateCopy != nullptr; }
     // Copies the open database into a new one in memory, which takes its
@@ -66,12 +76,21 @@ public:
     QString path() const { return mPath; }
 
     // How long a statement waits for another connection's lock before it
-    // fails with "database is locked".
+    // fails with "database is locked".  Once a wait has run out, later
+    // statements do not wait again (they fail at once while the lock is
+    // still held) until this connection has written again: a file held by
+    // another program costs one wait, not one per statement.
     void setBusyTimeout(int ms);
+    // How many times a statement began to wait for another connection's
+    // lock since the open.
+    int busyWaits() const { return mBusyWaits; }
+    // The last failure was another connection's lock ("database is locked").
+    bool lastErrorIsBusy() const;
     // Whether closing the last connection folds the write-ahead log back
-    // into the file (on by default).  Off while a file that may be damaged
-    // is examined, so that nothing is written to it.  A connection opened
-    // read-only keeps it off.
+    // into the file.  Off from the open on, so that no open, probe or close
+    // writes a log into a file before it is known to be sound: whoever has
+    // found it sound turns it on.  A connection opened read-only keeps it
+    // off.
     void setCheckpointOnClose(bool on);
     // SQLite's quick_check: true when it reports "ok"; otherwise false with
     // its first finding (or the error that stopped it) in lastError().
@@ -115,6 +134,8 @@ private:
     bool openWith(const QString& path, const QByteArray& name, int flags);
     bool openPrivateCopy(const QString& path);
     void closeConnection();
+    static int onBusy(void* self, int count);
+    static int onCommit(void* self);
     sqlite3* mDb = nullptr;
     std::unique_ptr<QTemporaryDir> mPrivateCopy;
     bool mReadOnly = false;
@@ -122,6 +143,10 @@ private:
     QString mLastError;
     int mLastErrorCode = 0;
     bool mMemoryCopy = false;
+    int mBusyTimeoutMs = 0;
+    int mBusyWaits = 0;
+    int mWaitedMs = 0;
+    bool mWaitRanOut = false;
 };
 
 class Statement {

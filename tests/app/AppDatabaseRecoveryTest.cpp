@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -214,21 +215,30 @@ QStringList loanNames(Database& db)
     return out;
 }
 
-// Runs `write` on the file in a child process that is killed (SIGKILL) the
-// moment it returns: nothing is closed, so nothing written is folded back
-// into the file.  False when the child failed before its end.
-bool writeThenKill(const std::function<bool(App&)>& write)
+// Runs `work` in a child process that is killed (SIGKILL) the moment it
+// returns: nothing is closed, so nothing written is folded back into a file
+// and no journal is rolled back.  False when the child failed before its end.
+bool killedAfter(const std::function<bool()>& work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        App& app = App::instance();
-        if (!app.Event_Open({"abacor"}) || !write(app))
+        if (!work())
             ::_exit(3);
         ::kill(::getpid(), SIGKILL);
         ::_exit(4);
     }
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Runs `write` on the settings file in a child process killed the moment it
+// returns (killedAfter).
+bool writeThenKill(const std::function<bool(App&)>& write)
+{
+    return killedAfter([&] {
+        App& app = App::instance();
+        return app.Event_Open({"abacor"}) && write(app);
+    });
 }
 
 TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
@@ -331,6 +341,238 @@ TEST_F(PrefsFile, ADamagedFileThatCannotBeMovedStartsASessionInMemory)
     EXPECT_EQ(readAll(path()), damaged);
 }
 
+// ---- A log beside the file ----
+
+// The number of loan profiles in the open database.
+long long loanCount(Database& db)
+{
+    Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM Loans"));
+    return count.next() ? count.int64(0) : -1;
+}
+
+// A good file as the program leaves it, with `profiles` loan profiles.
+void makeFileWithProfiles(int profiles)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    for (int i = 0; i < 40; ++i)
+        app.SetPrefs(QStringLiteral("Setting%1").arg(i), QStringLiteral("value %1").arg(i));
+    ASSERT_TRUE(
+        app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName, AmountFinanced, InterestRate, Duration) "
+                                   "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                   "  SELECT 0, 'Loan ' || i, 1000 * i, 4.5, 36 FROM n")
+                        .arg(profiles)));
+    app.DB.close();
+}
+
+// The write-ahead log of another database, put beside `path` as its log
+// (and the log's index, when `withIndex`), as a file copied in over an old
+// one leaves it: `sql` builds that database in WAL mode, and its connection
+// closes without folding the log into it.
+void putForeignLog(const QString& path, const QString& sql, bool withIndex)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("other.sqlite"));
+    Database db;
+    ASSERT_TRUE(db.open(other, true));
+    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA journal_mode=WAL;") + sql)) << db.lastError().toStdString();
+    db.setCheckpointOnClose(false);
+    db.close();
+    ASSERT_GT(QFileInfo(other + QStringLiteral("-wal")).size(), 0);
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+    if (withIndex) {
+        ASSERT_TRUE(QFile::rename(other + QStringLiteral("-shm"), path + QStringLiteral("-shm")));
+    }
+}
+
+// The journal of another database's transaction, cut short by a crash after
+// part of it reached that database's file, put beside `path` as its journal.
+void putForeignJournal(const QString& path)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("other.sqlite"));
+    ASSERT_TRUE(killedAfter([&] {
+        // Open when the child is killed: closing it would roll back.
+        auto* db = new Database;
+        return db->open(other, true) &&
+               db->exec(QStringLiteral(
+                   "PRAGMA journal_mode=DELETE; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
+                   "INSERT INTO Items (Name) VALUES ('first'); PRAGMA cache_size=1; BEGIN;"
+                   "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                   "  SELECT printf('%0900d', i) FROM n;"));
+    }));
+    ASSERT_GT(QFileInfo(other + QStringLiteral("-journal")).size(), 0);
+    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+}
+
+// A big database: most of it folded into its file, its last changes (its
+// schema among them) in the log.  Its schema fills more than the first
+// page, so that read with the settings file the schema itself is damaged.
+QString bigForeignDatabase()
+{
+    QString sql = QStringLiteral(
+        "CREATE TABLE Archive (ID INTEGER PRIMARY KEY, Note TEXT);"
+        "INSERT INTO Archive (Note) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+        "  SELECT printf('%0200d', i) FROM n;");
+    QStringList columns;
+    for (int c = 0; c < 20; ++c)
+        columns << QStringLiteral("Column%1 TEXT").arg(c);
+    for (int t = 0; t < 60; ++t)
+        sql += QStringLiteral("CREATE TABLE Table%1 (ID INTEGER PRIMARY KEY, %2);")
+                   .arg(t)
+                   .arg(columns.join(QStringLiteral(", ")));
+    return sql + QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0;"
+                                "CREATE TABLE Extra (x); UPDATE Archive SET Note = 'changed' WHERE ID % 7 = 0;");
+}
+// A small database folded into its file but for its last change, which
+// touches its first page only: read with the settings file, it is whole.
+const char* const kFoldedForeignDatabase =
+    "CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
+    "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+    "  SELECT 'item ' || i FROM n;"
+    "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0; PRAGMA user_version=5;";
+// A small database, all of it in the log: one table of 50 rows.
+const char* const kSmallForeignDatabase =
+    "PRAGMA wal_autocheckpoint=0; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
+    "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
+    "  SELECT 'item ' || i FROM n;";
+
+TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWithoutIt)
+{
+    const struct {
+        const char* what;
+        int profiles;
+        std::function<void()> putLog;
+        QStringList companions;
+    } cases[] = {
+        {"the log of a big database, with its index",
+         3000,
+         [] { putForeignLog(path(), bigForeignDatabase(), true); },
+         {"-wal", "-shm"}},
+        {"the log of a small database of one table, without its index",
+         300,
+         [] { putForeignLog(path(), QString::fromLatin1(kSmallForeignDatabase), false); },
+         {"-wal"}},
+        {"the log of a database's last change, which is whole with the file",
+         3000,
+         [] { putForeignLog(path(), QString::fromLatin1(kFoldedForeignDatabase), false); },
+         {"-wal"}},
+        {"the journal of another database's transaction cut short",
+         300,
+         [] { putForeignJournal(path()); },
+         {"-journal"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        makeFileWithProfiles(c.profiles);
+        c.putLog();
+        const auto before = folderContents(folder());
+        ASSERT_EQ(before.size(), c.companions.size() + 1) << c.what;
+        const QString kept = path() + QStringLiteral(".damaged-20260203-040506");
+        QMap<QString, QByteArray> keptBefore;
+        for (const QString& suffix : QStringList{QString()} + c.companions)
+            keptBefore.insert(QFileInfo(kept).fileName() + suffix,
+                              before.value(QStringLiteral("Abacor.prefs") + suffix));
+
+        App& app = App::instance();
+        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
+        ASSERT_EQ(dialogs->messageBoxes.size(), 1) << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
+        const QString notice = dialogs->messageBoxes[0];
+        EXPECT_TRUE(notice.startsWith(
+            QStringLiteral("The settings file %1 cannot be read with the log beside it (").arg(path())))
+            << notice.toStdString();
+        for (const QString& name : keptBefore.keys())
+            EXPECT_TRUE(notice.contains(folder() + QLatin1Char('/') + name)) << c.what << ": " << notice.toStdString();
+
+        // The profiles and settings of the file, and nothing of the log.
+        EXPECT_TRUE(app.savesSettings());
+        EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("value 7")) << c.what;
+        app.SetPrefs(QStringLiteral("ShowTape"), QStringLiteral("False"));
+        app.DB.close();
+
+        // What was kept is what lay there before, byte for byte.
+        auto after = folderContents(folder());
+        EXPECT_GT(after.take(QStringLiteral("Abacor.prefs")).size(), 0);
+        EXPECT_EQ(after, keptBefore) << c.what;
+        // The next start finds the file as the session left it.
+        dialogs->messageBoxes.clear();
+        ASSERT_TRUE(app.Event_Open({"abacor"}));
+        EXPECT_TRUE(dialogs->messageBoxes.isEmpty()) << dialogs->messageBoxes.join('|').toStdString();
+        EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("ShowTape"), QString()), QStringLiteral("False")) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(PrefsFile, ALogOfItsOwnIsReadAndFoldedIn)
+{
+    makeFile();
+    ASSERT_TRUE(writeThenKill([](App& app) {
+        app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("after the crash"));
+        return app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
+    }));
+    ASSERT_GT(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
+
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty()) << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_EQ(loanNames(app.DB), (QStringList{QStringLiteral("Boat"), QStringLiteral("Car")}));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("after the crash"));
+    app.DB.close();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("Abacor.prefs")})
+        << "the log is folded into the file, and nothing is set aside";
+    Database alone;
+    ASSERT_TRUE(alone.openFileAlone(path()));
+    EXPECT_EQ(loanNames(alone), (QStringList{QStringLiteral("Boat"), QStringLiteral("Car")}));
+}
+
+TEST_F(PrefsFile, ADamagedFileGoesAsideWithItsLogAndTheLogsIndex)
+{
+    makeFile();
+    ASSERT_TRUE(writeThenKill([](App& app) {
+        return app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
+    }));
+    writeAll(path(), readAll(path()).left(100));
+    const auto before = folderContents(folder());
+    ASSERT_EQ(before.keys(), (QStringList{QStringLiteral("Abacor.prefs"), QStringLiteral("Abacor.prefs-shm"),
+                                          QStringLiteral("Abacor.prefs-wal")}));
+
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    const QString moved = path() + QStringLiteral(".damaged-20260203-040506");
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    const QString notice = dialogs->messageBoxes[0];
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_TRUE(notice.contains(moved + QLatin1String(suffix))) << notice.toStdString();
+        EXPECT_EQ(readAll(moved + QLatin1String(suffix)), before.value(QStringLiteral("Abacor.prefs") + suffix))
+            << suffix;
+    }
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QStringLiteral("new")), QStringLiteral("new"));
+}
+
+TEST_F(PrefsFile, AnotherDatabasesLogInAFolderThatCannotBeWrittenIsNotRead)
+{
+    const bool root = geteuid() == 0;
+    makeFileWithProfiles(300);
+    putForeignLog(path(), QString::fromLatin1(kSmallForeignDatabase), false);
+    const auto before = folderContents(folder());
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    App& app = App::instance();
+    ASSERT_TRUE(app.openDatabase(path(), false, root ? App::Access::ReadOnly : App::Access::Probe));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    const QString notice = dialogs->messageBoxes[0];
+    EXPECT_TRUE(notice.contains(QStringLiteral("cannot be read with the log beside it"))) << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(QStringLiteral("Settings cannot be saved in ") + QDir::toNativeSeparators(folder())))
+        << notice.toStdString();
+    EXPECT_EQ(loanCount(app.DB), 300);
+    app.DB.close();
+    EXPECT_EQ(folderContents(folder()), before);
+}
+
 // ---- Another program writing ----
 
 TEST_F(PrefsFile, AWriteWaitsForAnotherProgramsLock)
@@ -371,7 +613,10 @@ TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
     app.SetPrefs(QStringLiteral("NewKey"), QStringLiteral("x"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);
     EXPECT_EQ(dialogs->messageBoxes[0],
-              QStringLiteral("Abacor could not write to Prefs table. Error: database is locked"));
+              QStringLiteral("Abacor could not write to Prefs table. Error: database is locked\n\n"
+                             "Another program is using the settings file %1: settings changed while it does are "
+                             "not saved.")
+                  .arg(path()));
     ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
 
@@ -384,6 +629,35 @@ TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
     app.SetPrefs(QStringLiteral("B"), QStringLiteral("1"));
     ASSERT_EQ(dialogs->messageBoxes.size(), 2);
     EXPECT_EQ(dialogs->messageBoxes[1], QStringLiteral("Abacor could not write to Prefs table. Error: refused"));
+}
+
+TEST_F(PrefsFile, AFileHeldByAnotherProgramCostsOneWaitAndOneNotice)
+{
+    makeFile();
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.setBusyTimeout(50);
+    Database other;
+    ASSERT_TRUE(other.open(path(), false));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    for (int i = 0; i < 5; ++i)
+        app.SetPrefs(QStringLiteral("Setting%1").arg(i), QStringLiteral("while held"));
+    EXPECT_EQ(app.DB.busyWaits(), 1);
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].contains(QStringLiteral("settings changed while it does are not saved")));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("value 1")) << "as the notice says";
+
+    // Once the other program lets go, writes are saved, and a later hold
+    // is waited for again (and said no more).
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+    app.SetPrefs(QStringLiteral("Setting1"), QStringLiteral("free"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("free"));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    app.SetPrefs(QStringLiteral("Setting2"), QStringLiteral("held again"));
+    app.SetPrefs(QStringLiteral("Setting3"), QStringLiteral("held again"));
+    EXPECT_EQ(app.DB.busyWaits(), 2);
+    EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
 }
 
 // ---- Stored values ----

@@ -76,6 +76,27 @@ TEST_F(MainWindowPrefs, SymbolsThatWouldBreakNumbersTakeTheLocales)
     EXPECT_EQ(Globals::bgVAL(QString(), 10), BigNumber::fromString(QStringLiteral("3e200"), 10));
 }
 
+TEST_F(MainWindowPrefs, AFileHeldByAnotherProgramCostsTheStartOneWaitAndOneNotice)
+{
+    setPref("CheckForUpdates", "False");
+    App& app = App::instance();
+    // A limit of the test's own: what counts is how often the start waits.
+    app.DB.setBusyTimeout(50);
+    Database other;
+    ASSERT_TRUE(other.open(app.DB.path(), false));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const int waitsBefore = app.DB.busyWaits();
+    Window_Main& w = open();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(app.DB.busyWaits() - waitsBefore, 1);
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1) << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(
+        QStringLiteral("Abacor could not write to Prefs table. Error: database is locked\n\n"
+                       "Another program is using the settings file ")))
+        << dialogs->messageBoxes[0].toStdString();
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+}
+
 TEST_F(MainWindowPrefs, ATruncatedPreferenceFileIsMovedAsideAndTheWindowOpens)
 {
     // A real file: the one the program leaves after a session.

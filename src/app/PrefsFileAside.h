@@ -1,0 +1,33 @@
+#pragma once
+
+// Keeping a settings file that cannot be used as it is, together with what
+// SQLite keeps beside it (its log, the log's index, its journal), under
+// names of their own in the same folder, byte for byte.
+
+#include <QString>
+#include <QStringList>
+
+namespace PrefsFileAside {
+
+// "<path>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3" ... when that name or a
+// companion of it is taken.
+QString freeName(const QString& path);
+
+// Moves the file to `kept` and each companion beside it to `kept` with the
+// same suffix.  All or nothing: when one cannot be moved, those moved go
+// back, and false comes with the reason in `why`.
+bool moveAll(const QString& path, const QString& kept, QString* why);
+
+// Copies the file to `kept`, wholly on disk before anything else happens,
+// then moves its companions beside the copy, so that the file stays and
+// nothing beside it is read with it any more.  All or nothing, as moveAll.
+bool copyFileMoveCompanions(const QString& path, const QString& kept, QString* why);
+
+// The companions kept beside `kept`, for a notice: "its log <verb>to
+// <kept>-wal and the log's index to <kept>-shm"; empty when there are none.
+QString companionsKept(const QString& kept, const QString& verb);
+
+// "a", "a and b", "a, b and c".
+QString joinedWithAnd(const QStringList& items);
+
+}   // namespace PrefsFileAside

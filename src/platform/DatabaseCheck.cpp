@@ -1,0 +1,107 @@
+#include "platform/DatabaseCheck.h"
+
+#include "platform/Database.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+bool hasContent(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.size() > 0;
+}
+
+// The tables the open database holds; empty when its schema cannot be read.
+QStringList tablesOf(Database& db)
+{
+    QStringList tables;
+    Statement select = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+    while (select.next())
+        tables << select.text(0);
+    return select.ok() ? tables : QStringList();
+}
+
+DatabaseCheck found(DatabaseCheck::Verdict v, const QString& why = {}) { return {v, why}; }
+
+// The verdict on a database that failed to open or to pass its check.
+DatabaseCheck failed(const Database& db, const QString& path)
+{
+    // A file that is not SQLite's at all is no damaged database of ours.
+    if (db.lastErrorIsDamage() && Database::hasSqliteHeader(path))
+        return found(DatabaseCheck::Verdict::Damaged, db.lastError());
+    return found(DatabaseCheck::Verdict::Unreadable, db.lastError());
+}
+
+// The file read with its log, from copies of both.
+DatabaseCheck withLog(const QString& path)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return found(DatabaseCheck::Verdict::Unreadable,
+                     QStringLiteral("no temporary folder to check the log in: ") + folder.errorString());
+    const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
+    QString why;
+    if (!Database::copyWithLog(path, copy, &why))
+        return found(DatabaseCheck::Verdict::Unreadable, why);
+
+    // The file alone first: reading it with its log may roll a journal
+    // back into the copy.
+    Database alone;
+    QStringList ownTables;
+    bool aloneWhole = false;
+    if (alone.openFileAlone(copy)) {
+        ownTables = tablesOf(alone);
+        aloneWhole = alone.quickCheck();
+    }
+    alone.close();
+
+    // Read and write, so that SQLite can build the log's index or roll the
+    // journal back in the private folder; query_only keeps statements from
+    // changing the copy.
+    Database together;
+    if (!together.open(copy, false) || !together.exec(QStringLiteral("PRAGMA query_only=1"))) {
+        if (!together.lastErrorIsDamage())
+            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
+        why = together.lastError();
+    } else {
+        // A log of its own adds to the file and changes it, but never takes
+        // a table of it away.
+        const QStringList tables = tablesOf(together);
+        QStringList gone;
+        for (const QString& table : ownTables)
+            if (!tables.contains(table))
+                gone << table;
+        const bool whole = together.quickCheck();
+        if (!whole && !together.lastErrorIsDamage())
+            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
+        if (whole && gone.isEmpty())
+            return found(DatabaseCheck::Verdict::Sound);
+        why = gone.isEmpty()
+                ? together.lastError()
+                : QStringLiteral("the file's own tables are gone with it: ") + gone.join(QStringLiteral(", "));
+    }
+    if (aloneWhole)
+        return found(DatabaseCheck::Verdict::LogUnsound, why);
+    return found(Database::hasSqliteHeader(path) ? DatabaseCheck::Verdict::Damaged : DatabaseCheck::Verdict::Unreadable,
+                 why);
+}
+
+}   // namespace
+
+QStringList DatabaseCheck::companionSuffixes()
+{
+    return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+}
+
+DatabaseCheck DatabaseCheck::of(const QString& path)
+{
+    if (hasContent(path + QStringLiteral("-wal")) || hasContent(path + QStringLiteral("-journal")))
+        return withLog(path);
+    // Without a log every committed row is in the file.
+    Database alone;
+    if (!alone.openFileAlone(path) || !alone.quickCheck())
+        return failed(alone, path);
+    return found(Verdict::Sound);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// Whether a database file can be used as it lies, found without writing a
+// byte in it or beside it.
+//
+// A write-ahead log ("-wal") or rollback journal ("-journal") left beside
+// the file is read with it, from private copies of both in a temporary
+// folder: read together they must be whole, and every table the file holds
+// without the log must still be there.  A log of another database (a file
+// copied in while an old log stayed beside it) fails that: SQLite would
+// read that database in place of the file, and the next checkpoint would
+// write it over the file for good.
+
+#include <QString>
+#include <QStringList>
+
+struct DatabaseCheck {
+    enum class Verdict {
+        Sound,        // whole, read with its log when it has one
+        LogUnsound,   // whole without the log beside it, but not with it
+        Damaged,      // SQLite's header, but not whole, with the log or without
+        Unreadable,   // no database at all, or the check could not be made
+    };
+    Verdict verdict = Verdict::Sound;
+    // What was found: SQLite's message, or which tables the log takes away.
+    QString why;
+
+    static DatabaseCheck of(const QString& path);
+
+    // What SQLite keeps beside a file, by the suffix added to its name: the
+    // write-ahead log, the log's index and the rollback journal.
+    static QStringList companionSuffixes();
+};
