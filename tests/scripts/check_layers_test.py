@@ -185,12 +185,15 @@ def write_file_api(build, targets, groups, links):
         json.dump({"reply": {"client-abacor": {"codemodel-v2": {"jsonFile": "codemodel-v2-1.json"}}}}, f)
 
 
-def make_tree(top, extra, links=None, rules=None, compile=None):
+def make_tree(top, extra, links=None, rules=None, compile=None, public=None):
     """A project under top/proj with its build, and system headers under
-    top/sys.  `links` adds link libraries to targets; `rules` replaces
-    declared layers; `compile` adds to a target's compile group: "defines",
-    "includes" (folders), "pch" (precompiled headers), "options"."""
-    links, compile = links or {}, compile or {}
+    top/sys.  `links` adds link libraries to targets, `public` adds them
+    passed on too; `rules` replaces declared layers; `compile` adds to a
+    target's compile group: "defines", "includes" (folders), "pch"
+    (precompiled headers), "options"."""
+    links, compile, public = dict(links or {}), compile or {}, public or {}
+    for name, added in public.items():
+        links[name] = links.get(name, []) + added
     root = os.path.join(top, "proj")
     system = os.path.join(top, "sys")
     build = os.path.join(root, "build")
@@ -213,7 +216,7 @@ def make_tree(top, extra, links=None, rules=None, compile=None):
             f.write(text + "// %s\n" % name)
     targets, commands, groups = {}, [], {}
     for name, (folder, sources, link, interface) in TARGETS.items():
-        link = link + links.get(name, [])
+        link, interface = link + links.get(name, []), interface + public.get(name, [])
         folder_path = os.path.dirname(project_path(root, folder + "/x"))
         targets[name] = {"type": "EXECUTABLE" if name in EXECUTABLES else "STATIC_LIBRARY", "imported": False,
                          "source_dir": folder_path, "sources": sources,
@@ -256,9 +259,9 @@ def make_tree(top, extra, links=None, rules=None, compile=None):
     return root, build
 
 
-def run_check(extra, links=None, rules=None, compile=None):
+def run_check(extra, links=None, rules=None, compile=None, public=None):
     with tempfile.TemporaryDirectory() as top:
-        root, build = make_tree(os.path.realpath(top), extra, links, rules, compile)
+        root, build = make_tree(os.path.realpath(top), extra, links, rules, compile, public)
         out = io.StringIO()
         code = check_layers.main(["--source", root, "--build", build], out=out)
         return code, out.getvalue()
@@ -441,6 +444,9 @@ class CheckLayersTest(unittest.TestCase):
              "includes nothing of the tests"),
             # The logic libraries by name.
             ("a logic library linking widgets", {}, {"low_logic": ["Qt6::Widgets"]}, None,
+             "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
+            ("a logic library linking widgets, told once for all that link it", {},
+             {"public": {"low_logic": ["Qt6::Widgets"]}},
              "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
             ("a logic library linking widgets through another", {}, {"sib_logic": ["top"]}, None,
              "the logic library sib_logic links Qt Widgets (sib_logic -> top -> win -> Qt6::Widgets)"),
