@@ -467,6 +467,10 @@ class CheckLayersTest(unittest.TestCase):
              "the logic library sib_logic links Qt Widgets (sib_logic -> win -> Qt6::Widgets)"),
             ("widgets linked by the library's plain name", {}, {"links": {"low_logic": ["Qt6Widgets"]}},
              "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets by the library name Qt6Widgets"),
+            ("a target imported in a subfolder alone (pkg_check_modules there)", {},
+             {"links": {"win": ["PkgConfig::PNG"]}},
+             "src/win/CMakeLists.txt: win links PkgConfig::PNG, a target imported in a folder the top folder does "
+             "not see: import it GLOBAL"),
             ("a plain library name", {}, {"links": {"win": ["$<$<BOOL:ON>:png16>"]}},
              "src/win/CMakeLists.txt: win links png16, which is no target of the build: link the library's target"),
             ("libcurl linked by another library", {}, {"links": {"low_logic": ["PkgConfig::CURL"]}},
