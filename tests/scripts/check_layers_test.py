@@ -368,8 +368,8 @@ class BuildIdiomsTest(unittest.TestCase):
              "build/src/gen/Table.cpp:1: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic "
              "library gen_logic"),
             ("the objects of a Qt Gui object library in a logic library", "objs_logic",
-             "src/objs/CMakeLists.txt: the logic library objs_logic links Qt Gui (objs_logic -> paint_objects -> "
-             "Qt6::Gui)"),
+             "src/objs/CMakeLists.txt: the logic library objs_logic links Qt Gui (objs_logic -> "
+             "$<TARGET_OBJECTS:paint_objects> -> Qt6::Gui)"),
         ]
         for what, target, expected in rows:
             with self.subTest(what):
