@@ -4,6 +4,13 @@
 # link libraries as written, with their generator expressions, and the
 # imported targets they reach with the libraries those pass on), the layers
 # declared in cmake/Layers.cmake, and the compiler's own include folders.
+# Included before the first add_subdirectory(); abacor_write_layer_data() is
+# called once every target exists.
+
+# A package found in a subfolder (find_package(Qt6 COMPONENTS Concurrent)
+# there) imports its targets for the whole build, so that the target graph,
+# written from the top folder, holds them as the targets they are.
+set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 
 function(_abacor_layer_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -111,8 +118,9 @@ endfunction()
 
 function(abacor_write_layer_data file)
   # Ask CMake's file API for the code model (each target's compile groups
-  # and link line): CMake reads the query when a configure starts, so
-  # scripts/setup.sh writes it before the first one too.
+  # and link line).  CMake reads the query when a configure starts: the
+  # configure that first writes it leaves it unanswered, and the check
+  # configures the build once more when it finds no reply.
   file(WRITE "${CMAKE_BINARY_DIR}/.cmake/api/v1/query/client-abacor/codemodel-v2" "")
   _abacor_layer_targets("${CMAKE_SOURCE_DIR}" pending)
   set(json "{}")

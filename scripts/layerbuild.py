@@ -105,6 +105,10 @@ class BuildRules:
                 elif self.checker.forbids(target, module):
                     out.append((where, 0, "the %s %s links Qt %s by the library name %s"
                                 % (self.kind_of(target), target, module, name), target, "window"))
+                elif "::" in name:
+                    # CMake takes a name with "::" for a target only.
+                    out.append((where, 0, "%s links %s, a target imported in a folder the top folder does not see: "
+                                "import it GLOBAL, so the layers see what it links" % (target, name), target, "link"))
                 elif not os.path.isabs(name):
                     out.append((where, 0, "%s links %s, which is no target of the build: link the library's "
                                 "target, so the layers see it" % (target, name), target, "link"))

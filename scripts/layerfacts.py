@@ -193,6 +193,25 @@ def read_file_api(build, source_root):
     return targets
 
 
+def configure_again(build):
+    """Configures the build folder once more, with the CMake that made it,
+    so that CMake answers the query: it reads the queries when a configure
+    starts, so the configure that first wrote the query left it unanswered.
+    The error text, or None."""
+    query = os.path.join(build, API_QUERY)
+    os.makedirs(os.path.dirname(query), exist_ok=True)
+    open(query, "a").close()
+    cmake = "cmake"
+    try:
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
+            found = re.search(r'^CMAKE_COMMAND:INTERNAL=(.+)$', f.read(), re.M)
+            cmake = found.group(1) if found else cmake
+        run = subprocess.run([cmake, build], capture_output=True, text=True, timeout=600)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return str(error)
+    return None if run.returncode == 0 else (run.stderr.strip() or run.stdout.strip())
+
+
 # ---- What the compiler reaches ----
 
 def compiler_args(command):

@@ -8,6 +8,7 @@ import importlib.util
 import io
 import json
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -184,12 +185,15 @@ def write_file_api(build, targets, groups, links):
         json.dump({"reply": {"client-abacor": {"codemodel-v2": {"jsonFile": "codemodel-v2-1.json"}}}}, f)
 
 
-def make_tree(top, extra, links=None, rules=None, compile=None):
+def make_tree(top, extra, links=None, rules=None, compile=None, public=None):
     """A project under top/proj with its build, and system headers under
-    top/sys.  `links` adds link libraries to targets; `rules` replaces
-    declared layers; `compile` adds to a target's compile group: "defines",
-    "includes" (folders), "pch" (precompiled headers), "options"."""
-    links, compile = links or {}, compile or {}
+    top/sys.  `links` adds link libraries to targets, `public` adds them
+    passed on too; `rules` replaces declared layers; `compile` adds to a
+    target's compile group: "defines", "includes" (folders), "pch"
+    (precompiled headers), "options"."""
+    links, compile, public = dict(links or {}), compile or {}, public or {}
+    for name, added in public.items():
+        links[name] = links.get(name, []) + added
     root = os.path.join(top, "proj")
     system = os.path.join(top, "sys")
     build = os.path.join(root, "build")
@@ -212,7 +216,7 @@ def make_tree(top, extra, links=None, rules=None, compile=None):
             f.write(text + "// %s\n" % name)
     targets, commands, groups = {}, [], {}
     for name, (folder, sources, link, interface) in TARGETS.items():
-        link = link + links.get(name, [])
+        link, interface = link + links.get(name, []), interface + public.get(name, [])
         folder_path = os.path.dirname(project_path(root, folder + "/x"))
         targets[name] = {"type": "EXECUTABLE" if name in EXECUTABLES else "STATIC_LIBRARY", "imported": False,
                          "source_dir": folder_path, "sources": sources,
@@ -255,12 +259,124 @@ def make_tree(top, extra, links=None, rules=None, compile=None):
     return root, build
 
 
-def run_check(extra, links=None, rules=None, compile=None):
+def run_check(extra, links=None, rules=None, compile=None, public=None):
     with tempfile.TemporaryDirectory() as top:
-        root, build = make_tree(os.path.realpath(top), extra, links, rules, compile)
+        root, build = make_tree(os.path.realpath(top), extra, links, rules, compile, public)
         out = io.StringIO()
         code = check_layers.main(["--source", root, "--build", build], out=out)
         return code, out.getvalue()
+
+
+# A small project configured by CMake itself, with the idioms a maintainer
+# writes: packages found in a subfolder, a source added under an option, a
+# source the build generates, the objects of an object library taken in.
+IDIOMS = {
+    "CMakeLists.txt": """cmake_minimum_required(VERSION 3.25)
+project(Idioms LANGUAGES CXX)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+include(${LAYER_DATA})
+find_package(Qt6 REQUIRED COMPONENTS Core Gui)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+option(IDIOMS_SANITIZE "" OFF)
+include_directories(src)
+foreach(folder platform calc store gen objs)
+  add_subdirectory(src/${folder})
+endforeach()
+set(ABACOR_LOGIC_LIBRARIES abacor_database abacor_platform_core calc_logic store_logic gen_logic objs_logic)
+set(ABACOR_WINDOW_MODULES Gui Widgets)
+set(ABACOR_APP_OBJECT abacor_platform_core)
+set(ABACOR_PRIVATE_LIBRARIES "abacor_database: PkgConfig::SQLITE3 sqlite3.h")
+set(ABACOR_CORE_TEST_MAIN none)
+abacor_write_layer_data(${CMAKE_BINARY_DIR}/layer-targets.json)
+""",
+    "src/platform/CMakeLists.txt": """add_library(abacor_database STATIC Database.cpp)
+target_link_libraries(abacor_database PUBLIC Qt6::Core PRIVATE PkgConfig::SQLITE3)
+add_library(abacor_platform_core STATIC Clock.cpp)
+target_link_libraries(abacor_platform_core PUBLIC abacor_database)
+if(IDIOMS_SANITIZE)
+  target_sources(abacor_platform_core PRIVATE SanitizerHooks.cpp)
+endif()
+add_library(abacor_platform STATIC Dialogs.cpp)
+target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
+""",
+    "src/platform/Database.cpp": "#include <sqlite3.h>\n",
+    "src/platform/Clock.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/platform/SanitizerHooks.cpp": 'extern "C" const char* __asan_default_options() { return ""; }\n',
+    "src/platform/Dialogs.cpp": "#include <QtGui/qcolor.h>\n",
+    "src/calc/CMakeLists.txt": """find_package(Qt6 REQUIRED COMPONENTS Concurrent)
+add_library(calc_logic STATIC Calc.cpp)
+target_link_libraries(calc_logic PUBLIC abacor_platform_core PRIVATE Qt6::Concurrent)
+""",
+    "src/calc/Calc.cpp": "#include <QtConcurrent/qtconcurrentversion.h>\n",
+    "src/store/CMakeLists.txt": """find_package(SQLite3 REQUIRED)
+add_library(store_logic STATIC Store.cpp)
+target_link_libraries(store_logic PUBLIC Qt6::Core PRIVATE SQLite::SQLite3)
+""",
+    "src/store/Store.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/gen/CMakeLists.txt": """add_library(gen_logic STATIC Gen.cpp)
+target_link_libraries(gen_logic PUBLIC Qt6::Core)
+configure_file(Table.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/Table.cpp COPYONLY)
+target_sources(gen_logic PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Table.cpp)
+""",
+    "src/gen/Gen.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/gen/Table.cpp.in": "#include <QtWidgets/QWidget>\n",
+    "src/objs/CMakeLists.txt": """add_library(paint_objects OBJECT Paint.cpp)
+target_link_libraries(paint_objects PUBLIC Qt6::Gui)
+add_library(objs_logic STATIC Objs.cpp $<TARGET_OBJECTS:paint_objects>)
+target_link_libraries(objs_logic PUBLIC Qt6::Core)
+""",
+    "src/objs/Paint.cpp": "#include <QtGui/qcolor.h>\n",
+    "src/objs/Objs.cpp": "#include <QtCore/qglobal.h>\n",
+}
+
+
+class BuildIdiomsTest(unittest.TestCase):
+    """The check on a build CMake configured: each idiom either holds (no
+    word of its target) or is the one slip told of its target."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.top = tempfile.TemporaryDirectory()
+        root = os.path.join(os.path.realpath(cls.top.name), "proj")
+        for name, text in IDIOMS.items():
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        layer_data = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake", "LayerData.cmake")
+        build = os.path.join(root, "build")
+        # Configured once, as by hand: the check asks CMake for its reply.
+        subprocess.run(["cmake", "-S", root, "-B", build, "-G", "Ninja", "-DLAYER_DATA=" + os.path.abspath(layer_data)],
+                       check=True, capture_output=True)
+        out = io.StringIO()
+        cls.code = check_layers.main(["--source", root, "--build", build], out=out)
+        cls.out = out.getvalue()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.top.cleanup()
+
+    def test_each_idiom(self):
+        rows = [
+            # (what, its target, the slip told of it, or None when it holds)
+            ("Qt Concurrent found and linked in a logic library's folder", "calc_logic", None),
+            ("a source added under an option", "SanitizerHooks", None),
+            ("SQLite found and linked in a logic library's folder", "store_logic",
+             "src/store/CMakeLists.txt: store_logic links SQLite::SQLite3, a library only abacor_database may link"),
+            ("a generated source of a logic library including widgets", "gen_logic",
+             "build/src/gen/Table.cpp:1: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic "
+             "library gen_logic"),
+            ("the objects of a Qt Gui object library in a logic library", "objs_logic",
+             "src/objs/CMakeLists.txt: the logic library objs_logic links Qt Gui (objs_logic -> "
+             "$<TARGET_OBJECTS:paint_objects> -> Qt6::Gui)"),
+        ]
+        for what, target, expected in rows:
+            with self.subTest(what):
+                told = [line for line in self.out.splitlines() if target in line]
+                self.assertEqual(told, ["layering: " + expected] if expected else [], self.out)
+        self.assertEqual(self.code, 1, self.out)
+        self.assertIn("%d slip(s) break the layering" % sum(1 for row in rows if row[2]), self.out)
 
 
 class CheckLayersTest(unittest.TestCase):
@@ -329,6 +445,9 @@ class CheckLayersTest(unittest.TestCase):
             # The logic libraries by name.
             ("a logic library linking widgets", {}, {"low_logic": ["Qt6::Widgets"]}, None,
              "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
+            ("a logic library linking widgets, told once for all that link it", {},
+             {"public": {"low_logic": ["Qt6::Widgets"]}},
+             "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets (low_logic -> Qt6::Widgets)"),
             ("a logic library linking widgets through another", {}, {"sib_logic": ["top"]}, None,
              "the logic library sib_logic links Qt Widgets (sib_logic -> top -> win -> Qt6::Widgets)"),
             ("a logic library linking Qt Gui privately", {}, {"sib_logic": ["$<LINK_ONLY:Qt6::Gui>"]}, None,
@@ -348,6 +467,10 @@ class CheckLayersTest(unittest.TestCase):
              "the logic library sib_logic links Qt Widgets (sib_logic -> win -> Qt6::Widgets)"),
             ("widgets linked by the library's plain name", {}, {"links": {"low_logic": ["Qt6Widgets"]}},
              "src/low/CMakeLists.txt: the logic library low_logic links Qt Widgets by the library name Qt6Widgets"),
+            ("a target imported in a subfolder alone (pkg_check_modules there)", {},
+             {"links": {"win": ["PkgConfig::PNG"]}},
+             "src/win/CMakeLists.txt: win links PkgConfig::PNG, a target imported in a folder the top folder does "
+             "not see: import it GLOBAL"),
             ("a plain library name", {}, {"links": {"win": ["$<$<BOOL:ON>:png16>"]}},
              "src/win/CMakeLists.txt: win links png16, which is no target of the build: link the library's target"),
             ("libcurl linked by another library", {}, {"links": {"low_logic": ["PkgConfig::CURL"]}},
