@@ -84,12 +84,12 @@ protected:
         return seen;
     }
 
-    // "dialog_stacking_<test>_<n>_<title>".
-    QString pictureName(const QString& title) const
+    // "dialog_stacking_<test>_<n>_<title>", n counting the test's pictures.
+    QString pictureName(const QString& title)
     {
         QString name = QStringLiteral("dialog_stacking_%1_%2_%3")
                            .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                           .arg(looks.size())
+                           .arg(mPictures++)
                            .arg(title);
         for (QChar& c : name)
             if (!c.isLetterOrNumber())
@@ -108,7 +108,8 @@ protected:
     }
 
     // The loan key: the loan window, asking for a first loan name as it
-    // opens (the question is looked at and cancelled).
+    // opens (the question is looked at, then cancelled unless the look
+    // answered it).
     Window_Loans& openLoans()
     {
         click(control(w, "ZQ_CalcButton_Loan"));
@@ -197,6 +198,9 @@ protected:
     ClosedDesktopDialogs* desktop = nullptr;
     Window_Main* w = nullptr;
     QList<Look> looks;
+
+private:
+    int mPictures = 0;
 };
 
 // The help window floats over the calculator after the pin is let go: each
