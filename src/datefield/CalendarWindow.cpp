@@ -8,6 +8,7 @@
 #include "datefield/CalendarOval.h"
 #include "datefield/DateFormat.h"
 #include "datefield/DatePicker.h"
+#include "platform/DialogService.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -130,7 +131,13 @@ void CalendarWindow::CreateControls()
     Label_Date->installEventFilter(this);
 }
 
-void CalendarWindow::Event_Open() { SideWindow::floatWithMain(*this); }
+// Floats with the main window; and over a side window that floats on its
+// own, which it would otherwise open beneath.
+void CalendarWindow::Event_Open()
+{
+    SideWindow::floatWithMain(*this);
+    DialogService::floatAboveOwnWindows(*this);
+}
 
 // The plain-box frame: a thin line round the edge.
 void CalendarWindow::paintEvent(QPaintEvent*)

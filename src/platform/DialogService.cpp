@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QPointer>
 
+#include <algorithm>
+
 QWidget* DialogService::ownerFor(QWidget* about)
 {
     if (about)
@@ -24,13 +26,47 @@ QWidget* DialogService::ownerFor(QWidget* about)
     return nullptr;
 }
 
-int DesktopDialogService::execDialog(QDialog& dialog) { return dialog.exec(); }
+bool DialogService::ownWindowFloats(const QWidget* box)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [box](const QWidget* window) {
+        return window != box && window->isVisible() && !window->isMinimized() &&
+               window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+void DialogService::floatAboveOwnWindows(QWidget& box)
+{
+    if (ownWindowFloats(&box))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+namespace {
+
+// Shows a file chooser as the static QFileDialog functions do, floated
+// first; the chosen file, or an empty text when cancelled.
+QString chosenFile(QFileDialog& dialog)
+{
+    DialogService::floatAboveOwnWindows(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+}   // namespace
+
+int DesktopDialogService::execDialog(QDialog& dialog)
+{
+    floatAboveOwnWindows(dialog);
+    return dialog.exec();
+}
 
 void DesktopDialogService::messageBox(const QString& text, QWidget* about)
 {
     // On the heap: the window it opens over may be destroyed while it is up.
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok, ownerFor(about));
+    floatAboveOwnWindows(*box);
     box->exec();
     delete box.data();
 }
@@ -38,18 +74,24 @@ void DesktopDialogService::messageBox(const QString& text, QWidget* about)
 QString DesktopDialogService::openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter)
 {
-    return QFileDialog::getOpenFileName(ownerFor(parent), caption, folder, filter);
+    QFileDialog dialog(ownerFor(parent), caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 QString DesktopDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
                                            const QString& filter)
 {
-    return QFileDialog::getSaveFileName(ownerFor(parent), caption, suggestedPath, filter);
+    // A path naming a file opens its folder with the name filled in.
+    QFileDialog dialog(ownerFor(parent), caption, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chosenFile(dialog);
 }
 
 bool DesktopDialogService::printDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, ownerFor(parent));
+    floatAboveOwnWindows(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

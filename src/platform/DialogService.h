@@ -33,8 +33,20 @@ public:
     // that).  nullptr only when no window is open.
     static QWidget* ownerFor(QWidget* about);
 
+    // Whether a shown window of the program other than `box` floats.  Side
+    // windows keep the level they opened with, so one may float while the
+    // main window, unpinned since, does not.
+    static bool ownWindowFloats(const QWidget* box);
+    // Gives `box`, not yet shown, the floating level when ownWindowFloats:
+    // a box at the normal level would open beneath the floating window,
+    // out of sight, while its modality holds every window of the program.
+    // The desktop service does this for every box it shows; the date
+    // field's pop-up does it too.
+    static void floatAboveOwnWindows(QWidget& box);
+
     // Shows `dialog` modally and returns its result code (QDialog::Accepted
-    // or QDialog::Rejected).  Window_Verify, Window_Acknowledge, the settings,
+    // or QDialog::Rejected); the desktop service floats it first as
+    // floatAboveOwnWindows says, as it does every box below.  Window_Verify, Window_Acknowledge, the settings,
     // about and update windows all come through here.
     virtual int execDialog(QDialog& dialog) = 0;
 

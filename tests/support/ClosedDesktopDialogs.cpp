@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QWindow>
 
 ClosedDesktopDialogs::ClosedDesktopDialogs()
@@ -9,10 +10,19 @@ ClosedDesktopDialogs::ClosedDesktopDialogs()
     mCloser.setInterval(10);
     QObject::connect(&mCloser, &QTimer::timeout, [this] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || mLooking)
             return;
         seen << Seen{modal->windowTitle(), modal->parentWidget() ? modal->parentWidget()->window() : nullptr,
                      modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr};
+        // The look may run the event loop, where this timer comes again.
+        if (whenUp) {
+            const QPointer<QWidget> guard = modal;
+            mLooking = true;
+            whenUp(*modal);
+            mLooking = false;
+            if (!guard || !guard->isVisible())
+                return;   // the look answered it
+        }
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else

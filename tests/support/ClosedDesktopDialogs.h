@@ -10,12 +10,17 @@
 //   ...File > Print...
 //   EXPECT_EQ(desktop.seen.first().parent, &mainWindow);
 //   EXPECT_EQ(desktop.seen.first().transientParent, mainWindow.windowHandle());
+//
+// `whenUp`, when set, looks at each dialog once it is up, before it closes;
+// a dialog it answers itself is left as it answered.
 
 #include "RecordingDialogService.h"
 
 #include <QList>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 class QWindow;
 
@@ -27,6 +32,7 @@ public:
         QWindow* transientParent = nullptr;   // what its native window is transient for
     };
     QList<Seen> seen;
+    std::function<void(QWidget& dialog)> whenUp;
 
     ClosedDesktopDialogs();
 
@@ -49,4 +55,5 @@ private:
 
     DesktopDialogService mDesktop;
     QTimer mCloser;
+    bool mLooking = false;
 };

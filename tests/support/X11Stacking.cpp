@@ -1,0 +1,124 @@
+#include "X11Stacking.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <class Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Owned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// The windows a root window property of type WINDOW holds.
+QList<WId> rootWindows(const char* property)
+{
+    QList<WId> windows;
+    xcb_connection_t* c = connection();
+    if (!c)
+        return windows;
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, rootOf(c), atom(c, property), XCB_ATOM_WINDOW, 0, 1 << 16),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return windows;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_window_t));
+    for (int i = 0; i < count; ++i)
+        windows << WId(ids[i]);
+    return windows;
+}
+
+// The window's X window now: QWidget::internalWinId keeps the first one
+// after a change of the window's flags made it anew.
+WId nativeId(const QWidget& window) { return window.windowHandle() ? window.windowHandle()->winId() : 0; }
+
+}   // namespace
+
+namespace X11Stacking {
+
+bool windowManagerRunning() { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }
+
+QList<WId> stacking() { return rootWindows("_NET_CLIENT_LIST_STACKING"); }
+
+bool viewable(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const WId id = nativeId(window);
+    if (!c || !id)
+        return false;
+    const Owned<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(id)), nullptr), &std::free);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+WId activeWindow()
+{
+    const QList<WId> active = rootWindows("_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active.first();
+}
+
+void activate(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const WId id = nativeId(window);
+    if (!c || !id)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(id);
+    message.type = atom(c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;   // from a pager: the user's own request
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+bool aboveOwnWindows(QWidget& window, bool active, QString* why)
+{
+    const QList<WId> order = stacking();
+    const WId id = nativeId(window);
+    const qsizetype place = id ? order.indexOf(id) : -1;
+    bool above = place >= 0;
+    QString list;
+    for (const WId shown : order) {
+        for (QWidget* own : QApplication::topLevelWidgets()) {
+            if (!own->isVisible() || nativeId(*own) != shown)
+                continue;
+            list +=
+                QStringLiteral(" \"%1\"").arg(own->windowTitle().isEmpty() ? own->objectName() : own->windowTitle());
+            if (own != &window && order.indexOf(shown) > place)
+                above = false;
+        }
+    }
+    const WId current = activeWindow();
+    const bool ok = above && (!active || current == id);
+    if (!ok && why)
+        *why = QStringLiteral("from the bottom up:%1; active: %2")
+                   .arg(list, current == id ? QStringLiteral("this one") : QStringLiteral("another"));
+    return ok;
+}
+
+}   // namespace X11Stacking
