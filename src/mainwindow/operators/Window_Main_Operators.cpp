@@ -3,6 +3,7 @@
 // point and delete keys type through HandleDigits.
 
 #include "app/App.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/WindowOperatorHost.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
@@ -47,11 +48,12 @@ void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin) { mEngine->clearKey()
 void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin)
 {
     // A result turned round still stands for its full value, negated.
-    const bool remembered = showsRemembered();
-    const quint64 revision = LCD_Main->textRevision();
+    const DisplaySettings s = displaySettings();
+    const std::optional<BigNumber> stood = display().remembered(s);
+    const std::uint64_t revision = display().revision();
     mEngine->signKey();
-    if (remembered && LCD_Main->textRevision() != revision)
-        rememberShown(-mShownValue);
+    if (stood && display().revision() != revision)
+        display().remember(-*stood, s.base);
 }
 
 // The digit, point and delete keys type their own caption.
