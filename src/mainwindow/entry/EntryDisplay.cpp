@@ -153,6 +153,14 @@ void EntryDisplay::remember(const BigNumber& value, int base)
     mShownRevision = mRevision;
 }
 
+void EntryDisplay::showNegated(const QString& text)
+{
+    const bool stood = mShownRevision == mRevision && !isMessage();
+    write(text);
+    if (stood)
+        remember(-mShownValue, mShownBase);
+}
+
 void EntryDisplay::showValue(const BigNumber& value, const DisplaySettings& s)
 {
     const bool entry = mTyping;

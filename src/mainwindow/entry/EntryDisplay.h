@@ -40,8 +40,6 @@ public:
     const QString& text() const { return mText; }
     bool typing() const { return mTyping; }
     bool isMessage() const { return !mMessage.isEmpty(); }
-    // Counts the writes of the text (an unchanged text counts too).
-    std::uint64_t revision() const { return mRevision; }
     // The text, or "0" while a message is shown.
     QString numberText() const;
     // The text as a plain number text ("." as the point, no grouping).
@@ -78,6 +76,9 @@ public:
     void showResult(const BigNumber& value, const DisplaySettings& s);
     // Says that the text shown stands for `value` in `base`.
     void remember(const BigNumber& value, int base);
+    // The sign key's write: `text` is the text with its sign changed.  A
+    // result turned round still stands for its full value, negated.
+    void showNegated(const QString& text);
     // A value shown again in `s`'s form: an entry stays one (as it reads),
     // anything else stands for `value`.
     void showValue(const BigNumber& value, const DisplaySettings& s);
@@ -101,8 +102,8 @@ private:
 
     QString mText = QStringLiteral("0");
     bool mTyping = false;
-    QString mMessage;   // the message while one is shown
-    std::uint64_t mRevision = 0;
+    QString mMessage;              // the message while one is shown
+    std::uint64_t mRevision = 0;   // counts the writes of the text
     // What showResult remembered: the value and the base it was shown in,
     // valid while the text is still the one written with it.
     BigNumber mShownValue;

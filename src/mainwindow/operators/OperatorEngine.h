@@ -76,6 +76,10 @@ public:
         (void)value;
         setDisplayText(text);
     }
+    // The sign key turned the display round: `text` is the display's text
+    // with its sign changed.  A shown result still stands for its value,
+    // negated.
+    virtual void showNegated(const QString& text) { setDisplayText(text); }
     // The display as a plain number text ("." as the point, no grouping).
     virtual QString cleanedDisplay() const = 0;
     // ZQ_CalcButton_AC's Second: an entry is being typed ("CE").

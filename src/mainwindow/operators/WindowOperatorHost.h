@@ -24,6 +24,7 @@ public:
     bool displayError() const override;
     void showDisplayError(const QString& message) override;
     void showResult(const BigNumber& value, const QString& text) override;
+    void showNegated(const QString& text) override;
     QString cleanedDisplay() const override;
     bool ceState() const override;
     void setCeState(bool on) override;

@@ -3,7 +3,6 @@
 // point and delete keys type through HandleDigits.
 
 #include "app/App.h"
-#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/WindowOperatorHost.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/Clock.h"
@@ -45,16 +44,7 @@ void Window_Main::ZQ_CalcButton_Equals_Click(int, int, Origin) { mEngine->equals
 
 void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin) { mEngine->clearKey(); }
 
-void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin)
-{
-    // A result turned round still stands for its full value, negated.
-    const DisplaySettings s = displaySettings();
-    const std::optional<BigNumber> stood = display().remembered(s);
-    const std::uint64_t revision = display().revision();
-    mEngine->signKey();
-    if (stood && display().revision() != revision)
-        display().remember(-*stood, s.base);
-}
+void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin) { mEngine->signKey(); }
 
 // The digit, point and delete keys type their own caption.
 void Window_Main::ZQ_CalcButton_0_Click(int, int, Origin) { HandleDigits(ZQ_CalcButton_0->Text()); }

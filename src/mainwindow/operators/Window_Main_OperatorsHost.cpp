@@ -31,6 +31,8 @@ void WindowOperatorHost::showResult(const BigNumber& value, const QString& text)
     mWindow.display().showResult(value, text, Globals::CurrentNumberSystem);
 }
 
+void WindowOperatorHost::showNegated(const QString& text) { mWindow.display().showNegated(text); }
+
 bool WindowOperatorHost::displayError() const { return mWindow.display().isMessage(); }
 void WindowOperatorHost::showDisplayError(const QString& message) { mWindow.display().showMessage(message); }
 QString WindowOperatorHost::cleanedDisplay() const { return mWindow.display().cleaned(mWindow.displaySettings()); }

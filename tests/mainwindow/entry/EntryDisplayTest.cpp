@@ -206,8 +206,9 @@ TEST(EntryDisplay, TellsEveryChange)
     EXPECT_EQ(drawn, (QStringList{"5 AC", "Divide by zero error AC"}));
 }
 
-// A result turned round (the sign key writes its text) still stands for
-// its full value when told so; any write ends the memory, and so does a
+// A result turned round by the sign key still stands for its full value,
+// negated, so a change of the decimals shows that value; an entry turned
+// round reads as shown.  Any other write ends the memory, and so does a
 // change of base.
 TEST(EntryDisplay, RemembersAResultUntilTheNextWrite)
 {
@@ -215,18 +216,24 @@ TEST(EntryDisplay, RemembersAResultUntilTheNextWrite)
     script.s.decimalsCode = 3;
     script.run(QStringLiteral("=2.675"));
     ASSERT_EQ(script.display.text(), "2.68");
-    ASSERT_TRUE(script.display.remembered(script.s));
-
-    const std::optional<BigNumber> stood = script.display.remembered(script.s);
-    script.display.setText(QStringLiteral("-2.68"));
-    EXPECT_FALSE(script.display.remembered(script.s));
-    EXPECT_EQ(script.display.shownValue(script.s).toString(), "-2.68");
-    script.display.remember(-*stood, script.s.base);
+    script.display.showNegated(QStringLiteral("-2.68"));
     EXPECT_EQ(script.display.shownValue(script.s).toString(), "-2.675");
+    script.display.showNegated(QStringLiteral("2.68"));
+    EXPECT_EQ(script.display.shownValue(script.s).toString(), "2.675");
 
     DisplaySettings hex = script.s;
     hex.base = 16;
     EXPECT_FALSE(script.display.remembered(hex));
+
+    script.display.setText(QStringLiteral("-2.68"));
+    EXPECT_FALSE(script.display.remembered(script.s));
+    EXPECT_EQ(script.display.shownValue(script.s).toString(), "-2.68");
+
+    script.run(QStringLiteral("AC 2.675"));
+    script.display.showNegated(QStringLiteral("-2.675"));
+    script.run(QStringLiteral("F2"));
+    EXPECT_EQ(script.display.text(), "-2.68");
+    EXPECT_EQ(script.display.shownValue(script.s).toString(), "-2.68");
 }
 
 }   // namespace
