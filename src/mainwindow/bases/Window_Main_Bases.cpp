@@ -7,6 +7,7 @@
 #include "app/Globals.h"
 #include "mainwindow/bases/BaseModes.h"
 #include "mainwindow/bases/NumberSystemText.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 
 void Window_Main::ZQ_CalcButton_Dec_Click(int /*x*/, int /*y*/, ZQ_CalcButton::ClickOrigin /*origin*/)
@@ -50,20 +51,21 @@ void Window_Main::SelectNumberSystem(int base)
     // The display is the entry, or the value a result stands for, read in
     // the old base and written in the new one (outside base 10 its
     // fraction is gone).
-    const BigNumber display = shownValue();
+    const DisplaySettings from = displaySettings();
+    DisplaySettings to = from;
+    to.base = mode.base;
+    const bool typing = display().typing();
+    display().changeBase(from, to);
     Globals::CurrentNumberSystem = mode.base;
 
     // An entry in progress ends: the last-command tag keeps its first three
     // letters and the clear key shows "AC" again.
-    if (ZQ_CalcButton_AC->Second())
+    if (typing)
         mEngine->setLastCommand(mEngine->lastCommand().left(3) + QLatin1Char(' '));
 
     // The registers stay as they are; only their texts follow the base.
     ShowRegisterTexts();
 
-    ZQ_CalcButton_AC->setSecond(false);
-
-    showResult(display);
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 
     const std::pair<ZQ_CalcButton*, int> baseKeys[] = {

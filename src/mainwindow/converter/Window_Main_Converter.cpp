@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "mainwindow/converter/UnitConverter.h"
 #include "mainwindow/converter/UnitTables.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 #include "platform/DialogService.h"
 
@@ -37,7 +38,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
         return item;
     };
     QMenu menu;
-    addItem(&menu, QStringLiteral("Convert From ") + LCD_Main->Text());
+    addItem(&menu, QStringLiteral("Convert From ") + display().text());
     menu.addSeparator();
     for (const UnitTables::Category& category : UnitTables::categories()) {
         QMenu* sub = menu.addMenu(category.name);
@@ -54,7 +55,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
     // The display in its own base: hex "FF" converts as 255.
     const BigNumber value = Globals::bgVAL(QString(), -1);
 
-    Globals::Tape(QLatin1Char('(') + tag + QStringLiteral(") ") + unit + QStringLiteral(": ") + LCD_Main->Text(),
+    Globals::Tape(QLatin1Char('(') + tag + QStringLiteral(") ") + unit + QStringLiteral(": ") + display().text(),
                   QStringLiteral("Blue"));
     Globals::Tape(QString(26, QLatin1Char('-')));
     // A factor table holds the chosen unit too, whose row is the value
@@ -72,7 +73,7 @@ void Window_Main::ZQ_CalcButton_Conv_Click(int /*x*/, int /*y*/, ZQ_CalcButton::
     Globals::Tape(QString());
 
     mEngine->setLastCommand(QStringLiteral("Cnv"));
-    ZQ_CalcButton_AC->setSecond(false);
+    display().setTyping(false);
 }
 
 void Window_Main::ZQ_CalcButton_Conv_Paint(QPainter& g)

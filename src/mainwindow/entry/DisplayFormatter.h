@@ -17,8 +17,9 @@ struct DisplaySettings {
     bool showThousands = true;     // digit grouping
     QString decimalSymbol = QStringLiteral(".");
     QString thousandsSymbol = QStringLiteral(",");
-    int base = 10;          // 10, 16, 2 or 8
-    int resolution = 128;   // decimal exponent beyond which text is scientific
+    QString currencySymbol = QStringLiteral("$");   // read back only: the formatter never writes it
+    int base = 10;                                  // 10, 16, 2 or 8
+    int resolution = 128;                           // decimal exponent beyond which text is scientific
 };
 
 namespace DisplayFormatter {

@@ -1,5 +1,6 @@
-// Number entry on the main window: the display formatter and text helpers,
-// digit entry and the decimal-places menu.
+// Number entry on the main window: the display's settings and drawing, the
+// formatter and text helpers, digit entry and the decimal-places menu.  What
+// a key does to the display is EntryDisplay's (EntryDisplay.h).
 
 #include "mainwindow/shell/Window_Main.h"
 
@@ -8,6 +9,7 @@
 #include "app/PrefText.h"
 #include "mainwindow/entry/DisplayFormatter.h"
 #include "mainwindow/entry/DisplayText.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 #include "platform/DialogService.h"
 
@@ -15,81 +17,63 @@
 #include <QActionGroup>
 #include <QMenu>
 
-namespace {
-
-const QString kDel = QStringLiteral("DEL");
-
-}   // namespace
-
-// What the formatter reads: the window's display settings and the symbols
-// in force, as they are now.
-DisplaySettings Window_Main::displaySettings(const Window_Main& w)
+// What the display's forms and readings depend on: the window's display
+// settings and the symbols in force, as they are now.
+DisplaySettings Window_Main::displaySettings() const
 {
     DisplaySettings s;
-    s.maxFloatingDecimals = w.mSettings.flDecimalPlaces;
-    s.decimalsCode = int(w.pFormat);
-    s.roundDecimals = w.pRoundDecimal;
-    s.autoDecimal = w.mAutoDecimal;
-    s.showThousands = w.mShowThousands;
-    s.decimalSymbol = w.mSettings.symbols.decimal;
-    s.thousandsSymbol = w.mSettings.symbols.thousands;
+    s.maxFloatingDecimals = mSettings.flDecimalPlaces;
+    s.decimalsCode = int(pFormat);
+    s.roundDecimals = pRoundDecimal;
+    s.autoDecimal = mAutoDecimal;
+    s.showThousands = mShowThousands;
+    s.decimalSymbol = mSettings.symbols.decimal;
+    s.thousandsSymbol = mSettings.symbols.thousands;
+    s.currencySymbol = mSettings.symbols.currency;
     s.base = Globals::CurrentNumberSystem;
     s.resolution = Globals::bgResolution;
     return s;
 }
 
-namespace {
+// ---- The display ----
 
-bool isDigitKey(const QString& key) { return key.size() == 1 && QStringLiteral("0123456789ABCDEF").contains(key[0]); }
+EntryDisplay& Window_Main::display()
+{
+    // LCD_Main and the clear key only show the display's state; a text or
+    // a caption written into them directly is taken as the display's, as
+    // if typed.
+    const bool typing = ZQ_CalcButton_AC->Second();
+    if (LCD_Main->textRevision() != mDrawnRevision)
+        mDisplay->setText(LCD_Main->Text());
+    if (typing != mDisplay->typing())
+        mDisplay->setTyping(typing);
+    return *mDisplay;
+}
 
-}   // namespace
+void Window_Main::drawDisplay()
+{
+    LCD_Main->setText(mDisplay->text());
+    mDrawnRevision = LCD_Main->textRevision();
+    ZQ_CalcButton_AC->setSecond(mDisplay->typing());
+}
 
 // ---- Formatter and text helpers ----
 
 QString Window_Main::zq_Format(const QString& value, const QString& key, std::int64_t decimals, bool group, bool round)
 {
-    return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings(*this));
+    return DisplayFormatter::format(value, key, int(decimals), group, round, displaySettings());
 }
 
 QString Window_Main::zq_Format(const QString& value, const QString& key, int places, bool group, bool round,
                                const NumberContext& context)
 {
-    DisplaySettings s = displaySettings(*this);
+    DisplaySettings s = displaySettings();
     s.maxFloatingDecimals = context.floatingPlaces;
     s.decimalSymbol = context.symbols.decimal;
     s.thousandsSymbol = context.symbols.grouping;
     s.base = context.base;
     return DisplayFormatter::format(value, key, places, group, round, s);
 }
-
-QString Window_Main::displayForm(const BigNumber& value)
-{
-    return zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true);
-}
-
-void Window_Main::showResult(const BigNumber& value)
-{
-    clearDisplayError();
-    LCD_Main->setText(displayForm(value));
-    rememberShown(value);
-}
-
-void Window_Main::rememberShown(const BigNumber& value)
-{
-    // Outside base 10 the display shows whole numbers only, and stands for
-    // no more than it shows.
-    mShownBase = Globals::CurrentNumberSystem;
-    mShownValue = mShownBase == 10 ? value : value.floor();
-    mShownRevision = LCD_Main->textRevision();
-}
-
-bool Window_Main::showsRemembered() const
-{
-    return mShownRevision != 0 && mShownRevision == LCD_Main->textRevision() &&
-           mShownBase == Globals::CurrentNumberSystem && !isDisplayError();
-}
-
-BigNumber Window_Main::shownValue() const { return showsRemembered() ? mShownValue : displayValue(); }
 
 QString Window_Main::InsertCharsIntoString(const QString& text, const QString& symbol, std::int64_t n)
 {
@@ -105,64 +89,18 @@ QString Window_Main::ZQ_Repeat(const QString& s, std::int64_t n) { return Displa
 
 QList<BigNumber> Window_Main::bgArray(const QString& text) { return DisplayText::bgArray(text); }
 
-QString Window_Main::LCDTextCleaned()
-{
-    const SymbolRule::Symbols& symbols = mSettings.symbols;
-    return DisplayText::LCDTextCleaned(LCD_Main->Text(), symbols.decimal, symbols.thousands, symbols.currency);
-}
-
 // ---- Digit entry ----
 
 void Window_Main::HandleDigits(const QString& key)
 {
     // A key after a total begins a new calculation.
-    if (Operators::isClosed(mEngine->history()) && key != kDel)
+    if (Operators::isClosed(mEngine->history()) && key != EntryDisplay::kDeleteKey)
         mEngine->newCalculation();
-
-    // The cleaned entry carries "." as its point whatever the user's symbol.
-    const QString point = QStringLiteral(".");
-    const QString decimal = mSettings.symbols.decimal;
-
-    // A message in the display (the preferences file's path) is no entry
-    // to extend, nor is a number in scientific form (a pasted 1e+200, whose
-    // exponent a digit or DEL would change): a digit or the point begins a
-    // new entry, DEL does nothing.
-    const QString shown = LCDTextCleaned();
-    const bool notAnEntry = isDisplayError() || shown.contains(QLatin1Char('*')) ||
-                            (Globals::CurrentNumberSystem == 10 && shown.contains(QLatin1Char('e')));
-
-    if (isDigitKey(key)) {
-        if (!ZQ_CalcButton_AC->Second() || notAnEntry) {
-            ZQ_CalcButton_AC->setSecond(true);
-            LCD_Main->setText(QString());
-        }
-        const QString entry = LCDTextCleaned();
-        // At most 32 characters, or 33 with the point (equality, so that a
-        // longer pasted text still takes digits).
-        if (entry.size() == (entry.contains(point) ? 33 : 32))
-            return;
-        if (key == QLatin1String("0") && LCD_Main->Text() == QLatin1String("0"))
-            return;
-        LCD_Main->setText(zq_Format(entry, key, -1, true, true));
+    // What the key does to the display is the display's; a digit or DEL
+    // that went in shows on the conversion bar too.
+    const DisplaySettings s = displaySettings();
+    if (display().typeKey(key, s) && key != s.decimalSymbol)
         NumberSystemBar(Globals::bgVAL(QString(), -1));
-    } else if (key == decimal) {
-        if ((LCDTextCleaned().size() == 33 && !notAnEntry) || mAutoDecimal)
-            return;
-        if (!ZQ_CalcButton_AC->Second() || notAnEntry) {
-            ZQ_CalcButton_AC->setSecond(true);
-            LCD_Main->setText(QString());
-        }
-        const QString entry = LCDTextCleaned();
-        if (entry.contains(point))
-            return;
-        LCD_Main->setText(zq_Format(entry, key, 0, true, true));
-    } else if (key == kDel) {
-        if (!ZQ_CalcButton_AC->Second() || notAnEntry)
-            return;
-        const QString entry = LCDTextCleaned();
-        LCD_Main->setText(zq_Format(entry.left(entry.size() - 1), DisplayFormatter::kDeleteKey, 0, true, true));
-        NumberSystemBar(Globals::bgVAL(QString(), -1));
-    }
 }
 
 // ---- Decimal-places menu ----
@@ -226,16 +164,8 @@ void Window_Main::HandleFloatingMenu(std::int64_t n)
     else if (n >= 1 && n <= 9)
         ZQ_CalcButton_Floats->setText(QString::number(n - 1));
 
-    // Show the display again in the new form: a result at the full
-    // precision of the value it stands for, an entry as it reads.  A
-    // message in the display stays as it is.
-    if (!isDisplayError()) {
-        const bool typing = ZQ_CalcButton_AC->Second();
-        const BigNumber shown = shownValue();
-        LCD_Main->setText(zq_Format(Globals::bgSTR(shown, -1), QString(), n, true, true));
-        if (!typing)
-            rememberShown(shown);
-    }
+    // The display again in the new form (a result at its full value).
+    display().reshow(displaySettings());
 
     if (Globals::CurrentNumberSystem == 10) {
         const Operators::Registers& r = mEngine->registers();

@@ -9,6 +9,7 @@
 #include "app/PrefText.h"
 #include "help/Window_About.h"
 #include "help/Window_Help.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 #include "platform/Clock.h"
 #include "settings/OptionsLogic.h"
@@ -146,8 +147,8 @@ bool Window_Main::prefsLocationItemAction()
     // replaces it, and Copy still takes the path as shown.  Like any
     // message it ends the entry: nothing typed or left by a function key
     // waits for the next operator key any more.
-    setDisplayError(path);
-    ZQ_CalcButton_AC->setSecond(false);
+    display().showMessage(path);
+    display().setTyping(false);
     mEngine->setLastCommand(QString());
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
     Globals::Tape(path, QString());

@@ -259,9 +259,9 @@ void OperatorEngine::signKey()
     if (!text.startsWith(QLatin1Char('-'))) {
         if (displayValue().isZero())
             return;
-        mHost.setDisplayText(QLatin1Char('-') + text);
+        mHost.showNegated(QLatin1Char('-') + text);
     } else {
-        mHost.setDisplayText(text.mid(1));
+        mHost.showNegated(text.mid(1));
     }
     mHost.numberSystemBar(displayValue());
 }

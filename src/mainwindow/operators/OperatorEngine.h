@@ -11,7 +11,7 @@
 // guard against double presses.  It lives as long as the main window, which
 // only shows that state (the history and last-command fields, the status
 // bar) and stores the memory, through OperatorHost.  The entry is the
-// display's text, which the window's digit entry types.  The base, the
+// display's text, which digit entry types (mainwindow/entry/EntryDisplay.h).  The base, the
 // symbols, the tax rate and the glyphs come from the host's settings as
 // values, so the whole calculation can run without a window.
 //
@@ -76,6 +76,10 @@ public:
         (void)value;
         setDisplayText(text);
     }
+    // The sign key turned the display round: `text` is the display's text
+    // with its sign changed.  A shown result still stands for its value,
+    // negated.
+    virtual void showNegated(const QString& text) { setDisplayText(text); }
     // The display as a plain number text ("." as the point, no grouping).
     virtual QString cleanedDisplay() const = 0;
     // ZQ_CalcButton_AC's Second: an entry is being typed ("CE").

@@ -1,6 +1,7 @@
 #pragma once
 
-// The operator engine's view of the main window: its display, the AC key,
+// The operator engine's view of the main window: its display and the typing
+// state behind the AC key (the window's EntryDisplay, which it draws),
 // the fields that show the engine's state (history, last command, status
 // bar), the memory's preference, the settings, and the services of the
 // other roles (formatter, base-conversion bar, tape).  The window holds one
@@ -23,6 +24,7 @@ public:
     bool displayError() const override;
     void showDisplayError(const QString& message) override;
     void showResult(const BigNumber& value, const QString& text) override;
+    void showNegated(const QString& text) override;
     QString cleanedDisplay() const override;
     bool ceState() const override;
     void setCeState(bool on) override;

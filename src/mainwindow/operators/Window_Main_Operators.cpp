@@ -44,15 +44,7 @@ void Window_Main::ZQ_CalcButton_Equals_Click(int, int, Origin) { mEngine->equals
 
 void Window_Main::ZQ_CalcButton_AC_Click(int, int, Origin) { mEngine->clearKey(); }
 
-void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin)
-{
-    // A result turned round still stands for its full value, negated.
-    const bool remembered = showsRemembered();
-    const quint64 revision = LCD_Main->textRevision();
-    mEngine->signKey();
-    if (remembered && LCD_Main->textRevision() != revision)
-        rememberShown(-mShownValue);
-}
+void Window_Main::ZQ_CalcButton_PosNeg_Click(int, int, Origin) { mEngine->signKey(); }
 
 // The digit, point and delete keys type their own caption.
 void Window_Main::ZQ_CalcButton_0_Click(int, int, Origin) { HandleDigits(ZQ_CalcButton_0->Text()); }

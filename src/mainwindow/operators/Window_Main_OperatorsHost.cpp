@@ -1,34 +1,14 @@
-// The main window's side of the operator engine, and the display's error
-// state.
+// The main window's side of the operator engine.  The display's part goes
+// to the window's EntryDisplay, which the window draws.
 
 #include "mainwindow/operators/WindowOperatorHost.h"
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/shell/Window_Main.h"
 
 using Operators::Op;
-
-// ---- the display's error state ----
-
-bool Window_Main::isDisplayError() const
-{
-    return !mDisplayErrorText.isEmpty() && LCD_Main && LCD_Main->Text() == mDisplayErrorText;
-}
-
-void Window_Main::setDisplayError(const QString& message)
-{
-    LCD_Main->setText(message);
-    mDisplayErrorText = message;
-}
-
-QString Window_Main::displayNumberText() const { return isDisplayError() ? QStringLiteral("0") : LCD_Main->Text(); }
-
-BigNumber Window_Main::displayValue() const
-{
-    const QString text = displayNumberText();
-    return text.isEmpty() ? BigNumber() : Globals::bgVAL(text, -1);
-}
 
 // ---- WindowOperatorHost ----
 
@@ -43,25 +23,21 @@ ZQ_CalcButton* WindowOperatorHost::key(Window_Main& window, Op op)
     return nullptr;
 }
 
-QString WindowOperatorHost::displayText() const { return mWindow.LCD_Main->Text(); }
-
-void WindowOperatorHost::setDisplayText(const QString& text)
-{
-    mWindow.clearDisplayError();
-    mWindow.LCD_Main->setText(text);
-}
+QString WindowOperatorHost::displayText() const { return mWindow.display().text(); }
+void WindowOperatorHost::setDisplayText(const QString& text) { mWindow.display().setText(text); }
 
 void WindowOperatorHost::showResult(const BigNumber& value, const QString& text)
 {
-    setDisplayText(text);
-    mWindow.rememberShown(value);
+    mWindow.display().showResult(value, text, Globals::CurrentNumberSystem);
 }
 
-bool WindowOperatorHost::displayError() const { return mWindow.isDisplayError(); }
-void WindowOperatorHost::showDisplayError(const QString& message) { mWindow.setDisplayError(message); }
-QString WindowOperatorHost::cleanedDisplay() const { return mWindow.LCDTextCleaned(); }
-bool WindowOperatorHost::ceState() const { return mWindow.ZQ_CalcButton_AC->Second(); }
-void WindowOperatorHost::setCeState(bool on) { mWindow.ZQ_CalcButton_AC->setSecond(on); }
+void WindowOperatorHost::showNegated(const QString& text) { mWindow.display().showNegated(text); }
+
+bool WindowOperatorHost::displayError() const { return mWindow.display().isMessage(); }
+void WindowOperatorHost::showDisplayError(const QString& message) { mWindow.display().showMessage(message); }
+QString WindowOperatorHost::cleanedDisplay() const { return mWindow.display().cleaned(mWindow.displaySettings()); }
+bool WindowOperatorHost::ceState() const { return mWindow.display().typing(); }
+void WindowOperatorHost::setCeState(bool on) { mWindow.display().setTyping(on); }
 void WindowOperatorHost::showHistory(const QString& text) { mWindow.LCD_History->setText(text); }
 void WindowOperatorHost::showLastCommand(const QString& tag) { mWindow.LCD_LastCommand->setText(tag); }
 void WindowOperatorHost::setStatusItems(const QString& text) { mWindow.Status_Items->setText(text); }

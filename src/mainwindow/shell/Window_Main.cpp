@@ -10,6 +10,7 @@
 #include "controls/SideWindow.h"
 #include "controls/SingleWindow.h"
 #include "loans/Window_Loans.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/WindowOperatorHost.h"
 #include "mainwindow/shell/ScreenFit.h"
 #include "mainwindow/tape/TapeList.h"
@@ -67,7 +68,7 @@ void Window_Main::ShowInFront() { SideWindow::bringToFront(instance()); }
 
 Window_Main::Window_Main()
     : QMainWindow(nullptr), mOperatorHost(std::make_unique<WindowOperatorHost>(*this)),
-      mEngine(std::make_unique<Operators::OperatorEngine>(*mOperatorHost))
+      mEngine(std::make_unique<Operators::OperatorEngine>(*mOperatorHost)), mDisplay(std::make_unique<EntryDisplay>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Window_Main"));
@@ -81,6 +82,7 @@ Window_Main::Window_Main()
 
     Layout();
     CreateControls();
+    mDisplay->setOnChange([this] { drawDisplay(); });
     mLocks->captureDesign(mContent, QSize(kDesignWidth, kDesignHeight));
     BindHandlers();
     AddMenuHandlers();
@@ -380,7 +382,7 @@ void Window_Main::ZQ_CalcButton_Loan_Click(int, int, ZQ_CalcButton::ClickOrigin)
 QString Window_Main::displayText()
 {
     // A message in the display ("Divide by zero error") reads as 0.
-    return displayNumberText();
+    return display().numberText();
 }
 
 void Window_Main::appendTapeRows(const QStringList& rows)

@@ -60,6 +60,7 @@ class EdgeLocks;
 class TapeList;
 class ZQ_Group;
 struct DisplaySettings;
+class EntryDisplay;
 namespace KeyRoute {
 struct State;
 }
@@ -208,6 +209,10 @@ private:
     // the window shows it through the host.
     std::unique_ptr<WindowOperatorHost> mOperatorHost;
     std::unique_ptr<Operators::OperatorEngine> mEngine;
+    // The display's text, the typing state, a message and the value a
+    // result stands for; the window draws it into LCD_Main and the clear
+    // key's caption after every change (entry/Window_Main_Entry.cpp).
+    std::unique_ptr<EntryDisplay> mDisplay;
 
     // The settings the settings window edits (tax rate, symbols, key arc,
     // floating places, ...), loaded at start and replaced by its OK.
@@ -294,7 +299,6 @@ private:
     std::int64_t ZQ_CountOccurances(const QString& text, const QString& find);
     QString ZQ_Repeat(const QString& s, std::int64_t n);
     QList<BigNumber> bgArray(const QString& text);
-    QString LCDTextCleaned();
     void HandleDigits(const QString& key);
     void HandleFloatingMenu(std::int64_t n);
     void ZQ_CalcButton_Floats_Click(int x, int y, ZQ_CalcButton::ClickOrigin origin);
@@ -378,37 +382,14 @@ private:
     void LCD_Main_MouseExit();
 
     // ---- entry ----
-    // A value in display form: Globals::bgSTR in the current base, then
-    // zq_Format with the decimals setting pFormat, grouping and rounding.
-    QString displayForm(const BigNumber& value);
-    // A result is shown rounded to the decimals setting, but the display
-    // remembers the value it stands for, so that a change of the setting or
-    // of the base shows that value again, not the rounded text.
-    // showResult writes the display form of `value` and remembers it;
-    // rememberShown says that the text just written stands for `value`.
-    // Any other write of LCD_Main (typing, paste, a clear, a message) ends
-    // the memory: the display then stands for what its text reads.
-    void showResult(const BigNumber& value);
-    void rememberShown(const BigNumber& value);
-    // The value the display stands for in the current base (0 while it
-    // shows a message).
-    BigNumber shownValue() const;
+    // The display's state (EntryDisplay.h).  Its text and typing state are
+    // drawn into LCD_Main and ZQ_CalcButton_AC; a text or caption written
+    // into those keys from outside is taken as the display's first.
+    EntryDisplay& display();
+    // The settings of the display's forms and readings, as they are now.
+    DisplaySettings displaySettings() const;
 
     // ---- operators ----
-    // The display's error state: on while LCD_Main shows a message in place
-    // of a number ("Divide by zero error", the preferences file's path).
-    // While it is on the display reads as 0 to every key (use
-    // displayNumberText() or displayValue() to read it) and the sign key
-    // does nothing.  Writing any other text to LCD_Main ends it.
-    bool isDisplayError() const;
-    // Shows `message` in LCD_Main and turns the error state on.
-    void setDisplayError(const QString& message);
-    void clearDisplayError() { mDisplayErrorText.clear(); }
-    // LCD_Main's text, or "0" while the error state is on.
-    QString displayNumberText() const;
-    // The value of the display in the current base (0 while the error state is on).
-    BigNumber displayValue() const;
-    QString mDisplayErrorText;   // the message while the state is on
     // A key the user pressed (mouse or keyboard), before its handler runs:
     // the guard of every other operator key forgets its last press, so only
     // a repeat of the same key with nothing in between (a bounce or a double
@@ -516,7 +497,6 @@ private:
     KeyDispatch mKeyDispatch;
 
     // Helpers of the role files (each defined in its file).
-    static DisplaySettings displaySettings(const Window_Main& w);
     static KeyRoute::State routeState(const Window_Main& w, Qt::KeyboardModifiers m);
     static void openTapeFile(Window_Main& w);
     static void saveTapeFile(Window_Main& w);
@@ -525,10 +505,7 @@ private:
     // engine's key.
     static void runDualKey(Window_Main& w, ZQ_CalcButton* button, void (Operators::OperatorEngine::*key)());
 
-    // What showResult remembered: the value, the base it was shown in and
-    // the display's text revision right after (0: nothing remembered).
-    bool showsRemembered() const;
-    BigNumber mShownValue;
-    int mShownBase = 10;
-    quint64 mShownRevision = 0;
+    // Draws the display's state into LCD_Main and ZQ_CalcButton_AC.
+    void drawDisplay();
+    quint64 mDrawnRevision = 0;   // LCD_Main's text revision as drawDisplay left it
 };

@@ -4,14 +4,13 @@
 
 #include "mainwindow/shell/Window_Main.h"
 
-BigNumber Window_Main::shownNumber() { return shownValue(); }
+#include "mainwindow/entry/EntryDisplay.h"
+
+BigNumber Window_Main::shownNumber() { return display().shownValue(displaySettings()); }
 
 void Window_Main::showNumber(const BigNumber& value)
 {
-    const bool typing = ZQ_CalcButton_AC->Second();
-    LCD_Main->setText(zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true));
-    if (!typing)
-        rememberShown(value);
+    display().showValue(value, displaySettings());
     NumberSystemBar(Globals::bgVAL(QString(), -1));
 }
 

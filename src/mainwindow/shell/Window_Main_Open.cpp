@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/PrefReader.h"
 #include "app/SettingsTable.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 #include "mainwindow/tape/TapeList.h"
 #include "mainwindow/tape/TapeRowDelegate.h"
@@ -197,7 +198,7 @@ void Window_Main::Event_Open()
     mEngine->newCalculation();
     mEngine->setLastCommand(QString());
     HandleFloatingMenu(pFormat);
-    LCD_Main->setText(zq_Format(QStringLiteral("0"), QString(), pFormat, false, true));
+    display().showZero(displaySettings());
     // The floating level is set before the window is first shown: setting
     // it later makes the native window anew (a flicker, and a window that
     // is not activated again).

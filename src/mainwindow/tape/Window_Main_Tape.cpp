@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "controls/Window_Verify.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/operators/OperatorEngine.h"
 #include "mainwindow/tape/TapeList.h"
 
@@ -44,7 +45,7 @@ void Window_Main::ZQ_CalcButton_Feed_Click(int, int, ZQ_CalcButton::ClickOrigin)
 // still taken by the next operator key.
 void Window_Main::ZQ_CalcButton_MenuCopy_Click(int, int, ZQ_CalcButton::ClickOrigin)
 {
-    const QString shown = LCD_Main->Text();
+    const QString shown = display().text();
     QGuiApplication::clipboard()->setText(shown);
     Globals::Tape(QStringLiteral("Copy (") + shown + QLatin1Char(')'), QStringLiteral("BLUE"));
 }
@@ -57,7 +58,6 @@ void Window_Main::ZQ_CalcButton_MenuPaste_Click(int, int, ZQ_CalcButton::ClickOr
     // A number too large for the number type throws here, before anything
     // of the window has changed.
     const BigNumber value = Globals::bgVAL(data->text(), -1);
-    LCD_Main->setText(zq_Format(Globals::bgSTR(value, -1), QString(), pFormat, true, true));
-    ZQ_CalcButton_AC->setSecond(true);
+    display().enterValue(value, displaySettings());
     mEngine->setLastCommand(QStringLiteral("Paste"));
 }
