@@ -4,6 +4,7 @@
 #include "WindowTestKit.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "settings/OptionsLogic.h"
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 {
-    control(w, "LCD_Main")->setText(QStringLiteral("1,234.50"));
+    w->display().setText(QStringLiteral("1,234.50"));
     EXPECT_EQ(Globals::bgVAL(QString(), -1).toString(), QStringLiteral("1234.5"));
 
     Globals::Tape(QStringLiteral("Prefs File Location:"), QStringLiteral("Blue"));
@@ -44,7 +45,7 @@ TEST_F(GlobalsOnWindow, ReadsTheDisplayAndWritesTheTape)
 
 TEST_F(GlobalsOnWindow, CTapeUsesTheDisplayFormatterAtFourPlaces)
 {
-    control(w, "LCD_Main")->setText(QStringLiteral("2"));
+    w->display().setText(QStringLiteral("2"));
     const int places = w->settingsInForce().flDecimalPlaces;
     Globals::cTape(QStringLiteral("Feet"), BigNumber::fromString(QStringLiteral("1234.56789")));
     Globals::cTape(QStringLiteral("Same"), BigNumber(2));

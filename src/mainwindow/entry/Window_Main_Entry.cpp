@@ -37,23 +37,11 @@ DisplaySettings Window_Main::displaySettings() const
 
 // ---- The display ----
 
-EntryDisplay& Window_Main::display()
-{
-    // LCD_Main and the clear key only show the display's state; a text or
-    // a caption written into them directly is taken as the display's, as
-    // if typed.
-    const bool typing = ZQ_CalcButton_AC->Second();
-    if (LCD_Main->textRevision() != mDrawnRevision)
-        mDisplay->setText(LCD_Main->Text());
-    if (typing != mDisplay->typing())
-        mDisplay->setTyping(typing);
-    return *mDisplay;
-}
+EntryDisplay& Window_Main::display() { return *mDisplay; }
 
 void Window_Main::drawDisplay()
 {
     LCD_Main->setText(mDisplay->text());
-    mDrawnRevision = LCD_Main->textRevision();
     ZQ_CalcButton_AC->setSecond(mDisplay->typing());
 }
 

@@ -72,6 +72,10 @@ class OperatorEngine;
 class Window_Main : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
+    // The display's state (EntryDisplay.h): the only source of what
+    // LCD_Main shows and of the clear key's typing state, which are drawn
+    // from it after every change.
+    EntryDisplay& display();
     // The one main window; builds and opens a new one when none is open.
     static Window_Main& instance();
     // The open main window, or nullptr (never creates one).
@@ -382,10 +386,6 @@ private:
     void LCD_Main_MouseExit();
 
     // ---- entry ----
-    // The display's state (EntryDisplay.h).  Its text and typing state are
-    // drawn into LCD_Main and ZQ_CalcButton_AC; a text or caption written
-    // into those keys from outside is taken as the display's first.
-    EntryDisplay& display();
     // The settings of the display's forms and readings, as they are now.
     DisplaySettings displaySettings() const;
 
@@ -507,5 +507,4 @@ private:
 
     // Draws the display's state into LCD_Main and ZQ_CalcButton_AC.
     void drawDisplay();
-    quint64 mDrawnRevision = 0;   // LCD_Main's text revision as drawDisplay left it
 };

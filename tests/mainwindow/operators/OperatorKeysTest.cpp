@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "controls/Window_Acknowledge.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/AbacorApplication.h"
@@ -356,8 +357,8 @@ TEST_F(OperatorKeysTest, NumberErrorIsReportedAndTheProgramGoesOn)
     QStringList reported;
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     keys("2 +");
-    control(w, "LCD_Main")->setText("1e9000000000000000000");   // a pasted entry beyond the number's range
-    control(w, "ZQ_CalcButton_AC")->setSecond(true);
+    w->display().setText("1e9000000000000000000");   // a pasted entry beyond the number's range
+    w->display().setTyping(true);
     keys("+");
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(control(w, "Status_Items")->Text(), "Items: 1");   // the entry was never taken
@@ -474,8 +475,8 @@ TEST_F(OperatorKeysTest, ARefusedOperationCountsNothing)
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     const QString huge = QStringLiteral("1e1000000000000000000");
     auto enter = [&] {
-        control(w, "LCD_Main")->setText(huge);
-        control(w, "ZQ_CalcButton_AC")->setSecond(true);
+        w->display().setText(huge);
+        w->display().setTyping(true);
     };
     enter();
     keys("*");

@@ -1,6 +1,7 @@
 #include "TapeWindowFixture.h"
 
 #include "app/Globals.h"
+#include "mainwindow/entry/EntryDisplay.h"
 #include "mainwindow/tape/TapeList.h"
 #include "platform/AbacorApplication.h"
 
@@ -31,7 +32,7 @@ TEST_F(TapeKeys, ClearTapeAsksAndClearsOnlyAfterOk)
     for (bool ok : {false, true}) {
         pressKeys(*w, "AC MC 3 M+ AC 5 + 4 +");   // memory 3, two items, running total 9
         control(w, "LCD_LastCommand")->setText(QStringLiteral("Opr"));
-        control(w, "ZQ_CalcButton_AC")->setSecond(true);
+        w->display().setTyping(true);
         const QStringList before = rows();
         messages.clear();
         answerNextDialog(ok);
@@ -67,7 +68,7 @@ TEST_F(TapeKeys, FeedAddsOneBlankRowPerPress)
 
 TEST_F(TapeKeys, CopyPutsTheDisplayOnTheClipboardAndTheTape)
 {
-    control(w, "LCD_Main")->setText(QStringLiteral("1,234.50"));
+    w->display().setText(QStringLiteral("1,234.50"));
     press(control(w, "ZQ_CalcButton_MenuCopy"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,234.50"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (1,234.50)"));
@@ -87,7 +88,7 @@ TEST_F(TapeKeys, PasteReadsANumberInTheCurrentBase)
     };
     for (const auto& c : cases) {
         Globals::CurrentNumberSystem = c.base;
-        control(w, "ZQ_CalcButton_AC")->setSecond(false);
+        w->display().setTyping(false);
         const int before = int(rows().size());
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
         press(control(w, "ZQ_CalcButton_MenuPaste"));
@@ -104,7 +105,7 @@ TEST_F(TapeKeys, APastedPageTooLargeForANumberIsQuotedShortInTheNotice)
     AbacorApplication::setReporter([&](const QString& message) { reported += message; });
     const QString page = QStringLiteral("1e") + QString(10'000'000, QLatin1Char('9'));
     QGuiApplication::clipboard()->setText(page);
-    control(w, "LCD_Main")->setText(QStringLiteral("7"));
+    w->display().setText(QStringLiteral("7"));
     press(control(w, "ZQ_CalcButton_MenuPaste"));
     AbacorApplication::setReporter(nullptr);
     ASSERT_EQ(reported.size(), 1);
@@ -120,7 +121,7 @@ TEST_F(TapeKeys, PasteWithoutTextChangesNothing)
     auto* data = new QMimeData;
     data->setImageData(QImage(2, 2, QImage::Format_RGB32));
     QGuiApplication::clipboard()->setMimeData(data);
-    control(w, "LCD_Main")->setText(QStringLiteral("7"));
+    w->display().setText(QStringLiteral("7"));
     control(w, "LCD_LastCommand")->setText(QStringLiteral("Opr"));
     press(control(w, "ZQ_CalcButton_MenuPaste"));
     EXPECT_EQ(display(), QStringLiteral("7"));
@@ -142,7 +143,7 @@ TEST_F(TapeKeys, KeyboardRouteReachesStopwatchCopyAndPaste)
     EXPECT_FALSE(control<ClockTicker>(w, "Timer_StopWatch")->isActive());
     EXPECT_EQ(control(w, "ZQ_CalcButton_SWStartStop")->Text(), QStringLiteral("Start"));
 
-    control(w, "LCD_Main")->setText(QStringLiteral("42"));
+    w->display().setText(QStringLiteral("42"));
     QTest::keyClick(control<QLineEdit>(w, "TextField_KeyboardInput"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("42"));
     EXPECT_EQ(rows().constLast(), QStringLiteral("<RC2>Copy (42)"));
