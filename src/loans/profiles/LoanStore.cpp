@@ -1,5 +1,8 @@
 #include "loans/profiles/LoanStore.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 // The columns after ID and LoanName in the order the save and the import
@@ -33,9 +36,34 @@ QString placeholders(int n)
     return s;
 }
 
-LoanProfile readProfile(const Statement& row)
+// Where each column readProfile reads stands in a statement's rows, looked
+// up by name once per statement rather than once per row.
+class ProfileColumns {
+public:
+    explicit ProfileColumns(const Statement& s)
+    {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            mAt[i] = s.columnIndex(QString::fromLatin1(kNames[i]));
+    }
+    int operator()(const char* name) const
+    {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            if (std::strcmp(kNames[i], name) == 0)
+                return mAt[i];
+        return -1;
+    }
+
+private:
+    static constexpr std::array<const char*, 19> kNames = {
+        "LoanName",        "Locked",         "AmountFinanced",   "InterestRate", "Duration",
+        "DurationType",    "Frequency",      "FirstPaymentDate", "Compounded",   "VehiclePrice",
+        "TradeInAmt",      "CarDownPayment", "OwedOnTrade",      "SalesTaxRate", "HomePrice",
+        "HomeDownPayment", "PropertyTax",    "HomeInsurance",    "PMI"};
+    std::array<int, 19> mAt{};
+};
+
+LoanProfile readProfile(const Statement& row, const ProfileColumns& col)
 {
-    auto col = [&](const char* name) { return row.columnIndex(QString::fromLatin1(name)); };
     auto text = [&](const char* name) { return row.text(col(name)); };
     auto integer = [&](const char* name) { return row.int64(col(name)); };
     auto real = [&](const char* name) { return row.real(col(name)); };
@@ -91,7 +119,7 @@ DatabaseOutcome LoanStore::load(qint64 id, std::optional<LoanProfile>& profile)
         return {};
     Statement s = mDb.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
     if (s.bind(1, id) && s.next()) {
-        profile = readProfile(s);
+        profile = readProfile(s, ProfileColumns(s));
         return {};
     }
     if (!s.isValid() || !s.ok())
@@ -120,6 +148,7 @@ DatabaseOutcome LoanStore::loadMany(const QList<qint64>& ids, QList<LoanProfile>
     if (!s.isValid())
         return mDb.failure(accessFailure());
     // One snapshot for the whole file, and no lock taken and let go per row.
+    const ProfileColumns columns(s);
     const bool began = mDb.exec(QStringLiteral("BEGIN"));
     QList<LoanProfile> rows;
     rows.reserve(ids.size());
@@ -129,7 +158,7 @@ DatabaseOutcome LoanStore::loadMany(const QList<qint64>& ids, QList<LoanProfile>
             continue;
         s.reset();
         if (s.bind(1, id) && s.next())
-            rows.append(readProfile(s));
+            rows.append(readProfile(s, columns));
         else if (!s.ok()) {
             outcome = mDb.failure(accessFailure());
             break;
