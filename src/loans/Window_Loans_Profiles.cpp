@@ -28,7 +28,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,10 +55,15 @@ private:
 
 QList<int> Window_Loans::selectedRows() const
 {
+    // Read from the selection's ranges: asking each row whether it is
+    // selected searches the whole selection once per row.
     QList<int> rows;
-    for (int i = 0; i < Listbox_LoanNames->count(); ++i)
-        if (Listbox_LoanNames->item(i)->isSelected())
-            rows << i;
+    const QItemSelection selection = Listbox_LoanNames->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows << row;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -90,11 +98,19 @@ void Window_Loans::DisplayList()
     // A failed read keeps what the list shows.
     if (!LoanProfileActions::reported(store.list(entries), this))
         return;
-    Listbox_LoanNames->clear();
-    for (const LoanStore::Entry& entry : std::as_const(entries)) {
-        auto* item = new QListWidgetItem(entry.name);
-        item->setData(Qt::UserRole, entry.id);
-        Listbox_LoanNames->addItem(item);
+    {
+        // The rows go with the old list and nothing follows from that: the
+        // selection of the new first row below is the one change the window
+        // takes up.  Told of the emptying, the list would put the old
+        // selection back first.
+        const QSignalBlocker quiet(Listbox_LoanNames);
+        Listbox_LoanNames->clear();
+        mLastSelection.clear();
+        for (const LoanStore::Entry& entry : std::as_const(entries)) {
+            auto* item = new QListWidgetItem(entry.name);
+            item->setData(Qt::UserRole, entry.id);
+            Listbox_LoanNames->addItem(item);
+        }
     }
     if (Listbox_LoanNames->count() > 0)
         Listbox_LoanNames->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -104,17 +120,28 @@ bool Window_Loans::keepSelection(const QList<int>& rows)
 {
     if (!rows.isEmpty() || Listbox_LoanNames->count() == 0 || mLastSelection.isEmpty())
         return false;
-    // The rows are put back as they were; the profile they show is still
-    // the one loaded, so nothing follows from it.
-    const QSignalBlocker quiet(Listbox_LoanNames);
-    bool restored = false;
-    for (int i = 0; i < Listbox_LoanNames->count(); ++i) {
-        if (mLastSelection.contains(profileId(i))) {
-            Listbox_LoanNames->item(i)->setSelected(true);
-            restored = true;
+    // The rows are put back as they were, in one change of the selection
+    // (a run of rows as one range); the profile they show is still the one
+    // loaded, so nothing follows from it.
+    const QSet<qint64> kept(mLastSelection.cbegin(), mLastSelection.cend());
+    const QAbstractItemModel* model = Listbox_LoanNames->model();
+    QItemSelection selection;
+    int runStart = -1;
+    const int count = Listbox_LoanNames->count();
+    for (int i = 0; i <= count; ++i) {
+        const bool selected = i < count && kept.contains(profileId(i));
+        if (selected && runStart < 0)
+            runStart = i;
+        if (!selected && runStart >= 0) {
+            selection.select(model->index(runStart, 0), model->index(i - 1, 0));
+            runStart = -1;
         }
     }
-    return restored;
+    if (selection.isEmpty())
+        return false;
+    const QSignalBlocker quiet(Listbox_LoanNames);
+    Listbox_LoanNames->selectionModel()->select(selection, QItemSelectionModel::Select);
+    return true;
 }
 
 void Window_Loans::Listbox_LoanNames_Change()

@@ -365,6 +365,8 @@ DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
     return {};
 }
 
+bool Database::inTransaction() const { return mDb && sqlite3_get_autocommit(mDb) == 0; }
+
 long long Database::lastInsertRowId() const { return mDb ? sqlite3_last_insert_rowid(mDb) : 0; }
 int Database::changes() const { return mDb ? sqlite3_changes(mDb) : 0; }
 

@@ -123,6 +123,9 @@ public:
     // or its folder is read-only, or what SQLite makes beside the file (a
     // journal, a write-ahead log) could not be made or opened.
     bool lastErrorIsWriteRefusal() const;
+    // A transaction begun with BEGIN is open (not ended nor undone by the
+    // database after a failure).
+    bool inTransaction() const;
     long long lastInsertRowId() const;
     int changes() const;
 

@@ -1,5 +1,8 @@
 #include "loans/profiles/LoanStore.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 // The columns after ID and LoanName in the order the save and the import
@@ -33,9 +36,34 @@ QString placeholders(int n)
     return s;
 }
 
-LoanProfile readProfile(const Statement& row)
+// Where each column readProfile reads stands in a statement's rows, looked
+// up by name once per statement rather than once per row.
+class ProfileColumns {
+public:
+    explicit ProfileColumns(const Statement& s)
+    {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            mAt[i] = s.columnIndex(QString::fromLatin1(kNames[i]));
+    }
+    int operator()(const char* name) const
+    {
+        for (std::size_t i = 0; i < kNames.size(); ++i)
+            if (std::strcmp(kNames[i], name) == 0)
+                return mAt[i];
+        return -1;
+    }
+
+private:
+    static constexpr std::array<const char*, 19> kNames = {
+        "LoanName",        "Locked",         "AmountFinanced",   "InterestRate", "Duration",
+        "DurationType",    "Frequency",      "FirstPaymentDate", "Compounded",   "VehiclePrice",
+        "TradeInAmt",      "CarDownPayment", "OwedOnTrade",      "SalesTaxRate", "HomePrice",
+        "HomeDownPayment", "PropertyTax",    "HomeInsurance",    "PMI"};
+    std::array<int, 19> mAt{};
+};
+
+LoanProfile readProfile(const Statement& row, const ProfileColumns& col)
 {
-    auto col = [&](const char* name) { return row.columnIndex(QString::fromLatin1(name)); };
     auto text = [&](const char* name) { return row.text(col(name)); };
     auto integer = [&](const char* name) { return row.int64(col(name)); };
     auto real = [&](const char* name) { return row.real(col(name)); };
@@ -91,7 +119,7 @@ DatabaseOutcome LoanStore::load(qint64 id, std::optional<LoanProfile>& profile)
         return {};
     Statement s = mDb.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
     if (s.bind(1, id) && s.next()) {
-        profile = readProfile(s);
+        profile = readProfile(s, ProfileColumns(s));
         return {};
     }
     if (!s.isValid() || !s.ok())
@@ -110,16 +138,101 @@ DatabaseOutcome LoanStore::add(const QString& name, qint64& newId)
     return outcome;
 }
 
-DatabaseOutcome LoanStore::insert(const LoanProfile& profile, qint64& newId)
+DatabaseOutcome LoanStore::loadMany(const QList<qint64>& ids, QList<LoanProfile>& profiles)
 {
-    Statement s = mDb.prepare(QStringLiteral("INSERT INTO Loans (LoanName, %1) VALUES (%2)")
-                                  .arg(QLatin1String(kValueColumns), placeholders(kValueCount + 1)));
+    if (!mDb.isOpen()) {
+        profiles.clear();
+        return {};
+    }
+    Statement s = mDb.prepare(QStringLiteral("SELECT * FROM Loans WHERE ID = ?"));
+    if (!s.isValid())
+        return mDb.failure(accessFailure());
+    // One snapshot for the whole file, and no lock taken and let go per row.
+    const ProfileColumns columns(s);
+    const bool began = mDb.exec(QStringLiteral("BEGIN"));
+    QList<LoanProfile> rows;
+    rows.reserve(ids.size());
+    DatabaseOutcome outcome;
+    for (const qint64 id : ids) {
+        if (id <= 0)
+            continue;
+        s.reset();
+        if (s.bind(1, id) && s.next())
+            rows.append(readProfile(s, columns));
+        else if (!s.ok()) {
+            outcome = mDb.failure(accessFailure());
+            break;
+        }
+    }
+    s.reset();
+    // Ends a transaction that has read only: nothing to store.
+    if (began)
+        mDb.exec(QStringLiteral("COMMIT"));
+    if (outcome)
+        profiles = std::move(rows);
+    return outcome;
+}
+
+namespace {
+
+Statement prepareInsert(Database& db)
+{
+    return db.prepare(QStringLiteral("INSERT INTO Loans (LoanName, %1) VALUES (%2)")
+                          .arg(QLatin1String(kValueColumns), placeholders(kValueCount + 1)));
+}
+
+DatabaseOutcome runInsert(Database& db, Statement& s, const LoanProfile& profile)
+{
+    s.reset();
     s.bind(1, profile.name);
     bindValues(s, 2, profile, false);
-    DatabaseOutcome outcome = mDb.run(s, addFailure());
+    return db.run(s, LoanStore::addFailure());
+}
+
+}   // namespace
+
+DatabaseOutcome LoanStore::insert(const LoanProfile& profile, qint64& newId)
+{
+    Statement s = prepareInsert(mDb);
+    DatabaseOutcome outcome = runInsert(mDb, s, profile);
     if (outcome)
         newId = mDb.lastInsertRowId();
     return outcome;
+}
+
+LoanStore::Importer::Importer(Database& db) : mDb(db), mInsert(prepareInsert(db)) {}
+
+DatabaseOutcome LoanStore::Importer::addOne(const LoanProfile& profile)
+{
+    if (!mInsert.isValid())
+        mInsert = prepareInsert(mDb);   // its failure is the row's
+    return runInsert(mDb, mInsert, profile);
+}
+
+QList<DatabaseOutcome> LoanStore::Importer::add(const QList<LoanProfile>& batch)
+{
+    QList<DatabaseOutcome> outcomes;
+    outcomes.reserve(batch.size());
+    if (mInsert.isValid() && !mDb.inTransaction() && mDb.exec(QStringLiteral("BEGIN"))) {
+        bool kept = true;
+        for (const LoanProfile& profile : batch) {
+            outcomes.append(addOne(profile));
+            // A refused row undoes only itself, unless the database undid
+            // the whole transaction with it.
+            if (!outcomes.last() && !mDb.inTransaction()) {
+                kept = false;
+                break;
+            }
+        }
+        if (kept && mDb.exec(QStringLiteral("COMMIT")))
+            return outcomes;
+        if (mDb.inTransaction())
+            mDb.exec(QStringLiteral("ROLLBACK"));
+        outcomes.clear();
+    }
+    for (const LoanProfile& profile : batch)
+        outcomes.append(addOne(profile));
+    return outcomes;
 }
 
 DatabaseOutcome LoanStore::rename(qint64 id, const QString& name)

@@ -2,9 +2,11 @@
 
 // Every statement the program runs on the Loans table.  Each binds its
 // values; none is built from text.  Each statement runs by itself and is
-// committed as it runs.  A failure comes back as the outcome whose notice
-// the caller shows under DatabaseOutcome::title() ("Database Error"), apart
-// from rename, whose text goes into a plain message box.
+// committed as it runs, apart from the many rows of an import or an export,
+// which go through one prepared statement in a transaction.  A failure
+// comes back as the outcome whose notice the caller shows under
+// DatabaseOutcome::title() ("Database Error"), apart from rename, whose
+// text goes into a plain message box.
 
 #include "loans/profiles/LoanProfile.h"
 #include "platform/Database.h"
@@ -38,8 +40,32 @@ public:
     // `newId`.
     DatabaseOutcome add(const QString& name, qint64& newId);
 
-    // A new profile holding every value of `profile` (the import).
+    // The profiles with these IDs (the export), in the given order, read
+    // through one statement in one read transaction; an ID that no row has
+    // is left out.  `profiles` is replaced only on success.
+    DatabaseOutcome loadMany(const QList<qint64>& ids, QList<LoanProfile>& profiles);
+
+    // A new profile holding every value of `profile`.
     DatabaseOutcome insert(const LoanProfile& profile, qint64& newId);
+
+    // Adds the profiles of an import, a batch at a time, through one
+    // prepared statement.  A batch is stored by one transaction; a row the
+    // database refuses is left out of it.  Should the transaction itself
+    // fail (undone by the database, or its commit refused), the batch is
+    // added again row by row, each row committed by itself, so that every
+    // row the database takes is kept and every row it refuses is known.
+    class Importer {
+    public:
+        explicit Importer(Database& db);
+        // One outcome per profile, in order.
+        QList<DatabaseOutcome> add(const QList<LoanProfile>& batch);
+
+    private:
+        DatabaseOutcome addOne(const LoanProfile& profile);
+        Database& mDb;
+        Statement mInsert;
+    };
+    Importer importer() { return Importer(mDb); }
 
     DatabaseOutcome rename(qint64 id, const QString& name);
     DatabaseOutcome setLocked(qint64 id, bool locked);

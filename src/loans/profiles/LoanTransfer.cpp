@@ -2,9 +2,16 @@
 
 #include "platform/UserTextFile.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace LoanTransfer {
+
+namespace {
+
+// Profiles stored by one transaction of an import.
+constexpr qsizetype kImportBatch = 1000;
+
+}   // namespace
 
 ExportData collect(LoanStore& store, const QList<qint64>& ids)
 {
@@ -15,14 +22,9 @@ ExportData collect(LoanStore& store, const QList<qint64>& ids)
         return out;
     }
     QList<LoanProfile> profiles;
-    for (const qint64 id : ids) {
-        std::optional<LoanProfile> profile;
-        out.outcome = store.load(id, profile);
-        if (!out.outcome)
-            return out;
-        if (profile)
-            profiles.append(*profile);
-    }
+    out.outcome = store.loadMany(ids, profiles);
+    if (!out.outcome)
+        return out;
     out.count = int(profiles.size());
     out.bytes = LoanCsv::encode(profiles);
     if (out.bytes.size() > kMaxFileBytes) {
@@ -47,23 +49,39 @@ ImportResult store(LoanStore& store, QStringView text)
         out.validFile = false;
         return out;
     }
+    LoanStore::Importer importer = store.importer();
+    QList<LoanProfile> batch;
+    QList<int> batchLines;
+    auto addBatch = [&] {
+        const QList<DatabaseOutcome> outcomes = importer.add(batch);
+        for (qsizetype i = 0; i < outcomes.size(); ++i) {
+            if (outcomes.at(i))
+                ++out.stored;
+            else
+                out.refused.append({batchLines.at(i), outcomes.at(i).notice});
+        }
+        batch.clear();
+        batchLines.clear();
+    };
     while (lines.next(&line)) {
         LoanProfile profile;
         QString reason;
         switch (LoanCsv::readLine(line, &profile, &reason)) {
         case LoanCsv::LineKind::Blank: break;
         case LoanCsv::LineKind::Refused: out.refused.append({lines.lineNumber(), reason}); break;
-        case LoanCsv::LineKind::Profile: {
-            qint64 id = 0;
-            const DatabaseOutcome outcome = store.insert(profile, id);
-            if (outcome)
-                ++out.stored;
-            else
-                out.refused.append({lines.lineNumber(), outcome.notice});
+        case LoanCsv::LineKind::Profile:
+            batch.append(profile);
+            batchLines.append(lines.lineNumber());
+            if (batch.size() == kImportBatch)
+                addBatch();
             break;
         }
-        }
     }
+    addBatch();
+    // The reader's refusals came as their lines were read, the database's
+    // with their batch.
+    std::stable_sort(out.refused.begin(), out.refused.end(),
+                     [](const LoanCsv::Refusal& a, const LoanCsv::Refusal& b) { return a.line < b.line; });
     return out;
 }
 

@@ -42,9 +42,9 @@ struct ImportResult {
     // notice text).
     QList<LoanCsv::Refusal> refused;
 };
-// Adds every profile of a file's text to the table, each row by itself, as
-// its line is read: the header is checked before any other line, and a
-// refused line does not stop the lines after it.
+// Adds every profile of a file's text to the table (LoanStore::Importer):
+// the header is checked before any other line, and a refused line does not
+// stop the lines after it.
 ImportResult store(LoanStore& store, QStringView text);
 
 // The whole file as text, read by UserTextFile: a regular file only, opened

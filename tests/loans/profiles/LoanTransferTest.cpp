@@ -151,6 +151,70 @@ TEST_F(LoanTransferTest, CrlfBlankLinesAndRefusedRowsCountOnlyWhatWasStored)
     EXPECT_TRUE(loaded(back.at(1).id).isLocked());
 }
 
+// The import stores its rows in batches, each by one transaction.  A row
+// whose refusal undoes the whole transaction, or a commit the database
+// refuses, sends the batch back row by row: every other row of it is
+// stored, the refused row alone is reported, and the lines after it are
+// still stored.  Refusals are reported in line order across batches.
+namespace {
+
+struct BatchFailure {
+    const char* name;
+    const char* setup;   // SQL that makes the row named 'Refused' fail
+    const char* reason;
+};
+
+class LoanTransferBatchTest : public LoanTransferTest, public ::testing::WithParamInterface<BatchFailure> {};
+
+}   // namespace
+
+TEST_P(LoanTransferBatchTest, ARowThatUndoesItsBatchCostsOnlyItself)
+{
+    ASSERT_TRUE(db.exec(QString::fromLatin1(GetParam().setup))) << db.lastError().toStdString();
+    // 2,500 rows: the refused one in the second batch, a line the reader
+    // refuses after it, the last batch short.
+    QString data = LoanCsv::header() + QLatin1Char('\n');
+    for (int i = 1; i <= 2500; ++i) {
+        if (i == 1500)
+            data += QStringLiteral("Refused,0,1\n");
+        else if (i == 2200)
+            data += QStringLiteral("Bad,0,1e999\n");
+        else
+            data += QStringLiteral("Loan %1,0,%1\n").arg(i);
+    }
+    const LoanTransfer::ImportResult in = LoanTransfer::store(store, data);
+    EXPECT_EQ(in.stored, 2498);
+    ASSERT_EQ(in.refused.size(), 2);
+    EXPECT_EQ(in.refused.at(0).line, 1501);
+    EXPECT_EQ(in.refused.at(0).reason, LoanStore::addFailure() + QLatin1String(GetParam().reason));
+    EXPECT_EQ(in.refused.at(1).line, 2201);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(sql("SELECT count(*) FROM Loans"), QStringLiteral("2498"));
+    EXPECT_EQ(sql("SELECT count(*) FROM Loans WHERE LoanName IN ('Loan 1', 'Loan 1499', 'Loan 1501', 'Loan 2500')"),
+              QStringLiteral("4"));
+    EXPECT_EQ(sql("SELECT count(*) FROM Loans WHERE LoanName = 'Refused'"), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LoanTransferBatchTest,
+    ::testing::Values(BatchFailure{"RowRefused",
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON Loans WHEN NEW.LoanName = 'Refused' "
+                                   "BEGIN SELECT RAISE(ABORT, 'row refused'); END;",
+                                   "row refused"},
+                      BatchFailure{"TransactionUndone",
+                                   "CREATE TRIGGER refuse BEFORE INSERT ON Loans WHEN NEW.LoanName = 'Refused' "
+                                   "BEGIN SELECT RAISE(ROLLBACK, 'all undone'); END;",
+                                   "all undone"},
+                      // A deferred check fails the commit, not the insert.
+                      BatchFailure{
+                          "CommitRefused",
+                          "PRAGMA foreign_keys = ON; CREATE TABLE Owner (ID INTEGER PRIMARY KEY); "
+                          "CREATE TABLE Owned (Owner INTEGER REFERENCES Owner (ID) DEFERRABLE INITIALLY DEFERRED); "
+                          "CREATE TRIGGER refuse AFTER INSERT ON Loans WHEN NEW.LoanName = 'Refused' "
+                          "BEGIN INSERT INTO Owned VALUES (1); END;",
+                          "FOREIGN KEY constraint failed"}),
+    [](const ::testing::TestParamInfo<BatchFailure>& info) { return std::string(info.param.name); });
+
 TEST_F(LoanTransferTest, AFileThatIsNotALoanFileStoresNothing)
 {
     const LoanTransfer::ImportResult in = LoanTransfer::store(store, u"Name,Value\nA,1\n");
