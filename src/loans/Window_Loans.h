@@ -47,6 +47,7 @@
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
+#include "loans/LoanResultState.h"
 #include "loans/calc/LoanTape.h"
 #include "platform/BigNumber.h"
 
@@ -103,7 +104,6 @@ private:
     Window_Loans();
 
     // ---- State ----
-    BigNumber AmtInterest;   // finance charges of the last calculation
     // The next calculation neither saves the profile nor writes the tape.
     // A new window starts silent; loading a profile makes the calculation
     // it starts silent; every calculation, however it ends, clears it.
@@ -114,7 +114,9 @@ private:
     // the profile list and the results are left as they are.
     void LoanEnabled(bool b);
     // Calculate: the button, Return, a loaded profile and the appearance
-    // watch all push the button, which runs this.
+    // watch all push the button, which runs this: readLoan, refused,
+    // compute, then the save, showResults and the tape
+    // (Window_Loans_Calculate.cpp).
     void PushButton_Calculate_Action();
     // Loads a stored profile into the controls and calculates it silently.
     void DisplayLoan(qint64 id);
@@ -284,6 +286,17 @@ private:
     };
     // Reads every field, menu and box into one LoanEntry (Window_Loans_Calculate.cpp).
     LoanEntry readEntry() const;
+    // The steps of a Calculate.  readLoan ends the typing of a first
+    // payment and reads the loan, with the amount financed the home or the
+    // vehicle page gives written into its field; refused checks the inputs
+    // before anything is computed; compute works the result out.  Each
+    // refuses the loan (refuseCalculation) where it cannot go ahead, and
+    // gives nothing (or true) then.  showResults shows a result in the
+    // labels, the schedule and both charts and gives the texts shown.
+    std::optional<LoanEntry> readLoan();
+    bool refused(const LoanCalc::LoanInputs& in);
+    std::optional<LoanCalc::LoanResult> compute(const LoanCalc::LoanInputs& in);
+    LoanCalc::LoanResultTexts showResults(const LoanCalc::LoanInputs& in, LoanCalc::LoanResult result);
 
     // Ends a Calculate that cannot go ahead (Window_Loans_Calculate.cpp).
     // The results are emptied (clearResults), so that nothing shown or
@@ -294,18 +307,15 @@ private:
     void refuseCalculation(QLineEdit* field, const QString& title = QString(), const QString& text = QString());
     // No result: the result labels, the schedule and both charts emptied
     // (the slices pulled out stay so for the next loan), the payment
-    // captions back to the frequency chosen, and the inputs standing now
-    // kept as those the blank results belong to (Window_Loans_Options.cpp).
+    // captions back to the frequency chosen, and mResults told that the
+    // blank results belong to the loan standing now
+    // (Window_Loans_Options.cpp).
     void clearResults();
-    // The payment captions of the frequency chosen in the menu.  While
-    // results are shown they keep the frequency those were worked out for,
-    // until the next calculation.
+    // The payment captions of the frequency mResults names
+    // (LoanResultState::captionFrequency).
     void showPaymentCaptions();
-    // Whether the window holds other inputs than its results came from (an
-    // input changed since the last calculation), or, with no result shown,
-    // than it held when the results were emptied; always while a field
-    // holds a text Calculate refuses to read.
-    bool resultsOutOfDate() const;
+    // The loan the window holds now, as mResults compares it.
+    LoanResultState::Standing standing() const;
 
     // Window events (Window_Loans.cpp).
     void Event_Open();
@@ -356,20 +366,10 @@ private:
 
     BigNumber AmtFinanced;          // follows TextField_AmtFinanced
     BigNumber AnnualInterestRate;   // percent; follows TextField_AnnInterest
-    QString ChartData;              // the line chart's data of the last calculation
     QString mLastPayment;           // its last payment's text, empty where it is the payment
-    // The inputs the results shown were worked out from; none while no
-    // result is shown.
-    std::optional<LoanCalc::LoanInputs> mResultInputs;
-    // The inputs standing when the results were last emptied (Clear, a
-    // refusal): a print of other inputs calculates them first.
-    std::optional<LoanCalc::LoanInputs> mEmptiedInputs;
-    // They were emptied while a field held a text Calculate refuses to
-    // read: whatever stands now is calculated before it is printed, even
-    // the number that text was misread as ("24" after "24.0.1").
-    bool mEmptiedUnreadable = false;
+    // Which inputs the results shown belong to.
+    LoanResultState mResults;
     bool IsOpen = false;   // from the Open event until the window closes
-    qint64 LoanID = 0;
 
     EdgeLocks mLocks;
     QList<QObject*> mControls;

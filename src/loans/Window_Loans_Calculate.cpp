@@ -85,6 +85,23 @@ LoanProfile keptProfile(const LoanCalc::LoanInputs& in, bool locked)
     return p;
 }
 
+// Keeps the loan in the profile selected, where exactly one is.
+void saveSelectedProfile(const QListWidget* list, const LoanProfile& kept, QWidget* parent)
+{
+    if (const QListWidgetItem* profile = onlySelected(list)) {
+        LoanStore store(App::instance().DB);
+        LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), kept), parent);
+    }
+}
+
+// The loan analysis on the main window's tape.
+void tapeLoan(const LoanCalc::LoanShownTexts& shown, const LoanCalc::LoanInputs& in,
+              const LoanCalc::LoanResultTexts& texts, const BigNumber& salesTax)
+{
+    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, salesTax))
+        Globals::Tape(line.text, line.colour);
+}
+
 }   // namespace
 
 // Every loan input as its field, menu or box holds it, with the texts the
@@ -159,6 +176,30 @@ void Window_Loans::PushButton_Calculate_Action()
         }
     } runEnd{this};
 
+    std::optional<LoanEntry> entry = readLoan();
+    if (!entry || refused(entry->inputs))
+        return;
+    const LoanCalc::LoanInputs& in = entry->inputs;
+    // A loan whose figures are no numbers, or too large to show, is told
+    // so before anything is kept: no profile save, no tape block.
+    std::optional<LoanCalc::LoanResult> result = compute(in);
+    if (!result)
+        return;
+    const BigNumber salesTax = result->financed.salesTax;
+
+    // The profile keeps the inputs as shown, the duration as typed.  With no
+    // profile or several selected there is none to keep them in.
+    if (!silent)
+        saveSelectedProfile(Listbox_LoanNames, keptProfile(in, entry->locked), this);
+
+    const LoanCalc::LoanResultTexts texts = showResults(in, std::move(*result));
+
+    if (!silent)
+        tapeLoan(entry->shown, in, texts, salesTax);
+}
+
+std::optional<Window_Loans::LoanEntry> Window_Loans::readLoan()
+{
     // A first payment still being typed is read as it shows: a day its
     // month lacks stays the month's last day, and digits typed after this
     // begin a new date.
@@ -171,7 +212,7 @@ void Window_Loans::PushButton_Calculate_Action()
     if (const std::optional<UnreadableField> unreadable = unreadableField()) {
         refuseCalculation(unreadable->field, unreadable->title, unreadable->text);
         unreadable->field->selectAll();
-        return;
+        return std::nullopt;
     }
 
     LoanEntry entry = readEntry();
@@ -185,7 +226,7 @@ void Window_Loans::PushButton_Calculate_Action()
         const bool home = financed.source == LoanCalc::AmountSource::Home;
         refuseCalculation(home ? TextField_HomePrice : TextField_VehiclePrice, LoanCalc::resultNoticeTitle(),
                           LoanCalc::resultNoticeText());
-        return;
+        return std::nullopt;
     }
     if (financed.source != LoanCalc::AmountSource::Typed) {
         TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
@@ -194,46 +235,43 @@ void Window_Loans::PushButton_Calculate_Action()
     }
     if (financed.source == LoanCalc::AmountSource::Vehicle)
         ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
-    const LoanCalc::LoanInputs& in = entry.inputs;
+    return entry;
+}
 
+bool Window_Loans::refused(const LoanCalc::LoanInputs& in)
+{
     switch (LoanCalc::refusal(AmtFinanced, in)) {
-    case LoanCalc::Refusal::None: break;
-    case LoanCalc::Refusal::Amount: refuseCalculation(TextField_AmtFinanced); return;
+    case LoanCalc::Refusal::None: return false;
+    case LoanCalc::Refusal::Amount: refuseCalculation(TextField_AmtFinanced); break;
     case LoanCalc::Refusal::Rate:
         refuseCalculation(TextField_AnnInterest, LoanCalc::rateNoticeTitle(), LoanCalc::rateNoticeText());
-        return;
-    case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); return;
+        break;
+    case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); break;
     case LoanCalc::Refusal::DurationRange:
         refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(),
                           LoanCalc::durationNoticeText(symbolsInForce()));
-        return;
+        break;
     }
+    return true;
+}
 
-    // A loan whose figures are no numbers, or too large to show, is told
-    // so before anything is kept: no profile save, no tape block.
-    const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
+std::optional<LoanCalc::LoanResult> Window_Loans::compute(const LoanCalc::LoanInputs& in)
+{
+    std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
     if (!calculated) {
         const bool amountTooLarge = !LoanCalc::withinLargestAmount(AmtFinanced);
         refuseCalculation(amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest, LoanCalc::resultNoticeTitle(),
                           LoanCalc::resultNoticeText());
-        return;
     }
-    const LoanCalc::LoanResult& result = *calculated;
+    return calculated;
+}
 
-    // The profile keeps the inputs as shown, the duration as typed.  With no
-    // profile or several selected there is none to keep them in.
-    if (!silent) {
-        if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
-            LoanStore store(App::instance().DB);
-            LoanProfileActions::reported(
-                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)), this);
-        }
-    }
-
+LoanCalc::LoanResultTexts Window_Loans::showResults(const LoanCalc::LoanInputs& in, LoanCalc::LoanResult result)
+{
+    mResults.calculated(in, std::move(result));
+    const LoanCalc::LoanResult& shown = *mResults.result();
     const NumberSymbols symbols = symbolsInForce();
-    const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges;
-    mResultInputs = in;
+    const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(shown, symbols);
     showPaymentCaptions();
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
@@ -244,22 +282,17 @@ void Window_Loans::PushButton_Calculate_Action()
     ZQ_Label_TotalCost->setText(texts.totalCost);
     setLastPayment(texts.lastPayment);
 
-    AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
+    AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(shown.schedule, symbols));
     const bool dark = IsDarkMode();
-    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.paymentsMade, result.f, in.propertyTax,
-                                               in.homeInsurance, in.pmi),
+    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, shown.financeCharges, shown.paymentsMade, shown.f,
+                                               in.propertyTax, in.homeInsurance, in.pmi),
                         dark);
-    ChartView2->display(result, dark);
-
-    if (silent)
-        return;
-    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(entry.shown, in, texts, result.financed.salesTax))
-        Globals::Tape(line.text, line.colour);
+    ChartView2->display(shown, dark);
+    return texts;
 }
 
 void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, const QString& text)
 {
-    AmtInterest = 0;
     clearResults();
 
     showPageOf(field);
@@ -268,18 +301,7 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
     field->setFocus(Qt::OtherFocusReason);
 }
 
-bool Window_Loans::resultsOutOfDate() const
-{
-    // A text that Calculate refuses ("24.0.1", a number beyond a double)
-    // belongs to no result, whatever number it happens to read as; nor do
-    // the results emptied by its refusal belong to that number.
-    if (unreadableField() || (!mResultInputs && mEmptiedUnreadable))
-        return true;
-    const LoanCalc::LoanInputs now = readEntry().inputs;
-    if (mResultInputs)
-        return !(*mResultInputs == now);
-    return mEmptiedInputs && !(*mEmptiedInputs == now);
-}
+LoanResultState::Standing Window_Loans::standing() const { return {readEntry().inputs, unreadableField().has_value()}; }
 
 // Every 200 ms: a switch between the light and the dark appearance since
 // the last tick recalculates, which redraws both charts in the new colours.

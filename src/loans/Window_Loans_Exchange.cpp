@@ -69,9 +69,9 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
         field_LostFocus(field);
     DatePicker1->endTyping();
 
-    if (resultsOutOfDate()) {
+    if (mResults.outOfDate(standing())) {
         PushButton_Calculate_Action();
-        if (!mResultInputs || resultsOutOfDate())
+        if (!mResults.printsAfterCalculate(standing()))
             return;
     }
 

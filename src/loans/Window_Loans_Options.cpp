@@ -43,22 +43,19 @@ void Window_Loans::PopupMenu_Frequency_Open()
 
 // The captions name the frequency of the payment shown under them: with a
 // result shown they change at the next calculation.
-void Window_Loans::PopupMenu_Frequency_Change()
-{
-    if (!mResultInputs)
-        showPaymentCaptions();
-}
+void Window_Loans::PopupMenu_Frequency_Change() { showPaymentCaptions(); }
 
 void Window_Loans::showPaymentCaptions()
 {
-    const QString item = PopupMenu_Frequency->currentText();
+    const QString item =
+        LoanOptions::frequencyItems().value(mResults.captionFrequency(PopupMenu_Frequency->currentIndex()));
     Label_Payment->setText(LoanOptions::paymentCaption(item));
     Label_GrossPayment->setText(LoanOptions::grossPaymentCaption(item));
 }
 
 void Window_Loans::clearResults()
 {
-    mResultInputs.reset();
+    mResults.emptied(standing());
     for (ZQ_Label* result : resultFields())
         result->setText(QString());
     setLastPayment(QString());
@@ -66,8 +63,6 @@ void Window_Loans::clearResults()
     ChartView1->clear();
     ChartView2->clear();
     showPaymentCaptions();
-    mEmptiedInputs = readEntry().inputs;
-    mEmptiedUnreadable = unreadableField().has_value();
 }
 
 QList<QLineEdit*> Window_Loans::inputFields() const

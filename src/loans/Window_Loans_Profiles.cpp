@@ -130,7 +130,6 @@ void Window_Loans::Listbox_LoanNames_Change()
         // While the window opens, its Open loads the selected profile.
         if (!IsOpen)
             return;
-        AmtInterest = 0;
         DisplayLoan(profileId(rows.first()));
         return;
     }
