@@ -11,6 +11,7 @@
 #include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 #include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -55,6 +56,7 @@ Window_Loans::~Window_Loans()
     for (QObject* control : std::as_const(mControls)) {
         control->removeEventFilter(this);
         control->disconnect(this);
+        control->disconnect(mProfiles);
     }
 }
 
@@ -70,19 +72,13 @@ void Window_Loans::Event_Open()
 
     // The lowest selected profile, as the profile list fills and selects
     // it; none while the table holds no profile.
-    int row = -1;
-    for (int i = 0; i < Listbox_LoanNames->count(); ++i) {
-        if (Listbox_LoanNames->item(i)->isSelected()) {
-            row = i;
-            break;
-        }
-    }
+    const int row = mProfiles->currentProfileRow();
     if (row < 0) {
-        ShowAddLoanProfile();
+        mProfiles->ShowAddLoanProfile();
         TextField_AmtFinanced->setFocus(Qt::OtherFocusReason);
     } else {
-        DisplayLoan(Listbox_LoanNames->item(row)->data(Qt::UserRole).toLongLong());
-        Listbox_LoanNames->setFocus(Qt::OtherFocusReason);
+        DisplayLoan(mProfiles->profileId(row));
+        mProfiles->list()->setFocus(Qt::OtherFocusReason);
     }
 }
 

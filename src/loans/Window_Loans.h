@@ -36,14 +36,11 @@
 //   ZQ_CalcButton_Clear->ProcessClick()  a blank loan with the default options
 //   LoanEnabled(b)                  every loan input on or off together
 //   tabButton(1)->ProcessClick()    shows the General page
-//   Listbox_LoanNames               one row per profile, its ID as the row's
-//                                   Qt::UserRole data; opening loads the
-//                                   lowest selected row with DisplayLoan, or
-//                                   with none selected asks for a new profile
-//   currentProfileRow()             the profile the window works on: the
-//                                   lowest selected row (never Qt's current
-//                                   row, which a Ctrl-click can leave on a
-//                                   row no longer selected), -1 without one
+//   mProfiles                       the profile panel (LoanProfilePanel):
+//                                   the list, one row per profile, and its
+//                                   keys; opening loads the lowest selected
+//                                   row with DisplayLoan, or with none
+//                                   selected asks for a new profile
 
 #include "controls/ControlMaker.h"
 #include "controls/EdgeLocks.h"
@@ -63,12 +60,12 @@ class HeaderBand;
 class HeaderLogo;
 class LoanLineChart;
 class LoanPieChart;
+class LoanProfilePanel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPainter;
 class QPushButton;
 class QStackedWidget;
@@ -118,10 +115,13 @@ private:
     // compute, then the save, showResults and the tape
     // (Window_Loans_Calculate.cpp).
     void PushButton_Calculate_Action();
-    // Loads a stored profile into the controls and calculates it silently.
+    // Loads a stored profile into the controls and calculates it silently
+    // (Window_Loans_Load.cpp).
     void DisplayLoan(qint64 id);
-    // Refills the list from the Loans table, by name, and selects row 0.
-    void DisplayList();
+    // The profile panel's choice: one profile, loaded once the window is
+    // open, or several, which leave the inputs blank and off.
+    void profileChosen(qint64 id);
+    void severalChosen();
 
     // Tab 1 to 6 (General, Vehicle, Home, Amortization, pie chart, line chart).
     ZQ_TabButton* tabButton(int n) const;
@@ -161,42 +161,17 @@ private:
     // ---- Handlers whose work is the calculation's and the profile code's ----
     void Timer_Main_Action();
     void Listbox_Amortization_Open();
-    void Listbox_LoanNames_Open();
-    void Listbox_LoanNames_Change();
     void CheckBox_Locked_Action();
-    void ZQ_CalcButton_Add_Click();
-    void ZQ_CalcButton_Rename_Click();
-    void ZQ_CalcButton_Remove_Click();
-    void ZQ_CalcButton_BackupRestore_Click();
     void ZQ_CalcButton_Export_Click();
     void ZQ_CalcButton_Print_Click();
 
-    // ---- The profile list (Window_Loans_Profiles.cpp) ----
-    // The selected rows from the top down, and their profiles' IDs.
-    QList<int> selectedRows() const;
-    QList<qint64> selectedProfileIds() const;
-    int currentProfileRow() const;
-    // The ID a row carries, 0 for a row without one.
-    qint64 profileId(int row) const;
-
-    // ---- Faces of the profile keys and the Print key ----
-    void ZQ_CalcButton_Add_Paint(QPainter& g);
-    void ZQ_CalcButton_Rename_Paint(QPainter& g);
-    void ZQ_CalcButton_Remove_Paint(QPainter& g);
-    void ZQ_CalcButton_BackupRestore_Paint(QPainter& g);
-    void ZQ_CalcButton_Print_Paint(QPainter& g);
-
     // ---- Controls, in creation order ----
-    QListWidget* Listbox_LoanNames = nullptr;
-    QLabel* Label8 = nullptr;
+    // The profile list and its keys.
+    LoanProfilePanel* mProfiles = nullptr;
     QPushButton* PushButton_Calculate = nullptr;
     HeaderLogo* Canvas_Logo = nullptr;
     QLabel* Label_Header = nullptr;
     QPushButton* PushButton_Close = nullptr;
-    ZQ_CalcButton* ZQ_CalcButton_Add = nullptr;
-    ZQ_CalcButton* ZQ_CalcButton_Rename = nullptr;
-    ZQ_CalcButton* ZQ_CalcButton_Remove = nullptr;
-    ZQ_CalcButton* ZQ_CalcButton_BackupRestore = nullptr;
     ZQ_Group* ZQ_Group1 = nullptr;
     QLabel* Label15 = nullptr;
     QLabel* Label14 = nullptr;
@@ -272,8 +247,6 @@ private:
     QLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text);
     QLineEdit* newField(QWidget* parent, const char* name, int top, int width = 148);
     QComboBox* newPopup(QWidget* parent, const char* name, int left, int top, int width);
-    ZQ_CalcButton* newKey(QWidget* parent, const char* name, int left, int top, int width, int height, int locks,
-                          const QString& tip);
     ZQ_Label* newResult(QWidget* parent, const char* name, int top);
     ZQ_TabButton* newTab(const char* name, int left, int width, const QString& text);
 
@@ -320,11 +293,6 @@ private:
     // Window events (Window_Loans.cpp).
     void Event_Open();
     void Event_CancelClose();
-    // The add-profile dialog that an empty profile list opens with.
-    void ShowAddLoanProfile();
-    // Puts back the last selection when a click left none, so that a list
-    // with rows always has a selected profile.
-    bool keepSelection(const QList<int>& rows);
 
     // The input fields (Window_Loans_Fields.cpp).
     void bindField(QLineEdit* field);
@@ -375,7 +343,6 @@ private:
     QList<QObject*> mControls;
     ControlMaker mMake{this, &mLocks, &mControls};
     QList<QWidget*> mPages;
-    QList<qint64> mLastSelection;            // IDs of the rows selected at the last change
     QLineEdit* mSelectOnRelease = nullptr;   // the field a click has just brought the focus to
     bool mLoadingProfile = false;            // DisplayLoan's Calculate runs: a refusal tells nothing
     // Each field's text before its last change and after it, so that an

@@ -14,6 +14,7 @@
 #include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanChartData.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
@@ -133,7 +134,7 @@ Window_Loans::LoanEntry Window_Loans::readEntry() const
     in.pmi = value(TextField_HomePMI);
 
     LoanCalc::LoanShownTexts& shown = entry.shown;
-    shown.loanName = selectedName(Listbox_LoanNames);
+    shown.loanName = selectedName(mProfiles->list());
     shown.homePrice = TextField_HomePrice->text();
     shown.homeDown = TextField_HomeDown->text();
     shown.propertyTax = TextField_HomePropTax->text();
@@ -190,7 +191,7 @@ void Window_Loans::PushButton_Calculate_Action()
     // The profile keeps the inputs as shown, the duration as typed.  With no
     // profile or several selected there is none to keep them in.
     if (!silent)
-        saveSelectedProfile(Listbox_LoanNames, keptProfile(in, entry->locked), this);
+        saveSelectedProfile(mProfiles->list(), keptProfile(in, entry->locked), this);
 
     const LoanCalc::LoanResultTexts texts = showResults(in, std::move(*result));
 

@@ -4,7 +4,6 @@
 
 #include "loans/Window_Loans.h"
 
-#include "controls/BoundedTextDelegate.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/ZQ_CalcButton.h"
@@ -12,6 +11,9 @@
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
 #include "datefield/DatePicker.h"
+#include "loans/LoanKey.h"
+#include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 
@@ -85,29 +87,6 @@ QComboBox* Window_Loans::newPopup(QWidget* parent, const char* name, int left, i
     return m;
 }
 
-ZQ_CalcButton* Window_Loans::newKey(QWidget* parent, const char* name, int left, int top, int width, int height,
-                                    int locks, const QString& tip)
-{
-    auto* k = make<ZQ_CalcButton>(parent, name, {left, top, width, height}, locks);
-    k->ColorBackground = rgb(0xE8E8E8);
-    k->Border = true;
-    k->ColorBorder = rgb(0xACACAC);
-    k->Shadow = false;
-    k->Arc = 4;
-    k->Label = false;
-    k->DarkModeCompatible = true;
-    k->TextFont = QStringLiteral("System");
-    k->TextSize = 12;
-    k->TextAlign = 1;
-    k->Bold = false;
-    k->TextColor = rgb(0x676767);
-    k->Padding = 6;
-    k->setText(QString());
-    k->setText2(QStringLiteral("Untitled"));
-    k->setToolTip(tip);
-    return k;
-}
-
 ZQ_Label* Window_Loans::newResult(QWidget* parent, const char* name, int top)
 {
     auto* r = make<ZQ_Label>(parent, name, {kFieldLeft, top, 148, 22}, L | T | R);
@@ -162,19 +141,14 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
     connect(ZQ_TabButton6, &ZQ_TabButton::Click, this, [this] { ZQ_TabButton_Click(6); });
     connect(ZQ_TabButton6, &ZQ_TabButton::Paint, this, &Window_Loans::ZQ_TabButton6_Paint);
 
-    Listbox_LoanNames = make<QListWidget>(this, "Listbox_LoanNames", {388, 83, 172, 299}, T | R | B);
-    Listbox_LoanNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Listbox_LoanNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Listbox_LoanNames->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Listbox_LoanNames->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // Names come from files too: whatever they hold, one row is as high as
-    // another, and only the start of a name is measured and drawn.
-    Listbox_LoanNames->setUniformItemSizes(true);
-    Listbox_LoanNames->setItemDelegate(new BoundedTextDelegate(Listbox_LoanNames));
-    connect(Listbox_LoanNames, &QListWidget::itemSelectionChanged, this, &Window_Loans::Listbox_LoanNames_Change);
-
-    Label8 = newLabel(this, "Label8", 388, 61, 108, 20, QStringLiteral("Loan Name"));
-    mMake.lock(Label8, T | R);
+    mProfiles = new LoanProfilePanel(this, mMake);
+    connect(mProfiles, &LoanProfilePanel::profileChosen, this, &Window_Loans::profileChosen);
+    connect(mProfiles, &LoanProfilePanel::severalChosen, this, &Window_Loans::severalChosen);
+    connect(mProfiles, &LoanProfilePanel::profileAdded, this, [this] { ZQ_CalcButton_Clear->ProcessClick(); });
+    connect(mProfiles, &LoanProfilePanel::profilesRemoved, this, [this] {
+        ZQ_CalcButton_Clear->ProcessClick();
+        LoanEnabled(false);
+    });
 
     PushButton_Calculate =
         make<QPushButton>(this, "PushButton_Calculate", {388, 454, 80, 22}, R | B, QStringLiteral("Calculate"));
@@ -202,22 +176,6 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
     PushButton_Close = make<QPushButton>(this, "PushButton_Close", {480, 454, 80, 22}, R | B, QStringLiteral("Close"));
     PushButton_Close->setAutoDefault(false);
     connect(PushButton_Close, &QPushButton::clicked, this, &Window_Loans::PushButton_Close_Action);
-
-    ZQ_CalcButton_Add = newKey(this, "ZQ_CalcButton_Add", 388, 397, 28, 28, R | B, QStringLiteral("Add new loan"));
-    ZQ_CalcButton_Rename =
-        newKey(this, "ZQ_CalcButton_Rename", 420, 397, 28, 28, R | B, QStringLiteral("Rename this loan"));
-    ZQ_CalcButton_Remove =
-        newKey(this, "ZQ_CalcButton_Remove", 452, 397, 28, 28, R | B, QStringLiteral("Delete selected loan(s)"));
-    ZQ_CalcButton_BackupRestore =
-        newKey(this, "ZQ_CalcButton_BackupRestore", 532, 397, 28, 28, R | B, QStringLiteral("Import/Export loans"));
-    connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Add_Click);
-    connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Rename_Click);
-    connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Remove_Click);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
-    connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Add_Paint);
-    connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Rename_Paint);
-    connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Remove_Paint);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Paint);
 
     ZQ_Group1 = make<ZQ_Group>(this, "ZQ_Group1", {7, 83, 362, 202}, L | T | R | B);
     ZQ_Group1->BorderWidth = 1;
@@ -299,19 +257,20 @@ void Window_Loans::createPageFieldsAndSchedule()
     connect(PopupMenu_Frequency, &QComboBox::currentIndexChanged, this, &Window_Loans::PopupMenu_Frequency_Change);
 
     ZQ_Label_GrossMonthlyPayment = newResult(home, "ZQ_Label_GrossMonthlyPayment", 252);
-    ZQ_CalcButton_Export =
-        newKey(general, "ZQ_CalcButton_Export", 295, 90, 28, 28, T | R, QStringLiteral("Export this loan to Excel"));
+    ZQ_CalcButton_Export = LoanKey::make(mMake, general, "ZQ_CalcButton_Export", {295, 90, 28, 28}, T | R,
+                                         QStringLiteral("Export this loan to Excel"));
     ZQ_CalcButton_Export->setVisible(false);
-    ZQ_CalcButton_Print =
-        newKey(general, "ZQ_CalcButton_Print", 328, 90, 28, 28, T | R, QStringLiteral("Print this loan"));
+    ZQ_CalcButton_Print = LoanKey::make(mMake, general, "ZQ_CalcButton_Print", {328, 90, 28, 28}, T | R,
+                                        QStringLiteral("Print this loan"));
     connect(ZQ_CalcButton_Export, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Export_Click);
     connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Print_Click);
-    connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Print_Paint);
+    connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this,
+            [this](QPainter& g) { LoanKey::paintPicture(ZQ_CalcButton_Print, g, &LoanPictures::printKey); });
     ZQ_Label_SalesTax = newResult(vehicle, "ZQ_Label_SalesTax", 252);
     Label_Payment7 = newLabel(vehicle, "Label_Payment7", 16, 252, 171, 22, QStringLiteral("Sales Tax Amount"));
 
-    ZQ_CalcButton_Clear =
-        newKey(general, "ZQ_CalcButton_Clear", 208, 90, 50, 20, T | R, QStringLiteral("Clear this loan profile"));
+    ZQ_CalcButton_Clear = LoanKey::make(mMake, general, "ZQ_CalcButton_Clear", {208, 90, 50, 20}, T | R,
+                                        QStringLiteral("Clear this loan profile"));
     ZQ_CalcButton_Clear->setText(QStringLiteral("Clear"));
     ZQ_CalcButton_Clear->Padding = 4;
     connect(ZQ_CalcButton_Clear, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Clear_Click);
@@ -374,7 +333,7 @@ void Window_Loans::arrangeTabOrder()
         PopupMenu_Duration,      PopupMenu_Compounded,    PopupMenu_Frequency,   DatePicker1,
         TextField_VehiclePrice,  TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade,
         TextField_SalesTaxRate,  TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax,
-        TextField_HomeInsurance, TextField_HomePMI,       Listbox_Amortization,  Listbox_LoanNames,
+        TextField_HomeInsurance, TextField_HomePMI,       Listbox_Amortization,  mProfiles->list(),
         PushButton_Calculate,    PushButton_Close,
     };
     for (int i = 1; i < chain.size(); ++i)
@@ -386,15 +345,14 @@ void Window_Loans::OpenControls()
 {
     for (int n = 1; n <= kPageCount; ++n)
         tabButton(n)->Event_Open();
-    for (ZQ_CalcButton* k : {ZQ_CalcButton_Add, ZQ_CalcButton_Rename, ZQ_CalcButton_Remove, ZQ_CalcButton_BackupRestore,
-                             ZQ_CalcButton_Export, ZQ_CalcButton_Print, ZQ_CalcButton_Clear})
+    for (ZQ_CalcButton* k : {ZQ_CalcButton_Export, ZQ_CalcButton_Print, ZQ_CalcButton_Clear})
         k->Event_Open();
     for (ZQ_Label* r : resultFields())
         r->Event_Open();
     ZQ_Group1->Event_Open();
     ZQ_Group2->Event_Open();
 
-    Listbox_LoanNames_Open();
+    mProfiles->Open();
     Label_Header_Open();
     Listbox_Amortization_Open();
     PopupMenu_Compounded_Open();

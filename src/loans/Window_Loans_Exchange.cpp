@@ -1,29 +1,22 @@
-// The loan window's import/export key and its Print key, and the pictures
-// on the profile keys.
+// The loan window's Print key: the printed report of the loan shown.
 
 #include "loans/Window_Loans.h"
 
-#include "app/App.h"
 #include "app/MainWindowLink.h"
-#include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
 #include "datefield/DatePicker.h"
-#include "loans/LoanOptions.h"
-#include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
-#include "loans/profiles/LoanExchange.h"
 #include "loans/profiles/LoanReport.h"
-#include "loans/profiles/LoanStore.h"
 #include "platform/Clock.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QTreeWidget>
 
 namespace {
@@ -34,19 +27,6 @@ constexpr QSize kPieDesignSize(356, 214);
 constexpr QSize kLineDesignSize(360, 199);
 
 }   // namespace
-
-// ---- Import and export ----
-
-void Window_Loans::ZQ_CalcButton_BackupRestore_Click()
-{
-    const QPoint below = ZQ_CalcButton_BackupRestore->mapToGlobal(QPoint(0, ZQ_CalcButton_BackupRestore->height()));
-    LoanStore store(App::instance().DB);
-    switch (LoanExchange::chooseCommand(below)) {
-    case LoanExchange::Command::Export: LoanExchange::exportProfiles(store, selectedProfileIds(), this); break;
-    case LoanExchange::Command::Import: LoanExchange::importProfiles(store, this, [this] { DisplayList(); }); break;
-    case LoanExchange::Command::None: break;
-    }
-}
 
 // The hidden key beside Print has no work.
 void Window_Loans::ZQ_CalcButton_Export_Click() {}
@@ -77,9 +57,9 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
 
     LoanReportData d;
     d.printedAt = Clock::instance().now();
-    const int row = currentProfileRow();
+    const int row = mProfiles->currentProfileRow();
     if (row >= 0)
-        d.loanName = Listbox_LoanNames->item(row)->text();
+        d.loanName = mProfiles->list()->item(row)->text();
 
     d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text()).nearestDouble();
     d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text()).nearestDouble();
@@ -132,47 +112,4 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
         line = ChartView2->view()->toImage(kLineDesignSize);
     }
     LoanReport::print(d, pie, line, this);
-}
-
-// ---- Pictures on the keys ----
-
-namespace {
-
-void paintKeyPicture(const ZQ_CalcButton* key, QPainter& g, QPixmap (*picture)(qreal))
-{
-    // Drawn from a picture at twice the screen's density, so that the
-    // three-quarter scaling stays sharp.
-    const QPixmap pm = picture(key->devicePixelRatioF() * 2);
-    const QSizeF side(LoanPictures::kKeyPictureSide, LoanPictures::kKeyPictureSide);
-    g.save();
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawPixmap(LoanOptions::keyPictureRect(key->size(), side), pm, QRectF(QPointF(0, 0), pm.size()));
-    g.restore();
-}
-
-}   // namespace
-
-void Window_Loans::ZQ_CalcButton_Add_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Add, g, &LoanPictures::addKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Rename_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Rename, g, &LoanPictures::renameKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Remove_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Remove, g, &LoanPictures::removeKey);
-}
-
-void Window_Loans::ZQ_CalcButton_BackupRestore_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_BackupRestore, g, &LoanPictures::backupRestoreKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Print_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Print, g, &LoanPictures::printKey);
 }

@@ -8,6 +8,7 @@
 #include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 
@@ -103,8 +104,9 @@ void Window_Loans::LoanEnabled(bool b)
         TextField_Duration,      PopupMenu_Frequency,   DatePicker1,           TextField_VehiclePrice,
         TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade, TextField_SalesTaxRate,
         TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax, TextField_HomeInsurance,
-        TextField_HomePMI,       ZQ_CalcButton_Clear,   ZQ_CalcButton_Rename,  ZQ_CalcButton_Remove,
+        TextField_HomePMI,       ZQ_CalcButton_Clear,
     };
     for (QWidget* input : inputs)
         input->setEnabled(b);
+    mProfiles->setEditKeysEnabled(b);
 }
