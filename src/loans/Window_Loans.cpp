@@ -8,7 +8,6 @@
 #include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
-#include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 #include "loans/LoanPictures.h"
 #include "loans/LoanProfilePanel.h"
@@ -54,8 +53,9 @@ Window_Loans::~Window_Loans()
     // their events may reach it any more.
     Timer_Main->stop();
     for (QObject* control : std::as_const(mControls)) {
-        control->removeEventFilter(this);
+        control->removeEventFilter(mForm);
         control->disconnect(this);
+        control->disconnect(mForm);
         control->disconnect(mProfiles);
     }
 }
@@ -75,7 +75,7 @@ void Window_Loans::Event_Open()
     const int row = mProfiles->currentProfileRow();
     if (row < 0) {
         mProfiles->ShowAddLoanProfile();
-        TextField_AmtFinanced->setFocus(Qt::OtherFocusReason);
+        mForm->amountField()->setFocus(Qt::OtherFocusReason);
     } else {
         DisplayLoan(mProfiles->profileId(row));
         mProfiles->list()->setFocus(Qt::OtherFocusReason);
@@ -84,7 +84,7 @@ void Window_Loans::Event_Open()
 
 void Window_Loans::Event_CancelClose()
 {
-    DatePicker1->CloseCalendar();
+    mForm->closeCalendar();
     IsOpen = false;
 }
 

@@ -6,16 +6,13 @@
 #include "controls/ZQ_Label.h"
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
-#include "datefield/DatePicker.h"
 #include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 #include "loans/profiles/LoanReport.h"
 #include "platform/Clock.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -45,9 +42,7 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
     // written in its form first, as leaving it does, so that the window,
     // the tape and the paper show "9.0000%" rather than the "9" typed; a
     // first payment being typed ends as it shows.
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && inputFields().contains(field))
-        field_LostFocus(field);
-    DatePicker1->endTyping();
+    mForm->endTyping(focusWidget());
 
     if (mResults.outOfDate(standing())) {
         PushButton_Calculate_Action();
@@ -61,28 +56,29 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
     if (row >= 0)
         d.loanName = mProfiles->list()->item(row)->text();
 
-    d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text()).nearestDouble();
-    d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text()).nearestDouble();
-    d.homePrice = TextField_HomePrice->text();
-    d.homeDown = TextField_HomeDown->text();
-    d.homePropertyTax = TextField_HomePropTax->text();
-    d.homeInsurance = TextField_HomeInsurance->text();
-    d.homePMI = TextField_HomePMI->text();
+    const LoanCalc::LoanShownTexts shown = mForm->entry().shown;
+    d.homePriceValue = mForm->read(shown.homePrice).nearestDouble();
+    d.vehiclePriceValue = mForm->read(shown.vehiclePrice).nearestDouble();
+    d.homePrice = shown.homePrice;
+    d.homeDown = shown.homeDown;
+    d.homePropertyTax = shown.propertyTax;
+    d.homeInsurance = shown.homeInsurance;
+    d.homePMI = shown.pmi;
     d.grossPaymentCaption = Label_GrossPayment->text();
     d.grossPayment = ZQ_Label_GrossMonthlyPayment->Text();
-    d.vehiclePrice = TextField_VehiclePrice->text();
-    d.tradeInAmount = TextField_TradeInAmount->text();
-    d.downPayment = TextField_DownPayment->text();
-    d.owedOnTrade = TextField_OwedOnTrade->text();
-    d.salesTaxRate = TextField_SalesTaxRate->text();
+    d.vehiclePrice = shown.vehiclePrice;
+    d.tradeInAmount = shown.tradeIn;
+    d.downPayment = shown.vehicleDown;
+    d.owedOnTrade = shown.owedOnTrade;
+    d.salesTaxRate = shown.salesTaxRate;
     d.salesTax = ZQ_Label_SalesTax->Text();
-    d.amountFinanced = TextField_AmtFinanced->text();
-    d.annualInterest = TextField_AnnInterest->text();
-    d.duration = TextField_Duration->text();
-    d.durationUnit = PopupMenu_Duration->currentText();
-    d.compounded = PopupMenu_Compounded->currentText();
-    d.frequency = PopupMenu_Frequency->currentText();
-    d.firstPaymentDate = DatePicker1->Text();
+    d.amountFinanced = shown.amountFinanced;
+    d.annualInterest = shown.annualRate;
+    d.duration = shown.duration;
+    d.durationUnit = shown.durationUnit;
+    d.compounded = shown.compounded;
+    d.frequency = shown.frequency;
+    d.firstPaymentDate = shown.firstPayment;
     d.paymentCaption = Label_Payment->text();
     d.payment = ZQ_Label_MonthlyPayment->Text();
     d.totalPayments = ZQ_Label_TotalNumPayments->Text();

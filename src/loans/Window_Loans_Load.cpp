@@ -12,16 +12,10 @@
 #include "app/App.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
-#include "datefield/DatePicker.h"
 #include "loans/LoanProfilePanel.h"
-#include "loans/calc/LoanCalculation.h"
-#include "loans/profiles/LoanDate.h"
 #include "loans/profiles/LoanProfileActions.h"
 #include "loans/profiles/LoanStore.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -72,30 +66,8 @@ void Window_Loans::DisplayLoan(qint64 id)
         return;
     const LoanProfile& p = *loaded;
 
-    CheckBox_Locked->setChecked(p.isLocked());
-    TextField_AmtFinanced->setText(ZQ_Format(p.amountFinanced, false));
-    TextField_AnnInterest->setText(ZQ_Format(p.interestRate, true));
-    TextField_Duration->setText(LoanCalc::durationText(p.duration, symbolsInForce()));
-    PopupMenu_Duration->setCurrentIndex(p.durationTypeItem());
-    PopupMenu_Frequency->setCurrentIndex(p.frequencyItem());
-    const QDate first = LoanDate::parse(p.firstPaymentDate, Date::now().year());
-    if (first.isValid())
-        DatePicker1->setDateValue(Date(first.year(), first.month(), first.day()));
-    PopupMenu_Compounded->setCurrentIndex(p.compoundedItem());
-    TextField_VehiclePrice->setText(ZQ_Format(p.vehiclePrice, false));
-    TextField_TradeInAmount->setText(ZQ_Format(p.tradeInAmt, false));
-    TextField_DownPayment->setText(ZQ_Format(p.carDownPayment, false));
-    TextField_OwedOnTrade->setText(ZQ_Format(p.owedOnTrade, false));
-    TextField_SalesTaxRate->setText(ZQ_Format(p.salesTaxRate, true));
-    TextField_HomePrice->setText(ZQ_Format(p.homePrice, false));
-    TextField_HomeDown->setText(ZQ_Format(p.homeDownPayment, false));
-    TextField_HomePropTax->setText(ZQ_Format(p.propertyTax, false));
-    TextField_HomeInsurance->setText(ZQ_Format(p.homeInsurance, false));
-    TextField_HomePMI->setText(ZQ_Format(p.pmi, false));
-
+    mForm->showProfile(p);
     // What the controls' own signals would have done, done for every load.
-    field_TextChange(TextField_AmtFinanced);
-    field_TextChange(TextField_AnnInterest);
     PopupMenu_Frequency_Change();
     CheckBox_Locked_Action();
 
@@ -115,7 +87,7 @@ void Window_Loans::CheckBox_Locked_Action()
 {
     if (mProfiles->selectedRows().size() != 1)
         return;
-    const bool locked = CheckBox_Locked->isChecked();
+    const bool locked = mForm->locked();
     LoanEnabled(!locked);
     mProfiles->storeLock(locked);
 }
