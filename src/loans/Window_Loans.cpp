@@ -8,9 +8,9 @@
 #include "controls/SingleWindow.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_TabButton.h"
-#include "datefield/DatePicker.h"
 #include "loans/LoanOptions.h"
 #include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -53,8 +53,10 @@ Window_Loans::~Window_Loans()
     // their events may reach it any more.
     Timer_Main->stop();
     for (QObject* control : std::as_const(mControls)) {
-        control->removeEventFilter(this);
+        control->removeEventFilter(mForm);
         control->disconnect(this);
+        control->disconnect(mForm);
+        control->disconnect(mProfiles);
     }
 }
 
@@ -70,25 +72,19 @@ void Window_Loans::Event_Open()
 
     // The lowest selected profile, as the profile list fills and selects
     // it; none while the table holds no profile.
-    int row = -1;
-    for (int i = 0; i < Listbox_LoanNames->count(); ++i) {
-        if (Listbox_LoanNames->item(i)->isSelected()) {
-            row = i;
-            break;
-        }
-    }
+    const int row = mProfiles->currentProfileRow();
     if (row < 0) {
-        ShowAddLoanProfile();
-        TextField_AmtFinanced->setFocus(Qt::OtherFocusReason);
+        mProfiles->ShowAddLoanProfile();
+        mForm->amountField()->setFocus(Qt::OtherFocusReason);
     } else {
-        DisplayLoan(Listbox_LoanNames->item(row)->data(Qt::UserRole).toLongLong());
-        Listbox_LoanNames->setFocus(Qt::OtherFocusReason);
+        DisplayLoan(mProfiles->profileId(row));
+        mProfiles->list()->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void Window_Loans::Event_CancelClose()
 {
-    DatePicker1->CloseCalendar();
+    mForm->closeCalendar();
     IsOpen = false;
 }
 

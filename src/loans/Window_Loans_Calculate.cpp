@@ -11,9 +11,9 @@
 #include "controls/Window_Acknowledge.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
-#include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanChartData.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
@@ -23,8 +23,6 @@
 #include "loans/profiles/LoanStore.h"
 #include "platform/DarkMode.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,59 +83,29 @@ LoanProfile keptProfile(const LoanCalc::LoanInputs& in, bool locked)
     return p;
 }
 
+// Keeps the loan in the profile selected, where exactly one is.
+void saveSelectedProfile(const QListWidget* list, const LoanProfile& kept, QWidget* parent)
+{
+    if (const QListWidgetItem* profile = onlySelected(list)) {
+        LoanStore store(App::instance().DB);
+        LoanProfileActions::reported(store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), kept), parent);
+    }
+}
+
+// The loan analysis on the main window's tape.
+void tapeLoan(const LoanCalc::LoanShownTexts& shown, const LoanCalc::LoanInputs& in,
+              const LoanCalc::LoanResultTexts& texts, const BigNumber& salesTax)
+{
+    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(shown, in, texts, salesTax))
+        Globals::Tape(line.text, line.colour);
+}
+
 }   // namespace
 
-// Every loan input as its field, menu or box holds it, with the texts the
-// tape shows: what the calculation, the profile save and the tape block
-// work from.
-Window_Loans::LoanEntry Window_Loans::readEntry() const
+LoanForm::Entry Window_Loans::readEntry() const
 {
-    auto value = [this](const QLineEdit* field) { return ZQ_UnFormat(field->text()); };
-    LoanEntry entry;
-    entry.locked = CheckBox_Locked->isChecked();
-
-    LoanCalc::LoanInputs& in = entry.inputs;
-    in.amountFinanced = AmtFinanced;
-    in.annualRate = AnnualInterestRate;
-    in.duration = value(TextField_Duration).nearestDouble();
-    in.durationIndex = PopupMenu_Duration->currentIndex();
-    in.frequencyIndex = PopupMenu_Frequency->currentIndex();
-    in.compoundedIndex = PopupMenu_Compounded->currentIndex();
-    in.firstPayment = DatePicker1->DateValue().toQDate();
-    in.vehiclePrice = value(TextField_VehiclePrice);
-    in.tradeIn = value(TextField_TradeInAmount);
-    in.salesTaxRate = value(TextField_SalesTaxRate);
-    in.owedOnTrade = value(TextField_OwedOnTrade);
-    in.vehicleDown = value(TextField_DownPayment);
-    in.homePrice = value(TextField_HomePrice);
-    in.homeDown = value(TextField_HomeDown);
-    in.propertyTax = value(TextField_HomePropTax);
-    in.homeInsurance = value(TextField_HomeInsurance);
-    in.pmi = value(TextField_HomePMI);
-
-    LoanCalc::LoanShownTexts& shown = entry.shown;
-    shown.loanName = selectedName(Listbox_LoanNames);
-    shown.homePrice = TextField_HomePrice->text();
-    shown.homeDown = TextField_HomeDown->text();
-    shown.propertyTax = TextField_HomePropTax->text();
-    shown.homeInsurance = TextField_HomeInsurance->text();
-    shown.pmi = TextField_HomePMI->text();
-    shown.vehiclePrice = TextField_VehiclePrice->text();
-    shown.tradeIn = TextField_TradeInAmount->text();
-    shown.vehicleDown = TextField_DownPayment->text();
-    shown.owedOnTrade = TextField_OwedOnTrade->text();
-    shown.salesTaxRate = TextField_SalesTaxRate->text();
-    shown.amountFinanced = TextField_AmtFinanced->text();
-    shown.annualRate = TextField_AnnInterest->text();
-    shown.duration = TextField_Duration->text();
-    shown.durationUnit = PopupMenu_Duration->currentText();
-    shown.compounded = PopupMenu_Compounded->currentText();
-    shown.frequency = PopupMenu_Frequency->currentText();
-    shown.firstPayment = DatePicker1->Text();
-    // The captions of the frequency chosen, which the results of this
-    // calculation are shown under.
-    shown.paymentCaption = LoanOptions::paymentCaption(shown.frequency);
-    shown.grossPaymentCaption = LoanOptions::grossPaymentCaption(shown.frequency);
+    LoanForm::Entry entry = mForm->entry();
+    entry.shown.loanName = selectedName(mProfiles->list());
     return entry;
 }
 
@@ -159,81 +127,102 @@ void Window_Loans::PushButton_Calculate_Action()
         }
     } runEnd{this};
 
+    std::optional<LoanForm::Entry> entry = readLoan();
+    if (!entry || refused(entry->inputs))
+        return;
+    const LoanCalc::LoanInputs& in = entry->inputs;
+    // A loan whose figures are no numbers, or too large to show, is told
+    // so before anything is kept: no profile save, no tape block.
+    std::optional<LoanCalc::LoanResult> result = compute(in);
+    if (!result)
+        return;
+    const BigNumber salesTax = result->financed.salesTax;
+
+    // The profile keeps the inputs as shown, the duration as typed.  With no
+    // profile or several selected there is none to keep them in.
+    if (!silent)
+        saveSelectedProfile(mProfiles->list(), keptProfile(in, entry->locked), this);
+
+    const LoanCalc::LoanResultTexts texts = showResults(in, std::move(*result));
+
+    if (!silent)
+        tapeLoan(entry->shown, in, texts, salesTax);
+}
+
+std::optional<LoanForm::Entry> Window_Loans::readLoan()
+{
     // A first payment still being typed is read as it shows: a day its
     // month lacks stays the month's last day, and digits typed after this
     // begin a new date.
-    DatePicker1->endTyping();
+    mForm->endTyping(nullptr);
     ZQ_Label_SalesTax->setText(QString());
 
     // A number beyond a double, or one that reads as two numbers, stays as
     // typed and is not calculated with: no profile keeps it, and nothing is
     // saved or taped.
-    if (const std::optional<UnreadableField> unreadable = unreadableField()) {
+    if (const std::optional<LoanForm::UnreadableField> unreadable = mForm->unreadableField()) {
         refuseCalculation(unreadable->field, unreadable->title, unreadable->text);
         unreadable->field->selectAll();
-        return;
+        return std::nullopt;
     }
 
-    LoanEntry entry = readEntry();
+    LoanForm::Entry entry = readEntry();
 
     // The home or the vehicle page gives the amount as the field then shows
-    // it; AmtFinanced follows the field.
+    // it; the form's amount follows the field.
     const LoanCalc::AmountFinanced financed = LoanCalc::amountFinanced(entry.inputs);
     // Prices so large that the amount worked out from them cannot be shown
     // to the cent are told so; the amount field keeps what it showed.
     if (!LoanCalc::amountShowable(financed)) {
         const bool home = financed.source == LoanCalc::AmountSource::Home;
-        refuseCalculation(home ? TextField_HomePrice : TextField_VehiclePrice, LoanCalc::resultNoticeTitle(),
+        refuseCalculation(home ? mForm->homePriceField() : mForm->vehiclePriceField(), LoanCalc::resultNoticeTitle(),
                           LoanCalc::resultNoticeText());
-        return;
+        return std::nullopt;
     }
     if (financed.source != LoanCalc::AmountSource::Typed) {
-        TextField_AmtFinanced->setText(ZQ_Format(financed.amount, false));
-        entry.inputs.amountFinanced = AmtFinanced;
-        entry.shown.amountFinanced = TextField_AmtFinanced->text();
+        mForm->setAmountFinanced(financed.amount);
+        entry.inputs.amountFinanced = mForm->amountFinanced();
+        entry.shown.amountFinanced = mForm->amountField()->text();
     }
     if (financed.source == LoanCalc::AmountSource::Vehicle)
-        ZQ_Label_SalesTax->setText(ZQ_Format(financed.salesTax, false));
-    const LoanCalc::LoanInputs& in = entry.inputs;
+        ZQ_Label_SalesTax->setText(mForm->format(financed.salesTax, false));
+    return entry;
+}
 
-    switch (LoanCalc::refusal(AmtFinanced, in)) {
-    case LoanCalc::Refusal::None: break;
-    case LoanCalc::Refusal::Amount: refuseCalculation(TextField_AmtFinanced); return;
+bool Window_Loans::refused(const LoanCalc::LoanInputs& in)
+{
+    switch (LoanCalc::refusal(mForm->amountFinanced(), in)) {
+    case LoanCalc::Refusal::None: return false;
+    case LoanCalc::Refusal::Amount: refuseCalculation(mForm->amountField()); break;
     case LoanCalc::Refusal::Rate:
-        refuseCalculation(TextField_AnnInterest, LoanCalc::rateNoticeTitle(), LoanCalc::rateNoticeText());
-        return;
-    case LoanCalc::Refusal::Duration: refuseCalculation(TextField_Duration); return;
+        refuseCalculation(mForm->rateField(), LoanCalc::rateNoticeTitle(), LoanCalc::rateNoticeText());
+        break;
+    case LoanCalc::Refusal::Duration: refuseCalculation(mForm->durationField()); break;
     case LoanCalc::Refusal::DurationRange:
-        refuseCalculation(TextField_Duration, LoanCalc::durationNoticeTitle(),
-                          LoanCalc::durationNoticeText(symbolsInForce()));
-        return;
+        refuseCalculation(mForm->durationField(), LoanCalc::durationNoticeTitle(),
+                          LoanCalc::durationNoticeText(mForm->symbolsInForce()));
+        break;
     }
+    return true;
+}
 
-    // A loan whose figures are no numbers, or too large to show, is told
-    // so before anything is kept: no profile save, no tape block.
-    const std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
+std::optional<LoanCalc::LoanResult> Window_Loans::compute(const LoanCalc::LoanInputs& in)
+{
+    std::optional<LoanCalc::LoanResult> calculated = LoanCalc::calculate(in);
     if (!calculated) {
-        const bool amountTooLarge = !LoanCalc::withinLargestAmount(AmtFinanced);
-        refuseCalculation(amountTooLarge ? TextField_AmtFinanced : TextField_AnnInterest, LoanCalc::resultNoticeTitle(),
+        const bool amountTooLarge = !LoanCalc::withinLargestAmount(mForm->amountFinanced());
+        refuseCalculation(amountTooLarge ? mForm->amountField() : mForm->rateField(), LoanCalc::resultNoticeTitle(),
                           LoanCalc::resultNoticeText());
-        return;
     }
-    const LoanCalc::LoanResult& result = *calculated;
+    return calculated;
+}
 
-    // The profile keeps the inputs as shown, the duration as typed.  With no
-    // profile or several selected there is none to keep them in.
-    if (!silent) {
-        if (const QListWidgetItem* profile = onlySelected(Listbox_LoanNames)) {
-            LoanStore store(App::instance().DB);
-            LoanProfileActions::reported(
-                store.saveCalculated(profile->data(Qt::UserRole).toLongLong(), keptProfile(in, entry.locked)), this);
-        }
-    }
-
-    const NumberSymbols symbols = symbolsInForce();
-    const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(result, symbols);
-    AmtInterest = result.financeCharges;
-    mResultInputs = in;
+LoanCalc::LoanResultTexts Window_Loans::showResults(const LoanCalc::LoanInputs& in, LoanCalc::LoanResult result)
+{
+    mResults.calculated(in, std::move(result));
+    const LoanCalc::LoanResult& shown = *mResults.result();
+    const NumberSymbols symbols = mForm->symbolsInForce();
+    const LoanCalc::LoanResultTexts texts = LoanCalc::resultTexts(shown, symbols);
     showPaymentCaptions();
     ZQ_Label_MonthlyPayment->setText(texts.payment);
     ZQ_Label_TotalNumPayments->setText(texts.totalPayments);
@@ -244,22 +233,17 @@ void Window_Loans::PushButton_Calculate_Action()
     ZQ_Label_TotalCost->setText(texts.totalCost);
     setLastPayment(texts.lastPayment);
 
-    AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(result.schedule, symbols));
+    AmortizationList::fill(Listbox_Amortization, LoanCalc::scheduleRows(shown.schedule, symbols));
     const bool dark = IsDarkMode();
-    ChartView1->display(LoanCalc::pieBreakdown(AmtFinanced, AmtInterest, result.paymentsMade, result.f, in.propertyTax,
-                                               in.homeInsurance, in.pmi),
+    ChartView1->display(LoanCalc::pieBreakdown(mForm->amountFinanced(), shown.financeCharges, shown.paymentsMade,
+                                               shown.f, in.propertyTax, in.homeInsurance, in.pmi),
                         dark);
-    ChartView2->display(result, dark);
-
-    if (silent)
-        return;
-    for (const LoanCalc::TapeLine& line : LoanCalc::loanTapeBlock(entry.shown, in, texts, result.financed.salesTax))
-        Globals::Tape(line.text, line.colour);
+    ChartView2->display(shown, dark);
+    return texts;
 }
 
 void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, const QString& text)
 {
-    AmtInterest = 0;
     clearResults();
 
     showPageOf(field);
@@ -268,17 +252,9 @@ void Window_Loans::refuseCalculation(QLineEdit* field, const QString& title, con
     field->setFocus(Qt::OtherFocusReason);
 }
 
-bool Window_Loans::resultsOutOfDate() const
+LoanResultState::Standing Window_Loans::standing() const
 {
-    // A text that Calculate refuses ("24.0.1", a number beyond a double)
-    // belongs to no result, whatever number it happens to read as; nor do
-    // the results emptied by its refusal belong to that number.
-    if (unreadableField() || (!mResultInputs && mEmptiedUnreadable))
-        return true;
-    const LoanCalc::LoanInputs now = readEntry().inputs;
-    if (mResultInputs)
-        return !(*mResultInputs == now);
-    return mEmptiedInputs && !(*mEmptiedInputs == now);
+    return {mForm->entry().inputs, mForm->unreadableField().has_value()};
 }
 
 // Every 200 ms: a switch between the light and the dark appearance since

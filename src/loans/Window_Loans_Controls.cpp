@@ -1,25 +1,25 @@
 // The loan window's 79 controls: creation in three batches, in creation
 // order, with their bounds (given in window coordinates, whatever their
-// container), looks, edge locks and the binding of their events.
+// container), looks, edge locks and the binding of their events.  The
+// profile panel (LoanProfilePanel) and the form (LoanForm) make their own
+// controls with the window's ControlMaker, in the first batch.
 
 #include "loans/Window_Loans.h"
 
-#include "controls/BoundedTextDelegate.h"
 #include "controls/ControlMaker.h"
 #include "controls/HeaderBand.h"
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Group.h"
 #include "controls/ZQ_Label.h"
 #include "controls/ZQ_TabButton.h"
-#include "datefield/DatePicker.h"
+#include "loans/LoanKey.h"
+#include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -70,44 +70,6 @@ QLabel* Window_Loans::newLabel(QWidget* parent, const char* name, int left, int 
     return l;
 }
 
-QLineEdit* Window_Loans::newField(QWidget* parent, const char* name, int top, int width)
-{
-    auto* f = make<QLineEdit>(parent, name, {kFieldLeft, top, width, 22}, L | T | R);
-    f->setEnabled(false);
-    bindField(f);
-    return f;
-}
-
-QComboBox* Window_Loans::newPopup(QWidget* parent, const char* name, int left, int top, int width)
-{
-    auto* m = make<QComboBox>(parent, name, {left, top, width, 22}, L | T | R);
-    m->setEnabled(false);
-    return m;
-}
-
-ZQ_CalcButton* Window_Loans::newKey(QWidget* parent, const char* name, int left, int top, int width, int height,
-                                    int locks, const QString& tip)
-{
-    auto* k = make<ZQ_CalcButton>(parent, name, {left, top, width, height}, locks);
-    k->ColorBackground = rgb(0xE8E8E8);
-    k->Border = true;
-    k->ColorBorder = rgb(0xACACAC);
-    k->Shadow = false;
-    k->Arc = 4;
-    k->Label = false;
-    k->DarkModeCompatible = true;
-    k->TextFont = QStringLiteral("System");
-    k->TextSize = 12;
-    k->TextAlign = 1;
-    k->Bold = false;
-    k->TextColor = rgb(0x676767);
-    k->Padding = 6;
-    k->setText(QString());
-    k->setText2(QStringLiteral("Untitled"));
-    k->setToolTip(tip);
-    return k;
-}
-
 ZQ_Label* Window_Loans::newResult(QWidget* parent, const char* name, int top)
 {
     auto* r = make<ZQ_Label>(parent, name, {kFieldLeft, top, 148, 22}, L | T | R);
@@ -154,27 +116,22 @@ void Window_Loans::CreateControls()
     mLocks.captureDesign(this, QSize(kDesignWidth, kDesignHeight));
 }
 
-// Controls 1 to 30: the header, the tabs, the profile list and its keys,
-// the page panel and the general page's fields.
+// The first batch: the header, the tabs, the profile panel, the page
+// panel and the form on its pages.
 void Window_Loans::createHeaderTabsAndGeneralPage()
 {
     ZQ_TabButton6 = newTab("ZQ_TabButton6", 327, 35, QString());
     connect(ZQ_TabButton6, &ZQ_TabButton::Click, this, [this] { ZQ_TabButton_Click(6); });
     connect(ZQ_TabButton6, &ZQ_TabButton::Paint, this, &Window_Loans::ZQ_TabButton6_Paint);
 
-    Listbox_LoanNames = make<QListWidget>(this, "Listbox_LoanNames", {388, 83, 172, 299}, T | R | B);
-    Listbox_LoanNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Listbox_LoanNames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Listbox_LoanNames->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Listbox_LoanNames->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // Names come from files too: whatever they hold, one row is as high as
-    // another, and only the start of a name is measured and drawn.
-    Listbox_LoanNames->setUniformItemSizes(true);
-    Listbox_LoanNames->setItemDelegate(new BoundedTextDelegate(Listbox_LoanNames));
-    connect(Listbox_LoanNames, &QListWidget::itemSelectionChanged, this, &Window_Loans::Listbox_LoanNames_Change);
-
-    Label8 = newLabel(this, "Label8", 388, 61, 108, 20, QStringLiteral("Loan Name"));
-    mMake.lock(Label8, T | R);
+    mProfiles = new LoanProfilePanel(this, mMake);
+    connect(mProfiles, &LoanProfilePanel::profileChosen, this, &Window_Loans::profileChosen);
+    connect(mProfiles, &LoanProfilePanel::severalChosen, this, &Window_Loans::severalChosen);
+    connect(mProfiles, &LoanProfilePanel::profileAdded, this, [this] { ZQ_CalcButton_Clear->ProcessClick(); });
+    connect(mProfiles, &LoanProfilePanel::profilesRemoved, this, [this] {
+        ZQ_CalcButton_Clear->ProcessClick();
+        LoanEnabled(false);
+    });
 
     PushButton_Calculate =
         make<QPushButton>(this, "PushButton_Calculate", {388, 454, 80, 22}, R | B, QStringLiteral("Calculate"));
@@ -203,22 +160,6 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
     PushButton_Close->setAutoDefault(false);
     connect(PushButton_Close, &QPushButton::clicked, this, &Window_Loans::PushButton_Close_Action);
 
-    ZQ_CalcButton_Add = newKey(this, "ZQ_CalcButton_Add", 388, 397, 28, 28, R | B, QStringLiteral("Add new loan"));
-    ZQ_CalcButton_Rename =
-        newKey(this, "ZQ_CalcButton_Rename", 420, 397, 28, 28, R | B, QStringLiteral("Rename this loan"));
-    ZQ_CalcButton_Remove =
-        newKey(this, "ZQ_CalcButton_Remove", 452, 397, 28, 28, R | B, QStringLiteral("Delete selected loan(s)"));
-    ZQ_CalcButton_BackupRestore =
-        newKey(this, "ZQ_CalcButton_BackupRestore", 532, 397, 28, 28, R | B, QStringLiteral("Import/Export loans"));
-    connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Add_Click);
-    connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Rename_Click);
-    connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Remove_Click);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Click);
-    connect(ZQ_CalcButton_Add, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Add_Paint);
-    connect(ZQ_CalcButton_Rename, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Rename_Paint);
-    connect(ZQ_CalcButton_Remove, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Remove_Paint);
-    connect(ZQ_CalcButton_BackupRestore, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_BackupRestore_Paint);
-
     ZQ_Group1 = make<ZQ_Group>(this, "ZQ_Group1", {7, 83, 362, 202}, L | T | R | B);
     ZQ_Group1->BorderWidth = 1;
     ZQ_Group1->BorderColor = rgb(0x7F7F7F);
@@ -236,49 +177,20 @@ void Window_Loans::createHeaderTabsAndGeneralPage()
     }
     PagePanel1->setCurrentIndex(0);
 
-    QWidget* general = mPages[0];
-    QWidget* vehicle = mPages[1];
-    Label15 = newLabel(general, "Label15", 16, 252, 133, 22, QStringLiteral("First Payment Date"));
-    Label14 = newLabel(general, "Label14", 16, 227, 133, 22, QStringLiteral("Frequency"));
-    Label9 = newLabel(general, "Label9", 16, 127, 133, 22, QStringLiteral("Amount Financed"));
-    TextField_AmtFinanced = newField(general, "TextField_AmtFinanced", 127);
-    Label10 = newLabel(general, "Label10", 16, 152, 133, 22, QStringLiteral("Annual Interest"));
-    TextField_AnnInterest = newField(general, "TextField_AnnInterest", 152);
-    Label11 = newLabel(general, "Label11", 16, 177, 133, 22, QStringLiteral("Duration of Loan"));
-    TextField_Duration = newField(general, "TextField_Duration", 177, 35);
-    mMake.lock(TextField_Duration, L | T);
-    Label12 = newLabel(general, "Label12", 16, 202, 133, 22, QStringLiteral("Compounded"));
-    TextField_SalesTaxRate = newField(vehicle, "TextField_SalesTaxRate", 197);
-    Label20 = newLabel(vehicle, "Label20", 16, 197, 171, 22, QStringLiteral("Sales Tax Rate"));
+    mForm = new LoanForm(this, mMake, mPages[0], mPages[1], mPages[2]);
+    connect(mForm, &LoanForm::lockClicked, this, &Window_Loans::CheckBox_Locked_Action);
+    connect(mForm, &LoanForm::frequencyChanged, this, &Window_Loans::PopupMenu_Frequency_Change);
 }
 
-// Controls 31 to 60: the vehicle and home pages' fields, the schedule,
-// the payment options and Print.
+// The second batch: the gross payment with its caption, the schedule,
+// the sales tax, and the Print and Clear keys.
 void Window_Loans::createPageFieldsAndSchedule()
 {
     QWidget* general = mPages[0];
     QWidget* vehicle = mPages[1];
     QWidget* home = mPages[2];
-    TextField_OwedOnTrade = newField(vehicle, "TextField_OwedOnTrade", 172);
-    Label19 = newLabel(vehicle, "Label19", 16, 172, 171, 22, QStringLiteral("Owed on Trade"));
-    TextField_DownPayment = newField(vehicle, "TextField_DownPayment", 147);
-    Label18 = newLabel(vehicle, "Label18", 16, 147, 171, 22, QStringLiteral("Down Payment"));
-    TextField_TradeInAmount = newField(vehicle, "TextField_TradeInAmount", 122);
-    Label17 = newLabel(vehicle, "Label17", 16, 122, 171, 22, QStringLiteral("Trade in Amount"));
-    TextField_VehiclePrice = newField(vehicle, "TextField_VehiclePrice", 97);
-    Label16 = newLabel(vehicle, "Label16", 16, 97, 171, 22, QStringLiteral("Vehicle Price (Before Tax)"));
-    TextField_HomePMI = newField(home, "TextField_HomePMI", 197);
-    Label25 = newLabel(home, "Label25", 16, 197, 164, 22, QStringLiteral("Annual PMI premium"));
     Label_GrossPayment =
         newLabel(home, "Label_GrossPayment", 16, 252, 190, 22, QStringLiteral("Gross Monthly Payment"));
-    TextField_HomeInsurance = newField(home, "TextField_HomeInsurance", 172);
-    Label24 = newLabel(home, "Label24", 16, 172, 164, 22, QStringLiteral("Annual Insurance Premium"));
-    TextField_HomePropTax = newField(home, "TextField_HomePropTax", 147);
-    Label23 = newLabel(home, "Label23", 16, 147, 164, 22, QStringLiteral("Annual Property Tax"));
-    TextField_HomeDown = newField(home, "TextField_HomeDown", 122);
-    Label22 = newLabel(home, "Label22", 16, 122, 164, 22, QStringLiteral("Down Payment"));
-    TextField_HomePrice = newField(home, "TextField_HomePrice", 97);
-    Label21 = newLabel(home, "Label21", 16, 97, 164, 22, QStringLiteral("Home Price"));
 
     Listbox_Amortization = make<QTreeWidget>(mPages[3], "Listbox_Amortization", {10, 85, 356, 198}, L | T | R | B);
     Listbox_Amortization->setColumnCount(1);
@@ -290,42 +202,30 @@ void Window_Loans::createPageFieldsAndSchedule()
     Listbox_Amortization->setSelectionMode(QAbstractItemView::SingleSelection);
     Listbox_Amortization->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    CheckBox_Locked = make<QCheckBox>(general, "CheckBox_Locked", {16, 90, 84, 20}, L | T, QStringLiteral("Locked"));
-    connect(CheckBox_Locked, &QCheckBox::clicked, this, &Window_Loans::CheckBox_Locked_Action);
-
-    PopupMenu_Compounded = newPopup(general, "PopupMenu_Compounded", 208, 202, 148);
-    PopupMenu_Duration = newPopup(general, "PopupMenu_Duration", 248, 177, 108);
-    PopupMenu_Frequency = newPopup(general, "PopupMenu_Frequency", 208, 227, 148);
-    connect(PopupMenu_Frequency, &QComboBox::currentIndexChanged, this, &Window_Loans::PopupMenu_Frequency_Change);
-
     ZQ_Label_GrossMonthlyPayment = newResult(home, "ZQ_Label_GrossMonthlyPayment", 252);
-    ZQ_CalcButton_Export =
-        newKey(general, "ZQ_CalcButton_Export", 295, 90, 28, 28, T | R, QStringLiteral("Export this loan to Excel"));
+    ZQ_CalcButton_Export = LoanKey::make(mMake, general, "ZQ_CalcButton_Export", {295, 90, 28, 28}, T | R,
+                                         QStringLiteral("Export this loan to Excel"));
     ZQ_CalcButton_Export->setVisible(false);
-    ZQ_CalcButton_Print =
-        newKey(general, "ZQ_CalcButton_Print", 328, 90, 28, 28, T | R, QStringLiteral("Print this loan"));
+    ZQ_CalcButton_Print = LoanKey::make(mMake, general, "ZQ_CalcButton_Print", {328, 90, 28, 28}, T | R,
+                                        QStringLiteral("Print this loan"));
     connect(ZQ_CalcButton_Export, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Export_Click);
     connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Print_Click);
-    connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this, &Window_Loans::ZQ_CalcButton_Print_Paint);
+    connect(ZQ_CalcButton_Print, &ZQ_CalcButton::Paint, this,
+            [this](QPainter& g) { LoanKey::paintPicture(ZQ_CalcButton_Print, g, &LoanPictures::printKey); });
     ZQ_Label_SalesTax = newResult(vehicle, "ZQ_Label_SalesTax", 252);
     Label_Payment7 = newLabel(vehicle, "Label_Payment7", 16, 252, 171, 22, QStringLiteral("Sales Tax Amount"));
 
-    ZQ_CalcButton_Clear =
-        newKey(general, "ZQ_CalcButton_Clear", 208, 90, 50, 20, T | R, QStringLiteral("Clear this loan profile"));
+    ZQ_CalcButton_Clear = LoanKey::make(mMake, general, "ZQ_CalcButton_Clear", {208, 90, 50, 20}, T | R,
+                                        QStringLiteral("Clear this loan profile"));
     ZQ_CalcButton_Clear->setText(QStringLiteral("Clear"));
     ZQ_CalcButton_Clear->Padding = 4;
     connect(ZQ_CalcButton_Clear, &ZQ_CalcButton::Click, this, &Window_Loans::ZQ_CalcButton_Clear_Click);
 }
 
-// Controls 61 to 79: the first payment's date, the charts, the payment
-// summary, the timer and the status line.
+// The third batch: the charts, the payment summary, the timer and the
+// status line.
 void Window_Loans::createChartsAndSummary()
 {
-    DatePicker1 = make<DatePicker>(mPages[0], "DatePicker1", {208, 252, 148, 22}, L | T | R);
-    DatePicker1->setFormat(QString());
-    DatePicker1->setShortCuts(false);
-    DatePicker1->setEnabled(false);
-
     ChartView1 = make<LoanPieChart>(mPages[4], "ChartView1", {10, 99, 356, 214}, L | T | R | B);
     ChartView1->setFocusPolicy(Qt::NoFocus);
     ChartView2 = make<LoanLineChart>(mPages[5], "ChartView2", {9, 85, 360, 199}, L | T | R | B);
@@ -369,14 +269,8 @@ void Window_Loans::createChartsAndSummary()
 // profile list, Calculate and Close; keys, tabs and labels take none.
 void Window_Loans::arrangeTabOrder()
 {
-    const QList<QWidget*> chain = {
-        CheckBox_Locked,         TextField_AmtFinanced,   TextField_AnnInterest, TextField_Duration,
-        PopupMenu_Duration,      PopupMenu_Compounded,    PopupMenu_Frequency,   DatePicker1,
-        TextField_VehiclePrice,  TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade,
-        TextField_SalesTaxRate,  TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax,
-        TextField_HomeInsurance, TextField_HomePMI,       Listbox_Amortization,  Listbox_LoanNames,
-        PushButton_Calculate,    PushButton_Close,
-    };
+    QList<QWidget*> chain = mForm->focusChain();
+    chain << Listbox_Amortization << mProfiles->list() << PushButton_Calculate << PushButton_Close;
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -386,18 +280,15 @@ void Window_Loans::OpenControls()
 {
     for (int n = 1; n <= kPageCount; ++n)
         tabButton(n)->Event_Open();
-    for (ZQ_CalcButton* k : {ZQ_CalcButton_Add, ZQ_CalcButton_Rename, ZQ_CalcButton_Remove, ZQ_CalcButton_BackupRestore,
-                             ZQ_CalcButton_Export, ZQ_CalcButton_Print, ZQ_CalcButton_Clear})
+    for (ZQ_CalcButton* k : {ZQ_CalcButton_Export, ZQ_CalcButton_Print, ZQ_CalcButton_Clear})
         k->Event_Open();
     for (ZQ_Label* r : resultFields())
         r->Event_Open();
     ZQ_Group1->Event_Open();
     ZQ_Group2->Event_Open();
 
-    Listbox_LoanNames_Open();
+    mProfiles->Open();
     Label_Header_Open();
     Listbox_Amortization_Open();
-    PopupMenu_Compounded_Open();
-    PopupMenu_Duration_Open();
-    PopupMenu_Frequency_Open();
+    mForm->Open();
 }

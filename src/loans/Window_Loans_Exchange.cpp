@@ -1,29 +1,19 @@
-// The loan window's import/export key and its Print key, and the pictures
-// on the profile keys.
+// The loan window's Print key: the printed report of the loan shown.
 
 #include "loans/Window_Loans.h"
 
-#include "app/App.h"
 #include "app/MainWindowLink.h"
-#include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
-#include "datefield/DatePicker.h"
-#include "loans/LoanOptions.h"
-#include "loans/LoanPictures.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
-#include "loans/profiles/LoanExchange.h"
 #include "loans/profiles/LoanReport.h"
-#include "loans/profiles/LoanStore.h"
 #include "platform/Clock.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QTreeWidget>
 
 namespace {
@@ -34,19 +24,6 @@ constexpr QSize kPieDesignSize(356, 214);
 constexpr QSize kLineDesignSize(360, 199);
 
 }   // namespace
-
-// ---- Import and export ----
-
-void Window_Loans::ZQ_CalcButton_BackupRestore_Click()
-{
-    const QPoint below = ZQ_CalcButton_BackupRestore->mapToGlobal(QPoint(0, ZQ_CalcButton_BackupRestore->height()));
-    LoanStore store(App::instance().DB);
-    switch (LoanExchange::chooseCommand(below)) {
-    case LoanExchange::Command::Export: LoanExchange::exportProfiles(store, selectedProfileIds(), this); break;
-    case LoanExchange::Command::Import: LoanExchange::importProfiles(store, this, [this] { DisplayList(); }); break;
-    case LoanExchange::Command::None: break;
-    }
-}
 
 // The hidden key beside Print has no work.
 void Window_Loans::ZQ_CalcButton_Export_Click() {}
@@ -65,44 +42,43 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
     // written in its form first, as leaving it does, so that the window,
     // the tape and the paper show "9.0000%" rather than the "9" typed; a
     // first payment being typed ends as it shows.
-    if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && inputFields().contains(field))
-        field_LostFocus(field);
-    DatePicker1->endTyping();
+    mForm->endTyping(focusWidget());
 
-    if (resultsOutOfDate()) {
+    if (mResults.outOfDate(standing())) {
         PushButton_Calculate_Action();
-        if (!mResultInputs || resultsOutOfDate())
+        if (!mResults.printsAfterCalculate(standing()))
             return;
     }
 
     LoanReportData d;
     d.printedAt = Clock::instance().now();
-    const int row = currentProfileRow();
+    const int row = mProfiles->currentProfileRow();
     if (row >= 0)
-        d.loanName = Listbox_LoanNames->item(row)->text();
+        d.loanName = mProfiles->list()->item(row)->text();
 
-    d.homePriceValue = ZQ_UnFormat(TextField_HomePrice->text()).nearestDouble();
-    d.vehiclePriceValue = ZQ_UnFormat(TextField_VehiclePrice->text()).nearestDouble();
-    d.homePrice = TextField_HomePrice->text();
-    d.homeDown = TextField_HomeDown->text();
-    d.homePropertyTax = TextField_HomePropTax->text();
-    d.homeInsurance = TextField_HomeInsurance->text();
-    d.homePMI = TextField_HomePMI->text();
+    const LoanCalc::LoanShownTexts shown = mForm->entry().shown;
+    d.homePriceValue = mForm->read(shown.homePrice).nearestDouble();
+    d.vehiclePriceValue = mForm->read(shown.vehiclePrice).nearestDouble();
+    d.homePrice = shown.homePrice;
+    d.homeDown = shown.homeDown;
+    d.homePropertyTax = shown.propertyTax;
+    d.homeInsurance = shown.homeInsurance;
+    d.homePMI = shown.pmi;
     d.grossPaymentCaption = Label_GrossPayment->text();
     d.grossPayment = ZQ_Label_GrossMonthlyPayment->Text();
-    d.vehiclePrice = TextField_VehiclePrice->text();
-    d.tradeInAmount = TextField_TradeInAmount->text();
-    d.downPayment = TextField_DownPayment->text();
-    d.owedOnTrade = TextField_OwedOnTrade->text();
-    d.salesTaxRate = TextField_SalesTaxRate->text();
+    d.vehiclePrice = shown.vehiclePrice;
+    d.tradeInAmount = shown.tradeIn;
+    d.downPayment = shown.vehicleDown;
+    d.owedOnTrade = shown.owedOnTrade;
+    d.salesTaxRate = shown.salesTaxRate;
     d.salesTax = ZQ_Label_SalesTax->Text();
-    d.amountFinanced = TextField_AmtFinanced->text();
-    d.annualInterest = TextField_AnnInterest->text();
-    d.duration = TextField_Duration->text();
-    d.durationUnit = PopupMenu_Duration->currentText();
-    d.compounded = PopupMenu_Compounded->currentText();
-    d.frequency = PopupMenu_Frequency->currentText();
-    d.firstPaymentDate = DatePicker1->Text();
+    d.amountFinanced = shown.amountFinanced;
+    d.annualInterest = shown.annualRate;
+    d.duration = shown.duration;
+    d.durationUnit = shown.durationUnit;
+    d.compounded = shown.compounded;
+    d.frequency = shown.frequency;
+    d.firstPaymentDate = shown.firstPayment;
     d.paymentCaption = Label_Payment->text();
     d.payment = ZQ_Label_MonthlyPayment->Text();
     d.totalPayments = ZQ_Label_TotalNumPayments->Text();
@@ -132,47 +108,4 @@ void Window_Loans::ZQ_CalcButton_Print_Click()
         line = ChartView2->view()->toImage(kLineDesignSize);
     }
     LoanReport::print(d, pie, line, this);
-}
-
-// ---- Pictures on the keys ----
-
-namespace {
-
-void paintKeyPicture(const ZQ_CalcButton* key, QPainter& g, QPixmap (*picture)(qreal))
-{
-    // Drawn from a picture at twice the screen's density, so that the
-    // three-quarter scaling stays sharp.
-    const QPixmap pm = picture(key->devicePixelRatioF() * 2);
-    const QSizeF side(LoanPictures::kKeyPictureSide, LoanPictures::kKeyPictureSide);
-    g.save();
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawPixmap(LoanOptions::keyPictureRect(key->size(), side), pm, QRectF(QPointF(0, 0), pm.size()));
-    g.restore();
-}
-
-}   // namespace
-
-void Window_Loans::ZQ_CalcButton_Add_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Add, g, &LoanPictures::addKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Rename_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Rename, g, &LoanPictures::renameKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Remove_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Remove, g, &LoanPictures::removeKey);
-}
-
-void Window_Loans::ZQ_CalcButton_BackupRestore_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_BackupRestore, g, &LoanPictures::backupRestoreKey);
-}
-
-void Window_Loans::ZQ_CalcButton_Print_Paint(QPainter& g)
-{
-    paintKeyPicture(ZQ_CalcButton_Print, g, &LoanPictures::printKey);
 }

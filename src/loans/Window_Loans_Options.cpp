@@ -1,64 +1,33 @@
-// The option menus of the General page with the payment captions, the
-// Clear key and the switch that enables every loan input together.
+// The payment captions, the results emptied, the Clear key and the switch
+// that enables every loan input together.
 
 #include "loans/Window_Loans.h"
 
 #include "controls/ZQ_CalcButton.h"
 #include "controls/ZQ_Label.h"
-#include "datefield/DatePicker.h"
 #include "loans/AmortizationList.h"
 #include "loans/LoanOptions.h"
+#include "loans/LoanProfilePanel.h"
 #include "loans/calc/LoanLineChart.h"
 #include "loans/calc/LoanPieChart.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTreeWidget>
-
-namespace {
-
-void fill(QComboBox* menu, const QStringList& items, int selected)
-{
-    menu->addItems(items);
-    menu->setCurrentIndex(selected);
-}
-
-}   // namespace
-
-void Window_Loans::PopupMenu_Compounded_Open()
-{
-    fill(PopupMenu_Compounded, LoanOptions::compoundedItems(), LoanOptions::kDefaultCompounded);
-}
-
-void Window_Loans::PopupMenu_Duration_Open()
-{
-    fill(PopupMenu_Duration, LoanOptions::durationItems(), LoanOptions::kDefaultDuration);
-}
-
-void Window_Loans::PopupMenu_Frequency_Open()
-{
-    fill(PopupMenu_Frequency, LoanOptions::frequencyItems(), LoanOptions::kDefaultFrequency);
-}
 
 // The captions name the frequency of the payment shown under them: with a
 // result shown they change at the next calculation.
-void Window_Loans::PopupMenu_Frequency_Change()
-{
-    if (!mResultInputs)
-        showPaymentCaptions();
-}
+void Window_Loans::PopupMenu_Frequency_Change() { showPaymentCaptions(); }
 
 void Window_Loans::showPaymentCaptions()
 {
-    const QString item = PopupMenu_Frequency->currentText();
+    const QString item = LoanOptions::frequencyItems().value(mResults.captionFrequency(mForm->frequencyIndex()));
     Label_Payment->setText(LoanOptions::paymentCaption(item));
     Label_GrossPayment->setText(LoanOptions::grossPaymentCaption(item));
 }
 
 void Window_Loans::clearResults()
 {
-    mResultInputs.reset();
+    mResults.emptied(standing());
     for (ZQ_Label* result : resultFields())
         result->setText(QString());
     setLastPayment(QString());
@@ -66,16 +35,6 @@ void Window_Loans::clearResults()
     ChartView1->clear();
     ChartView2->clear();
     showPaymentCaptions();
-    mEmptiedInputs = readEntry().inputs;
-    mEmptiedUnreadable = unreadableField().has_value();
-}
-
-QList<QLineEdit*> Window_Loans::inputFields() const
-{
-    return {TextField_AmtFinanced, TextField_AnnInterest,   TextField_DownPayment,  TextField_Duration,
-            TextField_HomeDown,    TextField_HomeInsurance, TextField_HomePMI,      TextField_HomePrice,
-            TextField_HomePropTax, TextField_OwedOnTrade,   TextField_SalesTaxRate, TextField_TradeInAmount,
-            TextField_VehiclePrice};
 }
 
 QList<ZQ_Label*> Window_Loans::resultFields() const
@@ -90,26 +49,13 @@ QList<ZQ_Label*> Window_Loans::resultFields() const
 // they are.
 void Window_Loans::ZQ_CalcButton_Clear_Click()
 {
-    AmtFinanced = 0;
-    AnnualInterestRate = 0;
-    for (QLineEdit* field : inputFields())
-        field->setText(QString());
-    PopupMenu_Compounded->setCurrentIndex(LoanOptions::kDefaultCompounded);
-    PopupMenu_Duration->setCurrentIndex(LoanOptions::kDefaultDuration);
-    PopupMenu_Frequency->setCurrentIndex(LoanOptions::kDefaultFrequency);
-    DatePicker1->setDateValue(Date::now());
+    mForm->clear();
     clearResults();
 }
 
 void Window_Loans::LoanEnabled(bool b)
 {
-    const QList<QWidget*> inputs = {
-        TextField_AmtFinanced,   TextField_AnnInterest, PopupMenu_Duration,    PopupMenu_Compounded,
-        TextField_Duration,      PopupMenu_Frequency,   DatePicker1,           TextField_VehiclePrice,
-        TextField_TradeInAmount, TextField_DownPayment, TextField_OwedOnTrade, TextField_SalesTaxRate,
-        TextField_HomePrice,     TextField_HomeDown,    TextField_HomePropTax, TextField_HomeInsurance,
-        TextField_HomePMI,       ZQ_CalcButton_Clear,   ZQ_CalcButton_Rename,  ZQ_CalcButton_Remove,
-    };
-    for (QWidget* input : inputs)
-        input->setEnabled(b);
+    mForm->setEnabled(b);
+    ZQ_CalcButton_Clear->setEnabled(b);
+    mProfiles->setEditKeysEnabled(b);
 }
