@@ -4,6 +4,7 @@
 // meets a running Abacor or a test of another build.
 
 #include "platform/SingleInstance.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(SingleInstanceTest, TheSameFileRaisesTheRunningWindow)
         SingleInstance second(SingleInstance::socketFor(path));
         EXPECT_TRUE(second.askRunningInstanceToShow()) << path.toStdString();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, TestEnv::kPatienceMs));
 }
 
 TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
@@ -82,7 +83,7 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
     ASSERT_TRUE(portable.listen([&] { ++ownShown; }));
     SingleInstance again(SingleInstance::socketFor(prefsIn("portable")));
     EXPECT_TRUE(again.askRunningInstanceToShow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
     QTest::qWait(50);
     EXPECT_EQ(firstShown, 0);
 }
@@ -134,11 +135,11 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 
     SingleInstance second(socket);
     EXPECT_FALSE(second.claimOrShowRunning(0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
     EXPECT_FALSE(second.listen([] {}));   // the running one's socket stays
     SingleInstance third(socket);
     EXPECT_TRUE(third.askRunningInstanceToShow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, TestEnv::kPatienceMs));
 
     first.reset();
     SingleInstance fourth(socket);
@@ -160,7 +161,7 @@ TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
         ::close(held);
     });
     SingleInstance start(socket);
-    EXPECT_TRUE(start.claimOrShowRunning(5000));
+    EXPECT_TRUE(start.claimOrShowRunning(TestEnv::kPatienceMs));
     quitting.join();
 
     SingleInstance later(socket);

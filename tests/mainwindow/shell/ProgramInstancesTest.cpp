@@ -45,7 +45,7 @@ TEST(ProgramInstances, OfStartsInTheSameInstantExactlyOneRuns)
             return std::count_if(starts.begin(), starts.end(),
                                  [](const auto& start) { return start->state() != QProcess::NotRunning; });
         };
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(TestEnv::kPatienceMs);
         while (running() > 1 && !deadline.hasExpired())
             QTest::qWait(20);
         QTest::qWait(300);   // and it stays so
@@ -57,13 +57,13 @@ TEST(ProgramInstances, OfStartsInTheSameInstantExactlyOneRuns)
             EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
         }
-        // The one that runs is the one that answers.
+        // The one that runs is the one that answers, once its window is up.
         SingleInstance later(SingleInstance::socketFor(database));
-        EXPECT_TRUE(later.askRunningInstanceToShow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return later.askRunningInstanceToShow(); }, TestEnv::kPatienceMs));
 
         for (const auto& start : starts) {
             start->kill();
-            start->waitForFinished(10000);
+            start->waitForFinished(TestEnv::kPatienceMs);
         }
     }
 }
