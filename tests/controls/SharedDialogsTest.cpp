@@ -8,6 +8,7 @@
 #include "controls/Window_Acknowledge.h"
 #include "controls/Window_Verify.h"
 #include "ScriptedDialogService.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ void activate(QWidget& w)
 {
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
 }
 
 QRect inDialog(QWidget* child, QDialog& dialog) { return QRect(child->mapTo(&dialog, QPoint(0, 0)), child->size()); }

@@ -38,7 +38,7 @@ void DatePickerFixture::showHost()
 {
     host->show();
     QApplication::setActiveWindow(host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host, TestEnv::kPatienceMs));
     field->setFocus();
     settle();
 }

@@ -44,7 +44,8 @@ protected:
         main = &Window_Main::instance();
         // The main timer's first tick sets the main window's floating key
         // and stores it; let it pass before a test looks at the store.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !control(main, "Status_Date")->Text().isEmpty(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !control(main, "Status_Date")->Text().isEmpty(); }, TestEnv::kPatienceMs));
         tapeStart = control<TapeList>(main, "Listbox_Tape")->RowCount();
     }
 
@@ -84,7 +85,7 @@ protected:
         W* w = W::existing();
         EXPECT_NE(w, nullptr);
         if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w, TestEnv::kPatienceMs));
             QApplication::setActiveWindow(w);
         }
         return w;

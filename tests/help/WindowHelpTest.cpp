@@ -93,7 +93,7 @@ protected:
     {
         Window_Help* w = &Window_Help::instance();
         w->Show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, TestEnv::kPatienceMs));
         return w;
     }
 
@@ -145,7 +145,7 @@ TEST_F(WindowHelp, KeyboardEquivalentsActionSelectsRowTenAndShowsItsPage)
     Window_Help::showKeyboardEquivalents();
     Window_Help* w = Window_Help::existing();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, TestEnv::kPatienceMs));
     QCoreApplication::processEvents();
 
     HelpTree* tree = topicTree(w);

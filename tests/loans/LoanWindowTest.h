@@ -63,7 +63,7 @@ protected:
     {
         w = &Window_Loans::instance();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, TestEnv::kPatienceMs));
         WindowTestKit::control<QTimer>(w, "Timer_Main")->stop();
     }
 
@@ -79,7 +79,7 @@ protected:
         dialogs->dialogsShown = dialogs->dialogsShown.mid(0, shown);
         // The dialog has closed: the window is the user's again.
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, TestEnv::kPatienceMs));
         const QList<qint64> selected = LoanControls::selectedProfileIds(w);
         EXPECT_EQ(selected.size(), 1);
         return selected.value(0);
@@ -107,10 +107,10 @@ protected:
     void typeInto(QLineEdit* field, const QString& text)
     {
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, TestEnv::kPatienceMs));
         LoanControls::showPageOf(w, field);
         field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, TestEnv::kPatienceMs));
         field->selectAll();
         typeCharacters(field, text);
         QTest::keyClick(field, Qt::Key_Tab);

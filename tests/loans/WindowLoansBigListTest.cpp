@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(fill.run());
         w = &Window_Loans::instance();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, TestEnv::kPatienceMs));
         list = LoanControls::profileList(w);
         ASSERT_EQ(list->count(), kProfiles);
         QObject::connect(list, &QListWidget::itemSelectionChanged, [this] { ++handlerRuns; });

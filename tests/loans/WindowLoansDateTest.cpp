@@ -73,7 +73,7 @@ protected:
     {
         Window_Loans& w = Window_Loans::instance();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
         return w;
     }
 

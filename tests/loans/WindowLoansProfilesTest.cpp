@@ -78,7 +78,7 @@ protected:
     {
         Window_Loans& w = Window_Loans::instance();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
         return w;
     }
 
@@ -305,7 +305,7 @@ TEST_F(WindowLoansProfiles, ShiftClickAfterAddExtendsFromTheNewProfile)
     ASSERT_EQ(names(w), (QStringList{"A", "B", "C", "D"}));
     ASSERT_EQ(LoanControls::selectedRows(&w), QList<int>{1});
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
 
     LoanControls::clickRow(&w, 0, Qt::ShiftModifier);
     EXPECT_EQ(LoanControls::selectedRows(&w), (QList<int>{0, 1}));

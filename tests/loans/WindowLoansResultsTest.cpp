@@ -411,7 +411,7 @@ TEST_F(LoanResults, NumbersBeyondADoubleAreKeptAndRefusedByName)
         }
         // The notice has closed: the window is the user's again.
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, TestEnv::kPatienceMs));
         typeInto(field, QString::fromLatin1(r.typedBack));
         if (field->hasSelectedText())
             QTest::keyClick(field, Qt::Key_Delete);
@@ -446,7 +446,8 @@ void expectEveryFigureWhole(QTreeWidget* list)
     };
     // The scroll bars follow the columns at the list's next layout.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return list->horizontalScrollBar()->isVisible() == (total() > list->viewport()->width()); }));
+        [&] { return list->horizontalScrollBar()->isVisible() == (total() > list->viewport()->width()); },
+        TestEnv::kPatienceMs));
     EXPECT_GE(total(), list->viewport()->width());
     int cut = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -514,7 +515,8 @@ TEST_F(LoanResults, EveryFigureOfTheScheduleShowsWhole)
     for (int more : {300, 0}) {
         SCOPED_TRACE(more);
         w->resize(Window_Loans::kDesignWidth + more, Window_Loans::kDesignHeight);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->width() == Window_Loans::kDesignWidth + more; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w->width() == Window_Loans::kDesignWidth + more; }, TestEnv::kPatienceMs));
         expectEveryFigureWhole(list);
     }
 }

@@ -65,7 +65,7 @@ protected:
     {
         QTest::mouseClick(LoanControls::tab(w, 5), Qt::LeftButton);
         PieChartView* view = control<LoanPieChart>(w, "ChartView1")->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window(), TestEnv::kPatienceMs));
         QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {},
                           view->mapTo(view->window(), view->slicePoint(index)));
     }
@@ -178,7 +178,7 @@ TEST_F(LoanShown, APrintClickedWhileTypingWritesTheFieldInItsForm)
         const qsizetype taped = tape->rows().size();
         QLineEdit* field = control<QLineEdit>(w, r.field);
         field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, TestEnv::kPatienceMs));
         field->selectAll();
         typeCharacters(field, QString::fromLatin1(r.typed));
 

@@ -16,6 +16,7 @@
 #include "datefield/DatePicker.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
         LoanControls::typeProfileName(*dialogs, QStringLiteral("Loan"));
         Window_Loans& w = Window_Loans::instance();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
         EXPECT_TRUE(control<QLineEdit>(&w, "TextField_AmtFinanced")->isEnabled());
         return w;
     }
@@ -78,7 +79,7 @@ protected:
     {
         LoanControls::showPageOf(&w, field);
         field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, TestEnv::kPatienceMs));
     }
 
 
@@ -91,7 +92,7 @@ protected:
     static void resizeTo(Window_Loans& w, const QSize& size)
     {
         w.resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == size; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == size; }, TestEnv::kPatienceMs));
     }
 };
 
@@ -357,7 +358,8 @@ TEST_F(WindowLoans, DateFieldKeepsReturnForItsCalendar)
     QSignalSpy calculate(control<QPushButton>(&w, "PushButton_Calculate"), &QPushButton::clicked);
     control<DatePicker>(&w, "DatePicker1")->setDateValue(Date(2024, 3, 1));
     control<DatePicker>(&w, "DatePicker1")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return control<DatePicker>(&w, "DatePicker1")->hasFocus(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return control<DatePicker>(&w, "DatePicker1")->hasFocus(); }, TestEnv::kPatienceMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(control<DatePicker>(&w, "DatePicker1")->CalendarVisible());
     EXPECT_EQ(calculate.count(), 0);

@@ -1,6 +1,7 @@
 #include "platform/AbacorApplication.h"
 #include "platform/Clock.h"
 #include "ScriptedDialogService.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(ExceptionBoundary, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
     // Still alive and still delivering events.
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, TestEnv::kPatienceMs));
     AbacorApplication::setReporter({});
 }
 
@@ -161,5 +162,5 @@ TEST(ClockTimer, TheSystemClockRunsItInTheEventLoop)
     bool fired = false;
     ClockTimer t([&] { fired = true; });
     t.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, TestEnv::kPatienceMs));
 }

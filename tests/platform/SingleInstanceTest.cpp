@@ -5,6 +5,7 @@
 // test meets a running Abacor or a test of another build.
 
 #include "platform/SingleInstance.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(SingleInstanceTest, TheSameFileRaisesTheRunningWindow)
         SingleInstance second(path);
         EXPECT_TRUE(second.askRunningInstanceToShow()) << path.toStdString();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, TestEnv::kPatienceMs));
 }
 
 TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
@@ -92,7 +93,7 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
     ASSERT_TRUE(portable.listen([&] { ++ownShown; }));
     SingleInstance again(prefsIn("portable"));
     EXPECT_EQ(again.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
     QTest::qWait(50);
     EXPECT_EQ(firstShown, 0);
 }
@@ -156,7 +157,7 @@ TEST_F(SingleInstanceTest, StartsInEveryEnvironmentFindTheRunningOne)
         const int before = shown;
         SingleInstance later(prefs);
         EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == before + 1; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == before + 1; }, TestEnv::kPatienceMs));
     }
     // Nothing was made beside the file, nor in any runtime folder.
     EXPECT_EQ(QDir(QFileInfo(prefs).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -208,11 +209,11 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 
     SingleInstance second(prefs);
     EXPECT_FALSE(second.claimOrShowRunning(0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
     EXPECT_FALSE(second.listen([] {}));   // the running one's socket stays
     SingleInstance third(prefs);
     EXPECT_TRUE(third.askRunningInstanceToShow());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, TestEnv::kPatienceMs));
 
     first.reset();
     SingleInstance fourth(prefs);

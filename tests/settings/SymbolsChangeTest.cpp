@@ -17,6 +17,7 @@
 #include "mainwindow/shell/Window_Main.h"
 #include "mainwindow/tape/TapeList.h"
 #include "settings/Window_Options.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(SymbolsChange, OpenWindowsKeepTheirValuesAndCalculateWhatTheyShowed)
     ASSERT_TRUE(store.add(QStringLiteral("Car"), id));
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans, TestEnv::kPatienceMs));
     ASSERT_EQ(LoanControls::selectedProfileIds(&loans), QList<qint64>{id});
     click(LoanControls::tab(&loans, 2));
     type(control<QLineEdit>(&loans, "TextField_VehiclePrice"), "16900");
@@ -248,7 +249,7 @@ TEST_F(SymbolsChange, ResultsBeyondADoubleAreWrittenInTheNewSymbols)
     ASSERT_TRUE(store.add(QStringLiteral("Large"), id));
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans, TestEnv::kPatienceMs));
     type(control<QLineEdit>(&loans, "TextField_AmtFinanced"), "1000000000000000");
     type(control<QLineEdit>(&loans, "TextField_AnnInterest"), "6.5");
     type(control<QLineEdit>(&loans, "TextField_Duration"), "360");
@@ -274,7 +275,7 @@ TEST_F(SymbolsChange, DurationKeepsEveryDecimal)
     ASSERT_TRUE(store.add(QStringLiteral("Almost two years"), id));
     Window_Loans& loans = Window_Loans::instance();
     loans.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&loans, TestEnv::kPatienceMs));
     type(control<QLineEdit>(&loans, "TextField_AmtFinanced"), "10000");
     type(control<QLineEdit>(&loans, "TextField_AnnInterest"), "6");
     type(control<QLineEdit>(&loans, "TextField_Duration"), "1.99999");

@@ -1,5 +1,7 @@
 #include "LocalHttpsServer.h"
 
+#include "TestEnv.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSslSocket>
@@ -27,7 +29,7 @@ bool LocalHttpsServer::start(QString* why)
              QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath,
              QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
              QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(TestEnv::kPatienceMs) || p.exitCode() != 0) {
         *why = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }

@@ -8,6 +8,12 @@
 
 namespace TestEnv {
 
+// How long a test waits for something that is bound to happen (a window
+// shown, a reply, a child program's window): far beyond what a loaded
+// machine needs, since a wait on the event itself ends as soon as it comes.
+// A time limit that is what a test checks is set on a manual clock instead.
+constexpr int kPatienceMs = 120000;
+
 // The temporary folder that stands in for the user's home.
 QString homeDir();
 

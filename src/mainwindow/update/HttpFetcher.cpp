@@ -1,6 +1,7 @@
 #include "mainwindow/update/HttpFetcher.h"
 
 #include "mainwindow/update/HttpModuleLoader.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,22 +24,27 @@ struct Handoff {
 
 // Waits on the user-interface thread for one fetch's reply, as a child of
 // the caller's context: when the context goes, the fetch is abandoned and
-// its reply dropped.
+// its reply dropped.  The time-out runs on the program's clock from the
+// moment the fetch is asked for: when it falls due first, the caller gets a
+// time-out error at once and the worker's reply, should one still come, is
+// dropped.
 class PendingFetch : public QObject {
 public:
-    PendingFetch(std::shared_ptr<Handoff> handoff, HttpFetcher::Done done, QObject* context)
-        : QObject(context), mHandoff(std::move(handoff)), mDone(std::move(done))
+    PendingFetch(std::shared_ptr<Handoff> handoff, HttpFetcher::Done done, int timeoutMs, QObject* context)
+        : QObject(context), mHandoff(std::move(handoff)), mDone(std::move(done)), mTimeOut([this, timeoutMs] {
+              HttpFetcher::Reply late;
+              late.error = QStringLiteral("No answer within %1 ms").arg(timeoutMs);
+              deliver(late);
+          })
     {
-        std::lock_guard lock(mHandoff->mutex);
-        mHandoff->receiver = this;
+        {
+            std::lock_guard lock(mHandoff->mutex);
+            mHandoff->receiver = this;
+        }
+        mTimeOut.start(timeoutMs);
     }
 
-    ~PendingFetch() override
-    {
-        std::lock_guard lock(mHandoff->mutex);
-        mHandoff->receiver = nullptr;
-        mHandoff->abandoned = true;
-    }
+    ~PendingFetch() override { abandon(); }
 
     // Hands `reply` to this object's thread.  From any thread, while the
     // caller holds the handoff's mutex (so the object cannot go meanwhile);
@@ -51,8 +57,24 @@ public:
     }
 
 private:
+    // Nobody waits for the worker any more: it stops, and its reply is not
+    // handed over.
+    void abandon()
+    {
+        std::lock_guard lock(mHandoff->mutex);
+        mHandoff->receiver = nullptr;
+        mHandoff->abandoned = true;
+    }
+
+    // The first of the reply and the time-out is handed over; the other is
+    // dropped.
     void deliver(const HttpFetcher::Reply& reply)
     {
+        if (mDelivered)
+            return;
+        mDelivered = true;
+        mTimeOut.stop();
+        abandon();
         // `done` may destroy the context, and this object with it.
         const HttpFetcher::Done done = std::move(mDone);
         deleteLater();
@@ -61,6 +83,8 @@ private:
 
     std::shared_ptr<Handoff> mHandoff;
     HttpFetcher::Done mDone;
+    ClockTimer mTimeOut;
+    bool mDelivered = false;
 };
 
 }   // namespace
@@ -95,7 +119,7 @@ HttpFetcher::Reply NetworkHttpFetcher::get(const QUrl& url, int timeoutMs)
 void NetworkHttpFetcher::getLater(const QUrl& url, QObject* context, Done done, int timeoutMs)
 {
     auto handoff = std::make_shared<Handoff>();
-    auto* pending = new PendingFetch(handoff, std::move(done), context);
+    auto* pending = new PendingFetch(handoff, std::move(done), timeoutMs, context);
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         Reply refused;
         refused.error = QStringLiteral("Not an https address: ") + url.toDisplayString().left(80);
@@ -105,7 +129,6 @@ void NetworkHttpFetcher::getLater(const QUrl& url, QObject* context, Done done, 
     HttpModule::Request request;
     request.url = url.toEncoded();
     request.caFile = mCaFile.toLocal8Bit();
-    request.timeoutMs = timeoutMs;
     request.maxReplyBytes = kMaxReplyBytes;
     request.maxRedirects = kMaxRedirects;
     const QStringList moduleFiles = mModuleFiles.isEmpty()

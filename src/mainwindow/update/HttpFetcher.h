@@ -37,7 +37,8 @@ public:
 
     virtual ~HttpFetcher() = default;
 
-    // Fetches `url`; returns within `timeoutMs` (a time-out is an error).
+    // Fetches `url`; returns once the reply is in, or `timeoutMs` after the
+    // call on the program's clock (Clock.h), with a time-out error.
     virtual Reply get(const QUrl& url, int timeoutMs = kTimeoutMs) = 0;
 
     // Starts fetching `url` and returns at once.  `done` runs later, from
@@ -49,9 +50,11 @@ public:
 
 // The real one, on libcurl in the HTTP module (HttpModule.h).  Each fetch
 // runs on a worker thread of its own, which loads the module the first time,
-// and hands its reply to the user-interface thread.  Only https addresses
-// are fetched, with the peer's certificate and host name checked; the proxy
-// comes from the environment (https_proxy, no_proxy), as for other programs.
+// and hands its reply to the user-interface thread, which keeps the time-out:
+// a fetch that runs into it is abandoned, and its worker stops soon after.
+// Only https addresses are fetched, with the peer's certificate and host name
+// checked; the proxy comes from the environment (https_proxy, no_proxy), as
+// for other programs.
 // A module that cannot be found or loaded fails the fetch, saying why.
 class NetworkHttpFetcher : public HttpFetcher {
 public:

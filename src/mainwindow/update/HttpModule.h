@@ -27,11 +27,11 @@ struct HttpReply {
 
 namespace HttpModule {
 
-// One GET, with every limit the caller sets.
+// One GET, with every limit the caller sets but the time: the fetcher
+// keeps the time-out itself and abandons a fetch that runs into it.
 struct Request {
-    QByteArray url;      // https, fully encoded
-    QByteArray caFile;   // empty: the system's authorities
-    int timeoutMs = 0;
+    QByteArray url;             // https, fully encoded
+    QByteArray caFile;          // empty: the system's authorities
     qint64 maxReplyBytes = 0;   // status lines, headers and body, every response together
     int maxRedirects = 0;
 };
@@ -41,10 +41,10 @@ struct Request {
 using GetFunction = void (*)(const Request& request, const std::atomic<bool>& abandoned, HttpReply& reply);
 
 // The entry point, by name.
-inline constexpr char kEntryPoint[] = "abacor_http_get_1";
+inline constexpr char kEntryPoint[] = "abacor_http_get_2";
 
 }   // namespace HttpModule
 
-extern "C" void abacor_http_get_1(const HttpModule::Request& request, const std::atomic<bool>& abandoned,
+extern "C" void abacor_http_get_2(const HttpModule::Request& request, const std::atomic<bool>& abandoned,
                                   HttpReply& reply);
-static_assert(std::is_same_v<decltype(&abacor_http_get_1), HttpModule::GetFunction>);
+static_assert(std::is_same_v<decltype(&abacor_http_get_2), HttpModule::GetFunction>);

@@ -72,7 +72,7 @@ void initialiseOnce()
 
 }   // namespace
 
-extern "C" Q_DECL_EXPORT void abacor_http_get_1(const HttpModule::Request& request, const std::atomic<bool>& abandoned,
+extern "C" Q_DECL_EXPORT void abacor_http_get_2(const HttpModule::Request& request, const std::atomic<bool>& abandoned,
                                                 HttpReply& reply)
 {
     reply = HttpReply();
@@ -104,8 +104,8 @@ extern "C" Q_DECL_EXPORT void abacor_http_get_1(const HttpModule::Request& reque
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
     // No proxy option is set: libcurl takes https_proxy and no_proxy from
-    // the environment.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    // the environment.  No time limit either: the fetcher keeps it, and
+    // abandons the transfer when it runs out (onProgress).
     // A declared length over the limit ends the transfer before its body;
     // the callbacks count what arrives without one (chunked, or up to the
     // connection's end) and headers.
@@ -128,8 +128,6 @@ extern "C" Q_DECL_EXPORT void abacor_http_get_1(const HttpModule::Request& reque
         reply.body = transfer.body;
     } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         reply.error = QStringLiteral("The reply is larger than %1 bytes").arg(request.maxReplyBytes);
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        reply.error = QStringLiteral("No answer within %1 ms").arg(request.timeoutMs);
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         reply.error = QStringLiteral("The reply leads to an address that is not https");
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {

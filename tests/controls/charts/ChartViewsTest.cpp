@@ -2,6 +2,7 @@
 
 #include "controls/charts/LineChartView.h"
 #include "controls/charts/PieChartView.h"
+#include "TestEnv.h"
 
 #include <QTest>
 
@@ -94,7 +95,7 @@ TEST(PieChartView, ClicksToggleOnlyWhileSelectionIsEnabled)
     PieChartView v;
     v.resize(400, 300);
     v.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, TestEnv::kPatienceMs));
     v.setSlices({{"A", "a", 1, Qt::red}, {"B", "b", 1, Qt::green}});
     clickAt(&v, v.slicePoint(1));
     EXPECT_FALSE(v.isSliceDrawnSelected(1));

@@ -42,7 +42,7 @@ protected:
         line = new LoanLineChart(window.get());
         line->setGeometry(371, 5, 360, 199);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), TestEnv::kPatienceMs));
     }
 
     void showLoan(const LoanInputs& in, bool dark = false)

@@ -54,7 +54,7 @@ protected:
     {
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
     }
 
     LoanStore store{App::instance().DB};

@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kStarts = 4;
-constexpr int kWaitMs = 60000;   // far beyond what a loaded machine needs
 
 QProcessEnvironment programEnvironment()
 {
@@ -71,7 +70,7 @@ void expectOneRunsOfStartsTogether(const QString& database, const std::vector<QP
             return std::count_if(starts.begin(), starts.end(),
                                  [](const auto& start) { return start->state() != QProcess::NotRunning; });
         };
-        const QDeadlineTimer deadline(kWaitMs);
+        const QDeadlineTimer deadline(TestEnv::kPatienceMs);
         while (running() > 1 && !deadline.hasExpired())
             QTest::qWait(20);
         QTest::qWait(300);   // and it stays so
@@ -83,13 +82,13 @@ void expectOneRunsOfStartsTogether(const QString& database, const std::vector<QP
             EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
         }
-        // The one that runs is the one that answers.
+        // The one that runs is the one that answers, once its window is up.
         SingleInstance later(database);
-        EXPECT_TRUE(later.askRunningInstanceToShow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return later.askRunningInstanceToShow(); }, TestEnv::kPatienceMs));
 
         for (const auto& start : starts) {
             start->kill();
-            start->waitForFinished(kWaitMs);
+            start->waitForFinished(TestEnv::kPatienceMs);
         }
     }
 }
@@ -200,7 +199,7 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
     // The notice waits for its OK, so the program is still there once it
     // has said so.
     QByteArray said;
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(TestEnv::kPatienceMs);
     while (!said.contains("start Abacor again") && start.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         start.waitForReadyRead(100);
         said += start.readAllStandardError();
@@ -212,7 +211,7 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
     SingleInstance later(database);
     EXPECT_FALSE(later.askRunningInstanceToShow());   // it did not go on to run
     start.kill();
-    start.waitForFinished(kWaitMs);
+    start.waitForFinished(TestEnv::kPatienceMs);
     ::close(held);
 }
 

@@ -10,6 +10,7 @@
 #include "ClosedDesktopDialogs.h"
 #include "app/Globals.h"
 #include "platform/SingleInstance.h"
+#include "TestEnv.h"
 
 #include <QTemporaryDir>
 #include <QWindow>
@@ -68,6 +69,26 @@ TEST_F(MainWindowFront, EveryDialogOpensOverTheWindowAlsoAfterThePinIsToggled)
     }
 }
 
+// The last state the window system reported for a window.  A state the
+// program sets is the widget's at once; the window system takes it on
+// through the event loop, and reports it back.
+class ReportedState : public QObject {
+public:
+    explicit ReportedState(QWindow* window) : mWindow(window) { window->installEventFilter(this); }
+    Qt::WindowStates last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == mWindow && e->type() == QEvent::WindowStateChange && e->spontaneous())
+            last = mWindow->windowStates();
+        return false;
+    }
+
+private:
+    QWindow* mWindow;
+};
+
 // A later start asks on the single-instance socket; the window comes back
 // from the taskbar at the size it had, in front and active.
 TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
@@ -82,17 +103,24 @@ TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
     for (const bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "normal");
         Window_Main& w = open();
+        const ReportedState reported(w.windowHandle());
         w.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
         w.showMinimized();
         QApplication::setActiveWindow(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMinimized(); }, 2000));
+        // The second start comes once the window is in the taskbar, as a
+        // user's does: the window system has made it the size it asked for,
+        // repainted it and minimised it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(reported.last & Qt::WindowMinimized); }, TestEnv::kPatienceMs));
+        ASSERT_TRUE(w.isMinimized());
 
         SingleInstance second(socket);
-        EXPECT_FALSE(second.claimOrShowRunning(2000));   // it does not run: the first is asked instead
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isMinimized(); }, 2000));
+        // It does not run: the first is asked instead.
+        EXPECT_FALSE(second.claimOrShowRunning(TestEnv::kPatienceMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !(reported.last & Qt::WindowMinimized); }, TestEnv::kPatienceMs));
+        EXPECT_FALSE(w.isMinimized());
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.isMaximized(), maximised);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
         closeMain();
     }
 }

@@ -7,6 +7,7 @@
 
 #include "help/Window_Help.h"
 #include "mainwindow/tape/TapeList.h"
+#include "TestEnv.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
 {
     Window_Main& w = open();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, 14, 0, 0, QStringLiteral("5"));
     QCoreApplication::sendEvent(control<QLineEdit>(&w, "TextField_KeyboardInput"), &press);
     EXPECT_TRUE(control(&w, "ZQ_CalcButton_5")->Pressed());
@@ -128,9 +129,9 @@ TEST_F(MainWindowKeys, ALookWhoseReleaseWentElsewhereGoesOffOnReturn)
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }, TestEnv::kPatienceMs));
     QApplication::setActiveWindow(&w);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, TestEnv::kPatienceMs));
     EXPECT_FALSE(control(&w, "ZQ_CalcButton_5")->Pressed());
 }
 
@@ -282,7 +283,7 @@ TEST_F(MainWindowKeys, TheNativeWindowIsMadeOnceAtStart)
             WindowTestKit::tick(&w, "Timer_Main");
         // The real timer's first ticks as well.
         const QSignalSpy ticks(control<QTimer>(&w, "Timer_Main"), &QTimer::timeout);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, TestEnv::kPatienceMs));
         EXPECT_FALSE(watcher.remade()) << topMost;
         EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), QByteArray(topMost) == "True");
     }

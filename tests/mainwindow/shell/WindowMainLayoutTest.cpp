@@ -483,10 +483,12 @@ TEST_F(MainWindowPanes, AFinishedResizeIsStoredAndReopens)
     // The move reaches the window through the event loop; the store follows
     // on the clock.
     w.move(120, 45);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        clock->advanceMs(kGeometryStoreDelayMs);
-        return pref("WindowLeft") == QString::number(w.x());
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock->advanceMs(kGeometryStoreDelayMs);
+            return pref("WindowLeft") == QString::number(w.x());
+        },
+        TestEnv::kPatienceMs));
     EXPECT_EQ(pref("WindowTop"), QString::number(w.y()));
     closeMain();
     Window_Main& again = open();
@@ -609,16 +611,17 @@ TEST_F(MainWindowEvents, ActivationFollowsTheWindow)
     Window_Main& w = open();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, TestEnv::kPatienceMs));
     EXPECT_TRUE(w.isActiveWindow());
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isActiveWindow(); }, TestEnv::kPatienceMs));
 }
 
 }   // namespace
 
 #include "WindowMainLayoutTest.moc"
+#include "TestEnv.h"
 
 using WindowTestKit::control;

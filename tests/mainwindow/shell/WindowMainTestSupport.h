@@ -41,7 +41,7 @@ protected:
     static Window_Main& open()
     {
         Window_Main& w = Window_Main::instance();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, TestEnv::kPatienceMs));
         return w;
     }
 

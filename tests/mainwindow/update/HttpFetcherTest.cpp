@@ -1,17 +1,21 @@
 #include "mainwindow/update/HttpFetcher.h"
 #include "mainwindow/update/HttpModuleLoader.h"
 
+#include "platform/Clock.h"
+
 #include "LocalConnectProxy.h"
 #include "LocalHttpsServer.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <optional>
 
@@ -43,6 +47,17 @@ private:
     std::optional<QByteArray> mOld;
 };
 
+// While it lives, time-outs run on a manual clock: a fetch runs into its
+// time-out only when the test moves the clock on, however long the machine
+// takes.
+struct ScopedManualClock {
+    ManualClock& clock = ManualClock::installNew();
+    ScopedManualClock() = default;
+    ScopedManualClock(const ScopedManualClock&) = delete;
+    ScopedManualClock& operator=(const ScopedManualClock&) = delete;
+    ~ScopedManualClock() { Clock::install(nullptr); }
+};
+
 class HttpFetcherTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,6 +67,8 @@ protected:
             GTEST_SKIP() << why.toStdString();
         fetcher.setCertificateAuthorityFile(server.certificateFile());
     }
+    ScopedManualClock manual;
+    ManualClock* clock = &manual.clock;
     LocalHttpsServer server;
     NetworkHttpFetcher fetcher;
 };
@@ -90,16 +107,56 @@ TEST_F(HttpFetcherTest, UntrustedCertificateIsRefused)
     EXPECT_FALSE(reply.error.isEmpty());
 }
 
+// A server that takes the request and never answers: the fetch ends when
+// its time-out falls due, not before, with an error; its worker stops.
 TEST_F(HttpFetcherTest, NoAnswerEndsAtTheTimeOut)
 {
     server.answer = false;
-    QElapsedTimer clock;
-    clock.start();
-    const HttpFetcher::Reply reply = fetcher.get(server.url(), 400);
-    EXPECT_FALSE(reply.ok());
-    EXPECT_FALSE(reply.error.isEmpty());
-    EXPECT_GE(clock.elapsed(), 350);
+    QObject context;
+    std::optional<HttpFetcher::Reply> got;
+    fetcher.getLater(
+        server.url(), &context, [&](const HttpFetcher::Reply& reply) { got = reply; }, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests == 1; }, TestEnv::kPatienceMs));
+    clock->advanceMs(399);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(got) << "ended before its time-out";
+    clock->advanceMs(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, TestEnv::kPatienceMs));
+    EXPECT_FALSE(got->ok());
+    EXPECT_EQ(got->status, 0);
+    EXPECT_EQ(got->error.toStdString(), "No answer within 400 ms");
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(TestEnv::kPatienceMs)) << "the worker stops";
     EXPECT_EQ(server.requests, 1);
+}
+
+// The waiting fetch returns at its time-out too: here the clock moves on,
+// from the wait's own event loop, once the request has reached the server.
+TEST_F(HttpFetcherTest, AWaitingFetchReturnsAtTheTimeOut)
+{
+    server.answer = false;
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        if (server.requests == 1) {
+            mover.stop();
+            clock->advanceMs(400);
+        }
+    });
+    mover.start(10);
+    const HttpFetcher::Reply reply = fetcher.get(server.url(), 400);
+    EXPECT_FALSE(mover.isActive()) << "returned before the request reached the server";
+    EXPECT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error.toStdString(), "No answer within 400 ms");
+}
+
+// The time-out counts on the program's clock, not on how long the machine
+// takes: with the clock standing still, even a 1 ms limit waits for the
+// reply.
+TEST_F(HttpFetcherTest, TheTimeOutRunsOnTheProgramsClock)
+{
+    server.body = "040200301,040200301";
+    const HttpFetcher::Reply reply = fetcher.get(server.url(), 1);
+    EXPECT_TRUE(reply.ok()) << reply.error.toStdString();
+    EXPECT_EQ(reply.body, server.body);
 }
 
 // A hostile server sending without end is cut off at the reply limit, well
@@ -247,11 +304,7 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
         done = true;
     });
     EXPECT_FALSE(done) << "getLater returns before the reply";
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, TestEnv::kPatienceMs));
     EXPECT_TRUE(got.ok()) << got.error.toStdString();
     EXPECT_EQ(got.body, QByteArray("040200301,040200301"));
 
@@ -260,10 +313,9 @@ TEST_F(HttpFetcherTest, ALaterFetchHandsTheReplyOverFromTheEventLoop)
     bool called = false;
     {
         QObject gone;
-        fetcher.getLater(
-            server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; }, 300);
+        fetcher.getLater(server.url(), &gone, [&](const HttpFetcher::Reply&) { called = true; });
     }
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the fetch ends";
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(TestEnv::kPatienceMs)) << "the fetch ends";
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
@@ -306,8 +358,9 @@ TEST_F(HttpFetcherTest, TheFetchNeedsAModuleOfThisBuild)
 
 TEST(HttpFetcher, UnreachableHostIsAnError)
 {
+    const ScopedManualClock manual;
     NetworkHttpFetcher fetcher;
-    const HttpFetcher::Reply reply = fetcher.get(QUrl(QStringLiteral("https://127.0.0.1:1/versions/Abacor.ver")), 2000);
+    const HttpFetcher::Reply reply = fetcher.get(QUrl(QStringLiteral("https://127.0.0.1:1/versions/Abacor.ver")));
     EXPECT_FALSE(reply.ok());
     EXPECT_EQ(reply.status, 0);
 }

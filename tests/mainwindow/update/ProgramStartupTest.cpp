@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kWindowTimeoutMs = 30000;
-
 // The program's environment: the test's private home, no display, and for
 // a check that runs, a proxy on a closed local port, so that the check
 // fails at once without a name ever being looked up.
@@ -78,7 +76,7 @@ TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
             SCOPED_TRACE(std::string(p.name) + (checks ? ", check due" : ", checks off"));
             const QString database = prepareDatabase(checks);
             StartedProgram program(p.program, childEnvironment());
-            ASSERT_TRUE(program.waitForWindow(SingleInstance::socketFor(database), kWindowTimeoutMs))
+            ASSERT_TRUE(program.waitForWindow(SingleInstance::socketFor(database), TestEnv::kPatienceMs))
                 << program.why().toStdString();
             if (!checks) {
                 EXPECT_EQ(StartedProgram::httpLibraries(program.mappedLibraries()).join(QLatin1Char(' ')).toStdString(),
@@ -88,10 +86,10 @@ TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
                 continue;
             }
             // The check loads the module on its worker, libcurl with it.
-            const QString module = program.waitForLibrary(QStringLiteral("abacor_http.so"), 10000);
+            const QString module = program.waitForLibrary(QStringLiteral("abacor_http.so"), TestEnv::kPatienceMs);
             EXPECT_TRUE(module.startsWith(QDir(p.moduleFolder).canonicalPath() + QLatin1Char('/')))
                 << module.toStdString();
-            EXPECT_FALSE(program.waitForLibrary(QStringLiteral("libcurl"), 10000).isEmpty());
+            EXPECT_FALSE(program.waitForLibrary(QStringLiteral("libcurl"), TestEnv::kPatienceMs).isEmpty());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "LocalHttpsServer.h"
 #include "MainWindowTestEnv.h"
+#include "TestEnv.h"
 #include "abacor_config.h"
 #include "app/App.h"
 #include "help/Window_UpdateAvailable.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -24,25 +24,26 @@ using WindowTestKit::control;
 namespace {
 
 // The real network fetcher, sent to the test's server whatever the URL.
+// Its time-outs run on the fixture's manual clock: a check runs into one
+// only when a test moves the clock on.
 class LocalFetcher : public HttpFetcher {
 public:
     NetworkHttpFetcher network;
     QUrl target;
     QList<QUrl> asked;
-    int timeoutOverride = 0;   // > 0: waits this long instead
-    int waited = 0;            // fetches that held the caller
-    int later = 0;             // fetches that did not
+    int waited = 0;   // fetches that held the caller
+    int later = 0;    // fetches that did not
     Reply get(const QUrl& url, int timeoutMs) override
     {
         asked << url;
         ++waited;
-        return network.get(target, timeoutOverride > 0 ? timeoutOverride : timeoutMs);
+        return network.get(target, timeoutMs);
     }
     void getLater(const QUrl& url, QObject* context, Done done, int timeoutMs) override
     {
         asked << url;
         ++later;
-        network.getLater(target, context, std::move(done), timeoutOverride > 0 ? timeoutOverride : timeoutMs);
+        network.getLater(target, context, std::move(done), timeoutMs);
     }
 };
 
@@ -126,14 +127,23 @@ TEST_F(UpdateCheck, OutcomesOfTheVersionFile)
     EXPECT_EQ(fetcher->asked.constFirst(), QUrl(QStringLiteral(ABACOR_UPDATE_URL)));
 }
 
+// The check waits five seconds on the program's clock.  The clock moves on
+// here from the wait's own event loop once the request has reached the
+// server: 4999 ms, then a millisecond at a time until the notice comes.
 TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
 {
     server.answer = false;
     expectDialog();
-    QElapsedTimer timer;
-    timer.start();
+    const std::int64_t start = clock->micros;
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        if (server.requests == 1)
+            clock->advanceMs(clock->micros == start ? 4999 : 1);
+    });
+    mover.start(10);
     w->CheckForUpdate(true);
-    EXPECT_GE(timer.elapsed(), 4900);
+    mover.stop();
+    EXPECT_EQ((clock->micros - start) / 1000, 5000);
     EXPECT_EQ(seen, QStringList{kNoContact});
     EXPECT_EQ(server.requests, 1);
 }
@@ -144,20 +154,22 @@ TEST_F(UpdateCheck, ClosingTheWindowWhileWaitingEndsTheCheckSafely)
     // handlers that started the check return on a live window, no notice
     // follows, and the window is deleted afterwards like any closed one.
     server.answer = false;
-    fetcher->timeoutOverride = 1000;
     expectDialog();
     const QPointer<Window_Main> window(w);
-    // Closed once the request has reached the server, while the check waits.
+    // Closed once the request has reached the server, while the check waits;
+    // the wait then runs into its time-out.
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, w, [this, &closer] {
         if (server.requests == 1) {
             closer.stop();
             w->close();
+            clock->advanceMs(HttpFetcher::kTimeoutMs);
         }
     });
     closer.start();
     choose(control(w, "ZQ_CalcButton_Help"), QStringLiteral("Check for Update"));
+    EXPECT_FALSE(closer.isActive()) << "the check ended before the request reached the server";
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(Window_Main::existing(), nullptr);
     EXPECT_TRUE(seen.isEmpty());
@@ -211,11 +223,11 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
     server.answer = false;
     expectDialog();
     reopen();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return server.requests == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server.requests == 1; }, TestEnv::kPatienceMs));
     EXPECT_TRUE(seen.isEmpty());
     MainWindowTestEnv::closeMainWindow();
     // The fetch, abandoned with the window, ends; nothing follows it.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(TestEnv::kPatienceMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(seen.isEmpty());
 
@@ -224,7 +236,7 @@ TEST_F(UpdateCheck, TheStartUpCheckDoesNotHoldTheWindow)
     server.body = "040300301,";
     reopen();
     EXPECT_TRUE(seen.isEmpty()) << "not before the reply";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !seen.isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !seen.isEmpty(); }, TestEnv::kPatienceMs));
     EXPECT_EQ(seen, QStringList{QStringLiteral("update|4.3.0|")});
 }
 
