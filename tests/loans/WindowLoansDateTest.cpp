@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,32 @@ protected:
     {
         pressDateKeys(w, keys);
         clock->advanceMs(2500);   // the typed number is done
+    }
+
+    struct TypedDate {
+        Date start;
+        const char* keys;
+        const char* shown;
+    };
+    // Each row's keys typed into the first payment date from its start: the
+    // field shows the row's date at once, through the pause, after it and
+    // later, without changing by itself.
+    void expectTypedDates(Window_Loans& w, std::initializer_list<TypedDate> rows)
+    {
+        DatePicker* field = control<DatePicker>(&w, "DatePicker1");
+        for (const TypedDate& r : rows) {
+            SCOPED_TRACE(r.keys);
+            field->setDateValue(r.start);
+            pressDateKeys(w, r.keys);
+            EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "at once";
+            clock->advanceMs(1999);
+            EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "within the pause";
+            clock->advanceMs(2);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "after the pause";
+            clock->advanceMs(5000);
+            EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "later";
+        }
     }
 
     static QString scheduleDate(const Window_Loans& w, int row)
@@ -247,29 +274,14 @@ TEST_F(WindowLoansDate, ATypedMonthKeepsTheDayWithinItAndStaysPut)
 {
     Window_Loans& w = open();
     LoanControls::clickRow(&w, 0);
-    DatePicker* field = control<DatePicker>(&w, "DatePicker1");
-    const struct {
-        Date start;
-        const char* keys;
-        const char* shown;
-    } rows[] = {
-        {Date(2024, 1, 31), "2", "2/29/24"},   {Date(2024, 1, 31), "^", "2/29/24"},
-        {Date(2023, 1, 31), "2", "2/28/23"},   {Date(2024, 3, 31), "4", "4/30/24"},
-        {Date(2024, 3, 31), "11", "11/30/24"}, {Date(2024, 1, 31), "2>", "2/29/24"},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.keys);
-        field->setDateValue(r.start);
-        pressDateKeys(w, r.keys);
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "at once";
-        clock->advanceMs(1999);
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "within the pause";
-        clock->advanceMs(2);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "after the pause";
-        clock->advanceMs(5000);
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "later";
-    }
+    expectTypedDates(w, {
+                            {Date(2024, 1, 31), "2", "2/29/24"},
+                            {Date(2024, 1, 31), "^", "2/29/24"},
+                            {Date(2023, 1, 31), "2", "2/28/23"},
+                            {Date(2024, 3, 31), "4", "4/30/24"},
+                            {Date(2024, 3, 31), "11", "11/30/24"},
+                            {Date(2024, 1, 31), "2>", "2/29/24"},
+                        });
     click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
     EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
@@ -284,31 +296,18 @@ TEST_F(WindowLoansDate, ALeapDayTypedInOrderIsTheDateTyped)
 {
     Window_Loans& w = open();
     LoanControls::clickRow(&w, 0);
-    DatePicker* field = control<DatePicker>(&w, "DatePicker1");
-    const struct {
-        Date start;
-        const char* keys;
-        const char* shown;
-    } rows[] = {
-        {Date(2024, 2, 29), ">>28", "2/29/28"},
-        {Date(2024, 2, 29), ">>23", "2/28/23"},
-        {Date(2024, 2, 29), ">>^", "3/1/25"},
-        // A day the month shown lacks (29 February 2023, 31 April) waits for
-        // the month and year typed after it.
-        {Date(2023, 6, 30), "2>29>24", "2/29/24"},
-        {Date(2023, 6, 30), "2>29>25", "2/28/25"},
-        {Date(2023, 4, 15), ">31<5", "5/31/23"},
-        {Date(2024, 6, 30), "2>29>24", "2/29/24"},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.keys);
-        field->setDateValue(r.start);
-        pressDateKeys(w, r.keys);
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "at once";
-        clock->advanceMs(2500);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(field->Text(), QString::fromLatin1(r.shown)) << "after the pause";
-    }
+    expectTypedDates(w, {
+                            {Date(2024, 2, 29), ">>28", "2/29/28"},
+                            {Date(2024, 2, 29), ">>23", "2/28/23"},
+                            {Date(2024, 2, 29), ">>^", "3/1/25"},
+                            // A day the month shown lacks (29 February 2023,
+                            // 31 April) waits for the month and year typed
+                            // after it.
+                            {Date(2023, 6, 30), "2>29>24", "2/29/24"},
+                            {Date(2023, 6, 30), "2>29>25", "2/28/25"},
+                            {Date(2023, 4, 15), ">31<5", "5/31/23"},
+                            {Date(2024, 6, 30), "2>29>24", "2/29/24"},
+                        });
     click(control<QPushButton>(&w, "PushButton_Calculate"));
     EXPECT_EQ(storedDate("A 2050"), QStringLiteral("2/29/2024"));
     EXPECT_EQ(scheduleDate(w, 0), QStringLiteral("02/2024"));
