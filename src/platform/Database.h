@@ -56,12 +56,10 @@ public:
     // beside it is neither read nor made, nothing is written, and no lock is
     // taken (immutable).
     bool openFileAlone(const QString& path);
-    // Copies the file with its log and journal (not the log's index, which
-    // SQLite rebuilds from the log) to `copy`, `copy`-wal and `copy`-journal,
-    // the log first: a writer that folds the log into the file meanwhile
-    // leaves a copy of the file that already holds what the copied log
-    // holds.  False with the reason in `why` when a copy fails.
-    static bool copyWithLog(const QString& path, const QString& copy, QString* why);
+    // Reads the file with its log from a private copy of both, made in a
+    // temporary folder and gone when the connection closes; statements
+    // cannot change it.
+    bool openPrivateCopy(const QString& path);
     // The connection reads a private copy (see openReadOnly).
     bool readsPrivateCopy() const { return mPrivateCopy != nullptr; }
     // Copies the open database into a new one in memory, which takes its
@@ -135,7 +133,12 @@ private:
     friend class Statement;
     void setError();
     bool openWith(const QString& path, const QByteArray& name, int flags);
-    bool openPrivateCopy(const QString& path);
+    // Copies the file with its log and journal (not the log's index, which
+    // SQLite rebuilds from the log) to `copy`, `copy`-wal and `copy`-journal,
+    // the log first: a writer that folds the log into the file meanwhile
+    // leaves a copy of the file that already holds what the copied log
+    // holds.  False with the reason in `why` when a copy fails.
+    static bool copyWithLog(const QString& path, const QString& copy, QString* why);
     void closeConnection();
     static int onBusy(void* self, int count);
     static int onCommit(void* self);

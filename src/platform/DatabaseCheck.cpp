@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -34,34 +33,22 @@ DatabaseCheck failed(const Database& db, const QString& path)
     return found(DatabaseCheck::Verdict::Unreadable, db.lastError());
 }
 
-// The file read with its log, from copies of both.
+// The file read alone, then with its log from a private copy of both.
 DatabaseCheck withLog(const QString& path)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return found(DatabaseCheck::Verdict::Unreadable,
-                     QStringLiteral("no temporary folder to check the log in: ") + folder.errorString());
-    const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
-    QString why;
-    if (!Database::copyWithLog(path, copy, &why))
-        return found(DatabaseCheck::Verdict::Unreadable, why);
-
-    // The file alone first: reading it with its log may roll a journal
-    // back into the copy.
+    // The file alone: immutable, so its log is neither read nor touched.
     Database alone;
     QStringList ownTables;
     bool aloneWhole = false;
-    if (alone.openFileAlone(copy)) {
+    if (alone.openFileAlone(path)) {
         ownTables = tablesOf(alone);
         aloneWhole = alone.quickCheck();
     }
     alone.close();
 
-    // Read and write, so that SQLite can build the log's index or roll the
-    // journal back in the private folder; query_only keeps statements from
-    // changing the copy.
+    QString why;
     Database together;
-    if (!together.open(copy, false) || !together.exec(QStringLiteral("PRAGMA query_only=1"))) {
+    if (!together.openPrivateCopy(path)) {
         if (!together.lastErrorIsDamage())
             return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
         why = together.lastError();

@@ -54,8 +54,6 @@ public:
     // folder that cannot be made or opened), a start runs unless an
     // instance answers.
     Claim claim(int patienceMs = kPatienceMs);
-    // True when this start is to run (claim() gave Run).
-    bool claimOrShowRunning(int patienceMs = kPatienceMs) { return claim(patienceMs) == Claim::Run; }
     // True when an instance of this user answered and was asked to show
     // itself.
     bool askRunningInstanceToShow();

@@ -203,12 +203,12 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 {
     const QString prefs = prefsIn("home1");
     auto first = std::make_unique<SingleInstance>(prefs);
-    ASSERT_TRUE(first->claimOrShowRunning(0));
+    ASSERT_EQ(first->claim(0), SingleInstance::Claim::Run);
     int shown = 0;
     ASSERT_TRUE(first->listen([&] { ++shown; }));
 
     SingleInstance second(prefs);
-    EXPECT_FALSE(second.claimOrShowRunning(0));
+    EXPECT_NE(second.claim(0), SingleInstance::Claim::Run);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
     EXPECT_FALSE(second.listen([] {}));   // the running one's socket stays
     SingleInstance third(prefs);
@@ -217,7 +217,7 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 
     first.reset();
     SingleInstance fourth(prefs);
-    EXPECT_TRUE(fourth.claimOrShowRunning(0));
+    EXPECT_EQ(fourth.claim(0), SingleInstance::Claim::Run);
     EXPECT_TRUE(fourth.listen([] {}));
 }
 
@@ -248,7 +248,7 @@ TEST_F(SingleInstanceTest, AHolderThatDoesNotAnswerIsUnreachable)
     ASSERT_GE(held, 0);
     SingleInstance start(prefs);
     EXPECT_EQ(start.claim(200), SingleInstance::Claim::Unreachable);
-    EXPECT_FALSE(start.claimOrShowRunning(0));
+    EXPECT_NE(start.claim(0), SingleInstance::Claim::Run);
     ::close(held);
     EXPECT_EQ(start.claim(0), SingleInstance::Claim::Run);
 }

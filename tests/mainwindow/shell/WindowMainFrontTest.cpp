@@ -97,7 +97,7 @@ TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
     ASSERT_TRUE(dir.isValid());
     const QString socket = dir.filePath(QStringLiteral("abacor-test"));
     SingleInstance running(socket);
-    ASSERT_TRUE(running.claimOrShowRunning(0));
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(running.listen(&Window_Main::ShowInFront));
 
     for (const bool maximised : {false, true}) {
@@ -115,7 +115,7 @@ TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
 
         SingleInstance second(socket);
         // It does not run: the first is asked instead.
-        EXPECT_FALSE(second.claimOrShowRunning(TestEnv::kPatienceMs));
+        EXPECT_NE(second.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Run);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !(reported.last & Qt::WindowMinimized); }, TestEnv::kPatienceMs));
         EXPECT_FALSE(w.isMinimized());
         EXPECT_TRUE(w.isVisible());
