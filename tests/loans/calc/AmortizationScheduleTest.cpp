@@ -97,8 +97,9 @@ TEST(Schedule, EveryRowAddsUpToItsPayment)
             ASSERT_EQ(roundedToCents(p.payment), p.payment) << p.number;
             ASSERT_EQ(roundedToCents(p.interest), p.interest) << p.number;
             ASSERT_EQ(moneyText(p.principal + p.interest, kDollar), moneyText(p.payment, kDollar)) << p.number;
-            if (p.number < r.paymentsMade)
+            if (p.number < r.paymentsMade) {
                 ASSERT_EQ(p.payment, r.payment) << p.number;
+            }
         }
         EXPECT_EQ(s.payments.back().payment, r.lastPayment);
         const LoanResultTexts t = resultTexts(r, kDollar);

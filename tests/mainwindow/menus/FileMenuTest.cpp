@@ -334,8 +334,9 @@ TEST_F(TapeFileMenu, APrintToAFileTheSystemRefusesSaysWhyAndKeepsTheOldFile)
     choose(control(w, "ZQ_CalcButton_MenuFile"), QStringLiteral("Print"));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(readFile(QStringLiteral("report.pdf")).startsWith("%PDF-"));
-    if (PdfText::toolsAvailable())
+    if (PdfText::toolsAvailable()) {
         EXPECT_TRUE(PdfText::text(dialogs->printPdfPath).contains(QStringLiteral("1,234.50 +")));
+    }
 }
 
 TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
