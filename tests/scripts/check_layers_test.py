@@ -24,6 +24,8 @@ def load_checker():
 
 
 check_layers = load_checker()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import layercmake  # noqa: E402
 
 # target: (folder, sources, link libraries, libraries passed on); folders
 # under src/ but for the tests' own ("tests/...").
@@ -279,6 +281,8 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 option(IDIOMS_SANITIZE "" OFF)
+option(IDIOMS_TRACE "" OFF)
+include(cmake/IdiomsSources.cmake)
 include_directories(src)
 foreach(folder platform calc store gen objs)
   add_subdirectory(src/${folder})
@@ -297,6 +301,10 @@ target_link_libraries(abacor_platform_core PUBLIC abacor_database)
 if(IDIOMS_SANITIZE)
   target_sources(abacor_platform_core PRIVATE SanitizerHooks.cpp)
 endif()
+if(IDIOMS_TRACE)
+  idioms_optional_sources(abacor_platform_core SOURCES Trace.cpp)
+  idioms_optional_sources(gone_logic SOURCES Lost.cpp)
+endif()
 add_library(abacor_platform STATIC Dialogs.cpp)
 target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
 """,
@@ -304,6 +312,15 @@ target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
     "src/platform/Clock.cpp": "#include <QtCore/qglobal.h>\n",
     "src/platform/SanitizerHooks.cpp": 'extern "C" const char* __asan_default_options() { return ""; }\n',
     "src/platform/Dialogs.cpp": "#include <QtGui/qcolor.h>\n",
+    "src/platform/Trace.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/platform/Lost.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/platform/Orphan.cpp": "#include <QtCore/qglobal.h>\n",
+    "cmake/IdiomsSources.cmake": """# Adds sources to a target of the calling folder.
+function(idioms_optional_sources target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  target_sources(${target} PRIVATE ${ARG_SOURCES})
+endfunction()
+""",
     "src/calc/CMakeLists.txt": """find_package(Qt6 REQUIRED COMPONENTS Concurrent)
 add_library(calc_logic STATIC Calc.cpp)
 target_link_libraries(calc_logic PUBLIC abacor_platform_core PRIVATE Qt6::Concurrent)
@@ -362,6 +379,10 @@ class BuildIdiomsTest(unittest.TestCase):
             # (what, its target, the slip told of it, or None when it holds)
             ("Qt Concurrent found and linked in a logic library's folder", "calc_logic", None),
             ("a source added under an option", "SanitizerHooks", None),
+            ("a source added under an option through a helper of cmake/", "Trace", None),
+            ("a source added under an option to a target that does not exist", "Lost",
+             "src/platform/Lost.cpp: is compiled by no target"),
+            ("a source no call names", "Orphan", "src/platform/Orphan.cpp: is compiled by no target"),
             ("SQLite found and linked in a logic library's folder", "store_logic",
              "src/store/CMakeLists.txt: store_logic links SQLite::SQLite3, a library only abacor_database may link"),
             ("a generated source of a logic library including widgets", "gen_logic",
@@ -377,6 +398,73 @@ class BuildIdiomsTest(unittest.TestCase):
                 self.assertEqual(told, ["layering: " + expected] if expected else [], self.out)
         self.assertEqual(self.code, 1, self.out)
         self.assertIn("%d slip(s) break the layering" % sum(1 for row in rows if row[2]), self.out)
+
+
+class WrittenCMakeTest(unittest.TestCase):
+    """The target a folder's CMakeLists.txt adds src/x/Extra.cpp to, read
+    from the written CMake whichever branch this configuration takes."""
+
+    HELPERS = """# Helpers of the project, as cmake/ would hold them.
+function(add_sources_to target)
+  target_sources(${target} PRIVATE ${ARGN})
+endfunction()
+function(add_keyed)
+  cmake_parse_arguments(K "OPTIONAL" "TARGET" "SOURCES;LIBS" ${ARGN})
+  target_sources(${K_TARGET} PRIVATE ${K_SOURCES})
+endfunction()
+function(add_parsed target)
+  cmake_parse_arguments(PARSE_ARGV 1 P "" "" "FILES")
+  target_sources(${target} PRIVATE ${P_FILES})
+endfunction()
+macro(add_by_stem target stem)
+  set(file ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp)
+  add_sources_to(${target} ${file})
+endmacro()
+function(say_only target)
+  message(STATUS "${target}: ${ARGN}")
+endfunction()
+"""
+
+    def named(self, folder_cmake, top_cmake=""):
+        with tempfile.TemporaryDirectory() as top:
+            root = os.path.realpath(top)
+            files = {"cmake/Helpers.cmake": self.HELPERS, "CMakeLists.txt": top_cmake,
+                     "src/CMakeLists.txt": "", "src/x/CMakeLists.txt": folder_cmake, "src/x/Extra.cpp": ""}
+            for name, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+                with open(os.path.join(root, name), "w") as f:
+                    f.write(text)
+            return layercmake.named_by_cmake(os.path.join(root, "src/x/Extra.cpp"), root)
+
+    def test_the_target_each_way_of_adding_names(self):
+        rows = [
+            # (what, the folder's CMakeLists.txt, the target it adds Extra.cpp to)
+            ("target_sources under an option", "if(OPT)\n  target_sources(lib PRIVATE Extra.cpp)\nendif()\n", "lib"),
+            ("add_library over lines, among others", "add_library(lib STATIC\n  A.cpp # a comment\n  Extra.cpp\n)\n",
+             "lib"),
+            ("through a variable", "set(more Extra.cpp)\nlist(APPEND more B.cpp)\nif(OPT)\n  add_library(lib ${more})\n"
+             "endif()\n", "lib"),
+            ("through a helper's ARGN", "if(OPT)\n  add_sources_to(lib A.cpp Extra.cpp)\nendif()\n", "lib"),
+            ("through a helper's keywords", "if(OPT)\n  add_keyed(OPTIONAL TARGET lib SOURCES A.cpp Extra.cpp LIBS x)\n"
+             "endif()\n", "lib"),
+            ("through a helper parsing ARGV", "if(OPT)\n  add_parsed(lib FILES Extra.cpp)\nendif()\n", "lib"),
+            ("through a macro that names the file and calls a helper", "if(OPT)\n  ADD_BY_STEM(lib Extra)\nendif()\n",
+             "lib"),
+            ("through a helper the top CMakeLists.txt defines",
+             "if(OPT)\n  top_helper(lib Extra.cpp)\nendif()\n",
+             "lib", "function(top_helper t)\n  add_sources_to(${t} ${ARGN})\nendfunction()\n"),
+            ("a helper that adds no source", "say_only(lib Extra.cpp)\n", None),
+            ("a helper no CMake file defines", "unknown_helper(lib Extra.cpp)\n", None),
+            ("in a comment", "# target_sources(lib PRIVATE Extra.cpp)\n#[[ add_library(lib Extra.cpp) ]]\n", None),
+            ("in a message", 'message("add_library(lib Extra.cpp)")\n', None),
+            ("another file of the name's start", "target_sources(lib PRIVATE Extra.cpp.in MyExtra.cpp)\n", None),
+            ("in a helper defined but not called here",
+             "function(local t)\n  target_sources(lib PRIVATE Extra.cpp)\nendfunction()\n", None),
+        ]
+        for row in rows:
+            what, folder_cmake, expected = row[:3]
+            with self.subTest(what):
+                self.assertEqual(self.named(folder_cmake, *row[3:]), expected)
 
 
 class CheckLayersTest(unittest.TestCase):
