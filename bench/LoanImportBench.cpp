@@ -93,15 +93,21 @@ void BM_RefuseAPipeOrAHugeFile(benchmark::State& state)
         state.SkipWithError("cannot make the files");
         return;
     }
-    // Should the pipe ever be opened waiting for a writer, a writer comes
-    // after a few seconds, so the benchmark shows the wait instead of hanging.
-    const RefusedFiles::PipeRescue rescue(pipe);
+    // Should the import ever open the pipe, the benchmark fails rather than
+    // measure it (and does not hang should the open wait for a writer).
+    RefusedFiles::PipeWatch watch(pipe);
+    if (!watch.isWatching()) {
+        state.SkipWithError("cannot watch the pipe");
+        return;
+    }
     const QString path = state.range(0) == 0 ? pipe : huge;
     LoanStore store(App::instance().DB);
     for (auto _ : state) {
         dialogs().openFileAnswers.push_back(path);
         LoanExchange::importProfiles(store, nullptr, {});
     }
+    if (watch.opened())
+        state.SkipWithError("the import opened the pipe");
     state.SetLabel(state.range(0) == 0 ? "named pipe" : "64 MB file");
 }
 BENCHMARK(BM_RefuseAPipeOrAHugeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -533,9 +533,9 @@ TEST_F(WindowLoansProfiles, TheProgramsOwnDatabaseIsNeverWrittenOver)
 
 // A named pipe and a file far beyond the size of a loan file, chosen in the
 // real window's open dialog: each is refused with the reason, and the window
-// goes on answering keys (how fast: bench/LoanImportBench.cpp).  Should the
-// pipe ever be opened waiting for a writer, a writer comes after a few
-// seconds so the test fails instead of hanging.
+// goes on answering keys (how fast: bench/LoanImportBench.cpp).  The pipe
+// is never opened: the watch sees any open, and gives one that waits for a
+// writer a writer at once, so the test fails instead of hanging.
 TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
 {
     insert(profile(QStringLiteral("Kept"), 1000, 5, 12));
@@ -543,7 +543,8 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
     const QString pipe = QDir(TestEnv::homeDir()).filePath(QStringLiteral("pipe.csv"));
     const QString huge = QDir(TestEnv::homeDir()).filePath(QStringLiteral("huge.csv"));
     ASSERT_TRUE(RefusedFiles::make(pipe, huge, LoanCsv::header().toUtf8()));
-    const RefusedFiles::PipeRescue rescue(pipe);
+    RefusedFiles::PipeWatch watch(pipe);
+    ASSERT_TRUE(watch.isWatching());
     const struct {
         QString path;
         const char* reason;
@@ -563,6 +564,7 @@ TEST_F(WindowLoansProfiles, APipeOrAHugeFileIsRefusedAndTheWindowStillAnswers)
         QTest::keyClick(control<QLineEdit>(&w, "TextField_Duration"), Qt::Key_7);
         EXPECT_EQ(control<QLineEdit>(&w, "TextField_Duration")->text(), QStringLiteral("7")) << c.path.toStdString();
     }
+    EXPECT_FALSE(watch.opened()) << "the import opened the pipe";
     EXPECT_EQ(names(w), QStringList{QStringLiteral("Kept")});
 }
 
