@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace PdfText {
 
@@ -53,6 +54,47 @@ QStringList images(const QString& pdfPath)
     return run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
         .mid(2);
+}
+
+PageWords words(const QString& pdfPath, int page)
+{
+    const QString n = QString::number(page);
+    const QString xhtml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                            QStringLiteral("-l"), n, pdfPath, QStringLiteral("-")});
+    PageWords out;
+    QXmlStreamReader xml(xhtml);
+    auto number = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            out.size = QSizeF(number("width"), number("height"));
+        } else if (xml.name() == QLatin1String("word")) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")), QPointF(number("xMax"), number("yMax")));
+            out.words.append(Word{xml.readElementText(), box});
+        }
+    }
+    return out;
+}
+
+QList<QRectF> imageBoxes(const QString& pdfPath, int page)
+{
+    // pdftohtml writes the pictures beside its output; they are not needed.
+    QTemporaryDir dir;
+    const QString n = QString::number(page);
+    const QString xml =
+        run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-q"),
+                                          QStringLiteral("-zoom"), QStringLiteral("1"), QStringLiteral("-f"), n,
+                                          QStringLiteral("-l"), n, pdfPath, dir.filePath(QStringLiteral("page"))});
+    QList<QRectF> boxes;
+    const QRegularExpression image(QStringLiteral("<image top=\"([-\\d.]+)\" left=\"([-\\d.]+)\" "
+                                                  "width=\"([-\\d.]+)\" height=\"([-\\d.]+)\""));
+    for (auto it = image.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        boxes.append(QRectF(m.captured(2).toDouble(), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                            m.captured(4).toDouble()));
+    }
+    return boxes;
 }
 
 QImage page(const QString& pdfPath, int pageNumber)

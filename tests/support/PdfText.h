@@ -3,6 +3,9 @@
 // Reading a PDF the program printed, through poppler's command-line tools.
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +20,21 @@ int pageCount(const QString& pdfPath);
 // One line per picture in the document (pdfimages -list without its
 // heading), the page number first.
 QStringList images(const QString& pdfPath);
+// The words of page `page` (from 1) with their boxes in points from the
+// page's top left corner (pdftotext -bbox), in the order of the page's
+// text, and the page's size.
+struct Word {
+    QString text;
+    QRectF box;
+};
+struct PageWords {
+    QSizeF size;
+    QList<Word> words;
+};
+PageWords words(const QString& pdfPath, int page);
+// Where the pictures of page `page` (from 1) are drawn, in points from the
+// page's top left corner (pdftohtml -xml).
+QList<QRectF> imageBoxes(const QString& pdfPath, int page);
 // Page `page` (from 1) rendered at 72 dpi.
 QImage page(const QString& pdfPath, int page);
 // Pages `first` to `last` rendered at `dpi` to <prefix>-<n>.png, for a

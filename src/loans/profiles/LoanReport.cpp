@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPagedPaintDevice>
 
+#include <map>
+#include <utility>
+
 namespace LoanReport {
 
 QFont bodyFont()
@@ -34,9 +37,32 @@ namespace {
 
 using LoanReportLayout::Style;
 
-struct Fonts : PageFonts {
-    explicit Fonts(double scale) : PageFonts(bodyFont(), scale) {}
-    const QFont& of(Style s) const { return s == Style::Bold ? bold : s == Style::Footer ? footer : body; }
+// The report's fonts at any size, with their metrics on the printer; a
+// size is set in whole device pixels, as it is drawn.
+class Fonts : PageFonts {
+public:
+    Fonts(double scale, QPaintDevice* device) : PageFonts(bodyFont(), scale), mScale(scale), mDevice(device) {}
+
+    QFont of(Style s, double points) const
+    {
+        QFont font = s == Style::Bold ? bold : s == Style::Footer ? footer : body;
+        font.setPixelSize(qMax(1, qRound(points * mScale)));
+        return font;
+    }
+    double width(const QString& text, Style s, double points)
+    {
+        const std::pair<int, int> key(int(s), qMax(1, qRound(points * mScale)));
+        auto it = mMetrics.find(key);
+        if (it == mMetrics.end())
+            it = mMetrics.emplace(key, QFontMetricsF(of(s, points), mDevice)).first;
+        return it->second.horizontalAdvance(text);
+    }
+    double bodyHeight() const { return QFontMetricsF(body, mDevice).height(); }
+
+private:
+    double mScale;
+    QPaintDevice* mDevice;
+    std::map<std::pair<int, int>, QFontMetricsF> mMetrics;
 };
 
 }   // namespace
@@ -46,16 +72,14 @@ int render(QPagedPaintDevice& printer, const LoanReportData& data, const QImage&
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
-    const Fonts fonts(printer.logicalDpiY() / 72.0);
+    Fonts fonts(printer.logicalDpiY() / 72.0, &printer);
     LoanReportLayout::Metrics metrics;
     metrics.dpiX = printer.logicalDpiX();
     metrics.dpiY = printer.logicalDpiY();
     metrics.pageWidth = printer.width();
     metrics.pageHeight = printer.height();
-    metrics.bodyHeight = QFontMetricsF(fonts.body, &printer).height();
-    metrics.width = [&](const QString& text, Style style) {
-        return QFontMetricsF(fonts.of(style), &printer).horizontalAdvance(text);
-    };
+    metrics.bodyHeight = fonts.bodyHeight();
+    metrics.width = [&](const QString& text, Style style, double points) { return fonts.width(text, style, points); };
     const QList<LoanReportLayout::Page> pages =
         LoanReportLayout::pages(data, metrics, pie.isNull() ? QSizeF() : pie.deviceIndependentSize(),
                                 line.isNull() ? QSizeF() : line.deviceIndependentSize());
@@ -70,7 +94,7 @@ int render(QPagedPaintDevice& printer, const LoanReportData& data, const QImage&
         for (const LoanReportLayout::Text& text : pages.at(p).texts) {
             if (text.text.isEmpty())
                 continue;
-            painter.setFont(fonts.of(text.style));
+            painter.setFont(fonts.of(text.style, text.points));
             painter.drawText(QPointF(text.x, text.y), text.text);
         }
     }

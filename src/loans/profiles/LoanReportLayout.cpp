@@ -1,5 +1,7 @@
 #include "loans/profiles/LoanReportLayout.h"
 
+#include "loans/profiles/ReportColumns.h"
+
 #include <algorithm>
 
 namespace LoanReportLayout {
@@ -7,10 +9,53 @@ namespace LoanReportLayout {
 Geometry geometry(const Metrics& m)
 {
     return PageLayout::compute(m.dpiX, m.dpiY, m.pageWidth, m.pageHeight, m.bodyHeight,
-                               m.width(QStringLiteral("000"), Style::Body));
+                               m.width(QStringLiteral("000"), Style::Body, PageLayout::kBodyPoints));
 }
 
 namespace {
+
+constexpr double kBody = PageLayout::kBodyPoints;
+
+// A size that no text of a report goes below, whatever it holds: the size
+// at which even the widest block is printed whole.
+constexpr double kLastResortPoints = 1;
+
+// The column unit (the width of "000", truncated) and the gap that keeps
+// two columns apart (one blank) at a size.
+double unitAt(const Metrics& m, double points) { return int(m.width(QStringLiteral("000"), Style::Body, points)); }
+double gapAt(const Metrics& m, double points) { return m.width(QStringLiteral(" "), Style::Body, points); }
+
+// The widest texts of a column, in each style, as measured at the body
+// size; at another size those are measured again (the report's font has
+// one advance for every character, so the widest stays the widest).
+class Widest {
+public:
+    void add(const Metrics& m, const QString& text, Style style)
+    {
+        Entry& e = style == Style::Bold ? mBold : mBody;
+        const double w = m.width(text, style, kBody);
+        if (w > e.width) {
+            e.width = w;
+            e.text = text;
+        }
+    }
+    double at(const Metrics& m, double points) const
+    {
+        double w = 0;
+        if (mBody.width >= 0)
+            w = std::max(w, m.width(mBody.text, Style::Body, points));
+        if (mBold.width >= 0)
+            w = std::max(w, m.width(mBold.text, Style::Bold, points));
+        return w;
+    }
+
+private:
+    struct Entry {
+        QString text;
+        double width = -1;
+    };
+    Entry mBody, mBold;
+};
 
 // One report being laid out: the pages so far and the text line of the
 // current one.
@@ -30,19 +75,27 @@ public:
     }
     double lineY() const { return mGeometry.lineY(row); }
     double column(int units) const { return mGeometry.left + double(units) * mGeometry.columnUnit; }
-    void text(const QString& s, double x, double y, Style style) { page().texts.append(Text{s, x, y, style}); }
-    void text(const QString& s, QPointF at, Style style) { text(s, at.x(), at.y(), style); }
+    void text(const QString& s, double x, double y, Style style, double points = kBody)
+    {
+        page().texts.append(Text{s, x, y, style, points});
+    }
+    void text(const QString& s, QPointF at, Style style, double points = kBody)
+    {
+        text(s, at.x(), at.y(), style, points);
+    }
 
     // A title centred on the page on the top margin.
-    void title(const QString& s) { text(s, mGeometry.titleAt(mMetrics.width(s, Style::Bold)), Style::Bold); }
+    void title(const QString& s) { text(s, mGeometry.titleAt(mMetrics.width(s, Style::Bold, kBody)), Style::Bold); }
 
     // The page number and the printed-by line.
     void footer()
     {
         const QString label = PageLayout::pageLabel(int(pages.size()));
-        text(label, mGeometry.pageLabelAt(mMetrics.width(label, Style::Body)), Style::Body);
-        text(mPrintedBy, mGeometry.printedByAt(), Style::Footer);
+        text(label, mGeometry.pageLabelAt(mMetrics.width(label, Style::Body, kBody)), Style::Body);
+        text(mPrintedBy, mGeometry.printedByAt(), Style::Footer, PageLayout::kFooterPoints);
     }
+
+    const Metrics& metrics() const { return mMetrics; }
 
 private:
     const Metrics& mMetrics;
@@ -91,28 +144,83 @@ QList<Line> analysisLines(const LoanReportData& d)
     return lines;
 }
 
-void analysisPage(Builder& b, const LoanReportData& d)
+// How the analysis lines are set: the body size with the values ten
+// column units in, unless a label or a figure is too wide for that.  The
+// loan's name, the user's own text of any length, decides neither.
+struct AnalysisShape {
+    double points = kBody;
+    double valueX = 0;   // from the left margin
+};
+
+AnalysisShape analysisShape(const Metrics& m, const Geometry& g, const QList<Line>& lines)
+{
+    Widest labels, values;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        labels.add(m, lines.at(i).label, Style::Bold);
+        if (i > 0)   // the first line is the loan's name
+            values.add(m, lines.at(i).value, Style::Body);
+    }
+    auto placed = [&](double points) {
+        return ReportColumns::place({{0, labels.at(m, points)}, {10, values.at(m, points)}}, unitAt(m, points),
+                                    gapAt(m, points));
+    };
+    const double points = ReportColumns::largestSize(kBody, kLastResortPoints, [&](double p) {
+                              return placed(p).extent <= g.printWidth;
+                          }).value_or(kLastResortPoints);
+    return {points, placed(points).x.at(1)};
+}
+
+// Where the analysis lines end: the right end of the widest and the
+// baseline of the last.
+struct AnalysisExtent {
+    double right = 0;
+    double lastBaseline = 0;
+};
+
+AnalysisExtent analysisPage(Builder& b, const LoanReportData& d)
 {
     b.newPage();
     b.title(QStringLiteral("Loan Analysis..."));
     b.row += 2;
-    for (const Line& line : analysisLines(d)) {
-        b.text(line.label, b.column(0), b.lineY(), Style::Bold);
-        b.text(line.value, b.column(10), b.lineY(), Style::Body);
+    const QList<Line> lines = analysisLines(d);
+    const AnalysisShape shape = analysisShape(b.metrics(), b.g(), lines);
+    AnalysisExtent extent;
+    for (const Line& line : lines) {
+        const double valueX = b.g().left + shape.valueX;
+        b.text(line.label, b.column(0), b.lineY(), Style::Bold, shape.points);
+        b.text(line.value, valueX, b.lineY(), Style::Body, shape.points);
+        extent.right = std::max({extent.right, b.column(0) + b.metrics().width(line.label, Style::Bold, shape.points),
+                                 valueX + b.metrics().width(line.value, Style::Body, shape.points)});
+        extent.lastBaseline = b.lineY();
         b.row += line.step;
     }
     b.footer();
+    return extent;
 }
 
-void charts(Builder& b, const QSizeF& pie, const QSizeF& line)
+// Beside the analysis lines, two fifths of the print width wide, while every
+// line ends a blank short of them; else from the line after the last one,
+// made smaller where the room above the footer needs it.
+void charts(Builder& b, const QSizeF& pie, const QSizeF& line, const AnalysisExtent& text)
 {
     if (pie.isEmpty())
         return;
     const Geometry& g = b.g();
-    const double width = g.printWidth / 2.5;
-    const double f = width / pie.width();
+    double width = g.printWidth / 2.5;
+    double f = width / pie.width();
+    double y = g.top + 2.0 * g.lineHeight;
+    if (text.right + gapAt(b.metrics(), kBody) > g.right - width) {
+        y = text.lastBaseline + g.lineHeight;
+        const double room = g.bottom - g.lineHeight - y;
+        if (room <= 0)
+            return;   // no room left on the page for them
+        const double height = (pie.height() + (line.isEmpty() ? 0.0 : line.height())) * f;
+        if (height > room) {
+            f *= room / height;
+            width = pie.width() * f;
+        }
+    }
     const double x = g.right - width;
-    const double y = g.top + 2.0 * g.lineHeight;
     Page& first = b.pages.first();
     first.pictures.append(Picture{Chart::Pie, QRectF(x, y, pie.width() * f, pie.height() * f)});
     if (!line.isEmpty())
@@ -124,46 +232,140 @@ void charts(Builder& b, const QSizeF& pie, const QSizeF& line)
 // characters, so the numbers line up on the right.
 QString paddedNumber(const QString& s) { return s.size() < 3 ? s.rightJustified(3, QLatin1Char(' ')) : s; }
 
-void scheduleHeading(Builder& b)
+// The schedule's columns: head, underline and own place in column units.
+struct Head {
+    const char* head;
+    int underscores;
+    int units;
+};
+constexpr Head kHeads[] = {{" #", 3, 0},
+                           {"Date", 11, 2},
+                           {"Principal", 15, 7},
+                           {"Interest", 15, 13},
+                           {"Balance", 15, 19}};
+constexpr int kYearUnits = 2;   // a year row's year, from the date column
+
+QString headText(int column) { return QString::fromLatin1(kHeads[column].head); }
+QString underline(int column) { return QString(kHeads[column].underscores, QLatin1Char('_')); }
+
+// How the schedule is set: its size, its columns' places (from the left
+// margin: payment number, date, principal, interest and balance, the
+// year of a year row) and whether a row's three figures stand one under
+// another, each on a line of its own.
+struct ScheduleShape {
+    double points = kBody;
+    bool stacked = false;
+    double x[5] = {};
+    double yearX = 0;
+    int linesPerRow() const { return stacked ? 3 : 1; }
+};
+
+ScheduleShape scheduleShape(const Metrics& m, const Geometry& g, const QList<QStringList>& rows)
+{
+    Widest widest[5], years;
+    for (int c = 0; c < 5; ++c) {
+        widest[c].add(m, headText(c), Style::Bold);
+        widest[c].add(m, underline(c), Style::Bold);
+    }
+    for (const QStringList& row : rows) {
+        auto cell = [&](int c) { return c < row.size() ? row.at(c) : QString(); };
+        const bool yearRow = cell(0).isEmpty();
+        const Style style = yearRow ? Style::Bold : Style::Body;
+        if (yearRow) {
+            years.add(m, cell(1), style);
+        } else {
+            widest[0].add(m, paddedNumber(cell(0)), style);
+            widest[1].add(m, cell(1), style);
+        }
+        for (int c = 2; c < 5; ++c)
+            widest[c].add(m, cell(c), style);
+    }
+
+    auto columns = [&](double points, bool stacked) {
+        const double unit = unitAt(m, points);
+        QList<ReportColumns::Column> out{
+            {kHeads[0].units, widest[0].at(m, points)},
+            {kHeads[1].units, std::max(widest[1].at(m, points), kYearUnits * unit + years.at(m, points))}};
+        if (stacked) {
+            double figures = 0;
+            for (int c = 2; c < 5; ++c)
+                figures = std::max(figures, widest[c].at(m, points));
+            out.append({kHeads[2].units, figures});
+        } else {
+            for (int c = 2; c < 5; ++c)
+                out.append({kHeads[c].units, widest[c].at(m, points)});
+        }
+        return ReportColumns::place(out, unit, gapAt(m, points));
+    };
+    auto fits = [&](bool stacked) {
+        return [&, stacked](double points) { return columns(points, stacked).extent <= g.printWidth; };
+    };
+
+    ScheduleShape shape;
+    if (const std::optional<double> points = ReportColumns::largestSize(kBody, kSmallestSchedulePoints, fits(false))) {
+        shape.points = *points;
+    } else {
+        shape.stacked = true;
+        shape.points = ReportColumns::largestSize(kBody, kLastResortPoints, fits(true)).value_or(kLastResortPoints);
+    }
+    const ReportColumns::Placement placed = columns(shape.points, shape.stacked);
+    for (int c = 0; c < 5; ++c)
+        shape.x[c] = placed.x.at(std::min<qsizetype>(c, placed.x.size() - 1));
+    shape.yearX = shape.x[1] + kYearUnits * unitAt(m, shape.points);
+    return shape;
+}
+
+// The title, then the heads with their underlines on the same baseline;
+// stacked, the three figure heads stand one under another, the last of
+// them on the line of the other heads.
+void scheduleHeading(Builder& b, const ScheduleShape& shape)
 {
     b.title(QStringLiteral("Amortization Schedule..."));
     b.row += 2;
-    const struct {
-        const char* head;
-        int underscores;
-        int units;
-    } columns[] = {{" #", 3, 0}, {"Date", 11, 2}, {"Principal", 15, 7}, {"Interest", 15, 13}, {"Balance", 15, 19}};
-    for (const auto& c : columns) {
-        b.text(QString::fromLatin1(c.head), b.column(c.units), b.lineY(), Style::Bold);
-        b.text(QString(c.underscores, QLatin1Char('_')), b.column(c.units), b.lineY(), Style::Bold);
+    const double p = shape.points;
+    if (shape.stacked) {
+        for (int c = 2; c < 4; ++c) {
+            b.text(headText(c), b.g().left + shape.x[c], b.lineY(), Style::Bold, p);
+            b.row += 1;
+        }
+    }
+    for (int c = 0; c < 5; ++c) {
+        if (shape.stacked && (c == 2 || c == 3))
+            continue;
+        b.text(headText(c), b.g().left + shape.x[c], b.lineY(), Style::Bold, p);
+        b.text(underline(c), b.g().left + shape.x[c], b.lineY(), Style::Bold, p);
     }
     b.row += 1;
 }
 
 void schedulePages(Builder& b, const QList<QStringList>& rows)
 {
+    const ScheduleShape shape = scheduleShape(b.metrics(), b.g(), rows);
+    const double p = shape.points;
+    const double left = b.g().left;
     b.newPage();
-    scheduleHeading(b);
+    scheduleHeading(b, shape);
     for (const QStringList& row : rows) {
         auto cell = [&](int c) { return c < row.size() ? row.at(c) : QString(); };
         const bool yearRow = cell(0).isEmpty();
         const Style style = yearRow ? Style::Bold : Style::Body;
         if (yearRow) {
-            b.text(cell(1), b.column(4), b.lineY(), style);
+            b.text(cell(1), left + shape.yearX, b.lineY(), style, p);
         } else {
-            b.text(paddedNumber(cell(0)), b.column(0), b.lineY(), style);
-            b.text(cell(1), b.column(2), b.lineY(), style);
+            b.text(paddedNumber(cell(0)), left + shape.x[0], b.lineY(), style, p);
+            b.text(cell(1), left + shape.x[1], b.lineY(), style, p);
         }
-        b.text(cell(2), b.column(7), b.lineY(), style);
-        b.text(cell(3), b.column(13), b.lineY(), style);
-        b.text(cell(4), b.column(19), b.lineY(), style);
-        b.row += 1;
+        for (int c = 2; c < 5; ++c) {
+            const int line = shape.stacked ? b.row + (c - 2) : b.row;
+            b.text(cell(c), left + shape.x[c], b.g().lineY(line), style, p);
+        }
+        b.row += shape.linesPerRow();
         // A full page is closed at once, even after the last row: the
         // schedule then ends on a page holding only its heading.
-        if (b.row >= b.g().linesPerPage) {
+        if (b.row + shape.linesPerRow() - 1 >= b.g().linesPerPage) {
             b.footer();
             b.newPage();
-            scheduleHeading(b);
+            scheduleHeading(b, shape);
         }
     }
     b.footer();
@@ -175,9 +377,9 @@ QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSiz
                   const QLocale& locale)
 {
     Builder b(metrics, PageLayout::printedByLine(data.printedAt, locale));
-    analysisPage(b, data);
+    const AnalysisExtent analysis = analysisPage(b, data);
     if (data.printCharts)
-        charts(b, pieSize, lineSize);
+        charts(b, pieSize, lineSize, analysis);
     if (data.printSchedule)
         schedulePages(b, data.schedule);
     return b.pages;

@@ -9,6 +9,17 @@
 //
 // The page's geometry, title and footer are the reports' PageLayout;
 // every column of the report is the left margin plus whole column units.
+//
+// Every text is printed whole, on the page, clear of the others and of the
+// charts.  The analysis lines and the schedule keep their own columns and
+// the body size while their texts fit there (ReportColumns.h); a wider
+// figure moves the columns after it, and a block that then runs past the
+// print width is set in a smaller size, on the same lines.  A schedule whose
+// columns would need less than kSmallestSchedulePoints prints each figure
+// of a row on a line of its own, one under another, under the three heads
+// stacked likewise.  The charts stand beside the analysis lines while every
+// text of those ends short of them, else below the last line, made
+// smaller where the room above the footer needs it.
 
 #include "controls/PageLayout.h"
 
@@ -62,6 +73,7 @@ struct Text {
     double x = 0;
     double y = 0;   // the baseline
     Style style = Style::Body;
+    double points = PageLayout::kBodyPoints;   // the size (the footer's line: 8)
 };
 enum class Chart { Pie, Line };
 struct Picture {
@@ -76,12 +88,17 @@ struct Page {
 struct Metrics {
     int dpiX = 72, dpiY = 72;
     int pageWidth = 612, pageHeight = 792;
-    double bodyHeight = 12;                               // the body font's height
-    std::function<double(const QString&, Style)> width;   // a text's advance in a style
+    double bodyHeight = 12;   // the body font's height
+    // A text's advance in a style at a size in points.
+    std::function<double(const QString&, Style, double points)> width;
 };
 
 using Geometry = PageLayout;
 Geometry geometry(const Metrics& m);
+
+// The smallest size the schedule's columns are set in; below it each
+// figure of a row takes a line of its own.
+constexpr double kSmallestSchedulePoints = 5;
 
 // The report's pages.  `pieSize` and `lineSize` are the charts' sizes in
 // pixels (empty: that chart is not drawn); both are drawn to the pie's

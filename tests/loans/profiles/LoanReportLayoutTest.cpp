@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace LoanReportLayout;
 
@@ -21,7 +24,7 @@ Metrics fixedPitch()
     m.pageWidth = 612;
     m.pageHeight = 792;
     m.bodyHeight = 12;
-    m.width = [](const QString& s, Style style) { return s.size() * (style == Style::Footer ? 4.8 : 6.0); };
+    m.width = [](const QString& s, Style, double points) { return s.size() * 0.6 * points; };
     return m;
 }
 
@@ -58,6 +61,40 @@ QList<QStringList> scheduleRows(int payments)
         rows.append({QString::number(i), QStringLiteral("03/2024"), QStringLiteral("$1.00"), QStringLiteral("$2.00"),
                      QStringLiteral("$3.00")});
     return rows;
+}
+
+// A money text of `digits` whole digits, grouped: "$1,234.00" for 4.
+QString money(int digits)
+{
+    QString whole(digits, QLatin1Char('9'));
+    for (int at = digits - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    return QStringLiteral("$") + whole + QStringLiteral(".00");
+}
+
+double widthOf(const Text& t) { return fixedPitch().width(t.text, t.style, t.points); }
+
+// The payment rows and a year row of a loan whose figures have `digits`
+// whole digits, laid out.
+QList<Page> scheduleOf(int digits)
+{
+    LoanReportData d = monthlyLoan();
+    d.printSchedule = true;
+    d.schedule = {{"1", "03/2024", money(digits - 1), money(digits - 1), money(digits)},
+                  {"2", "04/2024", money(digits - 1), money(digits - 1), money(digits)},
+                  {"", "2024", money(digits), money(digits), money(digits)}};
+    return LoanReportLayout::pages(d, fixedPitch(), {}, {});
+}
+
+// The texts of a page by baseline, left to right.
+QMap<double, QList<Text>> lines(const Page& page)
+{
+    QMap<double, QList<Text>> out;
+    for (const Text& t : page.texts)
+        out[t.y].append(t);
+    for (QList<Text>& line : out)
+        std::sort(line.begin(), line.end(), [](const Text& a, const Text& b) { return a.x < b.x; });
+    return out;
 }
 
 TEST(LoanReportLayout, GeometryFollowsTheResolution)
@@ -260,6 +297,172 @@ TEST(LoanReportLayout, ScheduleColumnsPaddingAndYearRows)
     for (const Text& t : page.texts)
         numberCells += t.x == 36 && (t.y - 36) / 14 == 5;
     EXPECT_EQ(numberCells, 0);   // a year row has no payment number
+}
+
+// Figures that fit keep the columns where they are; from 18 characters
+// (a loan of about 1.2 x 10^13) a figure would reach the next column, which
+// moves right by whole column units, the body size kept; a row too wide for
+// the page is set smaller, at least kSmallestSchedulePoints; wider still,
+// each figure of a row stands on a line of its own.  Whatever the width,
+// every text ends a blank short of the next and within the print width.
+TEST(LoanReportLayout, ScheduleFiguresOfAnyWidthStandWholeInTheirColumns)
+{
+    const struct {
+        int digits;   // of the widest figure
+        double points;
+        bool stacked;
+        QList<double> figureX;   // principal, interest, balance where checked
+    } cases[] = {
+        {9, 10, false, {162, 270, 378}},    // $999,999,999.00: 15 characters
+        {10, 10, false, {162, 270, 378}},   // 17 characters: a blank to spare
+        {11, 10, false, {162, 288, 414}},   // 18: the next columns move
+        {21, 7.25, false, {}},              // 31: set smaller
+        {32, 5.5, false, {}},               // 46: a loan of 2.5 x 10^31
+        {36, 5, false, {}},                 // 51: the smallest size
+        {40, 10, true, {}},                 // 57: too wide for columns at 5 points
+        {66, 8, true, {}},                  // 91: the largest amount a loan reaches
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        const QList<Page> pages = scheduleOf(c.digits);
+        ASSERT_EQ(pages.size(), 2);
+        const QMap<double, QList<Text>> byLine = lines(pages.at(1));
+        QList<double> figureX;
+        for (const Text& t : pages.at(1).texts) {
+            if (t.y == 36 || t.y == 756)
+                continue;   // the title and the footer
+            EXPECT_DOUBLE_EQ(t.points, c.points) << t.text.toStdString();
+            EXPECT_GE(t.x, 36);
+            EXPECT_LE(t.x + widthOf(t), 576) << t.text.toStdString();
+            if (t.text.startsWith(QLatin1Char('$')) && !figureX.contains(t.x))
+                figureX.append(t.x);
+        }
+        std::sort(figureX.begin(), figureX.end());
+        if (!c.figureX.isEmpty()) {
+            EXPECT_EQ(figureX, c.figureX);
+        }
+        EXPECT_EQ(figureX.size(), c.stacked ? 1 : 3);
+        for (const QList<Text>& line : byLine) {
+            for (qsizetype i = 1; i < line.size(); ++i) {
+                const Text& before = line.at(i - 1);
+                const Text& after = line.at(i);
+                if (before.x == after.x)
+                    continue;   // a head and its underline
+                EXPECT_LE(before.x + widthOf(before) + 0.6 * c.points, after.x)
+                    << before.text.toStdString() << " | " << after.text.toStdString();
+            }
+        }
+        // Stacked, a payment row takes three lines: principal, interest and
+        // balance one under another, the number and the date on the first.
+        const QList<Text>& firstRow = byLine.value(36 + (c.stacked ? 6 : 4) * 14);
+        ASSERT_EQ(firstRow.size(), c.stacked ? 3 : 5);
+        EXPECT_EQ(firstRow.first().text, QStringLiteral("  1"));
+        if (c.stacked) {
+            EXPECT_EQ(byLine.value(36 + 7 * 14).size(), 1);
+            EXPECT_EQ(byLine.value(36 + 8 * 14).size(), 1);
+            EXPECT_EQ(byLine.value(36 + 8 * 14).first().text, money(c.digits));
+            EXPECT_EQ(byLine.value(36 + 9 * 14).first().text, QStringLiteral("  2"));
+        }
+    }
+}
+
+// Stacked, the heads of the three figures stand one under another on lines
+// 3 to 5, the last with the number's and the date's, each underlined; the
+// rows fill the page three lines each and the page breaks between rows.
+TEST(LoanReportLayout, StackedScheduleHeadsAndPages)
+{
+    LoanReportData d = monthlyLoan();
+    d.printSchedule = true;
+    for (int i = 1; i <= 16; ++i)
+        d.schedule.append({QString::number(i), QStringLiteral("03/2024"), money(66), money(66), money(66)});
+    const QList<Page> pages = LoanReportLayout::pages(d, fixedPitch(), {}, {});
+    ASSERT_EQ(pages.size(), 3);
+    const QMap<double, QList<Text>> byLine = lines(pages.at(1));
+    auto texts = [&](int line) {
+        QStringList out;
+        for (const Text& t : byLine.value(36 + line * 14))
+            out << t.text;
+        return out;
+    };
+    EXPECT_EQ(texts(3), QStringList{"Principal"});
+    EXPECT_EQ(texts(4), QStringList{"Interest"});
+    EXPECT_EQ(texts(5).size(), 6);
+    for (const char* head : {" #", "___", "Date", "___________", "Balance", "_______________"})
+        EXPECT_TRUE(texts(5).contains(QString::fromLatin1(head))) << head;
+    // Lines 6 to 50 hold 15 rows; the 16th goes to the next page.
+    EXPECT_EQ(texts(6).first(), QStringLiteral("  1"));
+    EXPECT_EQ(texts(48).first(), QStringLiteral(" 15"));
+    EXPECT_EQ(texts(50).size(), 1);
+    EXPECT_EQ(lines(pages.at(2)).value(36 + 6 * 14).first().text, QStringLiteral(" 16"));
+}
+
+// The analysis keeps its lines; its values stand ten column units in and
+// at the body size unless a label or a figure is too wide for that.  The
+// charts stand beside the lines while every line ends short of them, else
+// from the line after the last, made smaller where the page needs it.
+TEST(LoanReportLayout, WideAnalysisTextsMoveTheValuesTheSizeOrTheCharts)
+{
+    LoanReportData ordinary = monthlyLoan();   // "Total Cost:" on line 18
+    ordinary.printCharts = true;
+    LoanReportData wide = ordinary;
+    wide.totalCost = money(32);   // a loan of 2.5 x 10^31: 46 characters
+    LoanReportData largest = ordinary;
+    largest.totalCost = QStringLiteral("$-") + money(66).mid(1);   // 92 characters
+    LoanReportData taxed = ordinary;
+    taxed.vehiclePriceValue = 1;                                                     // "Total Cost:" on line 24
+    taxed.salesTaxRate = QString(37, QLatin1Char('9')) + QStringLiteral(".0000%");   // a label of 54 characters
+    LoanReportData named = taxed;
+    named.salesTaxRate = QStringLiteral("7.2500%");
+    named.loanName = QString(40, QLatin1Char('n'));   // decides no size, but keeps clear of the charts
+    Metrics shortPage = fixedPitch();
+    shortPage.pageHeight = 600;   // the footer at 564
+
+    const double f = 216.0 / 356;
+    const struct {
+        const char* what;
+        LoanReportData data;
+        Metrics metrics;
+        double points;
+        double valueX;
+        QRectF pie;
+    } cases[] = {
+        {"ordinary", ordinary, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f)},
+        {"a figure reaching the charts", wide, fixedPitch(), 10, 216, QRectF(360, 302, 216, 214 * f)},
+        {"too wide for the page", largest, fixedPitch(), 7.25, 166, QRectF(360, 302, 216, 214 * f)},
+        {"a wide label", taxed, fixedPitch(), 10, 378, QRectF(360, 386, 216, 214 * f)},
+        {"a long name", named, fixedPitch(), 10, 216, QRectF(360, 386, 216, 214 * f)},
+        // 248 units between the last line's next and the footer's line.
+        {"little room below", wide, shortPage, 10, 216,
+         QRectF(576 - 356 * f * 248 / (413 * f), 302, 356 * f * 248 / (413 * f), 214 * 248 / 413.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<Page> pages = LoanReportLayout::pages(c.data, c.metrics, QSizeF(356, 214), QSizeF(360, 199));
+        ASSERT_EQ(pages.size(), 1);
+        const Page& page = pages.first();
+        const Geometry g = geometry(c.metrics);
+        const Text* label = find(page, QStringLiteral("Total Cost:"));
+        const Text* value = find(page, c.data.totalCost);
+        ASSERT_TRUE(label && value);
+        EXPECT_EQ(label->points, c.points);
+        EXPECT_EQ(value->points, c.points);
+        EXPECT_EQ(label->x, 36);
+        EXPECT_EQ(value->x, c.valueX);
+        EXPECT_EQ(value->y, label->y);
+        ASSERT_EQ(page.pictures.size(), 2);
+        const QRectF pie = page.pictures.at(0).rect;
+        const QRectF line = page.pictures.at(1).rect;
+        EXPECT_EQ(pie, c.pie);
+        EXPECT_DOUBLE_EQ(line.top(), pie.bottom());
+        EXPECT_DOUBLE_EQ(line.left(), pie.left());
+        EXPECT_DOUBLE_EQ(line.width() / pie.width(), 360 / 356.0);
+        EXPECT_LE(line.bottom(), g.bottom - g.lineHeight + 1e-9);
+        for (const Text& t : page.texts) {
+            EXPECT_LE(t.x + widthOf(t), 576) << t.text.toStdString();
+            const QRectF box(t.x, t.y - t.points, widthOf(t), t.points * 1.3);
+            EXPECT_FALSE(box.intersects(pie) || box.intersects(line)) << t.text.toStdString();
+        }
+    }
 }
 
 }   // namespace
