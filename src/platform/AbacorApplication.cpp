@@ -4,9 +4,22 @@
 #include "platform/BigNumber.h"
 #include "platform/DialogService.h"
 
+#include <csignal>
 #include <exception>
 
 namespace {
+
+// A file may not grow past the size limit the program was started under
+// (ulimit -f).  A write past it fails with "File too large", as one on a
+// full disk fails, and is reported where it was asked for; left to the
+// signal's default, the kernel would end the program on the spot, the tape
+// on screen with it.  Set before anything of Qt runs, which may write too.
+int& withFileSizeSignalIgnored(int& argc)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    return argc;
+}
+
 AbacorApplication::Reporter& reporterSlot()
 {
     static AbacorApplication::Reporter reporter;
@@ -15,7 +28,7 @@ AbacorApplication::Reporter& reporterSlot()
 bool reporting = false;
 }   // namespace
 
-AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(argc, argv)
+AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(withFileSizeSignalIgnored(argc), argv)
 {
     setApplicationName(QStringLiteral("Abacor"));
     setOrganizationName(QStringLiteral("Veldrane"));

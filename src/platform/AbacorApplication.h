@@ -4,6 +4,10 @@
 // an exception that escapes any event handler is caught in notify(), shown
 // to the user and the program goes on.  Handlers that may fail catch at
 // their own boundary first (the main window's keys) and report the same way.
+//
+// From its construction on, a write past the file-size limit (ulimit -f)
+// fails with "File too large" instead of ending the program (SIGXFSZ is
+// ignored); every failed write is then reported like any other.
 
 #include <QApplication>
 

@@ -1,10 +1,18 @@
 #pragma once
 
-// Writing a whole file safely: the bytes go to a new file beside the target
-// (`<name>.XXXXXX`), every write and the flush to the disk are checked, and
-// only then is the new file renamed over the target.  A write the system
-// refuses (a full disk, a file-size limit, a read-only folder) leaves no new
-// file behind and an existing target exactly as it was.  QtCore only.
+// Writing a whole file safely: every write and the flush to the disk are
+// checked before the new content takes the target's name, so a write the
+// system refuses (a full disk, a file-size limit, a read-only folder) leaves
+// no new file behind and an existing target exactly as it was.  QtCore only.
+//
+// The bytes go to an unnamed file in the target's folder (O_TMPFILE), which
+// is linked in once it is on the disk: straight under the target's name for
+// a new file, else under a fresh name that is at once renamed over the
+// target.  A process killed while it writes (SIGKILL, SIGXFSZ under a
+// file-size limit with the signal not ignored) so leaves nothing behind; only
+// a kill between that link and the rename can leave the fresh name.  Where
+// the file system has no unnamed files the bytes go to a new file beside the
+// target (`<name>.XXXXXX`), renamed over it in the same way.
 //
 // Written by hand rather than through QSaveFile: QSaveFile keeps small
 // writes in a buffer, and a failure when that buffer reaches the disk

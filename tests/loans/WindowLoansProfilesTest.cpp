@@ -4,6 +4,7 @@
 // the printed report.
 
 #include "ClosedDesktopDialogs.h"
+#include "FileSizeLimit.h"
 #include "LoanControls.h"
 #include "loans/Window_Loans.h"
 
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -658,6 +660,37 @@ TEST_F(WindowLoansPrint, ThePrintSettingsLeaveOutTheChartsAndTheSchedule)
     dialogs->printAccept = false;
     const QString cancelled = printToPdf(w, "loan_window_report_cancelled.pdf");
     EXPECT_FALSE(QFile::exists(cancelled));
+}
+
+// A report printed to a PDF file is written like any other file: past a
+// file-size limit the notice says why, an old file keeps every byte and
+// nothing is left beside it.
+TEST_F(WindowLoansPrint, AReportPastAFileSizeLimitSaysWhyAndKeepsTheOldFile)
+{
+    Window_Loans& w = openReferenceLoan();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    const QByteArray old = "%PDF-1.4\n% an older report, kept as it is\n%%EOF\n";
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    dialogs->printPdfPath = pdf;
+    answerNextDialog(true);
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isSet());
+        click(control<ZQ_CalcButton>(&w, "ZQ_CalcButton_Print"));
+    }
+    EXPECT_EQ(dialogs->dialogTexts, QStringList{QStringLiteral("Not Printed|Abacor could not print to ") +
+                                                QDir::toNativeSeparators(pdf) + QStringLiteral(": File too large")});
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("report.pdf")});
 }
 
 // The print dialog belongs to the loan window, so that the window system

@@ -1,9 +1,11 @@
-// Writing a whole file: what lands on the disk, and what a refused write
-// leaves behind (nothing new, an old file untouched, the system's reason).
+// Writing a whole file: what lands on the disk, and what a refused write or
+// a writer killed half-way leaves behind (nothing new, an old file
+// untouched, the system's reason).
 
 #include "platform/SafeFile.h"
 
 #include "FileSizeLimit.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,10 @@ const QByteArray kOld = "Tape Report 12/14/26 10:00 AM\n1 +\n2 +\n3 *\n= 3\nsub-
 
 class SafeFileTest : public ::testing::Test {
 protected:
+    // As the program does from its start: a write past a file-size limit
+    // fails instead of ending the process.
+    static void SetUpTestSuite() { std::signal(SIGXFSZ, SIG_IGN); }
+
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QByteArray contents(const QString& file) const
     {
@@ -76,6 +86,41 @@ TEST_F(SafeFileTest, AWriteTheSystemRefusesSaysWhyAndLeavesTheOldFileByteForByte
     }
 }
 
+// A writer killed in the middle of its write leaves nothing beside the
+// target, and an old file exactly as it was.  The kill is the kernel's: a
+// child writes 1.5 MB under a 64 KB file-size limit with SIGXFSZ left to its
+// default, as a program that does not ignore it would.
+TEST_F(SafeFileTest, AWriterKilledHalfWayLeavesNothingBehind)
+{
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing ? "replacing" : "new file");
+        const QString target = path("tape.txt");
+        QFile::remove(target);
+        if (replacing)
+            put(target, kOld);
+        const QByteArray bytes(1'500'000, 'x');
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit noCore{0, 0};
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64 * 1024;
+            if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(2);
+            ::_exit(SafeFile::write(target, bytes, nullptr) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        EXPECT_EQ(names().join(QLatin1Char(' ')), replacing ? QStringLiteral("tape.txt") : QString());
+        if (replacing)
+            EXPECT_EQ(contents(target), kOld);
+    }
+}
+
 TEST_F(SafeFileTest, ReplacesTheFileKeepingItsPermissionsAndFollowingALink)
 {
     const QString target = path("loans.csv");
@@ -96,6 +141,55 @@ TEST_F(SafeFileTest, ReplacesTheFileKeepingItsPermissionsAndFollowingALink)
     EXPECT_TRUE(QFileInfo(path("link.csv")).isSymLink());
     EXPECT_EQ(contents(target), QByteArray());
     EXPECT_EQ(names(), QStringList({QStringLiteral("link.csv"), QStringLiteral("loans.csv")}));
+}
+
+// What this user may not write is refused with the reason, and nothing new
+// is left: another's file in a folder anyone may write to, and a folder
+// another's.  Run as root, the writer is a second account (nobody), which
+// root's privileges do not follow.
+TEST_F(SafeFileTest, AFileOrFolderThisUserMayNotWriteIsRefused)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("open")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    put(path("open/theirs.txt"), kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("open/theirs.txt")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("open")).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
+
+    int reasons[2];
+    ASSERT_EQ(::pipe(reasons), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(reasons[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        for (const char* name : {"open/theirs.txt", "locked/new.txt"}) {
+            QString error;
+            const QByteArray said =
+                (SafeFile::write(path(name), "mine\n", &error) ? QStringLiteral("written") : error).toUtf8() + '\n';
+            if (::write(reasons[1], said.constData(), size_t(said.size())) != said.size())
+                ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(reasons[1]);
+    QByteArray said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(reasons[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    ::close(reasons[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+
+    const QString denied = qt_error_string(EACCES);
+    EXPECT_EQ(QString::fromUtf8(said), denied + QLatin1Char('\n') + denied + QLatin1Char('\n'));
+    EXPECT_EQ(contents(path("open/theirs.txt")), kOld);
+    EXPECT_EQ(QDir(path("open")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("theirs.txt")});
+    EXPECT_TRUE(QDir(path("locked")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(SafeFileTest, APathNoFileCanBeMadeAtSaysWhy)

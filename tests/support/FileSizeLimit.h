@@ -3,14 +3,14 @@
 // A write that the kernel really refuses: while a FileSizeLimit lives, no
 // file of this process may grow beyond `bytes`.  A write past the limit
 // fails with EFBIG ("File too large"), as one on a full disk fails with
-// ENOSPC; SIGXFSZ, which would end the process instead, is ignored
-// meanwhile.  The whole process is limited, so a test starts one only
+// ENOSPC, in a process that ignores SIGXFSZ, as the program does from its
+// start (AbacorApplication, which the main of the widget tests makes too);
+// where the signal is not ignored the kernel ends the process instead, and
+// the test with it.  The whole process is limited, so a test starts one only
 // around the write it means to fail.
 //
 //   const FileSizeLimit limit(64);
 //   EXPECT_FALSE(SafeFile::write(path, QByteArray(100, 'x'), &error));
-
-#include <csignal>
 
 #include <sys/resource.h>
 
@@ -18,7 +18,6 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
         mSet = ::getrlimit(RLIMIT_FSIZE, &mOld) == 0;
         if (mSet) {
             rlimit limited = mOld;
@@ -30,7 +29,6 @@ public:
     {
         if (mSet)
             ::setrlimit(RLIMIT_FSIZE, &mOld);
-        std::signal(SIGXFSZ, mOldHandler);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -41,5 +39,4 @@ public:
 private:
     rlimit mOld{};
     bool mSet = false;
-    void (*mOldHandler)(int) = SIG_DFL;
 };

@@ -16,20 +16,29 @@ QByteArray procFile(qint64 pid, const char* name)
 
 }   // namespace
 
-StartedProgram::StartedProgram(const QString& program, const QProcessEnvironment& environment)
+StartedProgram::StartedProgram(const QString& program, const QProcessEnvironment& environment,
+                               const std::function<void()>& childSetup)
 {
     mProcess.setProcessEnvironment(environment);
     mProcess.setProgram(program);
+    if (childSetup)
+        mProcess.setChildProcessModifier(childSetup);
     mClock.start();
     mProcess.start();
 }
 
-StartedProgram::~StartedProgram()
+StartedProgram::~StartedProgram() { end(); }
+
+QString StartedProgram::end()
 {
     if (mProcess.state() != QProcess::NotRunning) {
         mProcess.kill();
         mProcess.waitForFinished(10000);
     }
+    if (mProcess.state() != QProcess::NotRunning)
+        return QStringLiteral("still running");
+    return mProcess.exitStatus() == QProcess::CrashExit ? QStringLiteral("ended by signal %1").arg(mProcess.exitCode())
+                                                        : QStringLiteral("quit with %1").arg(mProcess.exitCode());
 }
 
 bool StartedProgram::waitForWindow(const QString& socket, int timeoutMs)

@@ -15,9 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class StartedProgram {
 public:
-    StartedProgram(const QString& program, const QProcessEnvironment& environment);
+    // `childSetup`, when given, runs in the child before the program is
+    // loaded (a limit or a signal's disposition that the program starts with).
+    StartedProgram(const QString& program, const QProcessEnvironment& environment,
+                   const std::function<void()>& childSetup = {});
     // Ends the program (it is killed: nothing of it is kept) and waits for it.
     ~StartedProgram();
     StartedProgram(const StartedProgram&) = delete;
@@ -30,6 +35,11 @@ public:
     // From the start to the window, once waitForWindow() said yes.
     double msToWindow() const { return mMsToWindow; }
     QString why() const { return mWhy; }
+
+    // Ends the program as the destructor does, and says how it ended: "ended
+    // by signal 9" when it still ran until then (SIGKILL), else by the signal
+    // or with the exit code it had ended with by itself.
+    QString end();
 
     // As the program stands now: its resident memory, and the files of the
     // shared libraries it has mapped (from /proc/<pid>/maps).

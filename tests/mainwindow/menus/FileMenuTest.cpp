@@ -174,6 +174,35 @@ TEST_F(TapeFileMenu, AWriteTheSystemRefusesSaysWhyAndKeepsTheOldFile)
     EXPECT_TRUE(readFile(QStringLiteral("old.txt")).endsWith("84 T\n"));
 }
 
+// Under a limit that the settings file is past as well, remembering the file
+// chosen fails too: each failure is told, the program goes on, and once
+// there is room again the next save does both.
+TEST_F(TapeFileMenu, UnderALimitTheSettingsFileIsPastTooEachWriteIsTold)
+{
+    for (const char* row : {"12 +", "30 +", "= 42"})
+        Globals::Tape(QString::fromLatin1(row), QString());
+    const QString native = QDir::toNativeSeparators(file(QStringLiteral("tape.txt")));
+    dialogs->messageBoxes.clear();
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.isSet());
+        save(QStringLiteral("tape.txt"));
+    }
+    const QString tapeNotice = QStringLiteral("Tape not saved|Abacor could not save the tape to ") + native +
+                               QStringLiteral(": File too large");
+    const QStringList told = dialogs->messageBoxes + messages;
+    ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(told.count(tapeNotice), 1) << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told.join(QLatin1Char('\n')).contains(QStringLiteral("disk I/O error")))
+        << told.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("tape.txt"))));
+
+    messages.clear();
+    save(QStringLiteral("tape.txt"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Success!|Tape has been exported successfully to ") + native});
+    EXPECT_EQ(pref(QStringLiteral("TapeExportFolder")), native);
+}
+
 // A name typed without ".txt" is saved with it; a file of that fuller name
 // is one the save dialog never asked about, so it is not replaced unasked.
 TEST_F(TapeFileMenu, AddingTheExtensionAsksBeforeReplacingAFile)

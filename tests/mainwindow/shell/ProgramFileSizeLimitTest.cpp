@@ -1,0 +1,57 @@
+// The real program started under a file-size limit (ulimit -f) that one of
+// its own writes goes past, as it would be from a shell: the write fails
+// like any other, and the program says so and goes on, instead of being
+// ended by the kernel (SIGXFSZ) with no word.
+
+#include "StartedProgram.h"
+#include "TestEnv.h"
+#include "TestPrinting.h"
+#include "platform/SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+// A first start under a limit of 4 KB: creating the settings file goes past
+// it.  The program says that the file could not be made, in a notice that
+// answers a later start from its event loop; it still runs when the test
+// ends it.  (The kernel would have ended it at the write, which closes its
+// socket too: the answer alone does not tell the two apart, how it ended
+// does.)
+TEST(ProgramFileSizeLimit, AFirstStartWhoseSettingsFileGoesPastTheLimitSaysSoAndGoesOn)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral(".local/share/Veldrane/Abacor"));
+    ASSERT_TRUE(QDir().mkpath(folder));   // so that the socket's name is known before the start
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+
+    // SIGXFSZ at its default, as from a shell: this test program ignores it
+    // (its AbacorApplication does), and a child would keep that.
+    StartedProgram program(QStringLiteral(ABACOR_PROGRAM), environment, [] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_TRUE(program.waitForWindow(SingleInstance::socketFor(folder + QStringLiteral("/Abacor.prefs")),
+                                      TestEnv::kPatienceMs))
+        << program.why().toStdString();
+    EXPECT_EQ(program.end(), QStringLiteral("ended by signal %1").arg(SIGKILL));
+}
+
+}   // namespace
