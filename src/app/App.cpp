@@ -351,12 +351,12 @@ QString App::databaseFileReason()
     return QStringLiteral("it is the file that holds Abacor's settings and loan profiles");
 }
 
-void App::reportOnce(bool& shown, const QString& text, const QString& after)
+void App::reportOnce(bool& shown, const QString& text)
 {
     if (shown)
         return;
     shown = true;
-    show(text + DB.lastError() + after);
+    show(text + DB.lastError());
 }
 
 QString App::GetPrefs(const QString& key, const QString& defaultValue)
@@ -378,20 +378,18 @@ QString App::GetPrefs(const QString& key, const QString& defaultValue)
     return column >= 0 && !select.isNull(column) ? select.text(column) : defaultValue;
 }
 
-void App::SetPrefs(const QString& key, const QString& value)
+bool App::writePref(const QString& key, const QString& value, QString* notice)
 {
-    if (!DB.isOpen())
-        return;
     const QString upper = key.toUpper();
     Statement select = DB.prepare(QStringLiteral("SELECT * FROM Prefs WHERE key=?"));
     if (!select.isValid() || !select.bind(1, upper)) {
-        reportOnce(mWriteFailureShown, kAccessFailure);
-        return;
+        *notice = kAccessFailure + DB.lastError();
+        return false;
     }
     const bool exists = select.next();
     if (!exists && !select.ok()) {
-        reportOnce(mWriteFailureShown, kAccessFailure);
-        return;
+        *notice = kAccessFailure + DB.lastError();
+        return false;
     }
     select = Statement();
     Statement write = exists ? DB.prepare(QStringLiteral("UPDATE Prefs SET value=? WHERE key=?"))
@@ -400,14 +398,56 @@ void App::SetPrefs(const QString& key, const QString& value)
         write.isValid() &&
         (exists ? write.bind(1, value) && write.bind(2, upper) : write.bind(1, upper) && write.bind(2, value)) &&
         write.run();
-    if (!ok) {
-        // Another program holding the file costs one wait (the database
-        // waits no more until it has written again) and this one notice.
-        const QString held = DB.lastErrorIsBusy()
-                               ? QStringLiteral("\n\nAnother program is using the settings file %1: settings changed "
-                                                "while it does are not saved.")
-                                     .arg(QDir::toNativeSeparators(DB.path()))
-                               : QString();
-        reportOnce(mWriteFailureShown, QStringLiteral("Abacor could not write to Prefs table. Error: "), held);
+    if (ok)
+        return true;
+    *notice = QStringLiteral("Abacor could not write to Prefs table. Error: ") + DB.lastError();
+    // Another program holding the file costs one wait: the database waits
+    // no more until it has written again.
+    if (DB.lastErrorIsBusy())
+        *notice += QStringLiteral("\n\nAnother program is using the settings file %1: settings changed while it "
+                                  "does are not saved.")
+                       .arg(QDir::toNativeSeparators(DB.path()));
+    return false;
+}
+
+bool App::SetPrefs(const QString& key, const QString& value)
+{
+    QString notice;
+    if (DB.isOpen() && writePref(key, value, &notice)) {
+        mWriteFailureShown = false;   // the spell of failures, if any, is over
+        return true;
     }
+    // No connection (start-up failed and said so): nothing to tell.
+    if (mUserWrites) {
+        mUserWrites->mAllStored = false;
+        if (mUserWrites->mNotice.isEmpty())
+            mUserWrites->mNotice = notice;
+    } else if (!notice.isEmpty() && !mWriteFailureShown) {
+        mWriteFailureShown = true;
+        show(notice);
+    }
+    return false;
+}
+
+App::UserWrites::UserWrites() : mOuter(App::instance().mUserWrites) { App::instance().mUserWrites = this; }
+
+// Without tell(), an error ended the action and is reported by itself.
+App::UserWrites::~UserWrites() { end(); }
+
+void App::UserWrites::end()
+{
+    if (!mGathering)
+        return;
+    mGathering = false;
+    App& app = App::instance();
+    if (app.mUserWrites == this)
+        app.mUserWrites = mOuter;
+}
+
+bool App::UserWrites::tell()
+{
+    end();
+    if (!mNotice.isEmpty())
+        show(mNotice);
+    return mAllStored;
 }

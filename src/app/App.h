@@ -101,12 +101,47 @@ public:
 
     // How long a preference write waits for another program's lock.  Once a
     // wait has run out, later writes fail at once until one gets through:
-    // a file held by another program costs one wait and one notice.
+    // a file held by another program costs one wait, not one per key.
     static constexpr int kBusyTimeoutMs = 3000;
 
     // Preference store.  Keys are upper-cased; values are text.
     QString GetPrefs(const QString& key, const QString& defaultValue);
-    void SetPrefs(const QString& key, const QString& value);
+    // Stores the value at once; true when it is stored.  A failed write the
+    // program makes on its own (the memory, the decimals, the view, the
+    // window's size, a remembered folder) is told in one notice per spell
+    // of failures: the first is told, later ones only once a write has been
+    // stored since.  Inside a UserWrites the failure is that action's to
+    // tell instead.
+    bool SetPrefs(const QString& key, const QString& value);
+
+    // One action of the user that stores preferences (the settings
+    // window's OK).  While it lives, a failed write, whoever makes it, is
+    // gathered instead of told, and tell() shows one notice for the
+    // action, every time one of its writes failed, whatever was told
+    // before.
+    //
+    //     App::UserWrites asked;
+    //     for (const auto& [key, value] : writes)
+    //         App::instance().SetPrefs(key, value);
+    //     asked.tell();
+    class UserWrites {
+    public:
+        UserWrites();
+        ~UserWrites();
+        UserWrites(const UserWrites&) = delete;
+        UserWrites& operator=(const UserWrites&) = delete;
+        // Ends the gathering and shows the notice of the first failed
+        // write, if one failed; true when every write was stored.
+        bool tell();
+
+    private:
+        friend class App;
+        void end();
+        UserWrites* mOuter = nullptr;
+        bool mGathering = true;
+        bool mAllStored = true;
+        QString mNotice;   // the first failure's; empty while none failed
+    };
 
     // The exact table statements of a new database.
     static const char* const kPrefsTableSql;
@@ -129,12 +164,16 @@ private:
     bool replaceDamagedFile(const QString& path, const QString& why);
     // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
-    // Shows `text`, the database's message and `after`, once: `shown` says
-    // whether it was.
-    void reportOnce(bool& shown, const QString& text, const QString& after = QString());
+    // Shows `text` and the database's message, once: `shown` says whether
+    // it was.
+    void reportOnce(bool& shown, const QString& text);
+    // Stores one value; false with the notice that tells the failure.
+    bool writePref(const QString& key, const QString& value, QString* notice);
 
-    // A failing preference store says so once per session for reads and
-    // once for writes, not once per key.
+    // A failing preference store says so once per session for reads, not
+    // once per key; a failure of the program's own writes once per spell:
+    // mWriteFailureShown holds from the notice until a write is stored.
     bool mReadFailureShown = false;
     bool mWriteFailureShown = false;
+    UserWrites* mUserWrites = nullptr;   // the action gathering failures, if any
 };

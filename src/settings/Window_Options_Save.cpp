@@ -1,5 +1,6 @@
 // The settings window's OK: check the symbols, apply every setting to the
-// running main window, store the sixteen preferences and close.
+// running main window, store the sixteen preferences, close, and say so
+// when they could not be stored.
 
 #include "settings/Window_Options.h"
 
@@ -56,6 +57,10 @@ void Window_Options::OKCancelButton1_Action()
     }
 
     MainWindowLink& main = MainWindowLink::instance();
+    // Every preference this OK stores, those the main window stores as it
+    // takes the settings included: a failure is told once the window has
+    // closed, on every OK that had one.
+    App::UserWrites stored;
 
     // The display is read while its text still carries the symbols it was
     // written with; it is shown again with the new ones below.  Whatever
@@ -89,6 +94,7 @@ void Window_Options::OKCancelButton1_Action()
     SymbolsChange::announce(inForce.numberSymbols(), applied.numberSymbols());
 
     accept();
+    stored.tell();
     if (displayError)
         AbacorApplication::reportFailure(displayError);
 }

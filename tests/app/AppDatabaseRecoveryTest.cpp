@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include "FailureRecorder.h"
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -599,7 +600,7 @@ TEST_F(PrefsFile, AWriteWaitsForAnotherProgramsLock)
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("other"));
 }
 
-TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
+TEST_F(PrefsFile, AWriteThatKeepsFailingIsReportedOnce)
 {
     makeFile();
     App& app = App::instance();
@@ -631,7 +632,7 @@ TEST_F(PrefsFile, AWriteThatStillFailsIsReportedOncePerSession)
     EXPECT_EQ(dialogs->messageBoxes[1], QStringLiteral("Abacor could not write to Prefs table. Error: refused"));
 }
 
-TEST_F(PrefsFile, AFileHeldByAnotherProgramCostsOneWaitAndOneNotice)
+TEST_F(PrefsFile, AFileHeldByAnotherProgramCostsOneWaitAndOneNoticePerHold)
 {
     makeFile();
     App& app = App::instance();
@@ -648,16 +649,111 @@ TEST_F(PrefsFile, AFileHeldByAnotherProgramCostsOneWaitAndOneNotice)
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("value 1")) << "as the notice says";
 
     // Once the other program lets go, writes are saved, and a later hold
-    // is waited for again (and said no more).
+    // is waited for again and told again: settings are lost once more.
     ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
-    app.SetPrefs(QStringLiteral("Setting1"), QStringLiteral("free"));
+    EXPECT_TRUE(app.SetPrefs(QStringLiteral("Setting1"), QStringLiteral("free")));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("free"));
     ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
     app.SetPrefs(QStringLiteral("Setting2"), QStringLiteral("held again"));
     app.SetPrefs(QStringLiteral("Setting3"), QStringLiteral("held again"));
     EXPECT_EQ(app.DB.busyWaits(), 2);
-    EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+    ASSERT_EQ(dialogs->messageBoxes.size(), 2);
+    EXPECT_EQ(dialogs->messageBoxes[1], dialogs->messageBoxes[0]);
+
+    // What the user asks to store meanwhile fails at once, and is told.
+    App::UserWrites asked;
+    EXPECT_FALSE(app.SetPrefs(QStringLiteral("TaxRate"), QStringLiteral("1.25")));
+    EXPECT_FALSE(asked.tell());
+    EXPECT_EQ(app.DB.busyWaits(), 2);
+    ASSERT_EQ(dialogs->messageBoxes.size(), 3);
+    EXPECT_EQ(dialogs->messageBoxes[2], dialogs->messageBoxes[0]);
     ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+}
+
+// ---- A disk that refuses writes ----
+
+// While the file size limit holds, every write of the log fails in the
+// kernel, as on a full disk.
+constexpr rlim_t kFullDisk = 64;
+const QString kWriteFailure = QStringLiteral("Abacor could not write to Prefs table. Error: ");
+
+TEST_F(PrefsFile, TheProgramsOwnWritesAreToldOncePerSpellOfFailures)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("1")));
+    {
+        const FileSizeLimit full(kFullDisk);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("2")));
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3")));
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("4")));
+    }
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(kWriteFailure)) << dialogs->messageBoxes[0].toStdString();
+    EXPECT_GT(dialogs->messageBoxes[0].size(), kWriteFailure.size());
+
+    // A write stored ends the spell: the next failure is told again.
+    EXPECT_TRUE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("5")));
+    {
+        const FileSizeLimit full(kFullDisk);
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("6")));
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("7")));
+    }
+    ASSERT_EQ(dialogs->messageBoxes.size(), 2);
+    EXPECT_TRUE(dialogs->messageBoxes[1].startsWith(kWriteFailure));
+
+    // What was told lost is lost, what was stored is there on the next start.
+    app.DB.close();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("Mem1"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("<none>")), QStringLiteral("<none>"));
+}
+
+// An action of the user (the settings window's OK) is told each time one
+// of its writes fails, also when the notice of the program's own writes
+// was spent before (a folder remembered as a file dialog closed), and
+// also when it was the user's action that failed last.
+TEST_F(PrefsFile, EveryUserActionThatLosesAWriteIsTold)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.SetPrefs(QStringLiteral("TaxRate"), QStringLiteral("0")));
+    {
+        const FileSizeLimit full(kFullDisk);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("LoanExportFolder"), QStringLiteral("/home/me/loans.csv")));
+        ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+        for (const QString rate : {QStringLiteral("1.25"), QStringLiteral("2.25")}) {
+            const qsizetype toldBefore = dialogs->messageBoxes.size();
+            App::UserWrites asked;
+            EXPECT_FALSE(app.SetPrefs(QStringLiteral("ArcCorners"), QStringLiteral("6")));
+            EXPECT_FALSE(app.SetPrefs(QStringLiteral("TaxRate"), rate));
+            EXPECT_EQ(dialogs->messageBoxes.size(), toldBefore) << "one notice for the action, when it ends";
+            EXPECT_FALSE(asked.tell());
+            ASSERT_EQ(dialogs->messageBoxes.size(), toldBefore + 1) << rate.toStdString();
+            EXPECT_TRUE(dialogs->messageBoxes.last().startsWith(kWriteFailure));
+        }
+        // The program's own writes are still in the spell told first.
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("7")));
+        EXPECT_EQ(dialogs->messageBoxes.size(), 3);
+    }
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("TaxRate"), QString()), QStringLiteral("0"));
+
+    // An action whose writes are all stored says nothing, and ends the
+    // spell of the program's own failures.
+    {
+        App::UserWrites asked;
+        EXPECT_TRUE(app.SetPrefs(QStringLiteral("TaxRate"), QStringLiteral("3.25")));
+        EXPECT_TRUE(asked.tell());
+    }
+    EXPECT_EQ(dialogs->messageBoxes.size(), 3);
+    {
+        const FileSizeLimit full(kFullDisk);
+        EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("8")));
+    }
+    EXPECT_EQ(dialogs->messageBoxes.size(), 4);
+    EXPECT_EQ(app.GetPrefs(QStringLiteral("TaxRate"), QString()), QStringLiteral("3.25"));
 }
 
 // ---- Stored values ----
