@@ -18,13 +18,10 @@
 #include "StartedProgram.h"
 #include "TestEnv.h"
 #include "app/App.h"
-#include "platform/SingleInstance.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -46,13 +43,13 @@ struct Figures {
 
 // One start to the window; false (the benchmark fails with the reason) when
 // it did not come up.
-bool startOnce(benchmark::State& state, const QString& file, const QString& socket, Figures& figures)
+bool startOnce(benchmark::State& state, const QString& file, const QString& prefsPath, Figures& figures)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     StartedProgram started(file, env);
-    if (!started.waitForWindow(socket, 30000)) {
+    if (!started.waitForWindow(prefsPath, 30000)) {
         state.SkipWithError(qPrintable(file + QStringLiteral(": ") + started.why()));
         return false;
     }
@@ -71,16 +68,12 @@ void BM_ProgramStartup(benchmark::State& state)
 {
     const bool abacor = state.range(0) == 1;
     const QString file = abacor ? program() : QStringLiteral(ABACOR_BARE_WINDOW);
-    // The socket's name comes from the settings folder, which the first
-    // start would make.
-    if (abacor)
-        QDir().mkpath(QFileInfo(App::defaultDatabasePath()).path());
-    const QString socket = abacor ? SingleInstance::socketFor(App::defaultDatabasePath()) : QString();
+    const QString prefs = abacor ? App::defaultDatabasePath() : QString();
     Figures sum;
     Figures bareSum;
     // One start first, so that every measured one finds the files cached.
     Figures figures;
-    if (!startOnce(state, file, socket, figures))
+    if (!startOnce(state, file, prefs, figures))
         return;
     for (auto _ : state) {
         if (abacor) {
@@ -90,7 +83,7 @@ void BM_ProgramStartup(benchmark::State& state)
             bareSum.ms += bare.ms;
             bareSum.megabytes += bare.megabytes;
         }
-        if (!startOnce(state, file, socket, figures))
+        if (!startOnce(state, file, prefs, figures))
             return;
         state.SetIterationTime(figures.ms / 1000);
         sum.megabytes += figures.megabytes;

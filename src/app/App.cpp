@@ -2,6 +2,7 @@
 
 #include "app/PrefsFileAside.h"
 #include "platform/DatabaseCheck.h"
+#include "platform/InstanceClaim.h"
 
 #include <unistd.h>
 
@@ -338,9 +339,12 @@ bool App::isDatabaseFile(const QString& path) const
     const QString chosen = QFileInfo(path).canonicalFilePath();
     if (chosen.isEmpty())
         return false;   // no such file yet: a new file is never the database
-    for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
-        const QString file = QFileInfo(database + QLatin1String(companion)).canonicalFilePath();
-        if (!file.isEmpty() && file == chosen)
+    QStringList files{InstanceClaim::lockFileFor(database)};
+    for (const char* companion : {"", "-wal", "-shm", "-journal"})
+        files << database + QLatin1String(companion);
+    for (const QString& file : files) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == chosen)
             return true;
     }
     return false;

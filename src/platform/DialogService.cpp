@@ -64,8 +64,15 @@ int DesktopDialogService::execDialog(QDialog& dialog)
 void DesktopDialogService::messageBox(const QString& text, QWidget* about)
 {
     // On the heap: the window it opens over may be destroyed while it is up.
+    QWidget* owner = ownerFor(about);
     QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok, ownerFor(about));
+        new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok, owner);
+    // With no window of the program to belong to (a notice at start-up), it
+    // stands among every other program's windows: it floats, so that none
+    // hides it, not even a calculator pinned above them all (the running
+    // one, which a second start could not reach).
+    if (!owner)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     floatAboveOwnWindows(*box);
     box->exec();
     delete box.data();

@@ -51,7 +51,8 @@ public:
     virtual int execDialog(QDialog& dialog) = 0;
 
     // A plain modal message box with one OK button (start-up and preference
-    // store failures), over ownerFor(about).
+    // store failures), over ownerFor(about); with no window to go over, the
+    // desktop service floats it above every window.
     virtual void messageBox(const QString& text, QWidget* about) = 0;
 
     // File choosers over ownerFor(parent); an empty result means the user

@@ -2,16 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,54 +22,32 @@ bool peerIsThisUser(qintptr descriptor)
     struct ucred peer {};
     socklen_t size = sizeof peer;
     return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
+           peer.uid == ::geteuid();
 }
+
+QString tokenSocket(const QByteArray& token) { return QStringLiteral("abacor-") + QString::fromLatin1(token); }
 
 }   // namespace
 
-SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent) : QObject(parent), mPrefsPath(prefsPath) {}
+SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent)
+    : QObject(parent), mPrefsPath(prefsPath), mClaim(prefsPath)
+{
+}
 
 SingleInstance::~SingleInstance()
 {
-    // Nobody is answered once the claim is gone.
+    // Nobody is answered once the claim is gone (mClaim lets go after this).
     stopListening();
-    if (mLock >= 0)
-        ::close(mLock);
-}
-
-SingleInstance::Lock SingleInstance::lock()
-{
-    if (mLock >= 0)
-        return Lock::Taken;
-    // The folder is opened read-only: flock asks for no more.  Not handed
-    // on to programs started from here (a browser opening a link), which
-    // would hold the claim after Abacor quits.
-    QDir().mkpath(QFileInfo(mPrefsPath).absolutePath());
-    const QString folder = QFileInfo(canonicalPath(mPrefsPath)).path();
-    const int file = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file < 0)
-        return Lock::None;
-    int locked = -1;
-    do
-        locked = ::flock(file, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
-        mLock = file;
-        return Lock::Taken;
-    }
-    const bool held = errno == EWOULDBLOCK;
-    ::close(file);
-    return held ? Lock::Held : Lock::None;
 }
 
 SingleInstance::Claim SingleInstance::claim(int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
     for (;;) {
-        switch (lock()) {
-        case Lock::Taken: return Claim::Run;
-        case Lock::None: return askRunningInstanceToShow() ? Claim::Shown : Claim::Run;
-        case Lock::Held: break;
+        switch (mClaim.take()) {
+        case InstanceClaim::Lock::Taken: return Claim::Run;
+        case InstanceClaim::Lock::None: return askRunningInstanceToShow() ? Claim::Shown : Claim::Run;
+        case InstanceClaim::Lock::Held: break;
         }
         if (askRunningInstanceToShow())
             return Claim::Shown;
@@ -83,30 +57,19 @@ SingleInstance::Claim SingleInstance::claim(int patienceMs)
     }
 }
 
-QString SingleInstance::canonicalPath(const QString& path)
+QString SingleInstance::socketFor(const QString& prefsPath)
 {
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString rest;
-    // Walk up to the part of the path that exists; the rest (a file or
-    // folders not made yet) is appended as written.
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        const QString parent = info.path();
-        if (parent == existing)
-            return QDir::cleanPath(existing + rest);
-        rest.prepend(QLatin1Char('/') + info.fileName());
-        existing = parent;
-    }
-    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+    const QByteArray token = InstanceClaim::tokenFor(prefsPath);
+    return token.isEmpty() ? sharedSocketFor(prefsPath) : tokenSocket(token);
 }
 
-QString SingleInstance::socketFor(const QString& prefsPath)
+QString SingleInstance::sharedSocketFor(const QString& prefsPath)
 {
     const QFileInfo file(canonicalPath(prefsPath));
     struct stat folder {};
     if (::stat(QFile::encodeName(file.path()).constData(), &folder) != 0)
         return QString();
-    const QByteArray key = QByteArray::number(::getuid()) + ':' + QByteArray::number(quint64(folder.st_dev)) + ':' +
+    const QByteArray key = QByteArray::number(::geteuid()) + ':' + QByteArray::number(quint64(folder.st_dev)) + ':' +
                            QByteArray::number(quint64(folder.st_ino)) + ':' + QFile::encodeName(file.fileName());
     return QStringLiteral("abacor-") +
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
@@ -131,9 +94,6 @@ bool SingleInstance::askRunningInstanceToShow()
 
 bool SingleInstance::listen(std::function<void()> onShow)
 {
-    const QString name = socketFor(mPrefsPath);
-    if (name.isEmpty())
-        return false;
     mOnShow = std::move(onShow);
     if (!mServer) {
         mServer = new QLocalServer(this);
@@ -154,9 +114,33 @@ bool SingleInstance::listen(std::function<void()> onShow)
             }
         });
     }
-    // A name in the abstract namespace is taken once: by an instance that
-    // answers there, or by a process of another user.
-    return mServer->isListening() || mServer->listen(name);
+    if (mServer->isListening())
+        return true;
+    // Only the holder of the claim answers (or anyone, where no claim can
+    // be made).
+    const InstanceClaim::Lock lock = mClaim.take();
+    if (lock == InstanceClaim::Lock::Held)
+        return false;
+    if (lock == InstanceClaim::Lock::Taken && mClaim.onLockFile()) {
+        // A name nobody can guess, left for later starts once it is ours (a
+        // name in the abstract namespace is taken once, by whoever comes
+        // first); another when it is taken, by chance.
+        for (int tries = 0; tries < 3; ++tries) {
+            const QByteArray token = InstanceClaim::newToken();
+            if (!mServer->listen(tokenSocket(token)))
+                continue;
+            if (mClaim.leaveToken(token))
+                return true;
+            mServer->close();
+            break;
+        }
+        // No token could be left (a full disk): an empty lock file sends
+        // later starts to the shared name.
+        if (!mClaim.clearToken())
+            return false;
+    }
+    const QString name = sharedSocketFor(mPrefsPath);
+    return !name.isEmpty() && mServer->listen(name);
 }
 
 void SingleInstance::stopListening()

@@ -3,24 +3,28 @@
 // Starting Abacor while it already runs with the same preferences file
 // raises the running main window instead of starting a second program.
 //
-// The claim: the instance that runs holds a lock (flock) on the folder that
-// holds its preferences file, for as long as it lives; the system lets go
-// of it when the process ends, however it ends.  Of starts made in the same
-// instant, exactly one gets it.  The folder is reached wherever the file is,
-// whatever the environment says (XDG_RUNTIME_DIR or none, as after su or
-// from cron), nothing has to be written there (a read-only folder is locked
-// all the same), and the lock stays when the file in it is moved aside and
-// made anew.  SQLite never locks a folder, so the claim and SQLite's own
-// locks on the file never meet.
+// The claim: the instance that runs holds the claim on its preferences file
+// for as long as it lives (InstanceClaim: a lock on a lock file beside the
+// file that no other account can open).  Of starts made in the same
+// instant, exactly one gets it.  It is found wherever the file is, whatever
+// the environment says (XDG_RUNTIME_DIR or none, as after su or from cron).
 //
 // The rendezvous: the instance that holds the claim listens on a local
 // socket in Linux's abstract namespace, which needs no folder and vanishes
-// with the process.  Its name is made from the user and the identity of the
-// folder (device and inode) and the file's name, so every start with the
-// same file finds it, whatever its environment.  Each side checks that the
-// other runs as the same user.  A later start finds the folder claimed,
-// sends "show" on the socket and quits; a start with another file (another
-// HOME, a portable copy) runs on its own.
+// with the process.  Its name is a fresh random token, which the holder
+// leaves in the lock file once it listens: only this user can read it, so
+// another account cannot take the name first.  Each side checks that the
+// other runs as the same user.  A later start finds the file claimed, reads
+// the token, sends "show" on the socket and quits; a start with another file
+// (another HOME, a portable copy) runs on its own.
+//
+// Where the lock file cannot be used (a read-only folder that has none) the
+// claim is a lock on the folder and the socket's name is made from the user,
+// the folder's identity and the file's name: one calculator per file all the
+// same, but another account that can reach the folder can take that lock or
+// that name first and keep the calculator from starting.
+
+#include "platform/InstanceClaim.h"
 
 #include <QObject>
 #include <QString>
@@ -57,28 +61,29 @@ public:
     // True when an instance of this user answered and was asked to show
     // itself.
     bool askRunningInstanceToShow();
-    // Starts listening; `onShow` runs when a later start asks.  False when
-    // the name is taken (an instance answers there, or a process of
-    // another user holds it).
+    // Starts listening, when this instance holds the claim (taken now if
+    // need be) or no claim can be made: on a new token's name when the
+    // claim is held on the lock file, else on the shared name.  `onShow`
+    // runs when a later start asks.  False when another process holds the
+    // claim or no name could be taken.
     bool listen(std::function<void()> onShow);
     // Stops answering: a later start then waits for the claim to be let go.
     void stopListening();
 
-    // The socket's name in the abstract namespace for the preferences file
-    // `prefsPath`; empty while its folder does not exist.
+    // The socket's name in the abstract namespace that a start with the
+    // preferences file `prefsPath` asks now: the token's in its lock file,
+    // else the shared one.
     static QString socketFor(const QString& prefsPath);
-    // The path of `path` with every link and "." or ".." resolved, as far
-    // as the path exists; the rest is appended as written.
-    static QString canonicalPath(const QString& path);
+    // The shared name for `prefsPath`, where no token is left: made from
+    // the user, the folder's identity and the file's name, all of which
+    // anybody may learn.  Empty while the folder does not exist.
+    static QString sharedSocketFor(const QString& prefsPath);
+    // See InstanceClaim::canonicalPath.
+    static QString canonicalPath(const QString& path) { return InstanceClaim::canonicalPath(path); }
 
 private:
-    // Takes the lock without waiting: Taken, Held (by another), or None
-    // (no lock can be made there).
-    enum class Lock { Taken, Held, None };
-    Lock lock();
-
     QString mPrefsPath;
-    int mLock = -1;   // the open folder, while its lock is held
+    InstanceClaim mClaim;
     QLocalServer* mServer = nullptr;
     std::function<void()> mOnShow;
 };

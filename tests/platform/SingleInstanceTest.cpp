@@ -1,11 +1,14 @@
 // One running Abacor per preferences file: the claim a start takes, the
 // socket it looks for, and what a later start does, whatever its
-// environment.  Every test works in a folder of its own under the private
-// home the test main made; the socket's name comes from that folder, so no
-// test meets a running Abacor or a test of another build.
+// environment and whatever another account does.  Every test works in a
+// temporary folder of its own, so no test meets a running Abacor or a test
+// of another build.
 
 #include "platform/SingleInstance.h"
+#include "FileSizeLimit.h"
+#include "OtherAccount.h"
 #include "TestEnv.h"
+#include "UnwritableFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +16,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QLocalSocket>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 #include <thread>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -35,26 +44,13 @@ protected:
     void TearDown() override { qputenv("XDG_RUNTIME_DIR", savedRuntime); }
 
     // A preferences file in a data folder of its own.
-    QString prefsIn(const QString& folder)
+    QString prefsIn(const QString& folder, const QString& name = QStringLiteral("Abacor.prefs"))
     {
-        const QString path = dir.filePath(folder + "/Abacor.prefs");
+        const QString path = dir.filePath(folder + "/" + name);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         return path;
-    }
-
-    // The claim on the folder of `prefs`, taken as another process would:
-    // a lock on an open folder of its own.  -1 when it could not be taken.
-    static int holdClaim(const QString& prefs)
-    {
-        const int folder =
-            ::open(QFile::encodeName(QFileInfo(prefs).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-            ::close(folder);
-            return -1;
-        }
-        return folder;
     }
 
     QTemporaryDir dir;
@@ -79,28 +75,36 @@ TEST_F(SingleInstanceTest, TheSameFileRaisesTheRunningWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, TestEnv::kPatienceMs));
 }
 
+// A start with another preferences file, in another folder (another HOME,
+// a portable copy) or beside the first one, runs on its own and is asked
+// by starts with its own file alone.
 TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
 {
-    SingleInstance first(prefsIn("home1"));
+    const QString prefs = prefsIn("home1");
+    SingleInstance first(prefs);
     ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
     int firstShown = 0;
     ASSERT_TRUE(first.listen([&] { ++firstShown; }));
 
-    SingleInstance portable(prefsIn("portable"));
-    EXPECT_FALSE(portable.askRunningInstanceToShow());
-    ASSERT_EQ(portable.claim(0), SingleInstance::Claim::Run);
-    int ownShown = 0;
-    ASSERT_TRUE(portable.listen([&] { ++ownShown; }));
-    SingleInstance again(prefsIn("portable"));
-    EXPECT_EQ(again.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
-    QTest::qWait(50);
+    for (const QString& other : {prefsIn("portable"), prefsIn("home1", "Other.prefs")}) {
+        SCOPED_TRACE(other.toStdString());
+        SingleInstance own(other);
+        EXPECT_FALSE(own.askRunningInstanceToShow());   // the first does not answer for it
+        ASSERT_EQ(own.claim(0), SingleInstance::Claim::Run);
+        int ownShown = 0;
+        ASSERT_TRUE(own.listen([&] { ++ownShown; }));
+        EXPECT_NE(SingleInstance::socketFor(other), SingleInstance::socketFor(prefs));
+        SingleInstance again(other);
+        EXPECT_EQ(again.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
+    }
+    // A start asks one instance, on its own file's name: none asked the first.
     EXPECT_EQ(firstShown, 0);
 }
 
 // The first start of all: neither the file nor its folder exists yet.  The
-// start makes the folder and claims it; the socket is the one every later
-// start finds, before and after the file is made.
+// start makes the folder and claims the file there; the socket is the one
+// every later start finds, before and after the file is made.
 TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedThroughItsFolder)
 {
     const QString path = dir.filePath("new/Veldrane/Abacor/Abacor.prefs");
@@ -108,9 +112,9 @@ TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedThroughItsFolder)
     SingleInstance first(path);
     ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
     EXPECT_TRUE(QFileInfo(QFileInfo(path).path()).isDir());
+    ASSERT_TRUE(first.listen([] {}));
     const QString socket = SingleInstance::socketFor(path);
     EXPECT_TRUE(socket.startsWith("abacor-"));
-    ASSERT_TRUE(first.listen([] {}));
 
     prefsIn("new/Veldrane/Abacor");
     EXPECT_EQ(SingleInstance::socketFor(path), socket);
@@ -159,26 +163,39 @@ TEST_F(SingleInstanceTest, StartsInEveryEnvironmentFindTheRunningOne)
         EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == before + 1; }, TestEnv::kPatienceMs));
     }
-    // Nothing was made beside the file, nor in any runtime folder.
+    // Nothing was made beside the file but its lock file, nor in any
+    // runtime folder.
     EXPECT_EQ(QDir(QFileInfo(prefs).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{"Abacor.prefs"});
+              (QStringList{"Abacor.prefs", "Abacor.prefs.instance"}));
     EXPECT_TRUE(QDir(dir.filePath("runtime1")).isEmpty());
 }
 
-// A settings folder nobody may write to: the claim and the socket need
-// nothing written there.
+// A settings folder nothing can be written to: the claim is made all the
+// same, on the lock file where one was made before, else on the folder
+// (with the shared name), and a later start finds the running one.
 TEST_F(SingleInstanceTest, AReadOnlyFolderIsClaimedAllTheSame)
 {
     qunsetenv("XDG_RUNTIME_DIR");
-    const QString prefs = prefsIn("home1");
-    const QString folder = QFileInfo(prefs).path();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    SingleInstance first(prefs);
-    EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
-    EXPECT_TRUE(first.listen([] {}));
-    SingleInstance second(prefs);
-    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const bool lockFileMade : {false, true}) {
+        SCOPED_TRACE(lockFileMade ? "lock file made before" : "no lock file");
+        const QString prefs = prefsIn(lockFileMade ? "made" : "none");
+        if (lockFileMade) {
+            SingleInstance before(prefs);
+            ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
+        }
+        const UnwritableFolder folder(QFileInfo(prefs).path());
+        if (!folder.refusesWrites())
+            GTEST_SKIP() << "this file system lets root write to any folder";
+        SingleInstance first(prefs);
+        EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
+        int shown = 0;
+        EXPECT_TRUE(first.listen([&] { ++shown; }));
+        EXPECT_EQ(SingleInstance::socketFor(prefs) == SingleInstance::sharedSocketFor(prefs), !lockFileMade);
+        SingleInstance second(prefs);
+        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+        EXPECT_EQ(QFileInfo::exists(InstanceClaim::lockFileFor(prefs)), lockFileMade);
+    }
 }
 
 // The running instance moves a damaged file aside and makes a new one: the
@@ -223,33 +240,44 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 
 // A start that finds the file claimed by an instance that does not answer
 // (still starting, or quitting) waits for it; when that one quits, the
-// start takes the claim and runs.
+// start takes the claim and runs.  The holder quits once the start has
+// found the claim held while it waits: each try opens the lock file and
+// closes it again.
 TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
 {
     const QString prefs = prefsIn("home1");
-    const int held = holdClaim(prefs);
-    ASSERT_GE(held, 0);
+    auto holder = std::make_unique<InstanceClaim>(prefs);
+    ASSERT_EQ(holder->take(), InstanceClaim::Lock::Taken);
     SingleInstance start(prefs);
     ASSERT_EQ(start.claim(0), SingleInstance::Claim::Unreachable);   // held, and nobody answers
-    std::thread quitting([held] {
-        QThread::msleep(200);
-        ::close(held);
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(InstanceClaim::lockFileFor(prefs)).constData(), IN_CLOSE),
+              0);
+    bool tried = false;
+    std::thread quitting([&] {
+        pollfd event{watch, POLLIN, 0};
+        tried = ::poll(&event, 1, TestEnv::kPatienceMs) == 1;
+        holder.reset();
     });
-    EXPECT_EQ(start.claim(60000), SingleInstance::Claim::Run);
+    EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Run);
     quitting.join();
+    ::close(watch);
+    EXPECT_TRUE(tried) << "the start never tried the claim while it was held";
 }
 
-// A process holds the claim and never answers (it runs as another user, or
-// hangs): the start gives up once its patience is spent and says so.
+// A process holds the claim and never answers (it hangs): the start gives
+// up once its patience is spent and says so.
 TEST_F(SingleInstanceTest, AHolderThatDoesNotAnswerIsUnreachable)
 {
     const QString prefs = prefsIn("home1");
-    const int held = holdClaim(prefs);
-    ASSERT_GE(held, 0);
+    auto holder = std::make_unique<InstanceClaim>(prefs);
+    ASSERT_EQ(holder->take(), InstanceClaim::Lock::Taken);
     SingleInstance start(prefs);
     EXPECT_EQ(start.claim(200), SingleInstance::Claim::Unreachable);
     EXPECT_NE(start.claim(0), SingleInstance::Claim::Run);
-    ::close(held);
+    holder.reset();
     EXPECT_EQ(start.claim(0), SingleInstance::Claim::Run);
 }
 
@@ -265,6 +293,106 @@ TEST_F(SingleInstanceTest, AQuittingInstanceAnswersNobody)
     SingleInstance later(prefs);
     EXPECT_FALSE(later.askRunningInstanceToShow());
     EXPECT_EQ(later.claim(0), SingleInstance::Claim::Unreachable);
+}
+
+// The token cannot be left in the lock file (a write the disk refuses): the
+// running one answers on the shared name, and a later start, finding no
+// token, asks there.
+TEST_F(SingleInstanceTest, WithoutATokenTheSharedNameIsUsed)
+{
+    const QString prefs = prefsIn("home1");
+    {
+        SingleInstance before(prefs);   // a token of an earlier run, which must not stay
+        ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
+        ASSERT_TRUE(before.listen([] {}));
+    }
+    ASSERT_FALSE(InstanceClaim::tokenFor(prefs).isEmpty());
+    SingleInstance running(prefs);
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+    int shown = 0;
+    {
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(running.listen([&] { ++shown; }));
+    }
+    EXPECT_EQ(QFileInfo(InstanceClaim::lockFileFor(prefs)).size(), 0);
+    EXPECT_EQ(SingleInstance::socketFor(prefs), SingleInstance::sharedSocketFor(prefs));
+    SingleInstance later(prefs);
+    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+}
+
+// A program started from Abacor (a browser opening a link) gets neither the
+// claim nor the socket: once Abacor ends, the next start runs while that
+// program still does.
+TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
+{
+    const QString prefs = prefsIn("home1");
+    auto running = std::make_unique<SingleInstance>(prefs);
+    ASSERT_EQ(running->claim(0), SingleInstance::Claim::Run);
+    ASSERT_TRUE(running->listen([] {}));
+    const QString socket = SingleInstance::socketFor(prefs);
+    // The program says so once it runs, with what it was handed.
+    int said[2];
+    ASSERT_EQ(::pipe2(said, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, said[1], STDOUT_FILENO);
+    char shell[] = "sh";
+    char command[] = "-c";
+    char script[] = "echo started; exec sleep infinity";
+    char* arguments[] = {shell, command, script, nullptr};
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawnp(&child, "sh", &actions, nullptr, arguments, environ), 0);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(said[1]);
+    char line[16];
+    EXPECT_GT(::read(said[0], line, sizeof line), 0);
+    ::close(said[0]);
+    running.reset();
+
+    SingleInstance next(prefs);
+    EXPECT_EQ(next.claim(0), SingleInstance::Claim::Run);
+    QLocalSocket old;
+    old.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    old.connectToServer(socket);
+    EXPECT_FALSE(old.waitForConnected(500)) << "the program listens on the socket";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+// Another account does all it can against the user's calculator: it locks
+// the settings folder, takes the shared socket name and the name a
+// calculator that ran before listened on (anybody may read that in
+// /proc/net/unix while it runs), and tries to open the lock file.  The
+// user's calculator still starts, and a later start still raises it.
+TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrComingToTheFront)
+{
+    if (!OtherAccount::canStart())
+        GTEST_SKIP() << "only root can run a process as another account";
+    const QString prefs = prefsIn("home1");
+    const ReachableByOthers reachable(dir.path(), QFileInfo(prefs).path());
+    {
+        SingleInstance before(prefs);
+        ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
+        ASSERT_TRUE(before.listen([] {}));
+    }
+    const QString earlier = SingleInstance::socketFor(prefs);
+    ASSERT_NE(earlier, SingleInstance::sharedSocketFor(prefs));
+    const OtherAccount other({QFileInfo(prefs).path(),
+                              InstanceClaim::lockFileFor(prefs),
+                              {SingleInstance::sharedSocketFor(prefs), earlier}});
+    ASSERT_TRUE(other.started());
+    EXPECT_TRUE(other.got().folderLocked);
+    EXPECT_FALSE(other.got().fileOpened);
+    EXPECT_EQ(other.got().socketsTaken, 2);
+
+    SingleInstance running(prefs);
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+    int shown = 0;
+    ASSERT_TRUE(running.listen([&] { ++shown; }));
+    SingleInstance later(prefs);
+    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
 }
 
 }   // namespace

@@ -1,5 +1,7 @@
 #include "StartedProgram.h"
 
+#include "platform/SingleInstance.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -41,7 +43,7 @@ QString StartedProgram::end()
                                                         : QStringLiteral("quit with %1").arg(mProcess.exitCode());
 }
 
-bool StartedProgram::waitForWindow(const QString& socket, int timeoutMs)
+bool StartedProgram::waitForWindow(const QString& prefsPath, int timeoutMs)
 {
     if (!mProcess.waitForStarted(timeoutMs)) {
         mWhy = QStringLiteral("the program did not start: ") + mProcess.errorString();
@@ -57,7 +59,7 @@ bool StartedProgram::waitForWindow(const QString& socket, int timeoutMs)
     while (mClock.elapsed() < timeoutMs) {
         if (ended())
             return false;
-        if (socket.isEmpty()) {
+        if (prefsPath.isEmpty()) {
             if (mProcess.waitForReadyRead(20) && mProcess.readAllStandardOutput().contains("shown")) {
                 mMsToWindow = double(mClock.nsecsElapsed()) / 1e6;
                 return true;
@@ -66,7 +68,7 @@ bool StartedProgram::waitForWindow(const QString& socket, int timeoutMs)
         }
         QLocalSocket probe;
         probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        probe.connectToServer(socket);
+        probe.connectToServer(SingleInstance::socketFor(prefsPath));
         if (probe.waitForConnected(100)) {
             probe.write("show\n");
             probe.flush();

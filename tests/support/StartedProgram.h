@@ -28,10 +28,12 @@ public:
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
 
-    // Waits at most `timeoutMs` for the window: the answer on `socket`, or
-    // with an empty `socket` the line "shown".  False, with why(), when the
-    // program ended or took longer.
-    bool waitForWindow(const QString& socket, int timeoutMs);
+    // Waits at most `timeoutMs` for the window: the answer on the socket of
+    // the program that uses the preferences file `prefsPath` (its name is
+    // looked up anew for each try: the program chooses it as it starts),
+    // or with an empty `prefsPath` the line "shown".  False, with why(),
+    // when the program ended or took longer.
+    bool waitForWindow(const QString& prefsPath, int timeoutMs);
     // From the start to the window, once waitForWindow() said yes.
     double msToWindow() const { return mMsToWindow; }
     QString why() const { return mWhy; }

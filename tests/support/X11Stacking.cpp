@@ -29,22 +29,33 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 
 xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+// The bytes of `window`'s property `name` of type `type`; empty when it
+// has none.
+QByteArray property(WId window, const char* name, xcb_atom_t type)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return QByteArray();
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window), atom(c, name), type, 0, 1 << 16),
+                               nullptr),
+        &std::free);
+    if (!reply)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
 // The windows a root window property of type WINDOW holds.
-QList<WId> rootWindows(const char* property)
+QList<WId> rootWindows(const char* name)
 {
     QList<WId> windows;
     xcb_connection_t* c = connection();
     if (!c)
         return windows;
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, rootOf(c), atom(c, property), XCB_ATOM_WINDOW, 0, 1 << 16),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return windows;
-    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_window_t));
-    for (int i = 0; i < count; ++i)
+    const QByteArray bytes = property(rootOf(c), name, XCB_ATOM_WINDOW);
+    const auto* ids = reinterpret_cast<const xcb_window_t*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size() / qsizetype(sizeof(xcb_window_t)); ++i)
         windows << WId(ids[i]);
     return windows;
 }
@@ -61,15 +72,28 @@ bool windowManagerRunning() { return !rootWindows("_NET_SUPPORTING_WM_CHECK").is
 
 QList<WId> stacking() { return rootWindows("_NET_CLIENT_LIST_STACKING"); }
 
-bool viewable(const QWidget& window)
+bool viewable(const QWidget& window) { return viewable(nativeId(window)); }
+
+bool viewable(WId id)
 {
     xcb_connection_t* c = connection();
-    const WId id = nativeId(window);
     if (!c || !id)
         return false;
     const Owned<xcb_get_window_attributes_reply_t> reply(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(id)), nullptr), &std::free);
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+qint64 processOf(WId window)
+{
+    const QByteArray pid = property(window, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+    return pid.size() == 4 ? qint64(*reinterpret_cast<const quint32*>(pid.constData())) : 0;
+}
+
+QString titleOf(WId window)
+{
+    xcb_connection_t* c = connection();
+    return c ? QString::fromUtf8(property(window, "_NET_WM_NAME", atom(c, "UTF8_STRING"))) : QString();
 }
 
 WId activeWindow()

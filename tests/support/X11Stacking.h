@@ -20,6 +20,12 @@ QList<WId> stacking();
 
 // Whether `window`'s X window is on screen (mapped, in a mapped frame).
 bool viewable(const QWidget& window);
+bool viewable(WId window);
+
+// The process that made `window`, as its _NET_WM_PID says (0 when none
+// does), and its title (_NET_WM_NAME): for windows of other programs.
+qint64 processOf(WId window);
+QString titleOf(WId window);
 
 // The active window (_NET_ACTIVE_WINDOW), or 0.
 WId activeWindow();

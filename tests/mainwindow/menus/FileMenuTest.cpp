@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "mainwindow/tape/TapeFile.h"
 #include "mainwindow/tape/TapeList.h"
+#include "platform/SingleInstance.h"
 
 #include <QAction>
 #include <QDir>
@@ -379,14 +380,18 @@ TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
 }
 
 // The file that holds the settings and the loan profiles is no place for a
-// tape: saving or printing there, by any spelling of its path, is refused
-// with the reason, and the program still reads its settings afterwards.
+// tape, nor is the lock file of the program's claim on it: saving or
+// printing there, by any spelling of its path, is refused with the reason;
+// the program still reads its settings afterwards and still holds its claim.
 TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
 {
     Globals::Tape(QStringLiteral("1 +"), QString());
     App::instance().SetPrefs(QStringLiteral("Mem1"), QStringLiteral("42"));
     const QString database = App::instance().DB.path();
     ASSERT_TRUE(QFile::exists(database));
+    SingleInstance running(database);
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+    ASSERT_TRUE(running.listen([] {}));
     ASSERT_TRUE(QFile::link(database, file(QStringLiteral("looks-like-a-tape.txt"))));
     const QString reason = QStringLiteral(": it is the file that holds Abacor's settings and loan profiles");
 
@@ -395,6 +400,7 @@ TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
                           file(QStringLiteral("looks-like-a-tape.txt"))};
     if (QFile::exists(database + QStringLiteral("-wal")))
         spellings << database + QStringLiteral("-wal");
+    spellings << InstanceClaim::lockFileFor(database);
     for (const QString& path : spellings) {
         messages.clear();
         dialogs->saveFileAnswers.push_back(path);
@@ -415,6 +421,8 @@ TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(16).startsWith("SQLite format 3")) << "the database file was written over";
     EXPECT_EQ(pref(QStringLiteral("Mem1")), QStringLiteral("42"));
+    SingleInstance second(database);
+    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown) << "the claim was lost with its lock file";
 }
 
 TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)

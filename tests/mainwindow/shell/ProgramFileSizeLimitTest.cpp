@@ -6,7 +6,6 @@
 #include "StartedProgram.h"
 #include "TestEnv.h"
 #include "TestPrinting.h"
-#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ TEST(ProgramFileSizeLimit, AFirstStartWhoseSettingsFileGoesPastTheLimitSaysSoAnd
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString folder = home.filePath(QStringLiteral(".local/share/Veldrane/Abacor"));
-    ASSERT_TRUE(QDir().mkpath(folder));   // so that the socket's name is known before the start
+    ASSERT_TRUE(QDir().mkpath(folder));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -39,8 +38,8 @@ TEST(ProgramFileSizeLimit, AFirstStartWhoseSettingsFileGoesPastTheLimitSaysSoAnd
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
 
-    // SIGXFSZ at its default, as from a shell: this test program ignores it
-    // (its AbacorApplication does), and a child would keep that.
+    // SIGXFSZ at its default, as from a shell, whatever this test program
+    // does with it.
     StartedProgram program(QStringLiteral(ABACOR_PROGRAM), environment, [] {
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
@@ -48,8 +47,7 @@ TEST(ProgramFileSizeLimit, AFirstStartWhoseSettingsFileGoesPastTheLimitSaysSoAnd
         limit.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    EXPECT_TRUE(program.waitForWindow(SingleInstance::socketFor(folder + QStringLiteral("/Abacor.prefs")),
-                                      TestEnv::kPatienceMs))
+    EXPECT_TRUE(program.waitForWindow(folder + QStringLiteral("/Abacor.prefs"), TestEnv::kPatienceMs))
         << program.why().toStdString();
     EXPECT_EQ(program.end(), QStringLiteral("ended by signal %1").arg(SIGKILL));
 }

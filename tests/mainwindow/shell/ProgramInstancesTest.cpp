@@ -4,9 +4,13 @@
 // starts' environments differ (XDG_RUNTIME_DIR of one session, of another,
 // none at all, as after su or from cron) and when the settings folder
 // cannot be written.  Each round ends with the running one killed.  A start
-// that finds the file claimed by a process that does not answer says so.
+// that finds the file claimed by a process that does not answer says so,
+// and nothing another account does keeps the user's calculator from
+// starting.
 
+#include "OtherAccount.h"
 #include "TestEnv.h"
+#include "UnwritableFolder.h"
 #include "app/App.h"
 #include "platform/SingleInstance.h"
 
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -50,9 +52,29 @@ QString prepareDatabase()
     return database;
 }
 
+// The process of this user's that answers a later start with `database`:
+// it takes the request and hangs up, as the program does from its event
+// loop once its window is up.  0 while none does.
+qint64 answeringProcess(const QString& database)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(SingleInstance::socketFor(database));
+    if (!socket.waitForConnected(500))
+        return 0;
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::geteuid())
+        return 0;
+    socket.write("show\n");
+    socket.flush();
+    return socket.waitForDisconnected(TestEnv::kPatienceMs) ? qint64(peer.pid) : 0;
+}
+
 // Starts the program once in each of `environments`, all in the same
 // instant, `rounds` times: each round exactly one runs, the others quit
-// with 0, and the one that runs answers a later start.
+// with 0, and the one that runs is the one that answers a later start.
 void expectOneRunsOfStartsTogether(const QString& database, const std::vector<QProcessEnvironment>& environments,
                                    int rounds)
 {
@@ -73,18 +95,24 @@ void expectOneRunsOfStartsTogether(const QString& database, const std::vector<QP
         const QDeadlineTimer deadline(TestEnv::kPatienceMs);
         while (running() > 1 && !deadline.hasExpired())
             QTest::qWait(20);
-        QTest::qWait(300);   // and it stays so
 
-        EXPECT_EQ(running(), 1);
         for (const auto& start : starts) {
             if (start->state() != QProcess::NotRunning)
                 continue;
             EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
         }
-        // The one that runs is the one that answers, once its window is up.
-        SingleInstance later(database);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return later.askRunningInstanceToShow(); }, TestEnv::kPatienceMs));
+        // The one left is the one that answers, once its window is up: it
+        // holds the claim, so it stays the only one.
+        qint64 answering = 0;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (answering = answeringProcess(database)) != 0; }, TestEnv::kPatienceMs));
+        ASSERT_EQ(running(), 1);
+        for (const auto& start : starts) {
+            if (start->state() != QProcess::NotRunning) {
+                EXPECT_EQ(start->processId(), answering);
+            }
+        }
 
         for (const auto& start : starts) {
             start->kill();
@@ -123,74 +151,36 @@ TEST(ProgramInstances, StartsWhoseEnvironmentsDifferLeaveOne)
                                   3);
 }
 
-// A folder nothing can be written to, root included: no permission for
-// others, and for root the immutable attribute.  Given back on destruction.
-class UnwritableFolder {
-public:
-    explicit UnwritableFolder(const QString& folder) : mFolder(folder)
-    {
-        QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::ExeOwner);
-        if (::geteuid() == 0)
-            mImmutable = setImmutable(true);
-    }
-    ~UnwritableFolder()
-    {
-        if (mImmutable)
-            setImmutable(false);
-        QFile::setPermissions(mFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
-
-    // Whether a file can be made there now.
-    bool refusesWrites() const
-    {
-        QFile probe(mFolder + QStringLiteral("/probe"));
-        if (!probe.open(QIODevice::WriteOnly))
-            return true;
-        probe.remove();
-        return false;
-    }
-
-private:
-    bool setImmutable(bool on) const
-    {
-        const int folder = ::open(QFile::encodeName(mFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool done = folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
-        if (folder >= 0)
-            ::close(folder);
-        return done;
-    }
-
-    QString mFolder;
-    bool mImmutable = false;
-};
-
-// No XDG_RUNTIME_DIR and a settings folder that cannot be written: the one
-// that runs shows that settings cannot be saved, the others hand over.
+// No XDG_RUNTIME_DIR and a settings folder that cannot be written, with the
+// lock file of the claim made before and without one: the one that runs
+// shows that settings cannot be saved, the others hand over.
 TEST(ProgramInstances, StartsOnAReadOnlyFolderLeaveOne)
 {
     const QString database = prepareDatabase();
-    const UnwritableFolder folder(QFileInfo(database).path());
-    if (!folder.refusesWrites())
-        GTEST_SKIP() << "this file system lets root write to any folder";
     QProcessEnvironment environment = programEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    expectOneRunsOfStartsTogether(database, std::vector<QProcessEnvironment>(kStarts, environment), 3);
+    for (const bool lockFileMade : {false, true}) {
+        SCOPED_TRACE(lockFileMade ? "lock file made before" : "no lock file");
+        QFile::remove(InstanceClaim::lockFileFor(database));
+        if (lockFileMade) {
+            InstanceClaim made(database);
+            ASSERT_EQ(made.take(), InstanceClaim::Lock::Taken);
+        }
+        const UnwritableFolder folder(QFileInfo(database).path());
+        if (!folder.refusesWrites())
+            GTEST_SKIP() << "this file system lets root write to any folder";
+        expectOneRunsOfStartsTogether(database, std::vector<QProcessEnvironment>(kStarts, environment), 3);
+        EXPECT_EQ(QFileInfo::exists(InstanceClaim::lockFileFor(database)), lockFileMade);
+    }
 }
 
-// Another process holds the claim on the settings file and never answers:
-// the start says so, naming the file, and does not run.
+// Another process holds the claim on the settings file and never answers
+// (it hangs): the start says so, naming the file, and does not run.
 TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
 {
     const QString database = prepareDatabase();
-    const int held =
-        ::open(QFile::encodeName(QFileInfo(database).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    InstanceClaim held(database);
+    ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
 
     QProcess start;
     start.setProcessEnvironment(programEnvironment());
@@ -212,7 +202,49 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
     EXPECT_FALSE(later.askRunningInstanceToShow());   // it did not go on to run
     start.kill();
     start.waitForFinished(TestEnv::kPatienceMs);
-    ::close(held);
+}
+
+// Another account locks the settings folder, takes the shared socket name
+// and the one an earlier calculator listened on (anybody may read that in
+// /proc/net/unix while it runs), and tries the lock file: the user's
+// calculator starts all the same, and a second start raises it and ends
+// with 0.
+TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
+{
+    if (!OtherAccount::canStart())
+        GTEST_SKIP() << "only root can run a process as another account";
+    const QString database = prepareDatabase();
+    const ReachableByOthers reachable(TestEnv::homeDir(), QFileInfo(database).path());
+    {
+        SingleInstance earlier(database);
+        ASSERT_EQ(earlier.claim(0), SingleInstance::Claim::Run);
+        ASSERT_TRUE(earlier.listen([] {}));
+    }
+    const OtherAccount other({QFileInfo(database).path(),
+                              InstanceClaim::lockFileFor(database),
+                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database)}});
+    ASSERT_TRUE(other.started());
+    EXPECT_TRUE(other.got().folderLocked);
+    EXPECT_FALSE(other.got().fileOpened);
+    EXPECT_EQ(other.got().socketsTaken, 2);
+
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment());
+    first.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+    qint64 answering = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return first.state() == QProcess::NotRunning || (answering = answeringProcess(database)) != 0; },
+        TestEnv::kPatienceMs));
+    EXPECT_EQ(answering, first.processId()) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment());
+    second.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+    EXPECT_TRUE(second.waitForFinished(TestEnv::kPatienceMs));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(TestEnv::kPatienceMs);
 }
 
 }   // namespace

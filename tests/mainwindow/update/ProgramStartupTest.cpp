@@ -6,7 +6,6 @@
 #include "StartedProgram.h"
 #include "TestEnv.h"
 #include "app/App.h"
-#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +75,7 @@ TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
             SCOPED_TRACE(std::string(p.name) + (checks ? ", check due" : ", checks off"));
             const QString database = prepareDatabase(checks);
             StartedProgram program(p.program, childEnvironment());
-            ASSERT_TRUE(program.waitForWindow(SingleInstance::socketFor(database), TestEnv::kPatienceMs))
-                << program.why().toStdString();
+            ASSERT_TRUE(program.waitForWindow(database, TestEnv::kPatienceMs)) << program.why().toStdString();
             if (!checks) {
                 EXPECT_EQ(StartedProgram::httpLibraries(program.mappedLibraries()).join(QLatin1Char(' ')).toStdString(),
                           "");

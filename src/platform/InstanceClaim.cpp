@@ -1,0 +1,139 @@
+#include "platform/InstanceClaim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype kTokenSize = 32;
+
+bool isToken(const QByteArray& text)
+{
+    return text.size() == kTokenSize && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The lock file, open for reading and writing, while it is a plain file of
+// this user's with no other link; one that others may open is made private
+// first.  -1 otherwise (none there and `create` not given, a link, a file
+// of another account's, a folder that refuses a new file).  Not handed on
+// to programs started from here (a browser opening a link), which would
+// hold the claim after Abacor quits.
+int openLockFile(const QString& path, bool create)
+{
+    const int file = ::open(QFile::encodeName(path).constData(),
+                            O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0), 0600);
+    if (file < 0)
+        return -1;
+    struct stat status {};
+    const bool own = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+                     status.st_nlink == 1 && ((status.st_mode & 077) == 0 || ::fchmod(file, 0600) == 0);
+    if (own)
+        return file;
+    ::close(file);
+    return -1;
+}
+
+}   // namespace
+
+InstanceClaim::InstanceClaim(const QString& prefsPath) : mPrefsPath(prefsPath) {}
+
+InstanceClaim::~InstanceClaim()
+{
+    if (mFile >= 0)
+        ::close(mFile);
+}
+
+InstanceClaim::Lock InstanceClaim::take()
+{
+    if (mFile >= 0)
+        return Lock::Taken;
+    QDir().mkpath(QFileInfo(mPrefsPath).absolutePath());
+    int file = openLockFile(lockFileFor(mPrefsPath), true);
+    const bool onLockFile = file >= 0;
+    // No lock file: the folder, opened read-only (flock asks for no more).
+    if (!onLockFile)
+        file = ::open(QFile::encodeName(QFileInfo(canonicalPath(mPrefsPath)).path()).constData(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0)
+        return Lock::None;
+    int locked = -1;
+    do
+        locked = ::flock(file, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0) {
+        mFile = file;
+        mOnLockFile = onLockFile;
+        return Lock::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(file);
+    return held ? Lock::Held : Lock::None;
+}
+
+bool InstanceClaim::leaveToken(const QByteArray& token)
+{
+    if (!onLockFile())
+        return false;
+    // In place, at the start: a reader sees the old token, the new one or,
+    // for an instant, a mix that names nobody, and asks again.
+    if (::pwrite(mFile, token.constData(), size_t(token.size()), 0) == token.size() &&
+        ::ftruncate(mFile, token.size()) == 0)
+        return true;
+    clearToken();
+    return false;
+}
+
+bool InstanceClaim::clearToken() { return onLockFile() && ::ftruncate(mFile, 0) == 0; }
+
+QByteArray InstanceClaim::newToken()
+{
+    std::array<quint32, 4> bits{};
+    QRandomGenerator::system()->fillRange(bits.data(), bits.size());
+    return QByteArray(reinterpret_cast<const char*>(bits.data()), sizeof bits).toHex();
+}
+
+QByteArray InstanceClaim::tokenFor(const QString& prefsPath)
+{
+    const int file = openLockFile(lockFileFor(prefsPath), false);
+    if (file < 0)
+        return QByteArray();
+    char text[2 * kTokenSize];
+    const ssize_t size = ::pread(file, text, sizeof text, 0);
+    ::close(file);
+    const QByteArray token(text, size > 0 ? qsizetype(size) : 0);
+    return isToken(token) ? token : QByteArray();
+}
+
+QString InstanceClaim::lockFileFor(const QString& prefsPath)
+{
+    return canonicalPath(prefsPath) + QStringLiteral(".instance");
+}
+
+QString InstanceClaim::canonicalPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    // Walk up to the part of the path that exists; the rest (a file or
+    // folders not made yet) is appended as written.
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            return QDir::cleanPath(existing + rest);
+        rest.prepend(QLatin1Char('/') + info.fileName());
+        existing = parent;
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}

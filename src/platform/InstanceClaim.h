@@ -1,0 +1,69 @@
+#pragma once
+
+// The claim a running Abacor holds on its preferences file, so that one
+// program at a time uses it.
+//
+// The claim is a lock (flock) on a lock file beside the preferences file,
+// "<file>.instance", which this user alone may open: it is made with mode
+// 0600 and used only while it is a plain file of this user's, so no other
+// account can open it, and so none can lock it.  The system lets go of the
+// lock when the process ends, however it ends; of starts made in the same
+// instant, exactly one gets it.  The lock file is never removed nor written
+// over (the save flows refuse it), so the claim stays when the preferences
+// file is moved aside and made anew.  SQLite locks the preferences file
+// with locks of another kind (fcntl), which never meet this one.
+//
+// The holder leaves a token in the lock file: a random name only it knows
+// until it listens there, and that only this user can read.  A later start
+// reads it to find the holder (SingleInstance).
+//
+// Where the lock file cannot be used (a read-only folder that has none, one
+// another account made in a folder it may write to), the claim falls back
+// to a lock on the folder itself, which needs nothing written.  Any account
+// that can reach the folder can take that lock too; and an account that
+// may write to the folder can move the preferences file itself away, lock
+// file or not.
+
+#include <QByteArray>
+#include <QString>
+
+class InstanceClaim {
+public:
+    // The claim on the preferences file `prefsPath` (which need not exist).
+    explicit InstanceClaim(const QString& prefsPath);
+    // Lets go of the claim.
+    ~InstanceClaim();
+    InstanceClaim(const InstanceClaim&) = delete;
+    InstanceClaim& operator=(const InstanceClaim&) = delete;
+
+    // Takes the claim without waiting: Taken, Held (by another process),
+    // or None (no lock can be made there: the folder cannot be made or
+    // opened).  Makes the folder first when it is missing.
+    enum class Lock { Taken, Held, None };
+    Lock take();
+    // Whether the claim is held on the lock file, which can take a token.
+    bool onLockFile() const { return mFile >= 0 && mOnLockFile; }
+
+    // Leaves `token` in the lock file for later starts.  When it cannot be
+    // written (a full disk), the lock file is left empty and false returned.
+    bool leaveToken(const QByteArray& token);
+    // Leaves the lock file empty: later starts find no token there.
+    bool clearToken();
+
+    // A new token: 128 random bits as 32 lower-case hexadecimal digits.
+    static QByteArray newToken();
+    // The token the holder of the claim on `prefsPath` left; empty when
+    // there is none or the lock file cannot be used.
+    static QByteArray tokenFor(const QString& prefsPath);
+    // The lock file of the preferences file `prefsPath`: beside the file
+    // the path reaches (links resolved).
+    static QString lockFileFor(const QString& prefsPath);
+    // The path of `path` with every link and "." or ".." resolved, as far
+    // as the path exists; the rest is appended as written.
+    static QString canonicalPath(const QString& path);
+
+private:
+    QString mPrefsPath;
+    int mFile = -1;   // the lock file or the folder, while its lock is held
+    bool mOnLockFile = false;
+};

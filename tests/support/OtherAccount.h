@@ -1,0 +1,63 @@
+#pragma once
+
+// Another account on the machine (nobody, 65534): a process forked from
+// the test that runs as that account and does what it can to get in the
+// way of the user's Abacor, then holds what it got until it is ended.
+// Only root can start one; tests skip elsewhere.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+class OtherAccount {
+public:
+    static constexpr uid_t kUid = 65534;
+    static bool canStart();
+
+    // What it tries.
+    struct Moves {
+        QString folderToLock;        // flock on the folder
+        QString fileToTake;          // opened, locked and read; what it holds is a name it takes too
+        QStringList socketsToTake;   // names in the abstract namespace it listens on
+    };
+    // What it got.
+    struct Got {
+        bool folderLocked = false;
+        bool fileOpened = false;
+        int socketsTaken = 0;
+    };
+
+    // Starts the process and waits until it has made its moves.
+    explicit OtherAccount(const Moves& moves);
+    // Ends the process, and so lets go of everything it held.
+    ~OtherAccount();
+    OtherAccount(const OtherAccount&) = delete;
+    OtherAccount& operator=(const OtherAccount&) = delete;
+
+    // Whether the process ran as the other account and reported.
+    bool started() const { return mStarted; }
+    Got got() const { return mGot; }
+
+private:
+    pid_t mChild = -1;
+    bool mStarted = false;
+    Got mGot;
+};
+
+// Every folder from `top` down to `folder` made reachable by other accounts
+// (mode 0755), as a home others may enter is; the modes they had come back
+// on destruction.
+class ReachableByOthers {
+public:
+    ReachableByOthers(const QString& top, const QString& folder);
+    ~ReachableByOthers();
+    ReachableByOthers(const ReachableByOthers&) = delete;
+    ReachableByOthers& operator=(const ReachableByOthers&) = delete;
+
+private:
+    QList<QPair<QByteArray, unsigned>> mModes;
+};
