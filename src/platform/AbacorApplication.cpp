@@ -4,7 +4,7 @@
 #include "platform/BigNumber.h"
 #include "platform/DialogService.h"
 
-#include <csignal>
+#include <signal.h>
 #include <exception>
 
 namespace {
@@ -14,9 +14,18 @@ namespace {
 // full disk fails, and is reported where it was asked for; left to the
 // signal's default, the kernel would end the program on the spot, the tape
 // on screen with it.  Set before anything of Qt runs, which may write too.
-int& withFileSizeSignalIgnored(int& argc)
+// Caught rather than ignored: a program started from here (the browser
+// opening a link) gets the signal's default again, as an ignored signal
+// would be handed on to it.
+void onFileSizeLimit(int) {}
+
+int& withFileSizeSignalCaught(int& argc)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = onFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
     return argc;
 }
 
@@ -28,7 +37,7 @@ AbacorApplication::Reporter& reporterSlot()
 bool reporting = false;
 }   // namespace
 
-AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(withFileSizeSignalIgnored(argc), argv)
+AbacorApplication::AbacorApplication(int& argc, char** argv) : QApplication(withFileSizeSignalCaught(argc), argv)
 {
     setApplicationName(QStringLiteral("Abacor"));
     setOrganizationName(QStringLiteral("Veldrane"));

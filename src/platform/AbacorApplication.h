@@ -7,7 +7,7 @@
 //
 // From its construction on, a write past the file-size limit (ulimit -f)
 // fails with "File too large" instead of ending the program (SIGXFSZ is
-// ignored); every failed write is then reported like any other.
+// caught); every failed write is then reported like any other.
 
 #include <QApplication>
 
