@@ -28,10 +28,6 @@ const QByteArray kOld = "Tape Report 12/14/26 10:00 AM\n1 +\n2 +\n3 *\n= 3\nsub-
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    // As the program does from its start: a write past a file-size limit
-    // fails instead of ending the process.
-    static void SetUpTestSuite() { std::signal(SIGXFSZ, SIG_IGN); }
-
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QByteArray contents(const QString& file) const
     {

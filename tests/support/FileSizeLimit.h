@@ -3,10 +3,10 @@
 // A write that the kernel really refuses: while a FileSizeLimit lives, no
 // file of this process may grow beyond `bytes`.  A write past the limit
 // fails with EFBIG ("File too large"), as one on a full disk fails with
-// ENOSPC, in a process that ignores SIGXFSZ, as the program does from its
-// start (AbacorApplication, which the main of the widget tests makes too);
-// where the signal is not ignored the kernel ends the process instead, and
-// the test with it.  The whole process is limited, so a test starts one only
+// ENOSPC, in a process that catches or ignores SIGXFSZ, as the program does
+// from its start (AbacorApplication, which the main of the widget tests
+// makes too; the main of the logic tests ignores it); where the signal is at
+// its default the kernel ends the process instead, and the test with it.  The whole process is limited, so a test starts one only
 // around the write it means to fail.
 //
 //   const FileSizeLimit limit(64);

@@ -9,6 +9,7 @@
 #include "mainwindow/update/HttpFetcher.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QAction>
 #include <QLabel>
@@ -135,10 +136,24 @@ TEST_F(UpdateCheck, NoAnswerWithinFiveSecondsCannotCommunicate)
     server.answer = false;
     expectDialog();
     const std::int64_t start = clock->micros;
+    // Once the request is out, the clock goes to 4,999 ms, then to 5,000,
+    // and stops there: a check that gives up early ends at 4,999, one that
+    // holds on past its time-out is moved an hour on (after a patience that
+    // is only there so that it fails rather than hangs) and ends there.
+    QDeadlineTimer stuck = QDeadlineTimer::Forever;
     QTimer mover;
     QObject::connect(&mover, &QTimer::timeout, [&] {
-        if (server.requests == 1)
-            clock->advanceMs(clock->micros == start ? 4999 : 1);
+        if (server.requests != 1)
+            return;
+        const std::int64_t waitedMs = (clock->micros - start) / 1000;
+        if (waitedMs < 4999)
+            clock->advanceMs(4999);
+        else if (waitedMs == 4999)
+            clock->advanceMs(1);
+        else if (stuck.isForever())
+            stuck.setRemainingTime(TestEnv::kPatienceMs);
+        else if (stuck.hasExpired())
+            clock->advanceMs(3'600'000);
     });
     mover.start(10);
     w->CheckForUpdate(true);
