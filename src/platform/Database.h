@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <atomic>
 #include <concepts>
 #include <memory>
 
@@ -79,8 +80,11 @@ public:
     // still held) until this connection has written again: a file held by
     // another program costs one wait, not one per statement.
     void setBusyTimeout(int ms);
+    // The timeout set last, 0 when none.
+    int busyTimeout() const { return mBusyTimeoutMs; }
     // How many times a statement began to wait for another connection's
-    // lock since the open.
+    // lock since the open (read from any thread: a watcher may see a
+    // statement begin to wait).
     int busyWaits() const { return mBusyWaits; }
     // The last failure was another connection's lock ("database is locked").
     bool lastErrorIsBusy() const;
@@ -150,7 +154,7 @@ private:
     int mLastErrorCode = 0;
     bool mMemoryCopy = false;
     int mBusyTimeoutMs = 0;
-    int mBusyWaits = 0;
+    std::atomic<int> mBusyWaits = 0;
     int mWaitedMs = 0;
     bool mWaitRanOut = false;
 };
