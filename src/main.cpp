@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     // calculator instead; one that cannot reach it says so.  The running
     // one answers from its first notice on, before its window is made.
     const QString prefs = App::databasePathFor(QCoreApplication::arguments());
-    SingleInstance single(prefs);
+    SingleInstance single(Database::fileOpenedFor(prefs));   // a link's target: the file SQLite opens
     switch (single.claim()) {
     case SingleInstance::Claim::Run: break;
     case SingleInstance::Claim::Shown: return 0;
