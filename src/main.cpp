@@ -46,7 +46,8 @@ int main(int argc, char** argv)
     // A second start with the same preferences file shows the running
     // calculator instead; one that cannot reach it says so.  The running
     // one answers from its first notice on, before its window is made.
-    const QString prefs = App::databasePathFor(QCoreApplication::arguments());
+    // Through a link, the file at its end: the one SQLite opens.
+    const QString prefs = Database::fileOpenedFor(App::databasePathFor(QCoreApplication::arguments()));
     SingleInstance single(prefs);
     switch (single.claim()) {
     case SingleInstance::Claim::Run: break;

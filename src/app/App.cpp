@@ -122,7 +122,8 @@ bool App::Event_Open(const QStringList& commandLine)
 
     QString path;
     if (portable) {
-        path = portableDatabasePath();
+        // Where SQLite would read and write: a link's target.
+        path = Database::fileOpenedFor(portableDatabasePath());
         const QFileInfo file(path);
         const bool writable = file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
         if (!writable)
@@ -168,16 +169,19 @@ QString keptText(const QString& kept, const QString& verb)
 
 }   // namespace
 
-bool App::openDatabase(const QString& path, bool /*portableMode*/, Access access)
+bool App::openDatabase(const QString& given, bool /*portableMode*/, Access access)
 {
     mReadFailureShown = false;
     mWriteFailureShown = false;
+    // The file SQLite opens, a link's target: its log and journal lie
+    // beside it, and so does what is kept aside of them.
+    const QString path = Database::fileOpenedFor(given);
     if (!QFileInfo::exists(path))
         return createDatabase(path);
 
-    // The check writes nothing in the file or beside it: a log beside it is
-    // read from a private copy, and folded into the file only once the two
-    // are known to belong together.
+    // The check writes nothing anywhere: a log beside the file is read
+    // where it lies, and folded into the file only once the two are known
+    // to belong together.
     const DatabaseCheck check = DatabaseCheck::of(path);
     switch (check.verdict) {
     case DatabaseCheck::Verdict::Unreadable:

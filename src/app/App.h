@@ -71,7 +71,9 @@ public:
     enum class Access { Probe, ReadOnly };
 
     // The database step alone (used by Event_Open and by tests): opens or
-    // creates the file at `path`.  Returns false after showing the message.
+    // creates the file at `path`, or the file it leads to when it is a link
+    // (Database::fileOpenedFor), which DB.path() then names.  Returns false
+    // after showing the message.
     //
     // Nothing is written in the file or beside it before it is known to be
     // sound (DatabaseCheck).  A damaged file (SQLite's header, but a failed

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/CopyOnWriteVfs.h"
 #include "platform/Utf8Text.h"
 
 #include <sqlite3.h>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -34,13 +34,13 @@ bool Database::lastErrorIsWriteRefusal() const
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
-bool Database::openWith(const QString& path, const QByteArray& name, int flags)
+bool Database::openWith(const QString& path, const QByteArray& name, int flags, const char* vfs, const char* firstSql)
 {
     close();
     mLastError.clear();
     mLastErrorCode = 0;
     mPath = path;
-    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, vfs);
     if (rc != SQLITE_OK) {
         setError();
         if (mDb && mLastError.isEmpty())
@@ -60,7 +60,9 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags)
     mBusyWaits = 0;
     mWaitRanOut = false;
     // SQLite opens any file lazily; reading the schema proves it is a database.
-    Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    Statement probe;
+    if (!firstSql || exec(QString::fromLatin1(firstSql)))
+        probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
         const QString why = mLastError;
         const int code = mLastErrorCode;
@@ -89,26 +91,10 @@ bool hasContent(const QString& path)
 
 bool Database::openReadOnly(const QString& path)
 {
-    const QString log = path + QStringLiteral("-wal");
-    if (isWriteAheadLogFile(path) && !hasContent(log))
+    const QString file = fileOpenedFor(path);
+    if (!hasContent(file + QStringLiteral("-wal")) && !hasContent(file + QStringLiteral("-journal")))
         return openFileAlone(path);   // every committed row is in the file
-    // A log without its index: SQLite would have to make the index beside
-    // the file, and immutable=1 would leave the log unread.
-    if (isWriteAheadLogFile(path) && !QFileInfo::exists(path + QStringLiteral("-shm")))
-        return openPrivateCopy(path);
-    if (openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY))
-        return true;
-    // A journal that needs rolling back, or a log index that cannot be used.
-    const bool companion = hasContent(log) || hasContent(path + QStringLiteral("-journal"));
-    if (!companion || lastErrorIsDamage())
-        return false;
-    const QString why = mLastError;
-    const int code = mLastErrorCode;
-    if (openPrivateCopy(path))
-        return true;
-    mLastError = why;
-    mLastErrorCode = code;
-    return false;
+    return openCopyOnWrite(path);
 }
 
 bool Database::openFileAlone(const QString& path)
@@ -119,53 +105,48 @@ bool Database::openFileAlone(const QString& path)
     return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
-bool Database::copyWithLog(const QString& path, const QString& copy, QString* why)
-{
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-journal"), QString()}) {
-        if (!QFileInfo::exists(path + suffix))
-            continue;
-        QFile original(path + suffix);
-        if (!original.copy(copy + suffix)) {
-            if (why)
-                *why = QStringLiteral("could not copy %1: %2")
-                           .arg(QDir::toNativeSeparators(path + suffix), original.errorString());
-            return false;
-        }
-    }
-    return true;
-}
-
-bool Database::openPrivateCopy(const QString& path)
+bool Database::openCopyOnWrite(const QString& path)
 {
     close();
-    auto folder = std::make_unique<QTemporaryDir>();
-    if (!folder->isValid()) {
-        mLastError = QStringLiteral("no temporary folder for a copy: ") + folder->errorString();
+    const QByteArray file = QFile::encodeName(fileOpenedFor(path));
+    QString why;
+    std::unique_ptr<CopyOnWriteVfs::Session> session = CopyOnWriteVfs::Session::begin(file, &why);
+    if (!session) {
+        mLastError = why;
         mLastErrorCode = SQLITE_CANTOPEN;
         return false;
     }
-    // The copy is made while nothing writes the file: its folder refuses
-    // writes, so no program of this user can fold the log into it meanwhile.
-    const QString copy = folder->filePath(QStringLiteral("copy.sqlite"));
-    if (!copyWithLog(path, copy, &mLastError)) {
-        mLastErrorCode = SQLITE_CANTOPEN;
-        return false;
-    }
-    // Read and write, so that SQLite can build the log index or roll a
-    // journal back in the private folder; query_only keeps statements from
-    // changing the copy.
-    if (!openWith(path, QFile::encodeName(copy), SQLITE_OPEN_READWRITE) ||
+    // Read and write, so that SQLite can roll a journal back or build the
+    // log's index, in memory; the exclusive locking mode keeps that index in
+    // memory of its own; query_only keeps statements from changing anything.
+    if (!openWith(path, file, SQLITE_OPEN_READWRITE, CopyOnWriteVfs::name(), "PRAGMA locking_mode=EXCLUSIVE") ||
         !exec(QStringLiteral("PRAGMA query_only=1"))) {
-        const QString why = mLastError;
-        const int code = mLastErrorCode;
+        // A file that could not be read says which, and why.
+        const QString refused = session->failure();
+        const QString why = refused.isEmpty() ? mLastError : refused;
+        const int code = refused.isEmpty() ? mLastErrorCode : SQLITE_CANTOPEN;
         close();
         mLastError = why;
         mLastErrorCode = code;
         return false;
     }
     mReadOnly = true;
-    mPrivateCopy = std::move(folder);
+    mCopyOnWrite = std::move(session);
     return true;
+}
+
+QString Database::fileOpenedFor(const QString& path)
+{
+    // SQLite's own answer: the default VFS names the file it opens.
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const QByteArray name = QFile::encodeName(path);
+    if (!vfs || name.isEmpty())
+        return path;
+    QByteArray full(vfs->mxPathname + 1, '\0');
+    // SQLITE_OK_SYMLINK (a link was resolved) is a success too.
+    if ((vfs->xFullPathname(vfs, name.constData(), int(full.size()), full.data()) & 0xFF) != SQLITE_OK)
+        return path;
+    return QFile::decodeName(full.constData());
 }
 
 bool Database::copyToMemory()
@@ -216,7 +197,7 @@ void Database::closeConnection()
         mDb = nullptr;
     }
     mReadOnly = false;
-    mPrivateCopy.reset();
+    mCopyOnWrite.reset();
 }
 
 void Database::close()
@@ -311,14 +292,6 @@ QByteArray fileHeader(const QString& path)
 bool Database::hasSqliteHeader(const QString& path)
 {
     return fileHeader(path).startsWith(QByteArrayLiteral("SQLite format 3\0"));
-}
-
-bool Database::isWriteAheadLogFile(const QString& path)
-{
-    const QByteArray header = fileHeader(path);
-    // Bytes 18 and 19: the file format's write and read versions, 2 in WAL mode.
-    return header.size() >= 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) &&
-           (header.at(18) == 2 || header.at(19) == 2);
 }
 
 bool Database::exec(const QString& sql)

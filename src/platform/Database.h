@@ -4,11 +4,13 @@
 // outside text: values always go through bound parameters.  Every failure
 // carries sqlite3_errmsg.
 
+#include "platform/CopyOnWriteVfs.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
+#include <atomic>
 #include <concepts>
 #include <memory>
 
@@ -39,29 +41,28 @@ public:
     // Returns false and sets lastError() on failure.  A file that is not an
     // SQLite database fails here (the schema is read to probe it).
     bool open(const QString& path, bool create);
-    // Opens an existing file for reading only, writing nothing in its
-    // folder, and reads every committed row: also those still in a
-    // write-ahead log ("-wal") that a program left behind when it stopped
-    // before folding the log back into the file.
-    //  * no log (or an empty one): the file alone, opened as immutable, so
-    //    SQLite makes no log or log index beside it;
-    //  * a log with its index ("-shm") beside it: read where it lies;
-    //  * a log without its index, or a file that cannot be read in place
-    //    (a journal to roll back): a private copy of the file and its log
-    //    or journal in a temporary folder is read instead.  path() still
-    //    names the file; the copy goes with close() or copyToMemory().
+    // Opens an existing file for reading only, writing nothing anywhere,
+    // and reads every committed row: also those still in a write-ahead log
+    // ("-wal") or to be rolled back from a journal ("-journal") that a
+    // program left behind when it stopped.
+    //  * no log or journal (or an empty one): the file alone, opened as
+    //    immutable, so SQLite makes nothing beside it;
+    //  * otherwise the file with its log or journal, read copy-on-write
+    //    (openCopyOnWrite).
     // The connection never folds the log into the file, not even on close.
     bool openReadOnly(const QString& path);
     // Opens the file as it lies on disk, for reading only: a log or journal
     // beside it is neither read nor made, nothing is written, and no lock is
     // taken (immutable).
     bool openFileAlone(const QString& path);
-    // Reads the file with its log from a private copy of both, made in a
-    // temporary folder and gone when the connection closes; statements
-    // cannot change it.
-    bool openPrivateCopy(const QString& path);
-    // The connection reads a private copy (see openReadOnly).
-    bool readsPrivateCopy() const { return mPrivateCopy != nullptr; }
+    // Reads the file with its log or journal where they lie, as SQLite
+    // reads them after a crash, and writes nothing anywhere: what SQLite
+    // writes meanwhile (a journal rolled back, the log's index) stays in
+    // memory, which grows with that and not with the file.  No lock is
+    // taken.  Statements cannot change the database.
+    bool openCopyOnWrite(const QString& path);
+    // The connection reads copy-on-write (see openCopyOnWrite).
+    bool readsCopyOnWrite() const { return mCopyOnWrite != nullptr; }
     // Copies the open database into a new one in memory, which takes its
     // place: later changes stay in memory and the file is closed untouched.
     // path() still names the file.
@@ -79,8 +80,11 @@ public:
     // still held) until this connection has written again: a file held by
     // another program costs one wait, not one per statement.
     void setBusyTimeout(int ms);
+    // The timeout set last, 0 when none.
+    int busyTimeout() const { return mBusyTimeoutMs; }
     // How many times a statement began to wait for another connection's
-    // lock since the open.
+    // lock since the open (read from any thread: a watcher may see a
+    // statement begin to wait).
     int busyWaits() const { return mBusyWaits; }
     // The last failure was another connection's lock ("database is locked").
     bool lastErrorIsBusy() const;
@@ -94,10 +98,14 @@ public:
     // its first finding (or the error that stopped it) in lastError().
     bool quickCheck();
 
+    // The file SQLite opens for `path`: every symbolic link on the way
+    // resolved, a chain of them too, and "." and ".." after them (a final
+    // link that leads nowhere yet gives the file SQLite would create).  Its
+    // log and journal lie beside that file, not beside the link.
+    static QString fileOpenedFor(const QString& path);
+
     // The first 100 bytes of an SQLite file start with this text.
     static bool hasSqliteHeader(const QString& path);
-    // The file's header says it is in write-ahead-log mode.
-    static bool isWriteAheadLogFile(const QString& path);
 
     // Runs one or more statements without parameters; false + lastError().
     bool exec(const QString& sql);
@@ -132,25 +140,21 @@ public:
 private:
     friend class Statement;
     void setError();
-    bool openWith(const QString& path, const QByteArray& name, int flags);
-    // Copies the file with its log and journal (not the log's index, which
-    // SQLite rebuilds from the log) to `copy`, `copy`-wal and `copy`-journal,
-    // the log first: a writer that folds the log into the file meanwhile
-    // leaves a copy of the file that already holds what the copied log
-    // holds.  False with the reason in `why` when a copy fails.
-    static bool copyWithLog(const QString& path, const QString& copy, QString* why);
+    // `firstSql`, when given, runs before anything is read.
+    bool openWith(const QString& path, const QByteArray& name, int flags, const char* vfs = nullptr,
+                  const char* firstSql = nullptr);
     void closeConnection();
     static int onBusy(void* self, int count);
     static int onCommit(void* self);
     sqlite3* mDb = nullptr;
-    std::unique_ptr<QTemporaryDir> mPrivateCopy;
+    std::unique_ptr<CopyOnWriteVfs::Session> mCopyOnWrite;
     bool mReadOnly = false;
     QString mPath;
     QString mLastError;
     int mLastErrorCode = 0;
     bool mMemoryCopy = false;
     int mBusyTimeoutMs = 0;
-    int mBusyWaits = 0;
+    std::atomic<int> mBusyWaits = 0;
     int mWaitedMs = 0;
     bool mWaitRanOut = false;
 };

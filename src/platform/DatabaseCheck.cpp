@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -30,25 +32,31 @@ DatabaseCheck failed(const Database& db, const QString& path)
     // A file that is not SQLite's at all is no damaged database of ours.
     if (db.lastErrorIsDamage() && Database::hasSqliteHeader(path))
         return found(DatabaseCheck::Verdict::Damaged, db.lastError());
+    // A file that cannot be read at all: which, and the system's reason.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return found(DatabaseCheck::Verdict::Unreadable,
+                     QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return found(DatabaseCheck::Verdict::Unreadable, db.lastError());
 }
 
-// The file read alone, then with its log from a private copy of both.
+// The file read with its log, then, only when the two do not read whole
+// together, the file alone.
 DatabaseCheck withLog(const QString& path)
 {
     // The file alone: immutable, so its log is neither read nor touched.
+    // Only its schema is read here.
     Database alone;
     QStringList ownTables;
-    bool aloneWhole = false;
-    if (alone.openFileAlone(path)) {
+    const bool aloneOpens = alone.openFileAlone(path);
+    if (aloneOpens)
         ownTables = tablesOf(alone);
-        aloneWhole = alone.quickCheck();
-    }
-    alone.close();
 
+    // The two together, read where they lie: what SQLite writes to read
+    // them (the log's index, a journal rolled back) stays in memory.
     QString why;
     Database together;
-    if (!together.openPrivateCopy(path)) {
+    if (!together.openCopyOnWrite(path)) {
         if (!together.lastErrorIsDamage())
             return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
         why = together.lastError();
@@ -69,7 +77,7 @@ DatabaseCheck withLog(const QString& path)
                 ? together.lastError()
                 : QStringLiteral("the file's own tables are gone with it: ") + gone.join(QStringLiteral(", "));
     }
-    if (aloneWhole)
+    if (aloneOpens && alone.quickCheck())
         return found(DatabaseCheck::Verdict::LogUnsound, why);
     return found(Database::hasSqliteHeader(path) ? DatabaseCheck::Verdict::Damaged : DatabaseCheck::Verdict::Unreadable,
                  why);
@@ -82,8 +90,10 @@ QStringList DatabaseCheck::companionSuffixes()
     return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 }
 
-DatabaseCheck DatabaseCheck::of(const QString& path)
+DatabaseCheck DatabaseCheck::of(const QString& given)
 {
+    // The log and journal SQLite reads lie beside the file it opens.
+    const QString path = Database::fileOpenedFor(given);
     if (hasContent(path + QStringLiteral("-wal")) || hasContent(path + QStringLiteral("-journal")))
         return withLog(path);
     // Without a log every committed row is in the file.

@@ -1,19 +1,17 @@
 // The preference file when something is wrong with it: damaged, in a place
 // that cannot be written, or written by another program at the same time.
 
-#include "app/App.h"
-#include "platform/Clock.h"
+#include "PrefsFileKit.h"
 #include "platform/InstanceClaim.h"
 
-#include "FailureRecorder.h"
 #include "FileSizeLimit.h"
-#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -28,69 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Names and contents of every file in a folder.
-QMap<QString, QByteArray> folderContents(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        out.insert(f.fileName(), readAll(f.absoluteFilePath()));
-    return out;
-}
-
-class PrefsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        failures.messageBoxes.clear();
-        clock = &ManualClock::installNew();
-        clock->wallClock = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6));
-        App::instance().DB.close();
-        QDir(folder()).removeRecursively();
-        QDir().mkpath(folder());
-    }
-    void TearDown() override
-    {
-        App::instance().DB.close();
-        QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QDir(folder()).removeRecursively();
-        Clock::install(nullptr);
-    }
-
-    static QString folder() { return QFileInfo(App::defaultDatabasePath()).absolutePath(); }
-    static QString path() { return App::defaultDatabasePath(); }
-
-    // A file as the program leaves it: its tables, a few settings and a loan
-    // row, closed (so the write-ahead log is folded back into it).
-    static void makeFile(const char* journalMode = "WAL")
-    {
-        App& app = App::instance();
-        ASSERT_TRUE(app.Event_Open({"abacor"}));
-        for (int i = 0; i < 40; ++i)
-            app.SetPrefs(QStringLiteral("Setting%1").arg(i), QStringLiteral("value %1").arg(i));
-        app.SetPrefs(QStringLiteral("DecimalSymbol"), QStringLiteral(","));
-        ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Car')")));
-        ASSERT_TRUE(app.DB.exec(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(journalMode))));
-        app.DB.close();
-    }
-
-    FailureRecorder failures;
-    FailureRecorder* dialogs = &failures;
-    ManualClock* clock = nullptr;
-};
 
 // ---- Damaged files ----
 
@@ -207,42 +142,6 @@ TEST_F(PrefsFile, AReadOnlyFileIsReadAndTheSessionsChangesStayInMemory)
 
 // ---- A read-only folder after a crash ----
 
-// The names in the Loans table, as the loan list shows them (by name).
-QStringList loanNames(Database& db)
-{
-    QStringList out;
-    Statement s = db.prepare(QStringLiteral("SELECT LoanName FROM Loans ORDER BY LoanName"));
-    while (s.next())
-        out << s.text(0);
-    return out;
-}
-
-// Runs `work` in a child process that is killed (SIGKILL) the moment it
-// returns: nothing is closed, so nothing written is folded back into a file
-// and no journal is rolled back.  False when the child failed before its end.
-bool killedAfter(const std::function<bool()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!work())
-            ::_exit(3);
-        ::kill(::getpid(), SIGKILL);
-        ::_exit(4);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-// Runs `write` on the settings file in a child process killed the moment it
-// returns (killedAfter).
-bool writeThenKill(const std::function<bool(App&)>& write)
-{
-    return killedAfter([&] {
-        App& app = App::instance();
-        return app.Event_Open({"abacor"}) && write(app);
-    });
-}
-
 TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
 {
     // The folder cannot be written in the second session.  Root writes
@@ -345,49 +244,6 @@ TEST_F(PrefsFile, ADamagedFileThatCannotBeMovedStartsASessionInMemory)
 
 // ---- A log beside the file ----
 
-// The number of loan profiles in the open database.
-long long loanCount(Database& db)
-{
-    Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM Loans"));
-    return count.next() ? count.int64(0) : -1;
-}
-
-// A good file as the program leaves it, with `profiles` loan profiles.
-void makeFileWithProfiles(int profiles)
-{
-    App& app = App::instance();
-    ASSERT_TRUE(app.Event_Open({"abacor"}));
-    for (int i = 0; i < 40; ++i)
-        app.SetPrefs(QStringLiteral("Setting%1").arg(i), QStringLiteral("value %1").arg(i));
-    ASSERT_TRUE(
-        app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName, AmountFinanced, InterestRate, Duration) "
-                                   "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                                   "  SELECT 0, 'Loan ' || i, 1000 * i, 4.5, 36 FROM n")
-                        .arg(profiles)));
-    app.DB.close();
-}
-
-// The write-ahead log of another database, put beside `path` as its log
-// (and the log's index, when `withIndex`), as a file copied in over an old
-// one leaves it: `sql` builds that database in WAL mode, and its connection
-// closes without folding the log into it.
-void putForeignLog(const QString& path, const QString& sql, bool withIndex)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString other = folder.filePath(QStringLiteral("other.sqlite"));
-    Database db;
-    ASSERT_TRUE(db.open(other, true));
-    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA journal_mode=WAL;") + sql)) << db.lastError().toStdString();
-    db.setCheckpointOnClose(false);
-    db.close();
-    ASSERT_GT(QFileInfo(other + QStringLiteral("-wal")).size(), 0);
-    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
-    if (withIndex) {
-        ASSERT_TRUE(QFile::rename(other + QStringLiteral("-shm"), path + QStringLiteral("-shm")));
-    }
-}
-
 // The journal of another database's transaction, cut short by a crash after
 // part of it reached that database's file, put beside `path` as its journal.
 void putForeignJournal(const QString& path)
@@ -435,12 +291,6 @@ const char* const kFoldedForeignDatabase =
     "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
     "  SELECT 'item ' || i FROM n;"
     "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0; PRAGMA user_version=5;";
-// A small database, all of it in the log: one table of 50 rows.
-const char* const kSmallForeignDatabase =
-    "PRAGMA wal_autocheckpoint=0; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
-    "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)"
-    "  SELECT 'item ' || i FROM n;";
-
 TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWithoutIt)
 {
     const struct {
@@ -601,20 +451,28 @@ TEST_F(PrefsFile, AWriteWaitsForAnotherProgramsLock)
     makeFile();
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
-    std::atomic<bool> locked = false;
-    std::thread other([&] {
-        Database db;
-        ASSERT_TRUE(db.open(path(), false));
-        ASSERT_TRUE(db.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE Prefs SET Value='other' WHERE Key='SETTING1'")));
-        locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_TRUE(db.exec(QStringLiteral("COMMIT")));
+    EXPECT_EQ(app.DB.busyTimeout(), App::kBusyTimeoutMs);
+    // Long enough that no machine is too slow for the wait below.
+    app.DB.setBusyTimeout(TestEnv::kPatienceMs);
+    Database other;
+    ASSERT_TRUE(other.open(path(), false));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE Prefs SET Value='other' WHERE Key='SETTING1'")));
+    // The other program lets go once the write waits for it, or once the
+    // write is over without having waited (which fails below).
+    std::atomic<bool> written = false;
+    std::atomic<bool> committed = false;
+    std::thread otherProgram([&] {
+        const QDeadlineTimer patience(TestEnv::kPatienceMs);
+        while (app.DB.busyWaits() == 0 && !written && !patience.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        committed = other.exec(QStringLiteral("COMMIT"));
     });
-    while (!locked)
-        std::this_thread::yield();
     app.SetPrefs(QStringLiteral("Setting2"), QStringLiteral("mine"));
-    other.join();
+    written = true;
+    otherProgram.join();
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(app.DB.busyWaits(), 1) << "the write waited for the lock";
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty()) << dialogs->messageBoxes.join('|').toStdString();
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting2"), QString()), QStringLiteral("mine"));
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QString()), QStringLiteral("other"));
@@ -744,7 +602,7 @@ TEST_F(PrefsFile, EveryUserActionThatLosesAWriteIsTold)
         ASSERT_TRUE(full.isSet());
         EXPECT_FALSE(app.SetPrefs(QStringLiteral("LoanExportFolder"), QStringLiteral("/home/me/loans.csv")));
         ASSERT_EQ(dialogs->messageBoxes.size(), 1);
-        for (const QString rate : {QStringLiteral("1.25"), QStringLiteral("2.25")}) {
+        for (const QString& rate : {QStringLiteral("1.25"), QStringLiteral("2.25")}) {
             const qsizetype toldBefore = dialogs->messageBoxes.size();
             App::UserWrites asked;
             EXPECT_FALSE(app.SetPrefs(QStringLiteral("ArcCorners"), QStringLiteral("6")));

@@ -306,25 +306,63 @@ TEST(Database, AReadOnlyOpenReadsTheWriteAheadLogWithOrWithoutItsIndex)
     // The same file and log elsewhere, without the log's index.
     const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
     ASSERT_TRUE(QFile::copy(path, copy) && QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
 
-    // The temporary folders of this program (other programs may make theirs meanwhile).
-    auto temporaryFolders = [] {
-        return QDir(QDir::tempPath())
-            .entryList({QCoreApplication::applicationName() + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    };
-    const QStringList temporaryBefore = temporaryFolders();
-    for (const auto& [file, privateCopy] : {std::pair{path, false}, std::pair{copy, true}}) {
+    for (const QString& file : {path, copy}) {
         Database reader;
         ASSERT_TRUE(reader.openReadOnly(file)) << reader.lastError().toStdString();
-        EXPECT_EQ(reader.readsPrivateCopy(), privateCopy);
+        EXPECT_TRUE(reader.readsCopyOnWrite());
         EXPECT_EQ(reader.path(), file);
         Statement count = reader.prepare(QStringLiteral("SELECT count(*) FROM t"));
         ASSERT_TRUE(count.next());
         EXPECT_EQ(count.int64(0), 2) << file.toStdString();
         EXPECT_FALSE(reader.exec(QStringLiteral("INSERT INTO t VALUES ('c')"))) << "a read-only connection";
-        EXPECT_EQ(temporaryFolders().size(), temporaryBefore.size() + (privateCopy ? 1 : 0));
+        count = Statement();
         reader.close();
-        EXPECT_EQ(temporaryFolders(), temporaryBefore) << "the private copy goes with the connection";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "nothing is made beside the file";
     }
-    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-shm"))) << "nothing is made beside the file";
+    // The reader let go of nothing the writer holds: its log is still there
+    // and it writes on.
+    ASSERT_TRUE(writer.exec(QStringLiteral("INSERT INTO t VALUES ('c')")));
+    EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+}
+
+// Like SQLite, the file a path leads to: every link on the way followed.
+TEST(Database, TheFileOpenedThroughLinksIsTheOneAtTheirEnd)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString folder = QDir(temporary.path()).canonicalPath();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/real")) &&
+                QDir().mkpath(folder + QStringLiteral("/deep/inner")));
+    auto link = [&](const QString& name, const QString& target) {
+        ASSERT_TRUE(QFile::link(target, folder + QLatin1Char('/') + name)) << name.toStdString();
+    };
+    link(QStringLiteral("absolute"), folder + QStringLiteral("/real/file.db"));
+    link(QStringLiteral("relative"), QStringLiteral("real/file.db"));
+    link(QStringLiteral("chain"), QStringLiteral("relative"));
+    link(QStringLiteral("folder"), QStringLiteral("deep/inner"));
+    link(QStringLiteral("nowhere"), QStringLiteral("real/new.db"));
+    link(QStringLiteral("loop"), QStringLiteral("loop"));
+
+    const struct {
+        const char* path;
+        const char* file;
+    } cases[] = {
+        {"real/file.db", "real/file.db"},
+        {"absolute", "real/file.db"},
+        {"relative", "real/file.db"},
+        {"chain", "real/file.db"},
+        // ".." after a link to a folder leaves the folder the link leads to.
+        {"folder/../file.db", "deep/file.db"},
+        {"folder/./file.db", "deep/inner/file.db"},
+        {"nowhere", "real/new.db"},
+        {"missing/file.db", "missing/file.db"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Database::fileOpenedFor(folder + QLatin1Char('/') + QLatin1String(c.path)),
+                  folder + QLatin1Char('/') + QLatin1String(c.file))
+            << c.path;
+    // A loop has no end: the path comes back as given, and SQLite's open fails.
+    EXPECT_EQ(Database::fileOpenedFor(folder + QStringLiteral("/loop")), folder + QStringLiteral("/loop"));
 }

@@ -151,6 +151,30 @@ TEST(ProgramInstances, StartsWhoseEnvironmentsDifferLeaveOne)
                                   3);
 }
 
+// Starts whose settings files are links, made before the file they lead to
+// exists, to one file in a third place: SQLite makes and opens that file,
+// and the starts are one.
+TEST(ProgramInstances, StartsThroughLinksToOneFileLeaveOne)
+{
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString database = homes.filePath(QStringLiteral("own/Veldrane/Abacor/Abacor.prefs"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(database).path()));
+    const auto throughLink = [&](const char* home) {
+        const QString data = homes.filePath(QLatin1String(home));
+        QDir().mkpath(data + QStringLiteral("/Veldrane/Abacor"));
+        QFile::link(database, data + QStringLiteral("/Veldrane/Abacor/Abacor.prefs"));
+        QProcessEnvironment environment = programEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        return environment;
+    };
+    const QProcessEnvironment first = throughLink("first");
+    const QProcessEnvironment second = throughLink("second");
+    ASSERT_FALSE(QFileInfo::exists(database));
+    expectOneRunsOfStartsTogether(database, {first, second, first, second}, 1);
+    EXPECT_TRUE(QFileInfo::exists(database));
+}
+
 // No XDG_RUNTIME_DIR and a settings folder that cannot be written, with the
 // lock file of the claim made before and without one: the one that runs
 // shows that settings cannot be saved, the others hand over.
