@@ -293,6 +293,12 @@ bool App::replaceDamagedFile(const QString& path, const QString& why)
 
 bool App::createDatabase(const QString& path)
 {
+    // What SQLite makes beside the new file (its log and the log's index,
+    // or a journal) goes with a half-made file; what lay there before stays.
+    QStringList madeBeside;
+    for (const QString& suffix : DatabaseCheck::companionSuffixes())
+        if (!QFileInfo::exists(path + suffix))
+            madeBeside << path + suffix;
     if (!DB.open(path, true)) {
         show(QStringLiteral("Abacor could not create database. Error: ") + DB.lastError());
         return false;
@@ -315,6 +321,8 @@ bool App::createDatabase(const QString& path)
         DB.exec(QStringLiteral("ROLLBACK"));
         DB.close();
         QFile::remove(path);
+        for (const QString& file : madeBeside)
+            QFile::remove(file);
         show(QStringLiteral("Abacor could not create tables. Error: ") + why);
         return false;
     }

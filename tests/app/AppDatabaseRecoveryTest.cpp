@@ -100,6 +100,29 @@ TEST_F(PrefsFile, AFileThatIsNoDatabaseIsLeftAloneAndStartUpFails)
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("Abacor.prefs")});
 }
 
+// A first start whose new file cannot be made whole (the disk refuses its
+// writes past a point) says so and leaves nothing of it behind: no half-made
+// file, nor the log, its index or a journal made for it.
+TEST_F(PrefsFile, ANewFileThatCannotBeMadeWholeLeavesNothingBehind)
+{
+    for (const rlim_t limit : {rlim_t(64), rlim_t(4096), rlim_t(8192), rlim_t(16384)}) {
+        SCOPED_TRACE("a disk that takes " + std::to_string(limit) + " bytes of a file");
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        dialogs->messageBoxes.clear();
+        {
+            const FileSizeLimit full(limit);
+            ASSERT_TRUE(full.isSet());
+            EXPECT_FALSE(App::instance().Event_Open({"abacor"}));
+        }
+        ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+        EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor could not create")))
+            << dialogs->messageBoxes[0].toStdString();
+        const QStringList left = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, QStringList()) << left.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(PrefsFile, AWholeFileIsNotTouchedByTheCheck)
 {
     makeFile();
