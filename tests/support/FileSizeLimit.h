@@ -6,8 +6,8 @@
 // ENOSPC, in a process that catches or ignores SIGXFSZ, as the program does
 // from its start (AbacorApplication, which the main of the widget tests
 // makes too; the main of the logic tests ignores it); where the signal is at
-// its default the kernel ends the process instead, and the test with it.  The whole process is limited, so a test starts one only
-// around the write it means to fail.
+// its default the kernel ends the process instead, and the test with it.  The whole process is limited, so a test
+// starts one only around the write it means to fail.
 //
 //   const FileSizeLimit limit(64);
 //   EXPECT_FALSE(SafeFile::write(path, QByteArray(100, 'x'), &error));
