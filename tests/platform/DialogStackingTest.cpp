@@ -272,8 +272,10 @@ protected:
     // beside `covering`), and after each click the dialog is to be above
     // every window of the program still, and active.  It is looked at once
     // the manager has handled the click, and again once the manager has
-    // handled everything the click led the program to ask of it.  One look
-    // for all the clicks: the first that failed, else the last.
+    // handled what the program asked of it meanwhile (told of the click on a
+    // window its dialog blocks, Qt asks for that window, or the dialog, to
+    // be activated).  One look for all the clicks: the first that failed,
+    // else the last.
     void clickBesideAndLook(const QList<QWidget*>& windows, QWidget& dialog, QList<const QWidget*> covering = {})
     {
         covering << &dialog;
@@ -286,7 +288,7 @@ protected:
             if (seen.above) {
                 const X11Stacking::ManagerQuestion asked;
                 EXPECT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait));
-                seen.above = X11Stacking::aboveOwnWindows(dialog, true, &seen.why);
+                seen = look(dialog, true);
             }
             if (!seen.above) {
                 seen.why = QStringLiteral("after a click on \"%1\": %2").arg(titleOf(*window), seen.why);

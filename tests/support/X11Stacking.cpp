@@ -103,22 +103,25 @@ bool aboveOwnWindows(QWidget& window, bool active, QString* why)
     const WId id = nativeId(window);
     const qsizetype place = id ? order.indexOf(id) : -1;
     bool above = place >= 0;
+    const WId current = activeWindow();
     QString list;
+    QString activeOne = current == id ? QStringLiteral("this one") : QStringLiteral("another");
     for (const WId shown : order) {
         for (QWidget* own : QApplication::topLevelWidgets()) {
             if (!own->isVisible() || nativeId(*own) != shown)
                 continue;
-            list +=
-                QStringLiteral(" \"%1\"").arg(own->windowTitle().isEmpty() ? own->objectName() : own->windowTitle());
+            const QString title =
+                QStringLiteral("\"%1\"").arg(own->windowTitle().isEmpty() ? own->objectName() : own->windowTitle());
+            list += QLatin1Char(' ') + title;
             if (own != &window && order.indexOf(shown) > place)
                 above = false;
+            if (own != &window && shown == current)
+                activeOne = title;
         }
     }
-    const WId current = activeWindow();
     const bool ok = above && (!active || current == id);
     if (!ok && why)
-        *why = QStringLiteral("from the bottom up:%1; active: %2")
-                   .arg(list, current == id ? QStringLiteral("this one") : QStringLiteral("another"));
+        *why = QStringLiteral("from the bottom up:%1; active: %2").arg(list, activeOne);
     return ok;
 }
 
