@@ -63,6 +63,7 @@ protected:
             GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-openbox)";
         ASSERT_TRUE(QTest::qWaitFor([] { return X11Stacking::windowManagerRunning(); }, kWait))
             << "no window manager on the display";
+        X11Stacking::followFocus();
         desktop = &DialogService::installNew<ClosedDesktopDialogs>();
         dialogs = desktop;
         // Each modal dialog is looked at once it is up, then closed.
@@ -186,20 +187,30 @@ protected:
     // `window` made the active window as the user's click in a task bar
     // does.  The request goes again now and then: one the manager reads
     // while a window of the program is still coming or going can be lost.
+    // Active means settled too: the manager has handled all that came
+    // before (a dialog's window gone, the focus it had given back), and the
+    // program the focus events that brought it (a window it opens next, the
+    // date field's calendar, is not closed by a focus still coming back).
     static void activate(QWidget& window)
     {
         ASSERT_TRUE(managed(window));
         const auto active = [&] {
             return QApplication::activeWindow() == &window &&
-                   X11Stacking::activeWindow() == window.windowHandle()->winId();
+                   X11Stacking::activeWindow() == window.windowHandle()->winId() && X11Stacking::focusSettledIn(window);
         };
         QDeadlineTimer deadline(kWait);
-        while (!active() && !deadline.hasExpired()) {
-            X11Stacking::activate(window);
-            (void)QTest::qWaitFor(active, 1000);
+        bool settled = false;
+        while (!settled && !deadline.hasExpired()) {
+            if (!active()) {
+                X11Stacking::activate(window);
+                if (!QTest::qWaitFor(active, 1000))
+                    continue;
+            }
+            const X11Stacking::ManagerQuestion asked;
+            settled = QTest::qWaitFor([&] { return asked.answered(); }, kWait) && active();
         }
-        EXPECT_TRUE(active()) << window.windowTitle().toStdString()
-                              << " not active; active: " << activeTitles().toStdString();
+        EXPECT_TRUE(settled) << window.windowTitle().toStdString()
+                             << " not active; active: " << activeTitles().toStdString();
     }
 
     // The active window as Qt and as the manager see it, by title.

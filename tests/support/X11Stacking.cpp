@@ -1,5 +1,6 @@
 #include "X11Stacking.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -53,6 +54,35 @@ QList<WId> rootWindows(const char* property)
 // The window's X window now: QWidget::internalWinId keeps the first one
 // after a change of the window's flags made it anew.
 WId nativeId(const QWidget& window) { return window.windowHandle() ? window.windowHandle()->winId() : 0; }
+
+// The X window the last focus event the program handled brought the focus
+// into, or 0 after one that took it away.  Qt passes over the same events
+// this does: those sent only because the pointer is in a window, and a
+// focus out for a grab.
+class FocusFollower : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_FOCUS_IN) {
+            const auto* in = static_cast<const xcb_focus_in_event_t*>(message);
+            if (in->detail != XCB_NOTIFY_DETAIL_POINTER)
+                focused = in->event;
+        } else if (kind == XCB_FOCUS_OUT) {
+            const auto* out = static_cast<const xcb_focus_out_event_t*>(message);
+            if (out->mode != XCB_NOTIFY_MODE_GRAB && out->detail != XCB_NOTIFY_DETAIL_POINTER && out->event == focused)
+                focused = 0;
+        }
+        return false;
+    }
+
+    WId focused = 0;
+};
+
+FocusFollower* gFocus = nullptr;
 
 }   // namespace
 
@@ -123,6 +153,25 @@ bool aboveOwnWindows(QWidget& window, bool active, QString* why)
     if (!ok && why)
         *why = QStringLiteral("from the bottom up:%1; active: %2").arg(list, activeOne);
     return ok;
+}
+
+void followFocus()
+{
+    if (!gFocus && qApp) {
+        gFocus = new FocusFollower;
+        qApp->installNativeEventFilter(gFocus);
+    }
+}
+
+bool focusSettledIn(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const WId id = nativeId(window);
+    if (!c || !id || !gFocus || gFocus->focused != id)
+        return false;
+    const Owned<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                                   &std::free);
+    return reply && reply->focus == xcb_window_t(id);
 }
 
 bool click(const QPoint& at)

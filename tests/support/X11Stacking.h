@@ -36,6 +36,17 @@ void activate(const QWidget& window);
 // not, `why` lists the program's windows from the bottom up by title.
 bool aboveOwnWindows(QWidget& window, bool active, QString* why);
 
+// Starts following the focus events the program handles (once; for
+// focusSettledIn).
+void followFocus();
+
+// Whether the X server's input focus is in `window` and the program has
+// handled the events that put it there: the last focus event it handled
+// for its windows brought the focus into `window`.  A focus taken away and
+// given back (as the manager does when a dialog's window goes) is then
+// over, and the program will not turn inactive for it later.
+bool focusSettledIn(const QWidget& window);
+
 // A click of the first mouse button at `at` (screen pixels) made by the X
 // server itself (XTest), so that the window manager sees it first, as it
 // sees a user's.  False where the server has no XTest.
