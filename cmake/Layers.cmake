@@ -55,6 +55,7 @@ set(ABACOR_PRIVATE_LIBRARIES
   "abacor_number: PkgConfig::MPFR PkgConfig::GMP mpfr.h mpf2mpfr.h gmp.h gmpxx.h"
   "abacor_database: PkgConfig::SQLITE3 sqlite3.h sqlite3ext.h"
   "abacor_http: PkgConfig::CURL curl/"
+  "abacor_platform: PkgConfig::XCB xcb/"
 )
 
 # The window modules a logic test may still link and include for its own

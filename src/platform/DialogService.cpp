@@ -1,5 +1,7 @@
 #include "platform/DialogService.h"
 
+#include "platform/ModalGroup.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -43,11 +45,20 @@ void DialogService::floatAboveOwnWindows(QWidget& box)
 
 namespace {
 
-// Shows a file chooser as the static QFileDialog functions do, floated
-// first; the chosen file, or an empty text when cancelled.
+// Every box the desktop service shows opens above the program's windows
+// that float, and stays above every window of the program, whichever of
+// them the user clicks while it is up.
+void aboveOwnWindows(QWidget& box)
+{
+    DialogService::floatAboveOwnWindows(box);
+    ModalGroup::ownByProgram(box);
+}
+
+// Shows a file chooser as the static QFileDialog functions do; the chosen
+// file, or an empty text when cancelled.
 QString chosenFile(QFileDialog& dialog)
 {
-    DialogService::floatAboveOwnWindows(dialog);
+    aboveOwnWindows(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -57,7 +68,7 @@ QString chosenFile(QFileDialog& dialog)
 
 int DesktopDialogService::execDialog(QDialog& dialog)
 {
-    floatAboveOwnWindows(dialog);
+    aboveOwnWindows(dialog);
     return dialog.exec();
 }
 
@@ -73,7 +84,7 @@ void DesktopDialogService::messageBox(const QString& text, QWidget* about)
     // one, which a second start could not reach).
     if (!owner)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    floatAboveOwnWindows(*box);
+    aboveOwnWindows(*box);
     box->exec();
     delete box.data();
 }
@@ -98,7 +109,7 @@ QString DesktopDialogService::saveFileName(QWidget* parent, const QString& capti
 bool DesktopDialogService::printDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, ownerFor(parent));
-    floatAboveOwnWindows(dialog);
+    aboveOwnWindows(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

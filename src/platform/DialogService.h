@@ -46,8 +46,10 @@ public:
 
     // Shows `dialog` modally and returns its result code (QDialog::Accepted
     // or QDialog::Rejected); the desktop service floats it first as
-    // floatAboveOwnWindows says, as it does every box below.  Window_Verify, Window_Acknowledge, the settings,
-    // about and update windows all come through here.
+    // floatAboveOwnWindows says and makes it a dialog of the whole program
+    // (ModalGroup), as it does every box below.  Window_Verify,
+    // Window_Acknowledge, the settings, about and update windows all come
+    // through here.
     virtual int execDialog(QDialog& dialog) = 0;
 
     // A plain modal message box with one OK button (start-up and preference

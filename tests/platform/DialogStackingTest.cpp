@@ -3,6 +3,9 @@
 // window opened while the main window is pinned floats on after the pin is
 // let go, and a dialog of the main window, now at the normal level, would
 // open beneath it, out of sight, while its modality holds every window.
+// A click on another window of the program, one that floats say, leaves a
+// dialog above it: the manager keeps a modal dialog above every window of
+// the program, not only above the one it opened over.
 // The stacking is the manager's own (_NET_CLIENT_LIST_STACKING).  The ctest
 // entry runs this program under a display and an openbox of its own
 // (tests/support/on-openbox); on another platform the tests skip.
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using WindowTestKit::control;
@@ -35,6 +39,13 @@ namespace {
 // Far beyond what a loaded machine needs for the manager to map, stack and
 // activate a window; a window stacked wrong waits it out and fails.
 constexpr int kWait = 30000;
+
+// One dialog of the calculator and what opens it.
+struct Box {
+    const char* what;
+    QString title;
+    std::function<void()> act;
+};
 
 // How the manager stacked one window of the program.
 struct Look {
@@ -52,6 +63,7 @@ protected:
             GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-openbox)";
         ASSERT_TRUE(QTest::qWaitFor([] { return X11Stacking::windowManagerRunning(); }, kWait))
             << "no window manager on the display";
+        X11Stacking::followFocus();
         desktop = &DialogService::installNew<ClosedDesktopDialogs>();
         dialogs = desktop;
         // Each modal dialog is looked at once it is up, then closed.
@@ -65,8 +77,12 @@ protected:
 
     void TearDown() override
     {
+        // The side windows go with the test that opened them: one left
+        // floating would stack among the next test's windows.
         if (Window_Loans* loans = Window_Loans::existing())
             loans->close();
+        if (Window_Help* help = Window_Help::existing())
+            help->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WindowTest::TearDown();
     }
@@ -77,11 +93,16 @@ protected:
     Look look(QWidget& window, bool active)
     {
         Look seen;
-        seen.title = window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
+        seen.title = titleOf(window);
         seen.above = QTest::qWaitFor([&] { return X11Stacking::aboveOwnWindows(window, active, &seen.why); }, kWait);
         if (QScreen* screen = QGuiApplication::primaryScreen())
             WindowTestKit::screenshot(screen->grabWindow(0).toImage(), pictureName(seen.title));
         return seen;
+    }
+
+    static QString titleOf(const QWidget& window)
+    {
+        return window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
     }
 
     // "dialog_stacking_<test>_<n>_<title>", n counting the test's pictures.
@@ -119,6 +140,21 @@ protected:
         return *loans;
     }
 
+    // The loan window opened pinned (its question as it opens looked at and
+    // cancelled), the pin let go and the loan window, floating on, moved
+    // over the calculator; nullptr when any of it failed.
+    Window_Loans* loansFloatingOverTheCalculator()
+    {
+        Window_Loans* loans = nullptr;
+        expectOneDialogAbove("the loan key", QStringLiteral("Add Loan Profile"), [&] { loans = &openLoans(); });
+        if (!loans)
+            return nullptr;
+        unpin();
+        EXPECT_TRUE(loans->windowFlags() & Qt::WindowStaysOnTopHint);
+        moveOver(*loans, *w);
+        return HasFailure() ? nullptr : loans;
+    }
+
     // The pin clicked off: the main window goes to the normal level (in a
     // native window made anew, which the manager takes on).
     void unpin()
@@ -151,20 +187,30 @@ protected:
     // `window` made the active window as the user's click in a task bar
     // does.  The request goes again now and then: one the manager reads
     // while a window of the program is still coming or going can be lost.
+    // Active means settled too: the manager has handled all that came
+    // before (a dialog's window gone, the focus it had given back), and the
+    // program the focus events that brought it (a window it opens next, the
+    // date field's calendar, is not closed by a focus still coming back).
     static void activate(QWidget& window)
     {
         ASSERT_TRUE(managed(window));
         const auto active = [&] {
             return QApplication::activeWindow() == &window &&
-                   X11Stacking::activeWindow() == window.windowHandle()->winId();
+                   X11Stacking::activeWindow() == window.windowHandle()->winId() && X11Stacking::focusSettledIn(window);
         };
         QDeadlineTimer deadline(kWait);
-        while (!active() && !deadline.hasExpired()) {
-            X11Stacking::activate(window);
-            (void)QTest::qWaitFor(active, 1000);
+        bool settled = false;
+        while (!settled && !deadline.hasExpired()) {
+            if (!active()) {
+                X11Stacking::activate(window);
+                if (!QTest::qWaitFor(active, 1000))
+                    continue;
+            }
+            const X11Stacking::ManagerQuestion asked;
+            settled = QTest::qWaitFor([&] { return asked.answered(); }, kWait) && active();
         }
-        EXPECT_TRUE(active()) << window.windowTitle().toStdString()
-                              << " not active; active: " << activeTitles().toStdString();
+        EXPECT_TRUE(settled) << window.windowTitle().toStdString()
+                             << " not active; active: " << activeTitles().toStdString();
     }
 
     // The active window as Qt and as the manager see it, by title.
@@ -195,6 +241,74 @@ protected:
 
     void shiftEscape() { QTest::keyClick(w, Qt::Key_Escape, Qt::ShiftModifier); }
 
+    // Every kind of dialog the calculator opens: a question, About, the
+    // settings, a file dialog and the print dialog.
+    QList<Box> calculatorBoxes()
+    {
+        return {
+            {"Shift+Escape", QStringLiteral("Clear Tape"), [this] { shiftEscape(); }},
+            {"Help > About", QStringLiteral("About Abacor"),
+             [this] { choose(control(w, "ZQ_CalcButton_Help"), {QStringLiteral("About")}); }},
+            {"Options > Other Options", QStringLiteral("Window_Options"),
+             [this] { choose(control(w, "ZQ_CalcButton_MenuOptions"), {QStringLiteral("Other Options")}); }},
+            {"File > Open", QStringLiteral("Select Abacor Tape file to load"),
+             [this] { choose(control(w, "ZQ_CalcButton_MenuFile"), {QStringLiteral("Open")}); }},
+            {"File > Print", QStringLiteral("Print"),
+             [this] { choose(control(w, "ZQ_CalcButton_MenuFile"), {QStringLiteral("Print")}); }},
+        };
+    }
+
+    // The user clicks `window` once, at a point none of the other windows
+    // `covering` covers, with a real click through the X server; returns
+    // once the manager has handled it (raised and activated what it would).
+    static void clickBeside(QWidget& window, const QList<const QWidget*>& covering)
+    {
+        QPoint at;
+        const QRect inside = window.geometry().adjusted(8, 8, -8, -8);
+        for (int row = 0; row <= 4 && at.isNull(); ++row)
+            for (int column = 0; column <= 4 && at.isNull(); ++column) {
+                const QPoint p(inside.left() + inside.width() * column / 4, inside.top() + inside.height() * row / 4);
+                if (std::none_of(covering.cbegin(), covering.cend(), [&](const QWidget* other) {
+                        return other != &window && other->frameGeometry().contains(p);
+                    }))
+                    at = p;
+            }
+        ASSERT_FALSE(at.isNull()) << titleOf(window).toStdString() << " is covered all over";
+        ASSERT_TRUE(X11Stacking::click(at)) << "the X server has no XTest";
+        const X11Stacking::ManagerQuestion asked;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the window manager does not answer";
+    }
+
+    // A dialog up: the user clicks each of `windows` in turn beside it (and
+    // beside `covering`), and after each click the dialog is to be above
+    // every window of the program still, and active.  It is looked at once
+    // the manager has handled the click, and again once the manager has
+    // handled what the program asked of it meanwhile (told of the click on a
+    // window its dialog blocks, Qt asks for that window, or the dialog, to
+    // be activated).  One look for all the clicks: the first that failed,
+    // else the last.
+    void clickBesideAndLook(const QList<QWidget*>& windows, QWidget& dialog, QList<const QWidget*> covering = {})
+    {
+        covering << &dialog;
+        Look seen;
+        for (QWidget* window : windows) {
+            clickBeside(*window, covering);
+            if (HasFatalFailure())
+                return;
+            seen = look(dialog, true);
+            if (seen.above) {
+                const X11Stacking::ManagerQuestion asked;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait));
+                seen = look(dialog, true);
+            }
+            if (!seen.above) {
+                seen.why = QStringLiteral("after a click on \"%1\": %2").arg(titleOf(*window), seen.why);
+                break;
+            }
+        }
+        looks << seen;
+    }
+
     ClosedDesktopDialogs* desktop = nullptr;
     Window_Main* w = nullptr;
     QList<Look> looks;
@@ -211,25 +325,26 @@ TEST_F(DialogStacking, TheCalculatorsDialogsOpenAboveTheFloatingHelpWindow)
     unpin();
     ASSERT_TRUE(help.windowFlags() & Qt::WindowStaysOnTopHint);
     moveOver(help, *w);
-
-    const struct {
-        const char* what;
-        QString title;
-        std::function<void()> act;
-    } rows[] = {
-        {"Shift+Escape", QStringLiteral("Clear Tape"), [&] { shiftEscape(); }},
-        {"Help > About", QStringLiteral("About Abacor"),
-         [&] { choose(control(w, "ZQ_CalcButton_Help"), {QStringLiteral("About")}); }},
-        {"Options > Other Options", QStringLiteral("Window_Options"),
-         [&] { choose(control(w, "ZQ_CalcButton_MenuOptions"), {QStringLiteral("Other Options")}); }},
-        {"File > Open", QStringLiteral("Select Abacor Tape file to load"),
-         [&] { choose(control(w, "ZQ_CalcButton_MenuFile"), {QStringLiteral("Open")}); }},
-        {"File > Print", QStringLiteral("Print"),
-         [&] { choose(control(w, "ZQ_CalcButton_MenuFile"), {QStringLiteral("Print")}); }},
-    };
-    for (const auto& row : rows) {
+    for (const Box& box : calculatorBoxes()) {
         activate(*w);
-        expectOneDialogAbove(row.what, row.title, row.act);
+        expectOneDialogAbove(box.what, box.title, box.act);
+    }
+}
+
+// The same, and the user clicks the floating help window beside each
+// dialog: the dialog stays above it and active (the help window, raised over
+// a dialog of the calculator alone, would hide it while the dialog's
+// modality holds every window and ignores the click).
+TEST_F(DialogStacking, AClickOnTheFloatingHelpWindowLeavesTheCalculatorsDialogsAboveIt)
+{
+    QWidget& help = openHelp();
+    unpin();
+    ASSERT_TRUE(help.windowFlags() & Qt::WindowStaysOnTopHint);
+    moveOver(help, *w);
+    desktop->whenUp = [&](QWidget& dialog) { clickBesideAndLook({&help}, dialog); };
+    for (const Box& box : calculatorBoxes()) {
+        activate(*w);
+        expectOneDialogAbove(box.what, box.title, box.act);
     }
 }
 
@@ -247,14 +362,59 @@ TEST_F(DialogStacking, AboutOpensAboveTheHelpWindowWhereItOpened)
 // is let go: Clear Tape is above it.
 TEST_F(DialogStacking, ClearTapeOpensAboveTheFloatingLoanWindow)
 {
-    Window_Loans* loans = nullptr;
-    expectOneDialogAbove("the loan key", QStringLiteral("Add Loan Profile"), [&] { loans = &openLoans(); });
+    Window_Loans* loans = loansFloatingOverTheCalculator();
     ASSERT_NE(loans, nullptr);
-    unpin();
-    ASSERT_TRUE(loans->windowFlags() & Qt::WindowStaysOnTopHint);
-    moveOver(*loans, *w);
     activate(*w);
     expectOneDialogAbove("Shift+Escape", QStringLiteral("Clear Tape"), [&] { shiftEscape(); });
+}
+
+// The same, and the user clicks the floating loan window beside Clear Tape,
+// then the calculator: the question stays above both and active.
+TEST_F(DialogStacking, ClicksOnTheFloatingLoanWindowAndTheCalculatorLeaveClearTapeAboveThem)
+{
+    Window_Loans* loans = loansFloatingOverTheCalculator();
+    ASSERT_NE(loans, nullptr);
+    activate(*w);
+    desktop->whenUp = [&](QWidget& dialog) { clickBesideAndLook({loans, w}, dialog, {loans}); };
+    expectOneDialogAbove("Shift+Escape", QStringLiteral("Clear Tape"), [&] { shiftEscape(); });
+}
+
+// A notice over a question: the loan window's first question refuses a name
+// with a tab in it.  A click on the floating help window, and one on the
+// question itself, leave the notice above every window of the program and
+// active, the question beneath it.
+TEST_F(DialogStacking, ANoticeOverAQuestionStaysAboveTheWindowsClicked)
+{
+    QWidget& help = openHelp();
+    unpin();
+    QWidget* question = nullptr;
+    desktop->whenUp = [&](QWidget& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("TextField_LoanName"));
+        if (name && !question) {
+            question = &dialog;
+            looks << look(dialog, true);
+            name->setText(QStringLiteral("Car\tLoan"));
+            QTest::keyClick(name, Qt::Key_Return);   // the notice, looked at below, closed, then this
+            return;
+        }
+        ASSERT_NE(question, nullptr);
+        looks << look(dialog, true);
+        // Moved aside, as a user may, so that the question shows beside it.
+        const QPoint aside(question->frameGeometry().center().x(), dialog.y());
+        dialog.move(aside);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.pos() == aside; }, kWait));
+        clickBesideAndLook({&help}, dialog, {question});
+        clickBesideAndLook({question}, dialog);
+    };
+    openLoans();
+    const QStringList titles = {QStringLiteral("Add Loan Profile"), QStringLiteral("Invalid Name"),
+                                QStringLiteral("Invalid Name"), QStringLiteral("Invalid Name")};
+    ASSERT_EQ(looks.size(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(looks[i].title, titles[i]);
+        EXPECT_TRUE(looks[i].above) << looks[i].why.toStdString();
+    }
 }
 
 // The help window floats over a loan window opened after the pin was let

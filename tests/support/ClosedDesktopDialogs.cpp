@@ -10,16 +10,17 @@ ClosedDesktopDialogs::ClosedDesktopDialogs()
     mCloser.setInterval(10);
     QObject::connect(&mCloser, &QTimer::timeout, [this] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || mLooking)
+        if (!modal || mLookingAt.contains(modal))
             return;
         seen << Seen{modal->windowTitle(), modal->parentWidget() ? modal->parentWidget()->window() : nullptr,
                      modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr};
-        // The look may run the event loop, where this timer comes again.
+        // The look may run the event loop, where this timer comes again: for
+        // a dialog the look opens over this one, not for this one.
         if (whenUp) {
             const QPointer<QWidget> guard = modal;
-            mLooking = true;
+            mLookingAt << modal;
             whenUp(*modal);
-            mLooking = false;
+            mLookingAt.removeOne(modal);
             if (!guard || !guard->isVisible())
                 return;   // the look answered it
         }

@@ -12,7 +12,8 @@
 //   EXPECT_EQ(desktop.seen.first().transientParent, mainWindow.windowHandle());
 //
 // `whenUp`, when set, looks at each dialog once it is up, before it closes;
-// a dialog it answers itself is left as it answered.
+// a dialog it answers itself is left as it answered.  A dialog the look
+// opens over the one it looks at is looked at and closed the same way.
 
 #include "RecordingDialogService.h"
 
@@ -55,5 +56,5 @@ private:
 
     DesktopDialogService mDesktop;
     QTimer mCloser;
-    bool mLooking = false;
+    QList<QWidget*> mLookingAt;   // the dialogs `whenUp` looks at now
 };

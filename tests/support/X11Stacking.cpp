@@ -1,10 +1,12 @@
 #include "X11Stacking.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -63,6 +65,35 @@ QList<WId> rootWindows(const char* name)
 // The window's X window now: QWidget::internalWinId keeps the first one
 // after a change of the window's flags made it anew.
 WId nativeId(const QWidget& window) { return window.windowHandle() ? window.windowHandle()->winId() : 0; }
+
+// The X window the last focus event the program handled brought the focus
+// into, or 0 after one that took it away.  Qt passes over the same events
+// this does: those sent only because the pointer is in a window, and a
+// focus out for a grab.
+class FocusFollower : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind == XCB_FOCUS_IN) {
+            const auto* in = static_cast<const xcb_focus_in_event_t*>(message);
+            if (in->detail != XCB_NOTIFY_DETAIL_POINTER)
+                focused = in->event;
+        } else if (kind == XCB_FOCUS_OUT) {
+            const auto* out = static_cast<const xcb_focus_out_event_t*>(message);
+            if (out->mode != XCB_NOTIFY_MODE_GRAB && out->detail != XCB_NOTIFY_DETAIL_POINTER && out->event == focused)
+                focused = 0;
+        }
+        return false;
+    }
+
+    WId focused = 0;
+};
+
+FocusFollower* gFocus = nullptr;
 
 }   // namespace
 
@@ -126,23 +157,102 @@ bool aboveOwnWindows(QWidget& window, bool active, QString* why)
     const WId id = nativeId(window);
     const qsizetype place = id ? order.indexOf(id) : -1;
     bool above = place >= 0;
+    const WId current = activeWindow();
     QString list;
+    QString activeOne = current == id ? QStringLiteral("this one") : QStringLiteral("another");
     for (const WId shown : order) {
         for (QWidget* own : QApplication::topLevelWidgets()) {
             if (!own->isVisible() || nativeId(*own) != shown)
                 continue;
-            list +=
-                QStringLiteral(" \"%1\"").arg(own->windowTitle().isEmpty() ? own->objectName() : own->windowTitle());
+            const QString title =
+                QStringLiteral("\"%1\"").arg(own->windowTitle().isEmpty() ? own->objectName() : own->windowTitle());
+            list += QLatin1Char(' ') + title;
             if (own != &window && order.indexOf(shown) > place)
                 above = false;
+            if (own != &window && shown == current)
+                activeOne = title;
         }
     }
-    const WId current = activeWindow();
     const bool ok = above && (!active || current == id);
     if (!ok && why)
-        *why = QStringLiteral("from the bottom up:%1; active: %2")
-                   .arg(list, current == id ? QStringLiteral("this one") : QStringLiteral("another"));
+        *why = QStringLiteral("from the bottom up:%1; active: %2").arg(list, activeOne);
     return ok;
+}
+
+void followFocus()
+{
+    if (!gFocus && qApp) {
+        gFocus = new FocusFollower;
+        qApp->installNativeEventFilter(gFocus);
+    }
+}
+
+bool focusSettledIn(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    const WId id = nativeId(window);
+    if (!c || !id || !gFocus || gFocus->focused != id)
+        return false;
+    const Owned<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                                   &std::free);
+    return reply && reply->focus == xcb_window_t(id);
+}
+
+bool click(const QPoint& at)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    if (!xtest || !xtest->present)
+        return false;
+    const xcb_window_t root = rootOf(c);
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(c);
+    return true;
+}
+
+ManagerQuestion::ManagerQuestion()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const xcb_window_t root = rootOf(c);
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    mWindow = window;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+ManagerQuestion::~ManagerQuestion()
+{
+    if (xcb_connection_t* c = connection(); c && mWindow) {
+        xcb_destroy_window(c, xcb_window_t(mWindow));
+        xcb_flush(c);
+    }
+}
+
+bool ManagerQuestion::answered() const
+{
+    xcb_connection_t* c = connection();
+    if (!c || !mWindow)
+        return false;
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, xcb_window_t(mWindow), atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
+            nullptr),
+        &std::free);
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 * 4;
 }
 
 }   // namespace X11Stacking

@@ -1,0 +1,26 @@
+#pragma once
+
+// A modal box belongs to the whole program, not to the one window it opened
+// over.  The window manager keeps a dialog above the window it belongs to
+// only: a click on another window of the program, one that floats say,
+// brings that window up over the box, out of sight, while the box's
+// modality holds every window and the click does nothing more.  A box that
+// belongs to the program's window group is kept above every window of the
+// group, whichever of them the user clicks or raises.
+//
+// On X11 such a box is transient for the group (ICCCM 4.1.2.6: its
+// WM_TRANSIENT_FOR names the root window; Qt puts every window of the
+// program in one group).  A box opened over another modal box stays that
+// box's own, so that the two keep their order.  Other window systems keep a
+// modal box above its program's windows themselves; there this does nothing.
+//
+//   ModalGroup::ownByProgram(dialog);   // before dialog.exec()
+
+class QWidget;
+
+namespace ModalGroup {
+
+// Makes `box` a dialog of the whole program each time it is shown.
+void ownByProgram(QWidget& box);
+
+}   // namespace ModalGroup
