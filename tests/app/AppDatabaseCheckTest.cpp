@@ -3,6 +3,7 @@
 // temporary folder, whatever that folder's state, so a check killed midway
 // leaves nothing behind.  A log it cannot read is named in the notice.
 
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "PrefsFileKit.h"
 
@@ -36,33 +37,19 @@ void crashAfterAWrite()
 // Runs `work` in a child process and gives what it returns (empty when all
 // went well) or how the child ended.  With a `fileSizeLimit` the child can
 // write no file past that size (FileSizeLimit).
-QString inChild(rlim_t fileSizeLimit, const std::function<QString()>& work)
+QString underLimit(rlim_t fileSizeLimit, const std::function<QString()>& work)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
+    const ChildOutcome out = inChild([&]() -> QString {
         std::optional<FileSizeLimit> limit;
         if (fileSizeLimit > 0 && !limit.emplace(fileSizeLimit).isSet())
             ::_exit(3);
-        const QByteArray said = work().toUtf8();
-        const bool told = ::write(channel[1], said.constData(), size_t(said.size())) == ssize_t(said.size());
-        ::_exit(told ? 0 : 2);
-    }
-    ::close(channel[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return work();
+    });
+    if (out.status == -1)
         return QStringLiteral("no child");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("the child ended with status %1: ").arg(status) + QString::fromUtf8(said);
-    return QString::fromUtf8(said);
+    if (!out.endedWell)
+        return QStringLiteral("the child ended with status %1: ").arg(out.status) + out.said;
+    return out.said;
 }
 
 // Everything in a folder, by name; "(none)" when it is not there.
@@ -116,7 +103,7 @@ TEST_F(PrefsFile, ALogOfItsOwnIsReadAndFoldedInWhateverTheTemporaryFolder)
         const QString temporary = c.make(home.path());
         const QStringList temporaryBefore = entries(temporary);
 
-        const QString outcome = inChild(c.fileSizeLimit, [&]() -> QString {
+        const QString outcome = underLimit(c.fileSizeLimit, [&]() -> QString {
             qputenv("TMPDIR", QFile::encodeName(temporary));
             App& app = App::instance();
             if (!app.Event_Open({"abacor"}))

@@ -4,6 +4,7 @@
 
 #include "platform/SafeFile.h"
 
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "TestPrinting.h"
 
@@ -153,35 +154,20 @@ TEST_F(SafeFileTest, AFileOrFolderThisUserMayNotWriteIsRefused)
     ASSERT_EQ(::chmod(QFile::encodeName(path("open")).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path("locked")).constData(), 0555), 0);
 
-    int reasons[2];
-    ASSERT_EQ(::pipe(reasons), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::close(reasons[0]);
+    const ChildOutcome writer = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(2);
+        QString said;
         for (const char* name : {"open/theirs.txt", "locked/new.txt"}) {
             QString error;
-            const QByteArray said =
-                (SafeFile::write(path(name), "mine\n", &error) ? QStringLiteral("written") : error).toUtf8() + '\n';
-            if (::write(reasons[1], said.constData(), size_t(said.size())) != said.size())
-                ::_exit(3);
+            said += (SafeFile::write(path(name), "mine\n", &error) ? QStringLiteral("written") : error) + '\n';
         }
-        ::_exit(0);
-    }
-    ::close(reasons[1]);
-    QByteArray said;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(reasons[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, got);
-    ::close(reasons[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+        return said;
+    });
+    ASSERT_TRUE(writer.endedWell) << "writer status " << writer.status;
 
     const QString denied = qt_error_string(EACCES);
-    EXPECT_EQ(QString::fromUtf8(said), denied + QLatin1Char('\n') + denied + QLatin1Char('\n'));
+    EXPECT_EQ(writer.said, denied + QLatin1Char('\n') + denied + QLatin1Char('\n'));
     EXPECT_EQ(contents(path("open/theirs.txt")), kOld);
     EXPECT_EQ(QDir(path("open")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("theirs.txt")});
