@@ -14,9 +14,26 @@
 
 Database::~Database() { close(); }
 
+namespace {
+
+// SQLite's words for the last error of `db`, and for one the system gave
+// (a read or write refused) the system's too: "disk I/O error" alone does
+// not say that the disk is full or the file past its size limit.
+QString errorText(sqlite3* db, const char* sqliteWords)
+{
+    QString text = QString::fromUtf8(sqliteWords ? sqliteWords : sqlite3_errmsg(db));
+    const int primary = sqlite3_extended_errcode(db) & 0xFF;
+    const int system = sqlite3_system_errno(db);
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && system != 0)
+        text += QStringLiteral(": ") + qt_error_string(system);
+    return text;
+}
+
+}   // namespace
+
 void Database::setError()
 {
-    mLastError = mDb ? QString::fromUtf8(sqlite3_errmsg(mDb)) : QStringLiteral("no database is open");
+    mLastError = mDb ? errorText(mDb, nullptr) : QStringLiteral("no database is open");
     mLastErrorCode = mDb ? sqlite3_extended_errcode(mDb) : SQLITE_MISUSE;
 }
 
@@ -303,7 +320,7 @@ bool Database::exec(const QString& sql)
     char* err = nullptr;
     const int rc = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        mLastError = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(mDb));
+        mLastError = errorText(mDb, err);
         mLastErrorCode = sqlite3_extended_errcode(mDb);
         sqlite3_free(err);
         return false;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "FailureRecorder.h"
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -128,6 +131,38 @@ TEST_F(AppDatabase, AGarbageFileIsReportedAndStartUpFails)
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);
     EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor Database could not be opened. Error: ")));
     EXPECT_GT(dialogs->messageBoxes[0].size(), 45);
+}
+
+// A start the disk refuses (here a file-size limit too small for the
+// log's index, as a full disk refuses it) says why in the system's words,
+// not only SQLite's "disk I/O error", and leaves the file as it was; the
+// next start with room opens it.
+TEST_F(AppDatabase, AStartTheDiskRefusesSaysWhy)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.DB.close();
+    const QString path = App::defaultDatabasePath();
+    ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(app.Event_Open({"abacor"}));
+    }
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor Database could not be opened. Error: ")))
+        << dialogs->messageBoxes[0].toStdString();
+    EXPECT_TRUE(dialogs->messageBoxes[0].endsWith(qt_error_string(EFBIG))) << dialogs->messageBoxes[0].toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    // With room again, the next start opens the file without a word.
+    EXPECT_TRUE(app.Event_Open({"abacor"}));
+    EXPECT_EQ(dialogs->messageBoxes.size(), 1);
 }
 
 TEST_F(AppDatabase, PreferencesAreKeyedInUpperCase)
