@@ -351,9 +351,9 @@ bool App::isDatabaseFile(const QString& path) const
     const QString chosen = QFileInfo(path).canonicalFilePath();
     if (chosen.isEmpty())
         return false;   // no such file yet: a new file is never the database
-    QStringList files{InstanceClaim::lockFileFor(database)};
-    for (const char* companion : {"", "-wal", "-shm", "-journal"})
-        files << database + QLatin1String(companion);
+    QStringList files{database, InstanceClaim::lockFileFor(database)};
+    for (const QString& suffix : DatabaseCheck::companionSuffixes())
+        files << database + suffix;
     for (const QString& file : files) {
         const QString canonical = QFileInfo(file).canonicalFilePath();
         if (!canonical.isEmpty() && canonical == chosen)

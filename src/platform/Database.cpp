@@ -98,18 +98,9 @@ bool Database::open(const QString& path, bool create)
     return openWith(path, QFile::encodeName(path), flags);
 }
 
-namespace {
-bool hasContent(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.exists() && file.size() > 0;
-}
-}   // namespace
-
 bool Database::openReadOnly(const QString& path)
 {
-    const QString file = fileOpenedFor(path);
-    if (!hasContent(file + QStringLiteral("-wal")) && !hasContent(file + QStringLiteral("-journal")))
+    if (!hasLogOrJournal(fileOpenedFor(path)))
         return openFileAlone(path);   // every committed row is in the file
     return openCopyOnWrite(path);
 }
@@ -305,6 +296,16 @@ QByteArray fileHeader(const QString& path)
     return f.read(100);
 }
 }   // namespace
+
+bool Database::hasLogOrJournal(const QString& file)
+{
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QFileInfo companion(file + QLatin1String(suffix));
+        if (companion.exists() && companion.size() > 0)
+            return true;
+    }
+    return false;
+}
 
 bool Database::hasSqliteHeader(const QString& path)
 {

@@ -104,6 +104,9 @@ public:
     // log and journal lie beside that file, not beside the link.
     static QString fileOpenedFor(const QString& path);
 
+    // A write-ahead log or a journal with content lies beside `file` (the
+    // file SQLite opens): its committed rows are not all in the file alone.
+    static bool hasLogOrJournal(const QString& file);
     // The first 100 bytes of an SQLite file start with this text.
     static bool hasSqliteHeader(const QString& path);
 

@@ -4,15 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
-
-bool hasContent(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.exists() && file.size() > 0;
-}
 
 // The tables the open database holds; empty when its schema cannot be read.
 QStringList tablesOf(Database& db)
@@ -94,7 +87,7 @@ DatabaseCheck DatabaseCheck::of(const QString& given)
 {
     // The log and journal SQLite reads lie beside the file it opens.
     const QString path = Database::fileOpenedFor(given);
-    if (hasContent(path + QStringLiteral("-wal")) || hasContent(path + QStringLiteral("-journal")))
+    if (Database::hasLogOrJournal(path))
         return withLog(path);
     // Without a log every committed row is in the file.
     Database alone;

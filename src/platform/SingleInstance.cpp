@@ -65,7 +65,7 @@ QString SingleInstance::socketFor(const QString& prefsPath)
 
 QString SingleInstance::sharedSocketFor(const QString& prefsPath)
 {
-    const QFileInfo file(canonicalPath(prefsPath));
+    const QFileInfo file(InstanceClaim::canonicalPath(prefsPath));
     struct stat folder {};
     if (::stat(QFile::encodeName(file.path()).constData(), &folder) != 0)
         return QString();

@@ -78,8 +78,6 @@ public:
     // the user, the folder's identity and the file's name, all of which
     // anybody may learn.  Empty while the folder does not exist.
     static QString sharedSocketFor(const QString& prefsPath);
-    // See InstanceClaim::canonicalPath.
-    static QString canonicalPath(const QString& path) { return InstanceClaim::canonicalPath(path); }
 
 private:
     QString mPrefsPath;
