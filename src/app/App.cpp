@@ -230,9 +230,9 @@ bool App::setLogAside(const QString& path, const QString& why, Access access)
     QString problem = QStringLiteral("The settings file %1 cannot be read with the log beside it (%2).")
                           .arg(QDir::toNativeSeparators(path), why);
     if (access == Access::Probe && locationWritable(path)) {
-        const QString kept = PrefsFileAside::freeName(path);
+        QString kept;
         QString error;
-        if (PrefsFileAside::copyFileMoveCompanions(path, kept, &error))
+        if (PrefsFileAside::copyFileMoveCompanions(path, &kept, &error))
             return openSoundFile(path, access,
                                  problem + QStringLiteral("\n\nThe file has been copied to %1, all as they were, "
                                                           "and Abacor goes on with the settings file without that log.")

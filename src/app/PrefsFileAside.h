@@ -18,10 +18,14 @@ QString freeName(const QString& path);
 // back, and false comes with the reason in `why`.
 bool moveAll(const QString& path, const QString& kept, QString* why);
 
-// Copies the file to `kept`, wholly on disk before anything else happens,
-// then moves its companions beside the copy, so that the file stays and
-// nothing beside it is read with it any more.  All or nothing, as moveAll.
-bool copyFileMoveCompanions(const QString& path, const QString& kept, QString* why);
+// Copies the file under a name of its own (freeName), which the copy takes
+// only once it is whole on disk, then moves its companions beside the copy,
+// so that the file stays and nothing beside it is read with it any more.  A
+// whole copy of the file as it is, left by a start ended before it moved
+// the companions, takes them instead of a new copy.  The copy's name comes
+// in `kept`.  All or nothing, as moveAll: a copy made here goes again when
+// the companions cannot be moved.
+bool copyFileMoveCompanions(const QString& path, QString* kept, QString* why);
 
 // The companions kept beside `kept`, for a notice: "its log <verb>to
 // <kept>-wal and the log's index to <kept>-shm"; empty when there are none.

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/CopyOnWriteVfs.h"
+#include "platform/SystemErrorVfs.h"
 #include "platform/Utf8Text.h"
 
 #include <sqlite3.h>
@@ -18,12 +19,15 @@ namespace {
 
 // SQLite's words for the last error of `db`, and for one the system gave
 // (a read or write refused) the system's too: "disk I/O error" alone does
-// not say that the disk is full or the file past its size limit.
+// not say that the disk is full or the file past its size limit.  The
+// system's reason is the one the failing call met (SystemErrorVfs), else
+// the one SQLite was told.
 QString errorText(sqlite3* db, const char* sqliteWords)
 {
     QString text = QString::fromUtf8(sqliteWords ? sqliteWords : sqlite3_errmsg(db));
     const int primary = sqlite3_extended_errcode(db) & 0xFF;
-    const int system = sqlite3_system_errno(db);
+    const int met = SystemErrorVfs::lastErrno();
+    const int system = met != 0 ? met : sqlite3_system_errno(db);
     if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && system != 0)
         text += QStringLiteral(": ") + qt_error_string(system);
     return text;
@@ -57,7 +61,10 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
     mLastError.clear();
     mLastErrorCode = 0;
     mPath = path;
-    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, vfs);
+    // The system's files through a VFS that keeps the system's reason for
+    // a failure (see errorText).
+    SystemErrorVfs::forget();
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, vfs ? vfs : SystemErrorVfs::name());
     if (rc != SQLITE_OK) {
         setError();
         if (mDb && mLastError.isEmpty())
@@ -319,6 +326,7 @@ bool Database::exec(const QString& sql)
         return false;
     }
     char* err = nullptr;
+    SystemErrorVfs::forget();
     const int rc = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         mLastError = errorText(mDb, err);
@@ -337,6 +345,7 @@ Statement Database::prepare(const QString& sql)
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    SystemErrorVfs::forget();
     if (sqlite3_prepare_v2(mDb, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         setError();
         sqlite3_finalize(stmt);
@@ -415,6 +424,7 @@ bool Statement::next()
         mOk = false;
         return false;
     }
+    SystemErrorVfs::forget();
     const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -15,13 +15,6 @@ namespace SafeFile {
 
 namespace {
 
-bool fail(QString* error, int code)
-{
-    if (error)
-        *error = qt_error_string(code);
-    return false;
-}
-
 // The file a write to `path` replaces: a symbolic link's target (through a
 // chain of them), else `path` itself.
 QString finalPath(const QString& path)
@@ -56,33 +49,23 @@ bool underFreshName(const QByteArray& target, QByteArray* name, const std::funct
 
 QByteArray descriptorPath(int fd) { return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd); }
 
-// The file the bytes go to before they take the target's name.
-struct NewFile {
-    int fd = -1;
-    // An unnamed file: a second descriptor of it, through which it is linked
-    // in once `fd` is closed (and its closing checked).
-    int handle = -1;
-    // A named file: its name beside the target; an unnamed one: the fresh
-    // name it was linked under, until renamed.
-    QByteArray name;
-};
-
-// An unnamed file in `folder`.  False with errno for the folder's reason, or
-// EOPNOTSUPP where the file system has no unnamed files or one could not be
-// linked in (linkat() reaches it through /proc, without the privilege that
-// linking a descriptor itself needs).
-bool openUnnamed(const QByteArray& folder, NewFile* file)
+// An unnamed file in `folder`: its descriptor for writing in `fd`, and in
+// `handle` a second one through which it is linked in.  False with errno
+// for the folder's reason, or EOPNOTSUPP where the file system has no
+// unnamed files or one could not be linked in (linkat() reaches it through
+// /proc, without the privilege that linking a descriptor itself needs).
+bool openUnnamed(const QByteArray& folder, int* fd, int* handle)
 {
-    file->fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (file->fd < 0) {
+    *fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (*fd < 0) {
         if (errno == EISDIR)   // a kernel older than unnamed files
             errno = EOPNOTSUPP;
         return false;
     }
-    file->handle = ::open(descriptorPath(file->fd).constData(), O_PATH | O_CLOEXEC);
-    if (file->handle < 0) {
-        ::close(file->fd);
-        file->fd = -1;
+    *handle = ::open(descriptorPath(*fd).constData(), O_PATH | O_CLOEXEC);
+    if (*handle < 0) {
+        ::close(*fd);
+        *fd = -1;
         errno = EOPNOTSUPP;
         return false;
     }
@@ -90,40 +73,16 @@ bool openUnnamed(const QByteArray& folder, NewFile* file)
 }
 
 // A new file beside `target`, `<target>.XXXXXX`.
-bool openNamed(const QByteArray& target, NewFile* file)
+bool openNamed(const QByteArray& target, int* fd, QByteArray* name)
 {
-    return underFreshName(target, &file->name, [file](const QByteArray& name) {
-        file->fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return file->fd >= 0;
+    return underFreshName(target, name, [fd](const QByteArray& candidate) {
+        *fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return *fd >= 0;
     });
 }
 
-// Gives the new file, wholly on the disk, the target's name.  An unnamed
-// file is linked in: a new target directly, an existing one (or one made
-// meanwhile) under a fresh name that is renamed over it at once.
-bool place(NewFile* file, const QByteArray& target, bool exists)
+bool writeAll(int fd, const char* data, qint64 left)
 {
-    if (file->handle >= 0) {
-        const QByteArray self = descriptorPath(file->handle);
-        const auto linkAs = [&self](const QByteArray& name) {
-            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
-        };
-        if (!exists) {
-            if (linkAs(target))
-                return true;
-            if (errno != EEXIST)
-                return false;
-        }
-        if (!underFreshName(target, &file->name, linkAs))
-            return false;
-    }
-    return ::rename(file->name.constData(), target.constData()) == 0;
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, size_t(left));
         if (written < 0) {
@@ -155,44 +114,119 @@ void syncFolder(const QByteArray& folder)
 
 }   // namespace
 
+Writer::Writer(const QString& path, Target target, int permissions) : mReplace(target == Target::Replace)
+{
+    const QString file = mReplace ? finalPath(path) : path;
+    mTarget = QFile::encodeName(file);
+    mFolder = QFile::encodeName(QFileInfo(file).absolutePath());
+    if (!start(permissions))
+        failWith(errno);
+}
+
+bool Writer::start(int permissions)
+{
+    struct stat existing {};
+    if (!mReplace) {
+        if (::lstat(mTarget.constData(), &existing) == 0)
+            errno = EEXIST;
+        if (errno != ENOENT)
+            return false;
+    } else {
+        mExists = ::stat(mTarget.constData(), &existing) == 0;
+        if (!mExists && errno != ENOENT)
+            return false;
+        if (mExists && S_ISDIR(existing.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        if (mExists && ::access(mTarget.constData(), W_OK) != 0)
+            return false;
+        if (mExists)
+            permissions = int(existing.st_mode & 07777);
+    }
+    if (!openUnnamed(mFolder, &mFd, &mHandle) && (errno != EOPNOTSUPP || !openNamed(mTarget, &mFd, &mName)))
+        return false;
+    return permissions < 0 || ::fchmod(mFd, mode_t(permissions)) == 0;
+}
+
+Writer::~Writer() { discard(); }
+
+bool Writer::failWith(int code)
+{
+    if (mError == 0)
+        mError = code != 0 ? code : EIO;
+    return false;
+}
+
+void Writer::discard()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+    if (mHandle >= 0)
+        ::close(mHandle);
+    mFd = mHandle = -1;
+    if (!mDone && !mName.isEmpty())
+        ::unlink(mName.constData());
+    mName.clear();
+}
+
+bool Writer::write(const char* data, qint64 size)
+{
+    if (mError != 0 || mDone || mFd < 0)
+        return failWith(EBADF);
+    return writeAll(mFd, data, size) || failWith(errno);
+}
+
+bool Writer::commit()
+{
+    if (mError != 0 || mDone || mFd < 0)
+        return failWith(EBADF);
+    bool ok = ::fsync(mFd) == 0 || failWith(errno);
+    // The closing is checked too: a file system may say only then that the
+    // bytes did not reach the disk.
+    const int fd = mFd;
+    mFd = -1;
+    ok = (::close(fd) == 0 || failWith(errno)) && ok;
+    if (ok && mHandle >= 0) {
+        // The unnamed file: linked in at the name of a new file, else under
+        // a fresh name that is renamed over the one replaced.
+        const QByteArray self = descriptorPath(mHandle);
+        const auto linkAs = [&self](const QByteArray& name) {
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+        };
+        if (!mExists && linkAs(mTarget))
+            mDone = true;
+        else if (mExists || (mReplace && errno == EEXIST))
+            ok = underFreshName(mTarget, &mName, linkAs) || failWith(errno);
+        else
+            ok = failWith(errno);
+    }
+    if (ok && !mDone) {
+        // The fresh name, or the named file, takes the target's name:
+        // renamed over the file replaced, or linked in where there was none
+        // (a file made there meanwhile is not replaced).
+        mDone = mReplace ? ::rename(mName.constData(), mTarget.constData()) == 0
+                         : ::link(mName.constData(), mTarget.constData()) == 0;
+        ok = mDone || failWith(errno);
+        if (mDone && !mReplace)
+            ::unlink(mName.constData());
+    }
+    discard();
+    if (ok)
+        syncFolder(mFolder);
+    return ok;
+}
+
+QString Writer::errorString() const { return mError != 0 ? qt_error_string(mError) : QString(); }
+
 bool write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    const QString target = finalPath(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
-
-    struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(error, errno);
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail(error, EISDIR);
-    if (exists && ::access(targetName.constData(), W_OK) != 0)
-        return fail(error, errno);
-
-    NewFile file;
-    if (!openUnnamed(folderName, &file) && (errno != EOPNOTSUPP || !openNamed(targetName, &file)))
-        return fail(error, errno);
-    bool ok = (!exists || ::fchmod(file.fd, existing.st_mode & 07777) == 0) && writeAll(file.fd, bytes) &&
-              ::fsync(file.fd) == 0;
-    int code = ok ? 0 : errno;
-    if (::close(file.fd) != 0 && ok) {
-        ok = false;
-        code = errno;
-    }
-    if (ok && !place(&file, targetName, exists)) {
-        ok = false;
-        code = errno;
-    }
-    if (file.handle >= 0)
-        ::close(file.handle);
-    if (!ok) {
-        if (!file.name.isEmpty())
-            ::unlink(file.name.constData());
-        return fail(error, code);
-    }
-    syncFolder(folderName);
-    return true;
+    Writer out(path, Writer::Target::Replace);
+    if (out.write(bytes) && out.commit())
+        return true;
+    if (error)
+        *error = out.errorString();
+    return false;
 }
 
 }   // namespace SafeFile

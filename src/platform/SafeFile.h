@@ -34,4 +34,56 @@ namespace SafeFile {
 // on device", and leaves an existing file as it was.
 bool write(const QString& path, const QByteArray& bytes, QString* error);
 
+// A whole file written a piece at a time, for content too large to hold in
+// memory at once (write() is one piece and commit()).  Nothing stands under
+// the target's name until commit() has put the whole of it there: a writer
+// destroyed before, or a process ended before, leaves nothing.
+//
+//   SafeFile::Writer out(path, SafeFile::Writer::Target::New, 0600);
+//   while (...) if (!out.write(piece)) return out.errorString();
+//   if (!out.commit()) return out.errorString();
+class Writer {
+public:
+    enum class Target {
+        Replace,   // the file at the path, if any, is replaced (see above)
+        New,       // the path must name nothing, not even a link; nothing is replaced
+    };
+    // `permissions` (e.g. 0600) for a new file; -1 for the usual ones under
+    // the umask.  A file replaced keeps its own.
+    Writer(const QString& path, Target target, int permissions = -1);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Appends `size` bytes; false once any write or the set-up has failed.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Puts the file, wholly on the disk, under the target's name.  True
+    // only once it is there; false when anything before failed.
+    bool commit();
+    // The system's reason for the first failure, e.g. "File too large";
+    // empty while there is none.
+    QString errorString() const;
+
+private:
+    // Opens the new file; false with errno when it cannot be made.
+    bool start(int permissions);
+    bool failWith(int code);
+    void discard();
+
+    QByteArray mTarget;   // the file written, a link's target when replacing
+    QByteArray mFolder;
+    bool mReplace = true;
+    bool mExists = false;   // a file is to be replaced
+    int mFd = -1;
+    // An unnamed file: a second descriptor of it, through which it is linked
+    // in once `mFd` is closed (and its closing checked).
+    int mHandle = -1;
+    // A named file: its name beside the target; an unnamed one: the fresh
+    // name it was linked under, until renamed.
+    QByteArray mName;
+    int mError = 0;
+    bool mDone = false;
+};
+
 }   // namespace SafeFile

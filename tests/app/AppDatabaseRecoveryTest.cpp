@@ -19,6 +19,7 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -591,8 +592,9 @@ TEST_F(PrefsFile, TheProgramsOwnWritesAreToldOncePerSpellOfFailures)
         EXPECT_FALSE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("4")));
     }
     ASSERT_EQ(dialogs->messageBoxes.size(), 1);
-    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(kWriteFailure)) << dialogs->messageBoxes[0].toStdString();
-    EXPECT_GT(dialogs->messageBoxes[0].size(), kWriteFailure.size());
+    // SQLite's words and the system's reason.
+    EXPECT_EQ(dialogs->messageBoxes[0].toStdString(),
+              (kWriteFailure + QStringLiteral("disk I/O error: ") + qt_error_string(EFBIG)).toStdString());
 
     // A write stored ends the spell: the next failure is told again.
     EXPECT_TRUE(app.SetPrefs(QStringLiteral("Mem1"), QStringLiteral("5")));

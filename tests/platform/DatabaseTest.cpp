@@ -1,7 +1,9 @@
 #include "platform/Database.h"
 #include "platform/Utf8Text.h"
 
+#include "FileSizeLimit.h"
 #include "TestEnv.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -365,4 +368,45 @@ TEST(Database, TheFileOpenedThroughLinksIsTheOneAtTheirEnd)
             << c.path;
     // A loop has no end: the path comes back as given, and SQLite's open fails.
     EXPECT_EQ(Database::fileOpenedFor(folder + QStringLiteral("/loop")), folder + QStringLiteral("/loop"));
+}
+
+// A write the system refuses names the system's reason after SQLite's own
+// words, whichever file SQLite was writing (the log, the journal, the file
+// itself) and whatever SQLite did after it to undo the transaction.
+TEST(Database, AWriteTheSystemRefusesSaysWhy)
+{
+    const struct {
+        const char* what;
+        const char* setUp;   // run before the limit, on a table t (v TEXT)
+        const char* write;   // run past the limit
+    } cases[] = {
+        {"a row into the write-ahead log", "PRAGMA journal_mode=WAL", "INSERT INTO t VALUES (zeroblob(20000))"},
+        {"a row into a write-ahead log past the limit already",
+         "PRAGMA journal_mode=WAL; INSERT INTO t VALUES (zeroblob(5000))", "INSERT INTO t VALUES (1)"},
+        {"a row through a rollback journal", "PRAGMA journal_mode=DELETE", "INSERT INTO t VALUES (zeroblob(20000))"},
+        {"a transaction that spills into the file", "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1",
+         "BEGIN; INSERT INTO t SELECT zeroblob(3000) FROM t; INSERT INTO t SELECT zeroblob(3000) FROM t;"
+         "INSERT INTO t SELECT zeroblob(3000) FROM t; COMMIT"},
+        {"a log folded into the file",
+         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+         "INSERT INTO t SELECT zeroblob(9000) FROM t",
+         "PRAGMA wal_checkpoint(TRUNCATE)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        Database db;
+        ASSERT_TRUE(db.open(folder.filePath(QStringLiteral("t.sqlite")), true));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (v BLOB); INSERT INTO t VALUES (1), (2), (3)")));
+        ASSERT_TRUE(db.exec(QString::fromLatin1(c.setUp))) << db.lastError().toStdString();
+        bool written = true;
+        {
+            const FileSizeLimit limit(QFileInfo(folder.filePath(QStringLiteral("t.sqlite"))).size() + 1024);
+            ASSERT_TRUE(limit.isSet());
+            written = db.exec(QString::fromLatin1(c.write));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(db.lastError(), QStringLiteral("disk I/O error: ") + qt_error_string(EFBIG));
+    }
 }

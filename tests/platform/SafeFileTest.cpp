@@ -197,4 +197,48 @@ TEST_F(SafeFileTest, APathNoFileCanBeMadeAtSaysWhy)
               QStringList{QStringLiteral("inside")});
 }
 
+// A new file written a piece at a time takes a name no file has, and only
+// once whole: a name taken by the time it is opened (a file, a folder, a
+// link that leads nowhere), or taken before its commit, is never replaced,
+// and a writer dropped before its commit leaves nothing.  The permissions
+// given are the new file's.
+TEST_F(SafeFileTest, ANewFileTakesOnlyAFreeNameAndOnlyWhenWhole)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    put(path("taken"), kOld);
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling")));
+    const QStringList before = names();
+    for (const char* name : {"taken", "folder", "dangling"}) {
+        SafeFile::Writer out(path(name), SafeFile::Writer::Target::New);
+        EXPECT_FALSE(out.write("new\n", 4)) << name;
+        EXPECT_FALSE(out.commit()) << name;
+        EXPECT_EQ(out.errorString(), qt_error_string(EEXIST)) << name;
+    }
+    {
+        SafeFile::Writer dropped(path("dropped"), SafeFile::Writer::Target::New);
+        EXPECT_TRUE(dropped.write(QByteArray(100'000, 'd')));
+    }
+    {
+        SafeFile::Writer late(path("late"), SafeFile::Writer::Target::New);
+        EXPECT_TRUE(late.write("mine\n", 5));
+        put(path("late"), kOld);
+        EXPECT_FALSE(late.commit());
+        EXPECT_EQ(late.errorString(), qt_error_string(EEXIST));
+        EXPECT_EQ(contents(path("late")), kOld);
+        ASSERT_TRUE(QFile::remove(path("late")));
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(contents(path("taken")), kOld);
+
+    SafeFile::Writer out(path("pieces"), SafeFile::Writer::Target::New, 0600);
+    for (const char piece : {'a', 'b', 'c'})
+        ASSERT_TRUE(out.write(QByteArray(300'000, piece))) << out.errorString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("pieces"))) << "not before the commit";
+    ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
+    EXPECT_EQ(contents(path("pieces")), QByteArray(300'000, 'a') + QByteArray(300'000, 'b') + QByteArray(300'000, 'c'));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("pieces")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 }   // namespace

@@ -1,12 +1,18 @@
 // Every statement on the Loans table, against the table as the program
 // creates it.
 
+#include "FileSizeLimit.h"
 #include "LoanTestTable.h"
+#include "TestPrinting.h"
 
 #include "loans/profiles/LoanStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -169,6 +175,46 @@ TEST_F(LoanStoreTest, EachFailureNamesItsActionAndTheDatabasesReason)
     EXPECT_EQ(entries.size(), 1);   // untouched on failure
     std::optional<LoanProfile> loaded;
     EXPECT_EQ(store.load(id, loaded).notice, LoanStore::accessFailure() + QStringLiteral("no such table: Loans"));
+}
+
+// Each write of the program's own settings file that the disk refuses (here
+// past a file-size limit) names the system's reason after SQLite's words.
+TEST(LoanStoreOnDisk, EachWriteTheDiskRefusesNamesTheSystemsReason)
+{
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    LoanStore store(app.DB);
+    qint64 id = 0;
+    ASSERT_TRUE(store.add(QStringLiteral("A"), id));
+    qint64 newId = -7;
+    // clang-format off
+    const struct {
+        const char* what;
+        std::function<DatabaseOutcome()> run;
+        QString prefix;
+    } cases[] = {
+        {"add", [&] { return store.add(QStringLiteral("B"), newId); }, LoanStore::addFailure()},
+        {"insert", [&] { return store.insert(LoanSamples::profile(), newId); }, LoanStore::addFailure()},
+        {"rename", [&] { return store.rename(id, QStringLiteral("B")); }, LoanStore::editFailure()},
+        {"save", [&] { return store.saveCalculated(id, LoanSamples::profile()); }, LoanStore::editFailure()},
+        {"remove", [&] { return store.remove(id); }, LoanStore::deleteFailure()},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        DatabaseOutcome outcome;
+        {
+            const FileSizeLimit full(64);
+            ASSERT_TRUE(full.isSet());
+            outcome = c.run();
+        }
+        EXPECT_FALSE(outcome) << c.what;
+        EXPECT_EQ(outcome.notice, c.prefix + QStringLiteral("disk I/O error: ") + qt_error_string(EFBIG)) << c.what;
+    }
+    QList<LoanStore::Entry> entries;
+    EXPECT_TRUE(store.list(entries));
+    EXPECT_EQ(entries, (QList<LoanStore::Entry>{{id, QStringLiteral("A")}}));
+    app.DB.close();
+    QDir(QFileInfo(App::defaultDatabasePath()).absolutePath()).removeRecursively();
 }
 
 TEST(LoanProfile, ACodeOutsideItsMenuSelectsTheFirstItem)
