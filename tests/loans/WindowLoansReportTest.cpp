@@ -190,6 +190,130 @@ INSTANTIATE_TEST_SUITE_P(Loans, WindowLoansReportOf,
                                                 "0.0001", "12", 1}),
                          [](const ::testing::TestParamInfo<Loan>& info) { return std::string(info.param.name); });
 
+// A chart picture placed on a page: the picture as the PDF holds it and the
+// box it is drawn in, in points.
+struct PlacedPicture {
+    QImage image;
+    QRectF box;
+
+    // Whether a pixel under `area` is drawn on: clearly darker than the
+    // white background, which the picture's compression leaves a little
+    // uneven.
+    bool drawsUnder(const QRectF& area) const
+    {
+        const double sx = image.width() / box.width();
+        const double sy = image.height() / box.height();
+        const int x0 = std::max(0, int(std::floor((area.left() - box.left()) * sx)));
+        const int x1 = std::min(image.width(), int(std::ceil((area.right() - box.left()) * sx)));
+        const int y0 = std::max(0, int(std::floor((area.top() - box.top()) * sy)));
+        const int y1 = std::min(image.height(), int(std::ceil((area.bottom() - box.top()) * sy)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (std::min({qRed(p), qGreen(p), qBlue(p)}) < 224)
+                    return true;
+            }
+        return false;
+    }
+};
+
+// The words of a page that come within `reach` to the left or right of
+// what the pictures draw (a word's box as read back shrunk by the
+// tolerance).
+QStringList wordsReaching(const QList<Word>& words, const QList<PlacedPicture>& pictures, double reach)
+{
+    QStringList out;
+    for (const Word& word : words) {
+        const QRectF area = word.box.adjusted(kTolerance - reach, kTolerance, reach - kTolerance, -kTolerance);
+        if (std::any_of(pictures.begin(), pictures.end(), [&](const PlacedPicture& p) { return p.drawsUnder(area); }))
+            out << word.text;
+    }
+    return out;
+}
+
+struct NamedLoan {
+    int nameLength;
+    const char* amount;
+    bool beside;   // the charts stand beside the analysis
+};
+
+// A loan's name on the pie chart's height, or its figures, move the charts
+// below the analysis only when they would reach what the charts draw: a
+// name that passes over the white margin of the pie's picture leaves them
+// beside it.  Wherever the charts stand, no word touches what they draw;
+// where they moved, some word would have come within a blank of it beside
+// the analysis, and where they stayed, none does.
+TEST_F(WindowLoansReport, TheChartsMoveOnlyForATextThatWouldReachWhatTheyDraw)
+{
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // clang-format off
+    const NamedLoan loans[] = {
+        {21, "25000", true},
+        {22, "25000", true},
+        {28, "25000", true},    // over the white left of the pie's picture
+        {31, "25000", true},    // a blank and a little short of the pie's title
+        {35, "25000", false},   // into the title "Payment Breakdown"
+        {60, "25000", false},
+        // Figures of 23 characters run over the pictures' white left, short
+        // of what the charts draw; figures of 46 reach them.
+        {21, "250000000000000", true},
+        {35, "250000000000000", false},
+        {21, "25000000000000000000000000000000", false},
+    };
+    // clang-format on
+    for (const NamedLoan& loan : loans) {
+        const QString name = alphabet.left(loan.nameLength);
+        const QString what = QStringLiteral("%1_%2").arg(loan.nameLength).arg(QString::fromLatin1(loan.amount).size());
+        SCOPED_TRACE(what.toStdString());
+        addSelectedProfile(name);
+        calculateMonthlyLoan(QString::fromLatin1(loan.amount), QStringLiteral("6.5"), QStringLiteral("60"));
+        ASSERT_TRUE(dialogs->dialogsShown.isEmpty()) << dialogs->dialogsShown.join(QLatin1Char('|')).toStdString();
+        const QString pdf = printPdf(QStringLiteral("loan_report_charts_") + what);
+        PdfText::savePages(pdf, 1, 1, 100, TestEnv::screenshotDir() + QStringLiteral("/loan_report_charts_") + what);
+
+        const PdfText::PageWords page = PdfText::words(pdf, 1);
+        const QList<QRectF> boxes = PdfText::imageBoxes(pdf, 1);
+        const QList<QImage> images = PdfText::pictures(pdf, 1);
+        ASSERT_EQ(boxes.size(), 2);
+        ASSERT_EQ(images.size(), 2);
+        const Word* nameWord = nullptr;
+        const Word* amountFinanced = nullptr;
+        const Word* annualInterest = nullptr;
+        for (const Word& word : page.words) {
+            if (word.text == name)
+                nameWord = &word;
+            else if (word.text == QStringLiteral("Amount") && !amountFinanced)
+                amountFinanced = &word;
+            else if (word.text == QStringLiteral("Annual"))
+                annualInterest = &word;
+        }
+        ASSERT_TRUE(nameWord && amountFinanced && annualInterest);
+        const double lineHeight = annualInterest->box.bottom() - amountFinanced->box.bottom();
+        const double blank = amountFinanced->box.width() / 6;
+
+        // Where the charts stand beside the analysis: from its second line,
+        // two fifths of the print width wide at the right margin, the line
+        // chart under the pie to the same scale.
+        const double width = (page.size.width() - 2 * kMargin) / 2.5;
+        const double scale = width / images.at(0).width();
+        const QRectF pieBeside(page.size.width() - kMargin - width, kMargin + 2 * lineHeight, width,
+                               images.at(0).height() * scale);
+        const QRectF lineBeside(pieBeside.left(), pieBeside.bottom(), images.at(1).width() * scale,
+                                images.at(1).height() * scale);
+        const bool beside = std::abs(boxes.at(0).top() - pieBeside.top()) < 1;
+        EXPECT_EQ(beside, loan.beside) << "the pie chart's top at " << boxes.at(0).top();
+
+        const QList<PlacedPicture> placed{{images.at(0), boxes.at(0)}, {images.at(1), boxes.at(1)}};
+        EXPECT_EQ(wordsReaching(page.words, placed, 0), QStringList());
+        const QList<PlacedPicture> wouldBeBeside{{images.at(0), pieBeside}, {images.at(1), lineBeside}};
+        if (beside) {
+            EXPECT_EQ(wordsReaching(page.words, wouldBeBeside, blank - 1), QStringList());
+        } else {
+            EXPECT_NE(wordsReaching(page.words, wouldBeBeside, blank + 1), QStringList());
+        }
+    }
+}
+
 // An ordinary loan prints where the report always put it: the values ten
 // column units in, the schedule's columns two, seven, thirteen and nineteen
 // units in, all at the size of the titles, and the charts beside the

@@ -1,5 +1,6 @@
 #include "PdfText.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -95,6 +96,18 @@ QList<QRectF> imageBoxes(const QString& pdfPath, int page)
                             m.captured(4).toDouble()));
     }
     return boxes;
+}
+
+QList<QImage> pictures(const QString& pdfPath, int page)
+{
+    QTemporaryDir dir;
+    const QString n = QString::number(page);
+    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdfPath,
+                                      dir.filePath(QStringLiteral("picture"))});
+    QList<QImage> out;
+    for (const QString& file : QDir(dir.path()).entryList(QDir::Files, QDir::Name))
+        out.append(QImage(dir.filePath(file)));
+    return out;
 }
 
 QImage page(const QString& pdfPath, int pageNumber)

@@ -35,6 +35,9 @@ PageWords words(const QString& pdfPath, int page);
 // Where the pictures of page `page` (from 1) are drawn, in points from the
 // page's top left corner (pdftohtml -xml).
 QList<QRectF> imageBoxes(const QString& pdfPath, int page);
+// The pictures of page `page` (from 1) as the PDF holds them, in the
+// order of imageBoxes (pdfimages).
+QList<QImage> pictures(const QString& pdfPath, int page);
 // Page `page` (from 1) rendered at 72 dpi.
 QImage page(const QString& pdfPath, int page);
 // Pages `first` to `last` rendered at `dpi` to <prefix>-<n>.png, for a

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPagedPaintDevice>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -58,12 +59,61 @@ public:
         return it->second.horizontalAdvance(text);
     }
     double bodyHeight() const { return QFontMetricsF(body, mDevice).height(); }
+    double bodyAscent() const
+    {
+        return std::max(QFontMetricsF(body, mDevice).ascent(), QFontMetricsF(bold, mDevice).ascent());
+    }
+    double bodyDescent() const
+    {
+        return std::max(QFontMetricsF(body, mDevice).descent(), QFontMetricsF(bold, mDevice).descent());
+    }
 
 private:
     double mScale;
     QPaintDevice* mDevice;
     std::map<std::pair<int, int>, QFontMetricsF> mMetrics;
 };
+
+// What a chart draws in its picture: every pixel that differs from the
+// picture's background, the colour of its top left pixel.  The picture is
+// drawn scaled and smoothed, which spreads a pixel over its neighbours, so
+// each row's span takes in one pixel more to either side and the spans of
+// the rows above and below.
+LoanReportLayout::ChartPicture chartPicture(const QImage& picture)
+{
+    LoanReportLayout::ChartPicture chart;
+    if (picture.isNull())
+        return chart;
+    chart.size = picture.deviceIndependentSize();
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = image.pixel(0, 0);
+    const double perPixel = 1 / picture.devicePixelRatio();
+    QList<LoanReportLayout::Span> drawn(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int left = 0;
+        while (left < image.width() && row[left] == background)
+            ++left;
+        int right = image.width();
+        while (right > left && row[right - 1] == background)
+            --right;
+        if (right > left)
+            drawn[y] = {std::max(0, left - 1) * perPixel, std::min(image.width(), right + 1) * perPixel};
+    }
+    chart.rows.resize(drawn.size());
+    for (qsizetype y = 0; y < drawn.size(); ++y) {
+        LoanReportLayout::Span& span = chart.rows[y];
+        for (qsizetype n = std::max<qsizetype>(0, y - 1); n <= std::min(drawn.size() - 1, y + 1); ++n) {
+            const LoanReportLayout::Span& near = drawn.at(n);
+            if (near.isEmpty())
+                continue;
+            span = span.isEmpty()
+                     ? near
+                     : LoanReportLayout::Span{std::min(span.left, near.left), std::max(span.right, near.right)};
+        }
+    }
+    return chart;
+}
 
 }   // namespace
 
@@ -79,10 +129,11 @@ int render(QPagedPaintDevice& printer, const LoanReportData& data, const QImage&
     metrics.pageWidth = printer.width();
     metrics.pageHeight = printer.height();
     metrics.bodyHeight = fonts.bodyHeight();
+    metrics.bodyAscent = fonts.bodyAscent();
+    metrics.bodyDescent = fonts.bodyDescent();
     metrics.width = [&](const QString& text, Style style, double points) { return fonts.width(text, style, points); };
     const QList<LoanReportLayout::Page> pages =
-        LoanReportLayout::pages(data, metrics, pie.isNull() ? QSizeF() : pie.deviceIndependentSize(),
-                                line.isNull() ? QSizeF() : line.deviceIndependentSize());
+        LoanReportLayout::pages(data, metrics, chartPicture(pie), chartPicture(line));
 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::black);

@@ -5,7 +5,10 @@
 // settings and the chart pictures.  The charts are drawn at the scale of
 // the pie chart's size in device-independent pixels (its designed size is
 // 356 x 214, the line chart's 360 x 199); a picture made with a device
-// pixel ratio above 1 prints sharper at the same size.
+// pixel ratio above 1 prints sharper at the same size.  A picture's
+// background is the colour of its top left pixel: where the charts stand
+// beside the analysis, a text may pass over it, never over what the chart
+// draws.
 //
 //     LoanReportData data;  ...texts of the window, data.printedAt = now...
 //     LoanReport::print(data, pieImage, lineImage, this);

@@ -170,10 +170,11 @@ AnalysisShape analysisShape(const Metrics& m, const Geometry& g, const QList<Lin
     return {points, placed(points).x.at(1)};
 }
 
-// Where the analysis lines end: the right end of the widest and the
-// baseline of the last.
+// Where the analysis lines stand: the box of every text (from its left
+// end to its right, from the font's top to its bottom) and the baseline of
+// the last line.
 struct AnalysisExtent {
-    double right = 0;
+    QList<QRectF> boxes;
     double lastBaseline = 0;
 };
 
@@ -184,13 +185,18 @@ AnalysisExtent analysisPage(Builder& b, const LoanReportData& d)
     b.row += 2;
     const QList<Line> lines = analysisLines(d);
     const AnalysisShape shape = analysisShape(b.metrics(), b.g(), lines);
+    const double size = shape.points / kBody;
+    const double ascent = b.metrics().bodyAscent * size;
+    const double height = (b.metrics().bodyAscent + b.metrics().bodyDescent) * size;
     AnalysisExtent extent;
+    auto place = [&](const QString& text, double x, Style style) {
+        b.text(text, x, b.lineY(), style, shape.points);
+        if (!text.isEmpty())
+            extent.boxes.append(QRectF(x, b.lineY() - ascent, b.metrics().width(text, style, shape.points), height));
+    };
     for (const Line& line : lines) {
-        const double valueX = b.g().left + shape.valueX;
-        b.text(line.label, b.column(0), b.lineY(), Style::Bold, shape.points);
-        b.text(line.value, valueX, b.lineY(), Style::Body, shape.points);
-        extent.right = std::max({extent.right, b.column(0) + b.metrics().width(line.label, Style::Bold, shape.points),
-                                 valueX + b.metrics().width(line.value, Style::Body, shape.points)});
+        place(line.label, b.column(0), Style::Bold);
+        place(line.value, b.g().left + shape.valueX, Style::Body);
         extent.lastBaseline = b.lineY();
         b.row += line.step;
     }
@@ -198,34 +204,70 @@ AnalysisExtent analysisPage(Builder& b, const LoanReportData& d)
     return extent;
 }
 
-// Beside the analysis lines, two fifths of the print width wide, while every
-// line ends a blank short of them; else from the line after the last one,
-// made smaller where the room above the footer needs it.
-void charts(Builder& b, const QSizeF& pie, const QSizeF& line, const AnalysisExtent& text)
+// Whether a text's box comes within `gap` to either side of what `chart`
+// draws placed `at`, on the text's height.
+bool reaches(const QRectF& text, const ChartPicture& chart, const QRectF& at, double gap)
 {
-    if (pie.isEmpty())
+    if (text.bottom() <= at.top() || text.top() >= at.bottom())
+        return false;
+    double left = at.left();
+    double right = at.right();
+    if (!chart.rows.isEmpty()) {
+        const qsizetype count = chart.rows.size();
+        const double rowHeight = at.height() / double(count);
+        const qsizetype first = std::max<qsizetype>(0, qsizetype((text.top() - at.top()) / rowHeight));
+        const qsizetype last = std::min<qsizetype>(count - 1, qsizetype((text.bottom() - at.top()) / rowHeight));
+        const double f = at.width() / chart.size.width();
+        left = at.right();
+        right = at.left();
+        for (qsizetype r = first; r <= last; ++r) {
+            const Span& span = chart.rows.at(r);
+            if (span.isEmpty())
+                continue;
+            left = std::min(left, at.left() + span.left * f);
+            right = std::max(right, at.left() + span.right * f);
+        }
+        if (right <= left)
+            return false;
+    }
+    return text.right() + gap > left && text.left() - gap < right;
+}
+
+// Beside the analysis lines, two fifths of the print width wide, while every
+// text of them ends a blank short of what the charts draw at its height;
+// else from the line after the last one, made smaller where the room above
+// the footer needs it.
+void charts(Builder& b, const ChartPicture& pie, const ChartPicture& line, const AnalysisExtent& text)
+{
+    if (pie.size.isEmpty())
         return;
     const Geometry& g = b.g();
     double width = g.printWidth / 2.5;
-    double f = width / pie.width();
+    double f = width / pie.size.width();
     double y = g.top + 2.0 * g.lineHeight;
-    if (text.right + gapAt(b.metrics(), kBody) > g.right - width) {
+    auto pieAt = [&] { return QRectF(g.right - width, y, pie.size.width() * f, pie.size.height() * f); };
+    auto lineAt = [&] {
+        return QRectF(g.right - width, y + pie.size.height() * f, line.size.width() * f, line.size.height() * f);
+    };
+    const double gap = gapAt(b.metrics(), kBody);
+    const bool clear = std::none_of(text.boxes.begin(), text.boxes.end(), [&](const QRectF& box) {
+        return reaches(box, pie, pieAt(), gap) || (!line.size.isEmpty() && reaches(box, line, lineAt(), gap));
+    });
+    if (!clear) {
         y = text.lastBaseline + g.lineHeight;
         const double room = g.bottom - g.lineHeight - y;
         if (room <= 0)
             return;   // no room left on the page for them
-        const double height = (pie.height() + (line.isEmpty() ? 0.0 : line.height())) * f;
+        const double height = (pie.size.height() + (line.size.isEmpty() ? 0.0 : line.size.height())) * f;
         if (height > room) {
             f *= room / height;
-            width = pie.width() * f;
+            width = pie.size.width() * f;
         }
     }
-    const double x = g.right - width;
     Page& first = b.pages.first();
-    first.pictures.append(Picture{Chart::Pie, QRectF(x, y, pie.width() * f, pie.height() * f)});
-    if (!line.isEmpty())
-        first.pictures.append(
-            Picture{Chart::Line, QRectF(x, y + pie.height() * f, line.width() * f, line.height() * f)});
+    first.pictures.append(Picture{Chart::Pie, pieAt()});
+    if (!line.size.isEmpty())
+        first.pictures.append(Picture{Chart::Line, lineAt()});
 }
 
 // Payment numbers of one or two digits get blanks in front up to three
@@ -373,13 +415,13 @@ void schedulePages(Builder& b, const QList<QStringList>& rows)
 
 }   // namespace
 
-QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
+QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const ChartPicture& pie, const ChartPicture& line,
                   const QLocale& locale)
 {
     Builder b(metrics, PageLayout::printedByLine(data.printedAt, locale));
     const AnalysisExtent analysis = analysisPage(b, data);
     if (data.printCharts)
-        charts(b, pieSize, lineSize, analysis);
+        charts(b, pie, line, analysis);
     if (data.printSchedule)
         schedulePages(b, data.schedule);
     return b.pages;

@@ -18,7 +18,9 @@
 // columns would need less than kSmallestSchedulePoints prints each figure
 // of a row on a line of its own, one under another, under the three heads
 // stacked likewise.  The charts stand beside the analysis lines while every
-// text of those ends short of them, else below the last line, made
+// text of those ends a blank short of what the charts draw at its height
+// (a text that passes over a chart's bare background or lies above or
+// below what it draws leaves them there), else below the last line, made
 // smaller where the room above the footer needs it.
 
 #include "controls/PageLayout.h"
@@ -89,6 +91,9 @@ struct Metrics {
     int dpiX = 72, dpiY = 72;
     int pageWidth = 612, pageHeight = 792;
     double bodyHeight = 12;   // the body font's height
+    // How far the body font reaches above and below the baseline, in either
+    // style, at the body size; at another size in proportion.
+    double bodyAscent = 9, bodyDescent = 3;
     // A text's advance in a style at a size in points.
     std::function<double(const QString&, Style, double points)> width;
 };
@@ -100,10 +105,24 @@ Geometry geometry(const Metrics& m);
 // figure of a row takes a line of its own.
 constexpr double kSmallestSchedulePoints = 5;
 
-// The report's pages.  `pieSize` and `lineSize` are the charts' sizes in
-// pixels (empty: that chart is not drawn); both are drawn to the pie's
-// scale, two fifths of the print width wide.
-QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const QSizeF& pieSize, const QSizeF& lineSize,
+// A chart's picture: its size in pixels (empty: the chart is not drawn)
+// and what the chart draws in it, row by row from the top, the rows spread
+// evenly over the height: each row's span from the left edge of its
+// leftmost drawn pixel to the right edge of its rightmost, in the same
+// pixels, an empty span for a bare row.  Without rows the chart counts as
+// drawn over the whole picture.
+struct Span {
+    double left = 0, right = 0;
+    bool isEmpty() const { return right <= left; }
+};
+struct ChartPicture {
+    QSizeF size;
+    QList<Span> rows;
+};
+
+// The report's pages.  Both charts are drawn to the pie's scale, two
+// fifths of the print width wide.
+QList<Page> pages(const LoanReportData& data, const Metrics& metrics, const ChartPicture& pie, const ChartPicture& line,
                   const QLocale& locale = QLocale());
 
 }   // namespace LoanReportLayout

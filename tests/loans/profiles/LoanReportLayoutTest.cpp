@@ -74,6 +74,19 @@ QString money(int digits)
 
 double widthOf(const Text& t) { return fixedPitch().width(t.text, t.style, t.points); }
 
+// The charts at their designed sizes, drawn all over.
+const ChartPicture kPie{QSizeF(356, 214), {}};
+const ChartPicture kLine{QSizeF(360, 199), {}};
+
+// The pie chart's picture drawing only on `drawn`, in its pixels.
+ChartPicture pieDrawingOn(const QRectF& drawn)
+{
+    ChartPicture pie = kPie;
+    for (int y = 0; y < 214; ++y)
+        pie.rows.append(y >= drawn.top() && y < drawn.bottom() ? Span{drawn.left(), drawn.right()} : Span{});
+    return pie;
+}
+
 // The payment rows and a year row of a loan whose figures have `digits`
 // whole digits, laid out.
 QList<Page> scheduleOf(int digits)
@@ -207,7 +220,7 @@ TEST(LoanReportLayout, TheChartsStandAtTheRightToThePiesScale)
 {
     LoanReportData d = monthlyLoan();
     d.printCharts = true;
-    const QList<Page> pages = LoanReportLayout::pages(d, fixedPitch(), QSizeF(356, 214), QSizeF(360, 199));
+    const QList<Page> pages = LoanReportLayout::pages(d, fixedPitch(), kPie, kLine);
     ASSERT_EQ(pages.size(), 1);
     ASSERT_EQ(pages.first().pictures.size(), 2);
     const double f = 216.0 / 356;
@@ -220,8 +233,7 @@ TEST(LoanReportLayout, TheChartsStandAtTheRightToThePiesScale)
     EXPECT_EQ(line.rect.top(), pie.rect.bottom());
 
     d.printCharts = false;
-    EXPECT_TRUE(
-        LoanReportLayout::pages(d, fixedPitch(), QSizeF(356, 214), QSizeF(360, 199)).first().pictures.isEmpty());
+    EXPECT_TRUE(LoanReportLayout::pages(d, fixedPitch(), kPie, kLine).first().pictures.isEmpty());
 }
 
 TEST(LoanReportLayout, ScheduleRowsFillLinesFourToTheLastButOne)
@@ -398,8 +410,9 @@ TEST(LoanReportLayout, StackedScheduleHeadsAndPages)
 
 // The analysis keeps its lines; its values stand ten column units in and
 // at the body size unless a label or a figure is too wide for that.  The
-// charts stand beside the lines while every line ends short of them, else
-// from the line after the last, made smaller where the page needs it.
+// charts stand beside the lines while every text ends a blank short of what
+// they draw on its height, else from the line after the last, made smaller
+// where the page needs it.
 TEST(LoanReportLayout, WideAnalysisTextsMoveTheValuesTheSizeOrTheCharts)
 {
     LoanReportData ordinary = monthlyLoan();   // "Total Cost:" on line 18
@@ -414,10 +427,19 @@ TEST(LoanReportLayout, WideAnalysisTextsMoveTheValuesTheSizeOrTheCharts)
     LoanReportData named = taxed;
     named.salesTaxRate = QStringLiteral("7.2500%");
     named.loanName = QString(40, QLatin1Char('n'));   // decides no size, but keeps clear of the charts
+    LoanReportData wideHome = wide;
+    wideHome.homePriceValue = 1;   // "Total Cost:" on line 25, below the charts
+    LoanReportData name40 = ordinary;
+    name40.loanName = QString(40, QLatin1Char('n'));   // ends at 456, on the pie's height
+    LoanReportData name44 = ordinary;
+    name44.loanName = QString(44, QLatin1Char('n'));   // ends at 480
     Metrics shortPage = fixedPitch();
     shortPage.pageHeight = 600;   // the footer at 564
 
     const double f = 216.0 / 356;
+    const QRectF whole(0, 0, 356, 214);
+    const QRectF bareTop(0, 40, 356, 174);     // drawn from 88 down: the name's line is 69 to 81
+    const QRectF bareLeft(200, 0, 156, 214);   // drawn from 481 across
     const struct {
         const char* what;
         LoanReportData data;
@@ -425,19 +447,24 @@ TEST(LoanReportLayout, WideAnalysisTextsMoveTheValuesTheSizeOrTheCharts)
         double points;
         double valueX;
         QRectF pie;
+        QRectF drawn;   // what the pie draws, in its pixels
     } cases[] = {
-        {"ordinary", ordinary, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f)},
-        {"a figure reaching the charts", wide, fixedPitch(), 10, 216, QRectF(360, 302, 216, 214 * f)},
-        {"too wide for the page", largest, fixedPitch(), 7.25, 166, QRectF(360, 302, 216, 214 * f)},
-        {"a wide label", taxed, fixedPitch(), 10, 378, QRectF(360, 386, 216, 214 * f)},
-        {"a long name", named, fixedPitch(), 10, 216, QRectF(360, 386, 216, 214 * f)},
+        {"ordinary", ordinary, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f), whole},
+        {"a figure reaching the charts", wide, fixedPitch(), 10, 216, QRectF(360, 302, 216, 214 * f), whole},
+        {"too wide for the page", largest, fixedPitch(), 7.25, 166, QRectF(360, 302, 216, 214 * f), whole},
+        {"a wide label", taxed, fixedPitch(), 10, 378, QRectF(360, 386, 216, 214 * f), whole},
+        {"a long name", named, fixedPitch(), 10, 216, QRectF(360, 386, 216, 214 * f), whole},
+        {"a wide figure below the charts", wideHome, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f), whole},
+        {"a name over the pie's bare top", name40, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f), bareTop},
+        {"a name a blank short of the pie", name40, fixedPitch(), 10, 216, QRectF(360, 64, 216, 214 * f), bareLeft},
+        {"a name reaching the pie", name44, fixedPitch(), 10, 216, QRectF(360, 302, 216, 214 * f), bareLeft},
         // 248 units between the last line's next and the footer's line.
         {"little room below", wide, shortPage, 10, 216,
-         QRectF(576 - 356 * f * 248 / (413 * f), 302, 356 * f * 248 / (413 * f), 214 * 248 / 413.0)},
+         QRectF(576 - 356 * f * 248 / (413 * f), 302, 356 * f * 248 / (413 * f), 214 * 248 / 413.0), whole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QList<Page> pages = LoanReportLayout::pages(c.data, c.metrics, QSizeF(356, 214), QSizeF(360, 199));
+        const QList<Page> pages = LoanReportLayout::pages(c.data, c.metrics, pieDrawingOn(c.drawn), kLine);
         ASSERT_EQ(pages.size(), 1);
         const Page& page = pages.first();
         const Geometry g = geometry(c.metrics);
@@ -457,10 +484,13 @@ TEST(LoanReportLayout, WideAnalysisTextsMoveTheValuesTheSizeOrTheCharts)
         EXPECT_DOUBLE_EQ(line.left(), pie.left());
         EXPECT_DOUBLE_EQ(line.width() / pie.width(), 360 / 356.0);
         EXPECT_LE(line.bottom(), g.bottom - g.lineHeight + 1e-9);
+        const double scale = pie.width() / 356;
+        const QRectF pieDrawn(pie.left() + c.drawn.left() * scale, pie.top() + c.drawn.top() * scale,
+                              c.drawn.width() * scale, c.drawn.height() * scale);
         for (const Text& t : page.texts) {
             EXPECT_LE(t.x + widthOf(t), 576) << t.text.toStdString();
-            const QRectF box(t.x, t.y - t.points, widthOf(t), t.points * 1.3);
-            EXPECT_FALSE(box.intersects(pie) || box.intersects(line)) << t.text.toStdString();
+            const QRectF box(t.x, t.y - t.points, widthOf(t) + 0.6 * t.points, t.points * 1.3);
+            EXPECT_FALSE(box.intersects(pieDrawn) || box.intersects(line)) << t.text.toStdString();
         }
     }
 }
