@@ -1,10 +1,11 @@
 """What scripts/check-layers reads of the written CMake rather than of the
 build: the target a folder's CMakeLists.txt adds a source to, whether or
 not this configuration takes that call (a source added under an option
-that is off).  The call is add_library, add_executable or target_sources,
-or a function or macro of the project's own (from cmake/*.cmake, the top
-CMakeLists.txt or a CMakeLists.txt on the way down to the folder) that makes
-one of those calls with what it was given.
+that is off).  The call is add_library, add_executable, target_sources or
+one that sets the target's SOURCES property (set_property(TARGET ...),
+set_target_properties()), or a function or macro of the project's own
+(from cmake/*.cmake, the top CMakeLists.txt or a CMakeLists.txt on the way
+down to the folder) that makes one of those calls with what it was given.
 
 Every branch counts: if() and its conditions are not weighed, and set(),
 list(APPEND) and cmake_parse_arguments() are followed in the order they are
@@ -209,6 +210,23 @@ def _parse_arguments(scope, words):
         scope.variables["%s_%s" % (prefix, key)] = ";".join(parsed.get(key, ["FALSE"] if key in options else []))
 
 
+def _sources_property(name, words):
+    """(target, sources) for each target whose SOURCES property a
+    set_property(TARGET ...) or set_target_properties() sets or appends to."""
+    if name == "set_property":
+        if not words or words[0] != "TARGET" or "PROPERTY" not in words:
+            return []
+        at = words.index("PROPERTY")
+        targets = [w for w in words[1:at] if w not in ("APPEND", "APPEND_STRING")]
+        return [(t, words[at + 2:]) for t in targets] if words[at + 1:at + 2] == ["SOURCES"] else []
+    if "PROPERTIES" not in words:
+        return []
+    at = words.index("PROPERTIES")
+    pairs = words[at + 1:]
+    sources = [value for key, value in zip(pairs[::2], pairs[1::2]) if key == "SOURCES"]
+    return [(t, ";".join(sources).split(";")) for t in words[:at]] if sources else []
+
+
 def source_calls(commands_, scope, known, depth=0):
     """(target, words) for each add_library, add_executable and
     target_sources the commands make, directly or through a helper."""
@@ -226,6 +244,8 @@ def source_calls(commands_, scope, known, depth=0):
         words = scope.words(command.args)
         if name in SOURCE_COMMANDS and words:
             out.append((words[0], words[1:]))
+        elif name in ("set_property", "set_target_properties"):
+            out += [(target, sources) for target, sources in _sources_property(name, words)]
         elif name == "set" and words:
             values = words[1:]
             if "CACHE" in values:

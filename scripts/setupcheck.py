@@ -14,6 +14,12 @@ What the build found, read from its CMakeCache.txt:
 - the programs the build runs (the compiler, ninja, cmake, pkg-config,
   Python) and those the tests run, which tests/CMakeLists.txt finds as
   ABACOR_TEST_PROGRAM_<name>; one the tests run that is not installed fails.
+And what the build links, read from the target graph the configure writes
+(layer-targets.json, cmake/LayerData.cmake): each library file of every
+imported CMake target the build's targets reach, the file the target names
+(GTest::gmock's libgmock.a) and those it passes on by path.  One package's
+config file may define the targets of another's libraries (GTest's config,
+of libgtest-dev, defines GTest::gmock, whose library libgmock-dev gives).
 
 A file maps to its package through dpkg -S, by its own path, by the file a
 link leads to (/usr/bin/c++ through the alternatives) and by its place
@@ -23,6 +29,7 @@ system would give.
 """
 
 import argparse
+import json
 import os
 import re
 import subprocess
@@ -124,12 +131,28 @@ class System:
         return names
 
 
+def target_files(targets):
+    """(target, library file) for each file an imported target of the
+    target graph names or passes on by path, each file once."""
+    found = {}
+    for name in sorted(targets):
+        info = targets[name]
+        if not info.get("imported") or "alias_of" in info:
+            continue
+        files = list(info.get("files") or [])
+        files += [entry for entry in info.get("interface_link_libraries", []) if entry.startswith("/")]
+        for path in files:
+            found.setdefault(path, name)
+    return [(name, path) for path, name in found.items()]
+
+
 def in_system(path):
     return path.startswith(SYSTEM_FOLDERS) and not path.startswith("/usr/local/")
 
 
-def needs(cache, system):
-    """What the build found (Need with a path) or lacks (Need with `missing`)."""
+def needs(cache, targets, system):
+    """What the build found or links (Need with a path) or lacks (Need with
+    `missing`)."""
     found = []
     for name in sorted(cache):
         if name.endswith("_DIR") and in_system(cache[name]):
@@ -155,6 +178,10 @@ def needs(cache, system):
             if entry.startswith("pkgcfg_lib_%s_" % prefix) and cache[entry].startswith("/"):
                 found.append(Need("library %s of pkg-config module %s" % (os.path.basename(cache[entry]), module),
                                   cache[entry]))
+    known = {need.path for need in found}
+    for target, path in target_files(targets):
+        if path not in known:
+            found.append(Need("library %s of CMake target %s" % (os.path.basename(path), target), path))
     programs = [(entry, what) for entry, what in BUILD_PROGRAMS if entry in cache and not not_found(cache[entry])]
     programs += [(entry, "%s, which the tests run" % entry[len(TEST_PROGRAM):])
                  for entry in sorted(cache) if entry.startswith(TEST_PROGRAM) and not entry.endswith("-ADVANCED")]
@@ -197,9 +224,10 @@ def candidates(path, system):
     return list(dict.fromkeys(out))
 
 
-def check(cache, packages, system):
-    """(exit code, lines to print): 0 when every need is met."""
-    found = needs(cache, system)
+def check(cache, targets, packages, system):
+    """(exit code, lines to print): 0 when every need is met.  `targets` is
+    the target graph of layer-targets.json."""
+    found = needs(cache, targets, system)
     closure = system.closure(packages)
     if closure is None:
         return 2, ["check-setup: apt-cache cannot tell what the set-up's packages depend on"]
@@ -225,7 +253,7 @@ def check(cache, packages, system):
                         "build found: %s; add it to the list" % (package, "; ".join(missing_package[package])))
     if problems:
         return 1, problems
-    return 0, ["check-setup: all %d files the build found come from the set-up's packages" % len(found)]
+    return 0, ["check-setup: all %d files the build found or links come from the set-up's packages" % len(found)]
 
 
 def main(argv=None):
@@ -234,13 +262,21 @@ def main(argv=None):
     parser.add_argument("packages", nargs="+", help="the packages the set-up installs")
     args = parser.parse_args(argv)
     cache_file = os.path.join(args.build, "CMakeCache.txt")
+    targets_file = os.path.join(args.build, "layer-targets.json")
     try:
         with open(cache_file, encoding="utf-8") as f:
             cache = read_cache(f.read())
     except OSError:
         print("check-setup: no %s; run scripts/test first" % cache_file, file=sys.stderr)
         return 2
-    code, lines = check(cache, args.packages, System())
+    try:
+        with open(targets_file, encoding="utf-8") as f:
+            targets = json.load(f)["targets"]
+    except (OSError, ValueError, KeyError, TypeError):
+        print("check-setup: %s is missing or unreadable; configure the build again (scripts/test)" % targets_file,
+              file=sys.stderr)
+        return 2
+    code, lines = check(cache, targets, args.packages, System())
     for line in lines:
         print(line, file=sys.stderr if code else sys.stdout)
     return code

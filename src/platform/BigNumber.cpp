@@ -507,6 +507,6 @@ QString BigNumber::toString(int base, bool scientific, int sciThreshold, int pla
             out += pt + frac;
     }
     if (negative)
-        out.insert(0, "-");
+        out.insert(out.begin(), '-');
     return QString::fromStdString(out);
 }

@@ -113,8 +113,9 @@ TEST_F(SafeFileTest, AWriterKilledHalfWayLeavesNothingBehind)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
         EXPECT_EQ(names().join(QLatin1Char(' ')), replacing ? QStringLiteral("tape.txt") : QString());
-        if (replacing)
+        if (replacing) {
             EXPECT_EQ(contents(target), kOld);
+        }
     }
 }
 

@@ -382,6 +382,8 @@ TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrCo
                               InstanceClaim::lockFileFor(prefs),
                               {SingleInstance::sharedSocketFor(prefs), earlier}});
     ASSERT_TRUE(other.started());
+    if (!other.got().folderOpened)
+        GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
     EXPECT_EQ(other.got().socketsTaken, 2);

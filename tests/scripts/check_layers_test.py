@@ -304,6 +304,7 @@ endif()
 if(IDIOMS_TRACE)
   idioms_optional_sources(abacor_platform_core SOURCES Trace.cpp)
   idioms_optional_sources(gone_logic SOURCES Lost.cpp)
+  idioms_property_sources(abacor_platform_core Probe.cpp)
 endif()
 add_library(abacor_platform STATIC Dialogs.cpp)
 target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
@@ -314,11 +315,16 @@ target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
     "src/platform/Dialogs.cpp": "#include <QtGui/qcolor.h>\n",
     "src/platform/Trace.cpp": "#include <QtCore/qglobal.h>\n",
     "src/platform/Lost.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/platform/Probe.cpp": "#include <QtCore/qglobal.h>\n",
     "src/platform/Orphan.cpp": "#include <QtCore/qglobal.h>\n",
     "cmake/IdiomsSources.cmake": """# Adds sources to a target of the calling folder.
 function(idioms_optional_sources target)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   target_sources(${target} PRIVATE ${ARG_SOURCES})
+endfunction()
+# The same through the target's property.
+function(idioms_property_sources target)
+  set_property(TARGET ${target} APPEND PROPERTY SOURCES ${ARGN})
 endfunction()
 """,
     "src/calc/CMakeLists.txt": """find_package(Qt6 REQUIRED COMPONENTS Concurrent)
@@ -380,6 +386,8 @@ class BuildIdiomsTest(unittest.TestCase):
             ("Qt Concurrent found and linked in a logic library's folder", "calc_logic", None),
             ("a source added under an option", "SanitizerHooks", None),
             ("a source added under an option through a helper of cmake/", "Trace", None),
+            ("a source added under an option through a helper of cmake/ setting the SOURCES property", "Probe",
+             None),
             ("a source added under an option to a target that does not exist", "Lost",
              "src/platform/Lost.cpp: is compiled by no target"),
             ("a source no call names", "Orphan", "src/platform/Orphan.cpp: is compiled by no target"),
@@ -420,6 +428,9 @@ macro(add_by_stem target stem)
   set(file ${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp)
   add_sources_to(${target} ${file})
 endmacro()
+function(add_by_property target)
+  set_property(TARGET other ${target} APPEND PROPERTY SOURCES ${ARGN})
+endfunction()
 function(say_only target)
   message(STATUS "${target}: ${ARGN}")
 endfunction()
@@ -453,7 +464,13 @@ endfunction()
             ("through a helper the top CMakeLists.txt defines",
              "if(OPT)\n  top_helper(lib Extra.cpp)\nendif()\n",
              "lib", "function(top_helper t)\n  add_sources_to(${t} ${ARGN})\nendfunction()\n"),
+            ("through a helper appending to the SOURCES property", "if(OPT)\n  add_by_property(lib Extra.cpp)\nendif()\n",
+             "other"),
+            ("setting the SOURCES property with others", 'set_target_properties(lib PROPERTIES FOLDER x '
+             'SOURCES "A.cpp;Extra.cpp")\n', "lib"),
             ("a helper that adds no source", "say_only(lib Extra.cpp)\n", None),
+            ("a property of the source, not of a target", "set_property(SOURCE Extra.cpp PROPERTY COMPILE_DEFINITIONS X)\n"
+             "set_property(TARGET lib APPEND PROPERTY COMPILE_DEFINITIONS Extra.cpp)\n", None),
             ("a helper no CMake file defines", "unknown_helper(lib Extra.cpp)\n", None),
             ("in a comment", "# target_sources(lib PRIVATE Extra.cpp)\n#[[ add_library(lib Extra.cpp) ]]\n", None),
             ("in a message", 'message("add_library(lib Extra.cpp)")\n', None),
@@ -501,6 +518,15 @@ class CheckLayersTest(unittest.TestCase):
              "in a file abacor_core includes (src/app/App.h -> src/platform/Database.h)"),
             ("include by macro", {"win/Win.cpp": "#define H <top/Top.h>\n#include H\n"},
              "includes by macro"),
+            # Real includes beside the forms that only look like one.
+            ("widgets after a raw string", {"low/Low.cpp": 'const char* k = R"x(")x";\n#include <QtWidgets/QWidget>\n'},
+             "src/low/Low.cpp:4: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic library "
+             "low_logic"),
+            ("widgets continued on the next line", {"low/Low.cpp": "#include \\\n    <QtWidgets/QWidget>\n"},
+             "src/low/Low.cpp:3: includes <QtWidgets/QWidget>, a header of Qt Widgets, in the logic library "
+             "low_logic"),
+            ("upward after a line continued", {"win/Win.cpp": "#define TWO_LINES 1 + \\\n  1\n#include <top/Top.h>\n"},
+             "src/win/Win.cpp:7: includes <top/Top.h> (src/top/Top.h, in top), but win does not link top"),
             ("a header two targets could own", {"two/Both.h": "#pragma once\n"},
              "src/two/Both.h: belongs to no single target (folder of: two_a, two_b)"),
             ("a source no target compiles", {"low/Stray.cpp": "\n"},
@@ -658,6 +684,17 @@ class CheckLayersTest(unittest.TestCase):
              {"tests/app/AppTest.cpp": '#include "app/Util.h"\n'}),
             ("the database wrapper's test sees SQLite", {"tests/platform/DatabaseTest.cpp": '#include "sqlite3.h"\n'}),
             ("a logic test's own local server", {"tests/side/SideTest.cpp": "#include <QtNetwork/QTcpSocket>\n"}),
+            # What only looks like an include.
+            ("includes in a raw string", {"low/Low.cpp": 'const char* kSample = R"(\n#include <QtWidgets/QWidget>\n'
+                                                          '#include "top/Top.h"\n)";\n'}),
+            ("includes in a raw string of a delimiter and prefix of its own",
+             {"low/Low.cpp": 'const char* kSample = u8R"cpp(\n#include <sqlite3.h>\n)" not the end\n'
+                             '#include <QtWidgets/QWidget>\n)cpp";\n'}),
+            ("a raw string after a number's digit separators", {"low/Low.cpp": "constexpr int kRows = 1'000; "
+                                                                 'const char* kHelp = R"(it\'s\n'
+                                                                 '#include <QtWidgets/QWidget>\n)";\n'}),
+            ("an include continued on the next line", {"top/Top.cpp": '#include \\\n    "low/Low.h"\n'}),
+            ("a comment continued on the next line", {"low/Low.cpp": "// an example: \\\n#include <QtWidgets/QWidget>\n"}),
         ]
         for what, extra in cases:
             with self.subTest(what):

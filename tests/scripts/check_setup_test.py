@@ -26,6 +26,22 @@ CACHE = {
     "_Python3_EXECUTABLE": "/home/user/.pyenv/shims/python3",
     "ABACOR_TEST_PROGRAM_pdftotext": "/usr/bin/pdftotext",
     "ABACOR_TEST_PROGRAM_sh": "/usr/bin/sh",
+    "GTest_DIR": LIB + "/cmake/GTest",
+}
+# The imported targets the build links, as the configure writes them: the
+# library files they name and pass on by path, another package's config
+# defining GTest::gmock.
+TARGETS = {
+    "GTest::gtest": {"imported": True, "type": "STATIC_LIBRARY", "files": [LIB + "/libgtest.a"],
+                     "interface_link_libraries": ["Threads::Threads"]},
+    "GTest::gmock": {"imported": True, "type": "STATIC_LIBRARY", "files": [LIB + "/libgmock.a"],
+                     "interface_link_libraries": ["Threads::Threads", "GTest::gtest"]},
+    "Threads::Threads": {"imported": True, "type": "INTERFACE_LIBRARY", "interface_link_libraries": []},
+    "PkgConfig::MPFR": {"imported": True, "type": "INTERFACE_LIBRARY",
+                        "interface_link_libraries": [LIB + "/libmpfr.so", LIB + "/libgmp.so"]},
+    "benchmark::benchmark": {"imported": True, "type": "SHARED_LIBRARY", "files": [LIB + "/libbenchmark.so.1.7.1"]},
+    "GTest::GTest": {"alias_of": "GTest::gtest"},
+    "test_tape": {"imported": False, "type": "EXECUTABLE", "link_libraries": ["GTest::gmock", "benchmark::benchmark"]},
 }
 # path -> the packages dpkg names for it (as dpkg knows it: /bin/sh, not /usr/bin/sh).
 OWNERS = {
@@ -37,17 +53,21 @@ OWNERS = {
     "/usr/bin/python3": {"python3-minimal"},
     "/usr/bin/pdftotext": {"poppler-utils"},
     "/bin/sh": {"dash"},
+    LIB + "/cmake/GTest/GTestConfig.cmake": {"libgtest-dev"}, LIB + "/libgtest.a": {"libgtest-dev"},
+    LIB + "/libgmock.a": {"libgmock-dev"}, LIB + "/libbenchmark.so.1.7.1": {"libbenchmark1"},
 }
 LINKS = {"/usr/bin/c++": "/usr/bin/x86_64-linux-gnu-g++-12"}
-DEPENDS = {"g++": ["g++-12"], "python3": ["python3-minimal"], "pkg-config": ["pkgconf"], "libmpfr-dev": ["libgmp-dev"]}
-PACKAGES = ["qt6-base-dev", "libmpfr-dev", "libgmp-dev", "g++", "pkg-config", "python3", "poppler-utils", "dash"]
+DEPENDS = {"g++": ["g++-12"], "python3": ["python3-minimal"], "pkg-config": ["pkgconf"], "libmpfr-dev": ["libgmp-dev"],
+           "libgmock-dev": ["libgtest-dev"], "libbenchmark-dev": ["libbenchmark1"]}
+PACKAGES = ["qt6-base-dev", "libmpfr-dev", "libgmp-dev", "g++", "pkg-config", "python3", "poppler-utils", "dash",
+            "libgtest-dev", "libgmock-dev", "libbenchmark-dev"]
 PC_FILES = {"mpfr": LIB + "/pkgconfig/mpfr.pc"}
 
 
 class MadeUpSystem(setupcheck.System):
     def __init__(self, owners, depends, links, pc_files):
         self.owners_, self.depends, self.links, self.pc_files = owners, depends, links, pc_files
-        self.files = set(OWNERS) | set(links) | {"/usr/bin/sh"}
+        self.files = set(OWNERS) | set(owners) | set(links) | {"/usr/bin/sh"}
 
     def exists(self, path):
         return path in self.files
@@ -80,19 +100,20 @@ def without(packages, *names):
 
 
 class CheckSetupTest(unittest.TestCase):
-    def run_check(self, cache=None, packages=None, owners=None, depends=None, pc_files=None):
+    def run_check(self, cache=None, packages=None, owners=None, depends=None, pc_files=None, targets=None):
         system = MadeUpSystem(OWNERS if owners is None else owners, DEPENDS if depends is None else depends, LINKS,
                               PC_FILES if pc_files is None else pc_files)
-        code, lines = setupcheck.check(CACHE if cache is None else cache, PACKAGES if packages is None else packages,
-                                       system)
+        code, lines = setupcheck.check(CACHE if cache is None else cache, TARGETS if targets is None else targets,
+                                       PACKAGES if packages is None else packages, system)
         return code, "\n".join(lines)
 
     def test_the_machine_as_made_is_complete(self):
         code, out = self.run_check()
         self.assertEqual(code, 0, out)
-        # Qt, the .pc file and two libraries of MPFR, the compiler,
-        # pkg-config, Python and two programs of the tests.
-        self.assertEqual(out, "check-setup: all 9 files the build found come from the set-up's packages")
+        # Qt's and GTest's config files, the .pc file and two libraries of
+        # MPFR, the compiler, pkg-config, Python, two programs of the tests
+        # and the libraries of three targets (MPFR's counted once).
+        self.assertEqual(out, "check-setup: all 13 files the build found or links come from the set-up's packages")
 
     def test_each_planted_omission_is_named(self):
         cases = [
@@ -126,6 +147,16 @@ class CheckSetupTest(unittest.TestCase):
              {"cache": dict(CACHE, ABACOR_TEST_PROGRAM_openbox="/opt/wm/bin/openbox")},
              ["check-setup: openbox, which the tests run: the build found it at /opt/wm/bin/openbox, outside the "
               "system's folders, and no Debian package installs a openbox here"]),
+            ("the package of a target's library left out, another's config defining the target",
+             {"packages": without(PACKAGES, "libgmock-dev")},
+             ["check-setup: libgmock-dev, which scripts/packages.sh neither lists nor pulls in, gives what the build "
+              "found: library libgmock.a of CMake target GTest::gmock: %s/libgmock.a; add it to the list" % LIB]),
+            ("a target's library found outside the system's folders",
+             {"targets": dict(TARGETS, **{"Own::lib": {"imported": True, "type": "SHARED_LIBRARY",
+                                                        "files": ["/usr/local/lib/libown.so"]}}),
+              "owners": dict(OWNERS, **{"/usr/local/lib/libown.so": set()})},
+             ["check-setup: library libown.so of CMake target Own::lib: /usr/local/lib/libown.so comes from no "
+              "Debian package"]),
             ("a pkg-config module gone since the configure", {"pc_files": {}},
              ["check-setup: pkg-config module mpfr (MPFR): pkg-config no longer finds it"]),
             ("a file no package installed", {"owners": {k: v for k, v in OWNERS.items() if k != LIB + "/libgmp.so"}},

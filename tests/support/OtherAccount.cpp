@@ -44,6 +44,7 @@ bool takeSocket(const char* name, size_t size)
 // become the other account.
 struct Report {
     bool started = false;
+    bool folderOpened = false;
     bool folderLocked = false;
     bool fileOpened = false;
     int socketsTaken = 0;
@@ -60,6 +61,7 @@ Report makeMoves(const std::string& folder, const std::string& file, const std::
     report.started = true;
     if (!folder.empty()) {
         const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        report.folderOpened = opened >= 0;
         report.folderLocked = opened >= 0 && ::flock(opened, LOCK_EX | LOCK_NB) == 0;
     }
     if (!file.empty()) {
@@ -121,7 +123,22 @@ OtherAccount::OtherAccount(const Moves& moves)
     while (size < 0 && errno == EINTR);
     ::close(pipe[0]);
     mStarted = size == ssize_t(sizeof report) && report.started;
-    mGot = Got{report.folderLocked, report.fileOpened, report.socketsTaken};
+    mGot = Got{report.folderOpened, report.folderLocked, report.fileOpened, report.socketsTaken};
+}
+
+QString OtherAccount::whyFolderIsOutOfReach(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString at;
+    for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + name;
+        struct stat status {};
+        if (::stat(QFile::encodeName(at).constData(), &status) == 0 && (status.st_mode & S_IXOTH) == 0)
+            return QStringLiteral("another account cannot reach %1: %2 is closed to other accounts (mode %3), as a "
+                                  "private TMPDIR is")
+                .arg(path, at, QString::number(status.st_mode & 07777, 8));
+    }
+    return QStringLiteral("another account cannot reach %1").arg(path);
 }
 
 OtherAccount::~OtherAccount()

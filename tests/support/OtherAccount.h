@@ -3,7 +3,8 @@
 // Another account on the machine (nobody, 65534): a process forked from
 // the test that runs as that account and does what it can to get in the
 // way of the user's Abacor, then holds what it got until it is ended.
-// Only root can start one; tests skip elsewhere.
+// Only root can start one; tests skip elsewhere, and where the account
+// cannot reach the test's folder at all (got().folderOpened).
 
 #include <QByteArray>
 #include <QList>
@@ -26,6 +27,7 @@ public:
     };
     // What it got.
     struct Got {
+        bool folderOpened = false;   // it could reach the folder at all
         bool folderLocked = false;
         bool fileOpened = false;
         int socketsTaken = 0;
@@ -41,6 +43,11 @@ public:
     // Whether the process ran as the other account and reported.
     bool started() const { return mStarted; }
     Got got() const { return mGot; }
+
+    // Why the account cannot reach `folder`, for a test that must skip: the
+    // first folder on the way that others may not enter (a TMPDIR of mode
+    // 0700), named.
+    static QString whyFolderIsOutOfReach(const QString& folder);
 
 private:
     pid_t mChild = -1;

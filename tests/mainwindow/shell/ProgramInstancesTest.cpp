@@ -248,6 +248,8 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
                               InstanceClaim::lockFileFor(database),
                               {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database)}});
     ASSERT_TRUE(other.started());
+    if (!other.got().folderOpened)
+        GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(database).path()).toStdString();
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
     EXPECT_EQ(other.got().socketsTaken, 2);

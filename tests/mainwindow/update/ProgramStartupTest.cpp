@@ -1,7 +1,7 @@
 // The real program, started as a child with a fresh database: with update
-// checks off, its window comes up with no HTTP or TLS library mapped; when
-// the daily check runs, the HTTP module is found and loaded, in the build
-// tree and installed.
+// checks off, its window comes up with no check asked for and no HTTP or TLS
+// library mapped; when the daily check runs, the HTTP module is found and
+// loaded, in the build tree and installed.
 
 #include "StartedProgram.h"
 #include "TestEnv.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,6 +40,19 @@ QString prepareDatabase(bool checkForUpdates)
                              checkForUpdates ? QStringLiteral("True") : QStringLiteral("False"));
     App::instance().DB.close();
     return path;
+}
+
+// The day the program stored as that of its last update check, "never"
+// when it stored none; read while it runs, with its write-ahead log, and
+// nothing written.
+QString storedLastCheck(const QString& database)
+{
+    App& app = App::instance();
+    if (!app.DB.openReadOnly(database))
+        return QStringLiteral("unreadable: ") + app.DB.lastError();
+    const QString day = app.GetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("never"));
+    app.DB.close();
+    return day;
 }
 
 // This build installed into a fresh folder: its bin/abacor.
@@ -76,13 +90,18 @@ TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
             const QString database = prepareDatabase(checks);
             StartedProgram program(p.program, childEnvironment());
             ASSERT_TRUE(program.waitForWindow(database, TestEnv::kPatienceMs)) << program.why().toStdString();
+            // The window answers from the event loop, which runs once the
+            // start-up is through, and the daily check was decided there:
+            // asked for, its day stored first, or not.  Only a check loads
+            // the module, so none asked for means none is loaded later.
+            const QString lastCheck = storedLastCheck(database);
             if (!checks) {
+                EXPECT_EQ(lastCheck.toStdString(), "never");
                 EXPECT_EQ(StartedProgram::httpLibraries(program.mappedLibraries()).join(QLatin1Char(' ')).toStdString(),
                           "");
-                EXPECT_EQ(program.waitForLibrary(QStringLiteral("abacor_http.so"), 1000).toStdString(), "")
-                    << "nor later";
                 continue;
             }
+            EXPECT_TRUE(QDate::fromString(lastCheck, Qt::ISODate).isValid()) << lastCheck.toStdString();
             // The check loads the module on its worker, libcurl with it.
             const QString module = program.waitForLibrary(QStringLiteral("abacor_http.so"), TestEnv::kPatienceMs);
             EXPECT_TRUE(module.startsWith(QDir(p.moduleFolder).canonicalPath() + QLatin1Char('/')))

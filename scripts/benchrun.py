@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""What scripts/bench does once the build is made: runs every benchmark
+program bench_* of a folder with the caller's arguments, and says whether
+every one ran to its end, which benchmarks reported an error, and how many
+were measured.
+
+Each program writes its results as JSON to a file of the script's own,
+which is how a benchmark's error is seen (the programs end with 0 all the
+same).  The caller's --benchmark_out=FILE is not handed on, since each
+program would overwrite it (one whose filter matches nothing leaves it
+empty): the script writes FILE itself, once all have run, as one JSON
+report of the benchmarks of every program.  Other --benchmark_out_format
+than json is refused.  FILE is replaced only once the new report is wholly
+on disk; through a link, the file it leads to is; a device or pipe
+(/dev/stdout) is written to as it is.
+
+Exits 0 when every program ran to its end, no benchmark reported an error
+and something was measured (or listed, with --benchmark_list_tests); 1
+naming what failed, or saying that nothing was measured; 2 when the
+arguments or FILE cannot be used, before anything runs.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+OUT = "--benchmark_out="
+OUT_FORMAT = "--benchmark_out_format="
+FILTER = "--benchmark_filter="
+LIST = "--benchmark_list_tests"
+TRUE_WORDS = ("", "true", "yes", "1", "t", "y", "on")
+
+
+def last_value(args, prefix):
+    """The value of the last `prefix`VALUE argument, as the programs read
+    their flags (the last one counts); None when there is none."""
+    values = [a[len(prefix):] for a in args if a.startswith(prefix)]
+    return values[-1] if values else None
+
+
+def listing(args):
+    values = [a[len(LIST):].lstrip("=").lower() for a in args if a == LIST or a.startswith(LIST + "=")]
+    return bool(values) and values[-1] in TRUE_WORDS
+
+
+def programs_in(folder):
+    """The benchmark programs of the folder: AUTOMOC's bench_*_autogen
+    folders are not."""
+    try:
+        names = sorted(os.listdir(folder))
+    except OSError:
+        return []
+    return [os.path.join(folder, n) for n in names
+            if n.startswith("bench_") and os.path.isfile(os.path.join(folder, n))
+            and os.access(os.path.join(folder, n), os.X_OK)]
+
+
+def read_report(path):
+    """A program's JSON report, or None when it wrote none that reads."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            report = json.load(f)
+    except (OSError, ValueError):
+        return None
+    return report if isinstance(report, dict) else None
+
+
+def merged(reports):
+    """One report of the benchmarks of all: the context of the first
+    program that measured something (else of the first), every benchmark."""
+    benchmarks = [b for r in reports for b in r.get("benchmarks", [])]
+    context = next((r.get("context") for r in reports if r.get("benchmarks")), None)
+    if context is None:
+        context = reports[0].get("context", {}) if reports else {}
+    return {"context": context, "benchmarks": benchmarks}
+
+
+class ReportFile:
+    """The caller's --benchmark_out file, made ready before anything runs
+    so that a folder it cannot be written to is told at once."""
+
+    def __init__(self, path):
+        self.path = path
+        self.temporary = None
+        self.stream = None
+        if os.path.exists(path) and not os.path.isfile(path):
+            # A device or a pipe (/dev/stdout): written as it is, never
+            # replaced.
+            self.stream = open(path, "wb")
+            return
+        self.target = os.path.realpath(path)
+        fd, self.temporary = tempfile.mkstemp(prefix=".%s." % os.path.basename(self.target),
+                                              dir=os.path.dirname(self.target))
+        self.stream = os.fdopen(fd, "wb")
+
+    def write(self, data):
+        """Writes `data`; the file is replaced only once it is on disk.
+        Raises OSError when it cannot be written."""
+        try:
+            self.stream.write(data)
+            self.stream.flush()
+            if self.temporary is None:
+                return
+            os.fsync(self.stream.fileno())
+            try:
+                mode = os.stat(self.target).st_mode & 0o7777
+            except FileNotFoundError:
+                umask = os.umask(0)
+                os.umask(umask)
+                mode = 0o666 & ~umask
+            os.chmod(self.temporary, mode)
+            self.stream.close()
+            os.replace(self.temporary, self.target)
+            self.temporary = None
+            folder = os.open(os.path.dirname(self.target), os.O_RDONLY | os.O_DIRECTORY)
+            try:
+                os.fsync(folder)
+            finally:
+                os.close(folder)
+        finally:
+            self.discard()
+
+    def discard(self):
+        if self.stream is not None and not self.stream.closed:
+            try:
+                self.stream.close()
+            except OSError:
+                pass
+        if self.temporary is not None:
+            try:
+                os.unlink(self.temporary)
+            except OSError:
+                pass
+            self.temporary = None
+
+
+def run(folder, args, out=sys.stdout, err=sys.stderr):
+    """Runs the programs; the exit code."""
+    out_file = last_value(args, OUT)
+    out_format = last_value(args, OUT_FORMAT)
+    if out_format not in (None, "json"):
+        print("bench: %s%s: the report of all programs is one JSON file; leave the format out or give json"
+              % (OUT_FORMAT, out_format), file=err)
+        return 2
+    passed = [a for a in args if not a.startswith((OUT, OUT_FORMAT))]
+    programs = programs_in(folder)
+    if not programs:
+        print("bench: no benchmark programs in %s" % folder, file=err)
+        return 1
+    report_file = None
+    if out_file:
+        try:
+            report_file = ReportFile(out_file)
+        except OSError as e:
+            print("bench: cannot write %s: %s" % (out_file, e.strerror or e), file=err)
+            return 2
+
+    failed, reports, measured, unwritten = [], [], 0, None
+    try:
+        with tempfile.TemporaryDirectory(prefix="abacor-bench-") as work:
+            for program in programs:
+                name = os.path.basename(program)
+                print("== %s" % name, file=out, flush=True)
+                own = os.path.join(work, name + ".json")
+                # Its own report last: of a flag given twice, the last counts.
+                status = subprocess.run([program] + passed + [OUT + own, OUT_FORMAT + "json"]).returncode
+                if status != 0:
+                    failed.append("%s: %s" % (name, ("exited with status %d" % status) if status > 0
+                                              else "ended by signal %d" % -status))
+                report = read_report(own)
+                if report is None:
+                    continue
+                reports.append(report)
+                for run_ in report.get("benchmarks", []):
+                    if run_.get("error_occurred"):
+                        failed.append("%s: %s: %s" % (name, run_.get("name", "?"), run_.get("error_message", "")))
+                    elif run_.get("run_type") != "aggregate":
+                        measured += 1
+        if report_file is not None:
+            try:
+                report_file.write(json.dumps(merged(reports), indent=2).encode("utf-8") + b"\n")
+            except OSError as e:
+                unwritten = "bench: the report could not be written to %s: %s" % (out_file, e.strerror or e)
+    finally:
+        if report_file is not None:
+            report_file.discard()
+
+    if failed:
+        print("bench: not every benchmark ran:", file=err)
+        for line in failed:
+            print("  " + line, file=err)
+    if unwritten:
+        print(unwritten, file=err)
+    if failed or unwritten:
+        return 1
+    if listing(passed):
+        print("bench: listed the benchmarks of all %d programs" % len(programs), file=out)
+        return 0
+    if measured == 0:
+        pattern = last_value(passed, FILTER)
+        why = ("no benchmark matches %s%s" % (FILTER, pattern)) if pattern is not None else "none ran"
+        print("bench: all %d benchmark programs ran, but nothing was measured: %s" % (len(programs), why), file=err)
+        return 1
+    saved = "; the report of them all is in %s" % out_file if report_file is not None else ""
+    print("bench: all %d benchmark programs ran, %d benchmark%s measured%s"
+          % (len(programs), measured, "" if measured == 1 else "s", saved), file=out)
+    return 0
+
+
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if not argv:
+        print("usage: benchrun.py PROGRAM_FOLDER [benchmark arguments]", file=sys.stderr)
+        return 2
+    return run(argv[0], argv[1:])
+
+
+if __name__ == "__main__":
+    sys.exit(main())

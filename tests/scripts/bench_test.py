@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""scripts/bench's verdicts (scripts/benchrun.py) on a folder of benchmark
+programs of its own: two copies of a Google Benchmark program with one
+benchmark that measures and one that reports an error (BenchFixture.cpp,
+given as the argument), and for some cases a program that fails."""
+
+import json
+import os
+import resource
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "benchrun.py")
+FIXTURE = None
+
+
+class BenchTest(unittest.TestCase):
+    def setUp(self):
+        self.top = tempfile.TemporaryDirectory()
+        self.addCleanup(self.top.cleanup)
+        self.folder = os.path.join(self.top.name, "bench")
+        os.mkdir(self.folder)
+        for name in ("bench_a", "bench_b"):
+            os.symlink(FIXTURE, os.path.join(self.folder, name))
+        # What is not a program of the benchmarks.
+        os.mkdir(os.path.join(self.folder, "bench_a_autogen"))
+
+    def path(self, name):
+        return os.path.join(self.top.name, name)
+
+    def add_program(self, name, script):
+        path = os.path.join(self.folder, name)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + script + "\n")
+        os.chmod(path, 0o755)
+
+    def bench(self, *args, limit=None):
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+        done = subprocess.run([sys.executable, RUNNER, self.folder] + list(args), capture_output=True, text=True,
+                              preexec_fn=limited if limit else None)
+        return done.returncode, done.stdout + done.stderr
+
+    def report(self, path):
+        with open(path, encoding="utf-8") as f:
+            return [(b["name"], bool(b.get("error_occurred"))) for b in json.load(f)["benchmarks"]]
+
+    def test_the_verdicts(self):
+        rows = [
+            # (what, arguments, exit code, pieces of what it says, pieces it must not say)
+            ("a benchmark that reports an error, the caller's report asked for",
+             ["--benchmark_filter=Fails", "--benchmark_out=" + self.path("report.json")], 1,
+             ["bench: not every benchmark ran:", "  bench_a: BM_Fails: the fixture fails on purpose",
+              "  bench_b: BM_Fails: the fixture fails on purpose"], ["all 2"]),
+            ("a filter that matches nothing", ["--benchmark_filter=NoSuchThing"], 1,
+             ["bench: all 2 benchmark programs ran, but nothing was measured: no benchmark matches "
+              "--benchmark_filter=NoSuchThing"], []),
+            ("each program measuring one", ["--benchmark_filter=Counts"], 0,
+             ["bench: all 2 benchmark programs ran, 2 benchmarks measured\n"], ["report"]),
+            ("a listing", ["--benchmark_list_tests"], 0,
+             ["BM_Counts/iterations:1\nBM_Fails\n", "bench: listed the benchmarks of all 2 programs"], ["nothing"]),
+            ("a report format the script cannot write",
+             ["--benchmark_out=" + self.path("report.csv"), "--benchmark_out_format=csv"], 2,
+             ["bench: --benchmark_out_format=csv: the report of all programs is one JSON file"], ["== bench_a"]),
+            ("a report in a folder that is not there", ["--benchmark_out=" + self.path("gone/report.json")], 2,
+             ["bench: cannot write %s: No such file or directory" % self.path("gone/report.json")], ["== bench_a"]),
+            ("a report that cannot be written", ["--benchmark_filter=Counts", "--benchmark_out=/dev/full"], 1,
+             ["bench: the report could not be written to /dev/full: No space left on device"], ["all 2"]),
+        ]
+        for what, args, code, said, unsaid in rows:
+            with self.subTest(what):
+                got, out = self.bench(*args)
+                self.assertEqual(got, code, out)
+                for piece in said:
+                    self.assertIn(piece, out)
+                for piece in unsaid:
+                    self.assertNotIn(piece, out)
+        # The report of the first case holds both errors.
+        self.assertEqual(self.report(self.path("report.json")), [("BM_Fails", True), ("BM_Fails", True)])
+
+    def test_a_program_that_fails_is_named(self):
+        self.add_program("bench_c", "exit 3")
+        self.add_program("bench_d", "kill -9 $$")
+        code, out = self.bench("--benchmark_filter=Counts")
+        self.assertEqual(code, 1, out)
+        self.assertIn("bench: not every benchmark ran:\n  bench_c: exited with status 3\n  bench_d: ended by signal 9\n",
+                      out)
+
+    def test_the_report_holds_every_program_and_replaces_the_file_a_link_leads_to(self):
+        target = self.path("kept/report.json")
+        os.mkdir(os.path.dirname(target))
+        with open(target, "w") as f:
+            f.write("an older report\n")
+        os.chmod(target, 0o640)
+        link = self.path("report.json")
+        os.symlink(target, link)
+        code, out = self.bench("--benchmark_filter=.", "--benchmark_out=" + link)
+        self.assertEqual(code, 1, out)     # BM_Fails
+        self.assertEqual(self.report(target), [("BM_Counts/iterations:1", False), ("BM_Fails", True)] * 2)
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+        self.assertEqual(os.listdir(os.path.dirname(target)), ["report.json"])
+
+    def test_a_report_past_the_file_size_limit_leaves_the_older_one(self):
+        # The limit lets each program write its own report and stops the
+        # report of both, which is longer.
+        own = self.path("own.json")
+        subprocess.run([FIXTURE, "--benchmark_filter=Counts", "--benchmark_out=" + own], check=True,
+                       capture_output=True)
+        target = self.path("kept/report.json")
+        os.mkdir(os.path.dirname(target))
+        with open(target, "w") as f:
+            f.write("an older report\n")
+        code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + target,
+                               limit=os.path.getsize(own) + 200)
+        self.assertEqual(code, 1, out)
+        self.assertIn("bench: the report could not be written to %s: File too large" % target, out)
+        with open(target) as f:
+            self.assertEqual(f.read(), "an older report\n")
+        self.assertEqual(os.listdir(os.path.dirname(target)), ["report.json"])
+
+
+if __name__ == "__main__":
+    FIXTURE = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
