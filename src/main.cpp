@@ -18,11 +18,16 @@
 
 namespace {
 
-// A later start asked for the calculator: its window comes to the front,
-// or, before the window is made, the start-up notice that is up.
+// Set once start-up has made the first calculator.
+bool gStarted = false;
+
+// A later start asked for the calculator.  Once start-up is over, it comes
+// to the front, a new one when the user closed it while a side window kept
+// the program running; before, the start-up notice that is up comes to the
+// front.
 void showInFront()
 {
-    if (Window_Main::existing())
+    if (gStarted)
         Window_Main::ShowInFront();
     else if (QWidget* notice = QApplication::activeModalWidget())
         SideWindow::bringToFront(*notice);
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
     // there is reported here, like any other start-up failure.
     try {
         Window_Main::ShowInFront();
+        gStarted = true;
     } catch (const std::exception& e) {
         DialogService::instance().messageBox(
             QStringLiteral("Abacor could not start. Error: ") + QString::fromUtf8(e.what()), nullptr);
