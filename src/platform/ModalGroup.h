@@ -14,6 +14,14 @@
 // box's own, so that the two keep their order.  Other window systems keep a
 // modal box above its program's windows themselves; there this does nothing.
 //
+// While the window a box opened over is minimised, the box is that window's
+// own again and is minimised with it.  A manager sends the user's request
+// to bring back a window that has a modal box of its group to the box
+// instead (openbox does, for the task bar, Alt+Tab and a second start): a
+// box of the group, left on the screen, would take every such request while
+// its window stayed minimised.  The box's own window comes back with it;
+// once it is back, the box is the group's again.
+//
 //   ModalGroup::ownByProgram(dialog);   // before dialog.exec()
 
 class QWidget;
