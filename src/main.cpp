@@ -7,6 +7,7 @@
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
+#include "platform/ClaimHolder.h"
 #include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::Unreachable: {
         const QString text = unreachableNotice(prefs);
         std::fprintf(stderr, "%s\n", qPrintable(text));
-        DialogService::instance().messageBox(text, nullptr);
+        // Above the running one's windows, whichever of them is clicked.
+        DialogService::instance().noticeAboveProgram(text, ClaimHolder::processFor(prefs));
         return 1;
     }
     }

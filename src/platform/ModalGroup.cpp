@@ -4,12 +4,14 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QSysInfo>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -31,6 +33,75 @@ xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window)
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Owned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The bytes of `window`'s property `name` of type `type`; empty when it has
+// none.
+QByteArray property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+{
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1 << 16), nullptr), &std::free);
+    if (!reply)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
+}
+
+// The 32-bit values of a property (windows, cardinals).
+QList<quint32> values(const QByteArray& bytes)
+{
+    QList<quint32> list(bytes.size() / qsizetype(sizeof(quint32)));
+    if (!list.isEmpty())
+        std::memcpy(list.data(), bytes.constData(), size_t(list.size()) * sizeof(quint32));
+    return list;
+}
+
+// WM_HINTS (ICCCM 4.1.2.4): nine values, the flags first and the window
+// group last.
+constexpr int kHintValues = 9;
+constexpr quint32 kWindowGroupHint = 1U << 6;
+
+// The window group of the windows that the process `process` of this
+// machine shows on the display, as the manager lists them; none when it
+// shows none.
+xcb_window_t groupOfProcess(xcb_connection_t* c, xcb_window_t root, qint64 process)
+{
+    const QByteArray host = QSysInfo::machineHostName().toLocal8Bit();
+    const QList<quint32> clients = values(property(c, root, atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
+    for (const quint32 client : clients) {
+        const QList<quint32> pid = values(property(c, client, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL));
+        if (pid.size() != 1 || pid.first() != quint64(process))
+            continue;
+        // A process number means something on its own machine only.
+        if (property(c, client, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING) != host)
+            continue;
+        const QList<quint32> hints = values(property(c, client, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS));
+        if (hints.size() == kHintValues && (hints.first() & kWindowGroupHint) && hints.last() != XCB_WINDOW_NONE)
+            return hints.last();
+        const QList<quint32> leader = values(property(c, client, atom(c, "WM_CLIENT_LEADER"), XCB_ATOM_WINDOW));
+        if (leader.size() == 1 && leader.first() != XCB_WINDOW_NONE)
+            return leader.first();
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// Puts `window` in the window group `group` (its WM_HINTS' window group),
+// its other hints as they are.
+void joinGroup(xcb_connection_t* c, xcb_window_t window, xcb_window_t group)
+{
+    QList<quint32> hints = values(property(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS));
+    hints.resize(kHintValues, 0);
+    hints.first() |= kWindowGroupHint;
+    hints.last() = group;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kHintValues,
+                        hints.constData());
+}
+
 void setTransientFor(xcb_connection_t* c, xcb_window_t window, xcb_window_t owner)
 {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
@@ -47,6 +118,9 @@ public:
         setObjectName(QStringLiteral("ModalGroup"));
         box.installEventFilter(this);
     }
+
+    // The process whose program the box belongs to; 0 for this one.
+    qint64 process = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -83,6 +157,9 @@ private:
         const xcb_window_t root = rootOf(c, id);
         if (root == XCB_WINDOW_NONE)
             return;
+        const xcb_window_t group = process != 0 ? groupOfProcess(c, root, process) : xcb_window_t(XCB_WINDOW_NONE);
+        if (group != XCB_WINDOW_NONE)
+            joinGroup(c, id, group);
         setTransientFor(c, id, root);
         follow(owner);
     }
@@ -141,5 +218,11 @@ GroupOwner* groupOwner(QWidget& box)
 namespace ModalGroup {
 
 void ownByProgram(QWidget& box) { groupOwner(box); }
+
+void ownByProgramOf(QWidget& box, qint64 process)
+{
+    if (GroupOwner* owner = groupOwner(box))
+        owner->process = process;
+}
 
 }   // namespace ModalGroup
