@@ -7,12 +7,15 @@
 // dialog above it: the manager keeps a modal dialog above every window of
 // the program, not only above the one it opened over.
 // The calculator minimised while a question asks comes back with it,
-// whichever way the user asks for it.
+// whichever way the user asks for it.  A notice of the settings window's OK
+// comes while the window is still open, above it.
 // The stacking is the manager's own (_NET_CLIENT_LIST_STACKING).  The ctest
 // entry runs this program under a display and an openbox of its own
 // (tests/support/on-openbox); on another platform the tests skip.
 
 #include "ClosedDesktopDialogs.h"
+#include "DiskFillingDialogs.h"
+#include "FileSizeLimit.h"
 #include "WindowTestKit.h"
 #include "X11Stacking.h"
 #include "app/App.h"
@@ -30,12 +33,15 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using WindowTestKit::control;
 
@@ -525,6 +531,41 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
         EXPECT_TRUE(seen.above) << seen.why.toStdString();
     }
     EXPECT_FALSE(w->isMinimized());
+}
+
+// Settings OK on a disk that refuses every write: the notice that says so
+// comes while the settings window is still open, above it and active.
+TEST_F(DialogStacking, AFailedSettingsSaveIsToldOverTheOpenSettingsWindow)
+{
+    std::optional<FileSizeLimit> full;
+    QPointer<QWidget> settings;
+    bool settingsOpen = false;
+    desktop->whenUp = [&](QWidget& dialog) {
+        if (!settings) {
+            // The settings window, once on the screen: the disk fills up,
+            // and the user presses OK.
+            settings = &dialog;
+            ASSERT_TRUE(managed(dialog));
+            full.emplace(DiskFillingDialogs::kFullDisk);
+            ASSERT_TRUE(full->isSet());
+            QTest::mouseClick(control<QPushButton>(&dialog, "RightButton"), Qt::LeftButton);
+            return;
+        }
+        // The notice: every write is over, and the pictures may be written.
+        full.reset();
+        settingsOpen = settings && settings->isVisible() && X11Stacking::viewable(*settings);
+        looks << look(dialog, true);
+    };
+    activate(*w);
+    looks.clear();
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), {QStringLiteral("Other Options")});
+    ASSERT_EQ(looks.size(), 1);
+    ASSERT_EQ(desktop->messageBoxes.size(), 1);
+    EXPECT_TRUE(desktop->messageBoxes.first().startsWith(QStringLiteral("Abacor could not write to Prefs table.")))
+        << desktop->messageBoxes.first().toStdString();
+    EXPECT_TRUE(settingsOpen) << "the settings window closed before the notice";
+    EXPECT_TRUE(looks.first().above) << looks.first().why.toStdString();
+    EXPECT_FALSE(settings);   // closed once the notice was answered
 }
 
 }   // namespace
