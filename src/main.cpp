@@ -7,6 +7,7 @@
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
+#include "platform/ClaimHolder.h"
 #include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
 
@@ -18,11 +19,16 @@
 
 namespace {
 
-// A later start asked for the calculator: its window comes to the front,
-// or, before the window is made, the start-up notice that is up.
+// Set once start-up has made the first calculator.
+bool gStarted = false;
+
+// A later start asked for the calculator.  Once start-up is over, it comes
+// to the front, a new one when the user closed it while a side window kept
+// the program running; before, the start-up notice that is up comes to the
+// front.
 void showInFront()
 {
-    if (Window_Main::existing())
+    if (gStarted)
         Window_Main::ShowInFront();
     else if (QWidget* notice = QApplication::activeModalWidget())
         SideWindow::bringToFront(*notice);
@@ -55,7 +61,8 @@ int main(int argc, char** argv)
     case SingleInstance::Claim::Unreachable: {
         const QString text = unreachableNotice(prefs);
         std::fprintf(stderr, "%s\n", qPrintable(text));
-        DialogService::instance().messageBox(text, nullptr);
+        // Above the running one's windows, whichever of them is clicked.
+        DialogService::instance().noticeAboveProgram(text, ClaimHolder::processFor(prefs));
         return 1;
     }
     }
@@ -82,6 +89,7 @@ int main(int argc, char** argv)
     // there is reported here, like any other start-up failure.
     try {
         Window_Main::ShowInFront();
+        gStarted = true;
     } catch (const std::exception& e) {
         DialogService::instance().messageBox(
             QStringLiteral("Abacor could not start. Error: ") + QString::fromUtf8(e.what()), nullptr);

@@ -72,10 +72,13 @@ int DesktopDialogService::execDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-void DesktopDialogService::messageBox(const QString& text, QWidget* about)
+namespace {
+
+// A plain message box over `owner`; with none, one that belongs to the
+// program the process `running` runs, where that is known.
+void showMessageBox(const QString& text, QWidget* owner, qint64 running)
 {
     // On the heap: the window it opens over may be destroyed while it is up.
-    QWidget* owner = ownerFor(about);
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Abacor"), text, QMessageBox::Ok, owner);
     // With no window of the program to belong to (a notice at start-up), it
@@ -85,8 +88,19 @@ void DesktopDialogService::messageBox(const QString& text, QWidget* about)
     if (!owner)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     aboveOwnWindows(*box);
+    if (running != 0)
+        ModalGroup::ownByProgramOf(*box, running);
     box->exec();
     delete box.data();
+}
+
+}   // namespace
+
+void DesktopDialogService::messageBox(const QString& text, QWidget* about) { showMessageBox(text, ownerFor(about), 0); }
+
+void DesktopDialogService::noticeAboveProgram(const QString& text, qint64 running)
+{
+    showMessageBox(text, nullptr, running);
 }
 
 QString DesktopDialogService::openFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -56,6 +56,18 @@ public:
     // store failures), over ownerFor(about); with no window to go over, the
     // desktop service floats it above every window.
     virtual void messageBox(const QString& text, QWidget* about) = 0;
+    // The notice of a start that cannot reach the Abacor that runs, the
+    // process `running` (0 when it is not known): a plain message box with
+    // no window of its own, which floats above every window; the desktop
+    // service also keeps it above each window of that program on this
+    // display, whichever the user clicks, until it is answered
+    // (ModalGroup::ownByProgramOf).  Otherwise it is messageBox(text,
+    // nullptr).
+    virtual void noticeAboveProgram(const QString& text, qint64 running)
+    {
+        Q_UNUSED(running);
+        messageBox(text, nullptr);
+    }
 
     // File choosers over ownerFor(parent); an empty result means the user
     // cancelled.
@@ -79,6 +91,7 @@ class DesktopDialogService : public DialogService {
 public:
     int execDialog(QDialog& dialog) override;
     void messageBox(const QString& text, QWidget* about) override;
+    void noticeAboveProgram(const QString& text, qint64 running) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

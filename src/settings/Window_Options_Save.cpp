@@ -1,6 +1,6 @@
 // The settings window's OK: check the symbols, apply every setting to the
-// running main window, store the sixteen preferences, close, and say so
-// when they could not be stored.
+// running main window, store the sixteen preferences (saying so, over the
+// window, when they could not be stored) and close.
 
 #include "settings/Window_Options.h"
 
@@ -58,8 +58,9 @@ void Window_Options::OKCancelButton1_Action()
 
     MainWindowLink& main = MainWindowLink::instance();
     // Every preference this OK stores, those the main window stores as it
-    // takes the settings included: a failure is told once the window has
-    // closed, on every OK that had one.
+    // takes the settings included: a failure is told once they are all
+    // stored, over the window, which is still open, on every OK that had
+    // one.
     App::UserWrites stored;
 
     // The display is read while its text still carries the symbols it was
@@ -93,8 +94,8 @@ void Window_Options::OKCancelButton1_Action()
     // force, before anything can read them with the new ones.
     SymbolsChange::announce(inForce.numberSymbols(), applied.numberSymbols());
 
-    accept();
     stored.tell();
+    accept();
     if (displayError)
         AbacorApplication::reportFailure(displayError);
 }

@@ -6,18 +6,25 @@
 // A click on another window of the program, one that floats say, leaves a
 // dialog above it: the manager keeps a modal dialog above every window of
 // the program, not only above the one it opened over.
+// The calculator minimised while a question asks comes back with it,
+// whichever way the user asks for it.  A notice of the settings window's OK
+// comes while the window is still open, above it.
 // The stacking is the manager's own (_NET_CLIENT_LIST_STACKING).  The ctest
 // entry runs this program under a display and an openbox of its own
 // (tests/support/on-openbox); on another platform the tests skip.
 
 #include "ClosedDesktopDialogs.h"
+#include "DiskFillingDialogs.h"
+#include "FileSizeLimit.h"
 #include "WindowTestKit.h"
 #include "X11Stacking.h"
+#include "app/App.h"
 #include "datefield/CalendarWindow.h"
 #include "datefield/DatePicker.h"
 #include "help/Window_Help.h"
 #include "loans/Window_Loans.h"
 #include "mainwindow/shell/Window_Main.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,11 +33,15 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using WindowTestKit::control;
 
@@ -453,6 +464,108 @@ TEST_F(DialogStacking, TheLoanWindowsDialogsOpenAboveTheFloatingHelpWindow)
     ASSERT_TRUE(managed(*calendar));
     const Look seen = look(*calendar, false);
     EXPECT_TRUE(seen.above) << seen.why.toStdString();
+}
+
+// The pin let go, Clear Tape asks, and the user minimises the calculator:
+// the question goes with it.  Each way the user asks for the calculator
+// again (the task bar, Alt+Tab, a second start) brings it back with the
+// question above it and active (the manager sends such a request to the
+// question that holds the calculator).
+TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
+{
+    unpin();
+    // This calculator answers a second start, as the program does once it
+    // has started.
+    SingleInstance running(App::instance().DB.path());
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+    ASSERT_TRUE(running.listen(&Window_Main::ShowInFront));
+    const struct {
+        const char* what;
+        std::function<void()> askForTheCalculator;
+    } ways[] = {
+        {"the task bar", [this] { X11Stacking::activate(*w); }},
+        {"Alt+Tab",
+         [] {
+             EXPECT_TRUE(X11Stacking::pressKeys({X11Stacking::kAlt, X11Stacking::kTab}));
+         }},
+        {"a second start",
+         [] {
+             QProcess start;
+             start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+             EXPECT_TRUE(start.waitForFinished(kWait));
+             EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+         }},
+    };
+    desktop->whenUp = [&](QWidget& question) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            ASSERT_TRUE(managed(question));
+            X11Stacking::minimise(*w);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*w); }, kWait)) << "not minimised";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
+                << "the question stays on the screen alone";
+            way.askForTheCalculator();
+            Look seen;
+            seen.title = titleOf(question);
+            seen.above = QTest::qWaitFor(
+                [&] { return X11Stacking::viewable(*w) && X11Stacking::aboveOwnWindows(question, true, &seen.why); },
+                kWait);
+            if (!X11Stacking::viewable(*w))
+                seen.why = QStringLiteral("the calculator stays minimised; ") + seen.why;
+            looks << seen;
+            // The picture once both are drawn again.
+            if (seen.above) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(w, kWait));
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&question, kWait));
+                QCoreApplication::processEvents();
+            }
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                WindowTestKit::screenshot(screen->grabWindow(0).toImage(), pictureName(seen.title));
+        }
+    };
+    looks.clear();
+    shiftEscape();
+    ASSERT_EQ(looks.size(), std::size(ways));
+    for (const Look& seen : looks) {
+        EXPECT_EQ(seen.title, QStringLiteral("Clear Tape"));
+        EXPECT_TRUE(seen.above) << seen.why.toStdString();
+    }
+    EXPECT_FALSE(w->isMinimized());
+}
+
+// Settings OK on a disk that refuses every write: the notice that says so
+// comes while the settings window is still open, above it and active.
+TEST_F(DialogStacking, AFailedSettingsSaveIsToldOverTheOpenSettingsWindow)
+{
+    std::optional<FileSizeLimit> full;
+    QPointer<QWidget> settings;
+    bool settingsOpen = false;
+    desktop->whenUp = [&](QWidget& dialog) {
+        if (!settings) {
+            // The settings window, once on the screen: the disk fills up,
+            // and the user presses OK.
+            settings = &dialog;
+            ASSERT_TRUE(managed(dialog));
+            full.emplace(DiskFillingDialogs::kFullDisk);
+            ASSERT_TRUE(full->isSet());
+            QTest::mouseClick(control<QPushButton>(&dialog, "RightButton"), Qt::LeftButton);
+            return;
+        }
+        // The notice: every write is over, and the pictures may be written.
+        full.reset();
+        settingsOpen = settings && settings->isVisible() && X11Stacking::viewable(*settings);
+        looks << look(dialog, true);
+    };
+    activate(*w);
+    looks.clear();
+    choose(control(w, "ZQ_CalcButton_MenuOptions"), {QStringLiteral("Other Options")});
+    ASSERT_EQ(looks.size(), 1);
+    ASSERT_EQ(desktop->messageBoxes.size(), 1);
+    EXPECT_TRUE(desktop->messageBoxes.first().startsWith(QStringLiteral("Abacor could not write to Prefs table.")))
+        << desktop->messageBoxes.first().toStdString();
+    EXPECT_TRUE(settingsOpen) << "the settings window closed before the notice";
+    EXPECT_TRUE(looks.first().above) << looks.first().why.toStdString();
+    EXPECT_FALSE(settings);   // closed once the notice was answered
 }
 
 }   // namespace

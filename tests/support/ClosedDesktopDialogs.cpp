@@ -36,6 +36,15 @@ int ClosedDesktopDialogs::execDialog(QDialog& dialog)
     return closedWhenUp([&] { return mDesktop.execDialog(dialog); });
 }
 
+void ClosedDesktopDialogs::messageBox(const QString& text, QWidget* about)
+{
+    messageBoxes << text;
+    closedWhenUp([&] {
+        mDesktop.messageBox(text, about);
+        return true;
+    });
+}
+
 QString ClosedDesktopDialogs::openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter)
 {

@@ -3,8 +3,9 @@
 // A dialog service for tests of which window a dialog belongs to: the
 // pop-up menus are answered by script (RecordingDialogService), while the
 // modal dialogs are the program's own desktop ones (the print and file
-// dialogs among them), each noted and closed as soon as it is up, as the
-// user's Escape would close it.
+// dialogs and the plain message boxes among them), each noted and closed as
+// soon as it is up, as the user's Escape would close it.  The text of each
+// message box is kept in `messageBoxes` too.
 //
 //   auto& desktop = DialogService::installNew<ClosedDesktopDialogs>();
 //   ...File > Print...
@@ -38,6 +39,7 @@ public:
     ClosedDesktopDialogs();
 
     int execDialog(QDialog& dialog) override;
+    void messageBox(const QString& text, QWidget* about) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,

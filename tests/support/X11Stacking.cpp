@@ -2,13 +2,19 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -60,6 +66,56 @@ QList<WId> rootWindows(const char* name)
     for (qsizetype i = 0; i < bytes.size() / qsizetype(sizeof(xcb_window_t)); ++i)
         windows << WId(ids[i]);
     return windows;
+}
+
+// Sends the window manager a request about `window` (a client message to
+// the root window, EWMH 3 and ICCCM 4.1.4).
+void askManager(WId window, const char* request, std::initializer_list<quint32> data)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom(c, request);
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+// How long pressKeys waits for the manager: far beyond what a loaded
+// machine needs.
+constexpr int kManagerPatienceMs = 60000;
+
+// WM_CHANGE_STATE's request to minimise (ICCCM 4.1.4).
+constexpr quint32 kIconicState = 3;
+
+bool hasXTest(xcb_connection_t* c)
+{
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
+    return xtest && xtest->present;
+}
+
+// The key that gives `keysym` unshifted or shifted, or 0.
+xcb_keycode_t keycodeOf(xcb_connection_t* c, quint32 keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const Owned<xcb_get_keyboard_mapping_reply_t> mapping(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr),
+        &std::free);
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (int key = 0; key < count; ++key)
+        for (int level = 0; level < std::min(perKey, 2); ++level)
+            if (symbols[key * perKey + level] == keysym)
+                return xcb_keycode_t(setup->min_keycode + key);
+    return 0;
 }
 
 // The window's X window now: QWidget::internalWinId keeps the first one
@@ -135,20 +191,38 @@ WId activeWindow()
 
 void activate(const QWidget& window)
 {
+    // From a pager: the user's own request.
+    askManager(nativeId(window), "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME});
+}
+
+void minimise(const QWidget& window) { askManager(nativeId(window), "WM_CHANGE_STATE", {kIconicState}); }
+
+void close(WId window)
+{
+    // From a pager: the user's own request.
+    askManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2});
+}
+
+QRect frameGeometry(WId window)
+{
     xcb_connection_t* c = connection();
-    const WId id = nativeId(window);
-    if (!c || !id)
-        return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = xcb_window_t(id);
-    message.type = atom(c, "_NET_ACTIVE_WINDOW");
-    message.data.data32[0] = 2;   // from a pager: the user's own request
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    if (!c || !window)
+        return QRect();
+    const Owned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr), &std::free);
+    const Owned<xcb_translate_coordinates_reply_t> place(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(window), rootOf(c), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!geometry || !place)
+        return QRect();
+    const QByteArray bytes = property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    QMargins frame;
+    if (bytes.size() == 4 * sizeof(quint32)) {
+        const auto* extents = reinterpret_cast<const quint32*>(bytes.constData());
+        frame = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+    }
+    return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height) + frame;
 }
 
 bool aboveOwnWindows(QWidget& window, bool active, QString* why)
@@ -201,10 +275,7 @@ bool focusSettledIn(const QWidget& window)
 bool click(const QPoint& at)
 {
     xcb_connection_t* c = connection();
-    if (!c)
-        return false;
-    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c, &xcb_test_id);
-    if (!xtest || !xtest->present)
+    if (!c || !hasXTest(c))
         return false;
     const xcb_window_t root = rootOf(c);
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
@@ -212,6 +283,36 @@ bool click(const QPoint& at)
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     xcb_flush(c);
     return true;
+}
+
+bool pressKeys(const QList<quint32>& keysyms)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !hasXTest(c))
+        return false;
+    QList<xcb_keycode_t> keys;
+    for (const quint32 keysym : keysyms) {
+        keys << keycodeOf(c, keysym);
+        if (keys.last() == 0)
+            return false;
+    }
+    for (const xcb_keycode_t key : keys)
+        xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(c);
+    // The keys are let go once the manager has handled their press: a
+    // manager's key (Alt+Tab) takes the keyboard then, and ends what it
+    // does when the keys are let go, which it would not see before.
+    bool handled = false;
+    {
+        const ManagerQuestion asked;
+        const QDeadlineTimer deadline(kManagerPatienceMs);
+        while (!(handled = asked.answered()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    for (qsizetype i = keys.size() - 1; i >= 0; --i)
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    xcb_flush(c);
+    return handled;
 }
 
 ManagerQuestion::ManagerQuestion()

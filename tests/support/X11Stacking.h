@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -34,8 +35,21 @@ WId activeWindow();
 
 // Asks the manager to activate `window` as a user's click in a task bar
 // does (_NET_ACTIVE_WINDOW from a pager): it raises the window within its
-// level and gives it the focus.
+// level and gives it the focus; a minimised one comes back.
 void activate(const QWidget& window);
+
+// Asks the manager to minimise `window` as a task bar or the minimise
+// button of its title bar does (WM_CHANGE_STATE, iconic).
+void minimise(const QWidget& window);
+
+// Asks the manager to close `window` as the close button of its title bar
+// does (_NET_CLOSE_WINDOW): the manager asks the program to close it.
+void close(WId window);
+
+// The frame of `window` on the screen: its place and size with what the
+// manager draws around it (_NET_FRAME_EXTENTS); for windows of other
+// programs.  Empty when the window is gone.
+QRect frameGeometry(WId window);
 
 // Whether `window` is shown above every other shown window of the program
 // that the manager stacks, and (with `active`) is the active window.  When
@@ -57,6 +71,19 @@ bool focusSettledIn(const QWidget& window);
 // server itself (XTest), so that the window manager sees it first, as it
 // sees a user's.  False where the server has no XTest.
 bool click(const QPoint& at);
+
+// Keys pressed together and let go in the reverse order, made by the X
+// server itself (XTest), as the user's: the window manager's own keys
+// (Alt+Tab) reach it, the others the window with the focus.  They are let
+// go once the manager has handled their press (the program's events run
+// meanwhile).  Each is an X keysym (X11/keysymdef.h), a few of them named
+// below.  False where the server has no XTest, the keyboard has no such key
+// or the manager does not answer.
+//   X11Stacking::pressKeys({X11Stacking::kAlt, X11Stacking::kTab});
+bool pressKeys(const QList<quint32>& keysyms);
+constexpr quint32 kTab = 0xff09;
+constexpr quint32 kAlt = 0xffe9;   // the left Alt key
+constexpr quint32 kF1 = 0xffbe;
 
 // A question the window manager answers only once it has handled every
 // event the server sent it before it was asked (a click above among them):

@@ -2,7 +2,8 @@
 // calculator (it hangs, or runs under another account) says so in a notice,
 // a window of another program than the calculator's.  The calculator may be
 // pinned above every other window; the notice shows above it all the same,
-// where the user sees it.  The stacking is the manager's own
+// where the user sees it, and stays above the calculator's windows when the
+// user clicks them, until it is answered.  The stacking is the manager's own
 // (_NET_CLIENT_LIST_STACKING).  The ctest entry runs this program under a
 // display and an openbox of its own (tests/support/on-openbox); on another
 // platform the test skips.
@@ -10,6 +11,7 @@
 #include "WindowTestKit.h"
 #include "X11Stacking.h"
 #include "app/App.h"
+#include "help/Window_Help.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/InstanceClaim.h"
 
@@ -19,6 +21,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,6 +50,41 @@ protected:
             kWait));
     }
 
+    // Starts Abacor again while this calculator holds the claim on its
+    // settings file and answers nobody; the notice it shows, once the
+    // manager stacks it, or 0.
+    WId startAgain(QProcess& start)
+    {
+        start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+        EXPECT_TRUE(start.waitForStarted(kWait));
+        WId notice = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const WId id : X11Stacking::stacking())
+                    if (X11Stacking::processOf(id) == start.processId() && X11Stacking::viewable(id))
+                        notice = id;
+                return notice != 0;
+            },
+            kWait))
+            << "no window of the second start;" << stackingText().toStdString();
+        return notice;
+    }
+
+    // A point on the title bar of `window`, away from its buttons at either
+    // end and outside each of `covering` (other windows' frames); a null
+    // point when there is none.
+    static QPoint titleBarPoint(const QWidget& window, const QList<QRect>& covering)
+    {
+        const QRect frame = window.frameGeometry();
+        const int y = (frame.top() + window.geometry().top()) / 2;
+        for (int x = frame.left() + 40; x < frame.right() - 100; x += 10) {
+            const QPoint p(x, y);
+            if (std::none_of(covering.cbegin(), covering.cend(), [&](const QRect& r) { return r.contains(p); }))
+                return p;
+        }
+        return QPoint();
+    }
+
     // The windows the manager stacks, from the bottom up, by title and
     // process.
     static QString stackingText()
@@ -60,25 +100,11 @@ protected:
 
 TEST_F(SecondStartNotice, ShowsAboveThePinnedCalculator)
 {
-    // This calculator holds the claim on its settings file and answers
-    // nobody.
     InstanceClaim held(App::instance().DB.path());
     ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
     QProcess start;
-    start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
-    ASSERT_TRUE(start.waitForStarted(kWait));
-
-    // The notice: the window the second start shows.
-    WId notice = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const WId id : X11Stacking::stacking())
-                if (X11Stacking::processOf(id) == start.processId() && X11Stacking::viewable(id))
-                    notice = id;
-            return notice != 0;
-        },
-        kWait))
-        << "no window of the second start;" << stackingText().toStdString();
+    const WId notice = startAgain(start);
+    ASSERT_NE(notice, WId(0));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return X11Stacking::stacking().value(X11Stacking::stacking().size() - 1) == notice; }, kWait))
         << "the notice is not above every window; from the bottom up:" << stackingText().toStdString();
@@ -91,6 +117,45 @@ TEST_F(SecondStartNotice, ShowsAboveThePinnedCalculator)
     (void)QTest::qWaitFor([&] { return X11Stacking::activeWindow() == notice; }, kWait);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         WindowTestKit::screenshot(screen->grabWindow(0).toImage(), QStringLiteral("second_start_notice"));
+    start.kill();
+    start.waitForFinished(kWait);
+}
+
+// The user clicks the pinned calculator, then the help window floating
+// with it, on their title bars beside the notice: the notice stays above
+// them all the while (the manager keeps it above the windows of the
+// calculator's program, as it keeps a question of the calculator's own).
+TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
+{
+    QTest::keyClick(w, Qt::Key_F1);
+    Window_Help* help = Window_Help::existing();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Stacking::viewable(*help); }, kWait));
+    InstanceClaim held(App::instance().DB.path());
+    ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
+    QProcess start;
+    const WId notice = startAgain(start);
+    ASSERT_NE(notice, WId(0));
+    const auto onTop = [&] { return X11Stacking::stacking().value(X11Stacking::stacking().size() - 1) == notice; };
+    ASSERT_TRUE(QTest::qWaitFor(onTop, kWait)) << "from the bottom up:" << stackingText().toStdString();
+
+    const QList<std::pair<QWidget*, QWidget*>> clicked = {{w, help}, {help, w}};   // a window, and the other one
+    for (const auto& [window, other] : clicked) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QPoint at = titleBarPoint(*window, {X11Stacking::frameGeometry(notice), other->frameGeometry()});
+        ASSERT_FALSE(at.isNull()) << "the title bar is covered all over";
+        ASSERT_TRUE(X11Stacking::click(at)) << "the X server has no XTest";
+        // Looked at once the manager has handled the click, and again once
+        // it has handled what the programs asked of it meanwhile.
+        for (int look = 0; look < 2; ++look) {
+            const X11Stacking::ManagerQuestion asked;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the manager does not answer";
+            EXPECT_TRUE(onTop()) << "from the bottom up:" << stackingText().toStdString();
+        }
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        WindowTestKit::screenshot(screen->grabWindow(0).toImage(), QStringLiteral("second_start_notice_clicked"));
     start.kill();
     start.waitForFinished(kWait);
 }
