@@ -191,6 +191,7 @@ DatabaseCheck::Options checkOptions()
 {
     DatabaseCheck::Options options;
     options.ownerMark = readFileMark;
+    options.busyTimeoutMs = App::kBusyTimeoutMs;
     return options;
 }
 
@@ -240,7 +241,8 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
 bool App::openSoundFile(const QString& path, Access access, const QString& notice)
 {
     bool writable = access == Access::Probe && locationWritable(path);
-    bool opened = writable ? DB.open(path, false) : DB.openReadOnly(path);
+    // Another program may hold the file a moment (its log folded in).
+    bool opened = writable ? DB.open(path, false, kBusyTimeoutMs) : DB.openReadOnly(path);
     if (!opened && writable && DB.lastErrorIsWriteRefusal()) {
         // The location refused what SQLite needs beside the file (a
         // write-ahead log in a folder that cannot be written).

@@ -85,9 +85,10 @@ public:
     // whole file whose log is not its own (written on another file, or not
     // whole with it) is copied to that name and its log moved beside the
     // copy; the file goes on without the log.  A file that is no SQLite
-    // database at all is left alone and fails.  Once the file is open for
-    // writing its log is folded in and its owner mark moves on (markFile),
-    // so that the log this session writes is known as the file's own.  A file whose location
+    // database at all is left alone and fails, and so is a damaged file
+    // another program is using.  Once the file is open for writing its log
+    // is folded in and its owner mark moves on (markFile), so that the log
+    // this session writes is known as the file's own.  A file whose location
     // cannot be written is read into memory: the session's changes live
     // there and are lost on quit.  Each of these is said once, in one
     // message box.

@@ -7,7 +7,61 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The bytes SQLite locks in a database file (its unix VFS): the pending
+// byte, the reserved byte and the 510 bytes of shared locks, from 1 GiB on.
+constexpr off_t kLockBytesStart = 0x40000000;
+constexpr off_t kLockBytesLength = 512;
+
+// Holds SQLite's lock bytes of a file while it lasts: a write lock where
+// the file can be opened for writing (no SQLite connection can then read
+// or write it), else a read lock (no writer of a rollback journal can start).
+// An open-file-description lock: SQLite's own locks in this process, which
+// are the process's, neither release it nor are released by it.
+class LockBytes {
+public:
+    explicit LockBytes(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        short type = F_WRLCK;
+        // Opening for writing writes nothing.
+        mFd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (mFd < 0) {
+            type = F_RDLCK;
+            mFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        }
+        if (mFd < 0)
+            return;   // the reads of the check say why
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kLockBytesStart;
+        lock.l_len = kLockBytesLength;
+        // A file system that keeps no locks is checked as before.
+        if (::fcntl(mFd, F_OFD_SETLK, &lock) != 0)
+            mHeldByAnother = errno == EAGAIN || errno == EACCES;
+    }
+    ~LockBytes()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    LockBytes(const LockBytes&) = delete;
+    LockBytes& operator=(const LockBytes&) = delete;
+
+    // Another program holds SQLite's locks on the file: it is using it.
+    bool heldByAnother() const { return mHeldByAnother; }
+
+private:
+    int mFd = -1;
+    bool mHeldByAnother = false;
+};
 
 // The tables the open database holds; empty when its schema cannot be read.
 QStringList tablesOf(Database& db)
@@ -160,7 +214,7 @@ DatabaseCheck withLog(const QString& path, const DatabaseCheck::Options& options
                  why);
 }
 
-// The file, with its log or journal when one lies beside it.
+// A file no other program uses, checked while the check holds it.
 DatabaseCheck held(const QString& path, const DatabaseCheck::Options& options)
 {
     if (Database::hasLogOrJournal(path))
@@ -170,6 +224,19 @@ DatabaseCheck held(const QString& path, const DatabaseCheck::Options& options)
     if (!alone.openFileAlone(path) || !alone.quickCheck())
         return failed(alone, path);
     return found(DatabaseCheck::Verdict::Sound);
+}
+
+// A file another program uses, read as that program's readers read it: one
+// read under SQLite's locks, the log that program's own.
+DatabaseCheck inUse(const QString& path, const DatabaseCheck::Options& options)
+{
+    Database reader;
+    if (reader.openReader(path, options.busyTimeoutMs) && reader.quickCheck())
+        return found(DatabaseCheck::Verdict::Sound);
+    if (!reader.lastErrorIsDamage())
+        return found(DatabaseCheck::Verdict::Unreadable, reader.lastError());
+    return found(DatabaseCheck::Verdict::Unreadable,
+                 reader.lastError() + QStringLiteral("; another program is using the file, which stays as it is"));
 }
 
 }   // namespace
@@ -191,6 +258,9 @@ DatabaseCheck DatabaseCheck::of(const QString& given, const Options& options)
 {
     // The log and journal SQLite reads lie beside the file it opens.
     const QString path = Database::fileOpenedFor(given);
+    const LockBytes lock(path);
+    if (lock.heldByAnother())
+        return inUse(path, options);
     return held(path, options);
 }
 

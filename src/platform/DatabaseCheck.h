@@ -6,6 +6,21 @@
 // The file checked is the one SQLite opens (a link's target), with the
 // write-ahead log ("-wal") or rollback journal ("-journal") beside it.
 //
+// While it checks, the check holds the bytes SQLite locks in the file (an
+// open-file-description lock, which SQLite's own locks in any process
+// respect): no program can start to read or write the file through SQLite
+// meanwhile, and none can be part-way through a write.  Where the file
+// cannot be opened for writing the lock only keeps writers of a rollback
+// journal out.  When another program holds those bytes (it has the file
+// open in WAL mode, or is reading or writing it), the file is live: it is
+// read as that program's readers read it, under SQLite's locks, its log
+// being that program's, and judged on that read alone; a file that reads
+// damaged even so is not to be moved while the other program uses it.
+// The lock goes when the check returns: the caller must open the file only
+// after that, and must have no connection of its own open on the file
+// while the check runs (closing the check's descriptor would let go of
+// that connection's locks, as closing any descriptor of a file does).
+//
 // A log or journal is read with the file where both lie, copy-on-write
 // (Database::openCopyOnWrite), and is called the file's own only when all
 // of this holds:
@@ -41,7 +56,7 @@ struct DatabaseCheck {
         Sound,        // whole, read with its log when it has one
         LogUnsound,   // whole without the log beside it, but the log is not its own
         Damaged,      // not whole, with the log or without; or a log beside what is no database on its own
-        Unreadable,   // no database at all, or the check could not be made
+        Unreadable,   // no database at all, in use and damaged, or the check could not be made
     };
     Verdict verdict = Verdict::Sound;
     // What was found: SQLite's message, or what shows that the log is not
@@ -64,6 +79,9 @@ struct DatabaseCheck {
         // holds none), or nothing when it cannot be read.  Without it the
         // marks are not compared.
         std::function<std::optional<QString>(Database&)> ownerMark;
+        // How long the read of a file another program uses waits for that
+        // program's lock.
+        int busyTimeoutMs = 0;
     };
 
     // `path` may be a link: the file it leads to is checked.
