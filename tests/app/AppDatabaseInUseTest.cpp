@@ -5,7 +5,6 @@
 #include "PrefsFileKit.h"
 
 #include "OtherProgram.h"
-#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +15,6 @@
 #include <functional>
 
 namespace {
-
-// One round of another program's work on the settings file: profiles
-// added, changed and taken away, and every tenth round the log folded in.
-QString writeProfiles(Database& db, int& round)
-{
-    ++round;
-    if (!db.exec(QStringLiteral("BEGIN;"
-                                "INSERT INTO Loans (Locked, LoanName, AmountFinanced) WITH RECURSIVE n(i) AS "
-                                "  (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
-                                "  SELECT 0, 'Script ' || i || printf('%0500d', i), i FROM n;"
-                                "UPDATE Loans SET InterestRate = %1 WHERE ID % 7 = %2;"
-                                "DELETE FROM Loans WHERE ID IN (SELECT ID FROM Loans ORDER BY ID LIMIT 15);"
-                                "COMMIT;")
-                     .arg(round)
-                     .arg(round % 7)))
-        return QStringLiteral("write: ") + db.lastError();
-    if (round % 10 == 0 && !db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-        return QStringLiteral("checkpoint: ") + db.lastError();
-    return {};
-}
 
 TEST_F(PrefsFile, AFileAnotherProgramIsWritingIsNeverMovedAside)
 {
@@ -49,23 +28,8 @@ TEST_F(PrefsFile, AFileAnotherProgramIsWritingIsNeverMovedAside)
     for (const auto& w : writers) {
         SetUp();
         makeFileWithProfiles(300);
-        Database db;
-        int round = 0;
-        OtherProgram writer([&] { return !w.keepsItOpen || db.open(path(), false); },
-                            [&] {
-                                // As a script with a busy timeout: a file held by another
-                                // program is opened once it lets go.
-                                while (!w.keepsItOpen && !db.open(path(), false))
-                                    if (!db.lastErrorIsBusy())
-                                        return QStringLiteral("open: ") + db.lastError();
-                                db.setBusyTimeout(TestEnv::kPatienceMs);
-                                db.setCheckpointOnClose(true);
-                                const QString failure = writeProfiles(db, round);
-                                if (!w.keepsItOpen)
-                                    db.close();
-                                return failure;
-                            });
-        ASSERT_TRUE(writer.started()) << w.what;
+        const auto writer = writingProgram(path(), w.keepsItOpen);
+        ASSERT_TRUE(writer->started()) << w.what;
 
         App& app = App::instance();
         for (int start = 0; start < 15; ++start) {
@@ -77,7 +41,7 @@ TEST_F(PrefsFile, AFileAnotherProgramIsWritingIsNeverMovedAside)
             ASSERT_EQ(aside, QStringList())
                 << w.what << ", start " << start << ": " << dialogs->messageBoxes.join('|').toStdString();
         }
-        EXPECT_TRUE(writer.stop()) << w.what << ": " << writer.said().toStdString();
+        EXPECT_TRUE(writer->stop()) << w.what << ": " << writer->said().toStdString();
         for (const QString& notice : dialogs->messageBoxes)
             EXPECT_TRUE(notice.startsWith(QStringLiteral("Abacor could not write to Prefs table")))
                 << w.what << ": " << notice.toStdString();
@@ -97,12 +61,8 @@ TEST_F(PrefsFile, ADamagedFileAnotherProgramUsesStaysAsItIs)
         ASSERT_EQ(file.write(QByteArray(3000, '\x55')), 3000);
         file.close();
         Database db;
-        OtherProgram holder([&] { return !inUse || (db.open(path(), false) && db.exec(QStringLiteral("BEGIN"))); },
-                            [] {
-                                ::pause();
-                                return QString();
-                            });
-        ASSERT_TRUE(holder.started());
+        const auto holder = holdingProgram([&] { return !inUse || db.open(path(), false); });
+        ASSERT_TRUE(holder->started());
         const auto before = folderContents(folder());
 
         App& app = App::instance();
@@ -125,7 +85,7 @@ TEST_F(PrefsFile, ADamagedFileAnotherProgramUsesStaysAsItIs)
             EXPECT_EQ(readAll(path() + QStringLiteral(".damaged-20260203-040506")),
                       before.value(QStringLiteral("Abacor.prefs")));
         }
-        EXPECT_TRUE(holder.stop());
+        EXPECT_TRUE(holder->stop());
         TearDown();
     }
 }

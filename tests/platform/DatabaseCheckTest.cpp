@@ -25,31 +25,12 @@
 
 namespace {
 
-const char* const kTables = "PRAGMA journal_mode=WAL;"
-                            "CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT, Note BLOB);"
-                            "INSERT INTO Items (Name, Note) WITH RECURSIVE n(i) AS "
-                            "  (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) SELECT 'item ' || i, "
-                            "  randomblob(700) FROM n;";
-
-// One transaction of a busy writer: rows added, changed and taken away, so
-// that pages are written, freed and used again; every tenth one folds the
-// log into the file.
-QString writeOnce(Database& db, int& round)
-{
-    ++round;
-    if (!db.exec(QStringLiteral("BEGIN;"
-                                "INSERT INTO Items (Name, Note) WITH RECURSIVE n(i) AS "
-                                "  (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
-                                "  SELECT 'round ' || i, randomblob(900) FROM n;"
-                                "UPDATE Items SET Note = randomblob(600) WHERE ID % 7 = %1;"
-                                "DELETE FROM Items WHERE ID IN (SELECT ID FROM Items ORDER BY ID LIMIT 15);"
-                                "COMMIT;")
-                     .arg(round % 7)))
-        return QStringLiteral("write: ") + db.lastError();
-    if (round % 10 == 0 && !db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-        return QStringLiteral("checkpoint: ") + db.lastError();
-    return {};
-}
+const char* const kTables =
+    "PRAGMA journal_mode=WAL;"
+    "CREATE TABLE Loans (ID INTEGER PRIMARY KEY, Locked INTEGER, LoanName TEXT, AmountFinanced REAL, "
+    "  InterestRate REAL);"
+    "INSERT INTO Loans (Locked, LoanName) WITH RECURSIVE n(i) AS "
+    "  (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) SELECT 0, 'Loan ' || i || printf('%0700d', i) FROM n;";
 
 // The writer's rounds so far, as a reader of the file sees them.
 long long roundsWritten(const QString& path)
@@ -57,7 +38,7 @@ long long roundsWritten(const QString& path)
     Database reader;
     if (!reader.openReader(path, TestEnv::kPatienceMs))
         return -1;
-    Statement max = reader.prepare(QStringLiteral("SELECT max(ID) FROM Items"));
+    Statement max = reader.prepare(QStringLiteral("SELECT max(ID) FROM Loans"));
     return max.next() ? max.int64(0) : -1;
 }
 
@@ -79,23 +60,8 @@ TEST(DatabaseCheck, AFileAnotherProgramIsWritingIsNeverJudgedFromAHalfDoneWrite)
             ASSERT_TRUE(db.open(path, true) && db.exec(QString::fromLatin1(kTables))) << db.lastError().toStdString();
             db.setCheckpointOnClose(true);
         }
-        Database db;
-        int round = 0;
-        OtherProgram writer([&] { return !w.keepsItOpen || db.open(path, false); },
-                            [&] {
-                                // As a script with a busy timeout: a file held by another
-                                // program is opened once it lets go.
-                                while (!w.keepsItOpen && !db.open(path, false))
-                                    if (!db.lastErrorIsBusy())
-                                        return QStringLiteral("open: ") + db.lastError();
-                                db.setBusyTimeout(TestEnv::kPatienceMs);
-                                db.setCheckpointOnClose(true);
-                                const QString failure = writeOnce(db, round);
-                                if (!w.keepsItOpen)
-                                    db.close();
-                                return failure;
-                            });
-        ASSERT_TRUE(writer.started()) << w.what;
+        const auto writer = writingProgram(path, w.keepsItOpen);
+        ASSERT_TRUE(writer->started()) << w.what;
 
         DatabaseCheck::Options options;
         options.busyTimeoutMs = TestEnv::kPatienceMs;
@@ -110,11 +76,11 @@ TEST(DatabaseCheck, AFileAnotherProgramIsWritingIsNeverJudgedFromAHalfDoneWrite)
             while ((now = roundsWritten(path)) == seen && !patience.hasExpired())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (now == seen)
-                writer.stop();
-            ASSERT_NE(now, seen) << w.what << ": the writer stopped: " << writer.said().toStdString();
+                writer->stop();
+            ASSERT_NE(now, seen) << w.what << ": the writer stopped: " << writer->said().toStdString();
             seen = now;
         }
-        EXPECT_TRUE(writer.stop()) << w.what << ": " << writer.said().toStdString();
+        EXPECT_TRUE(writer->stop()) << w.what << ": " << writer->said().toStdString();
     }
 }
 
@@ -131,7 +97,7 @@ TEST(DatabaseCheck, AProgramThatStartsWhileTheCheckReadsWaitsForIt)
                     auto* db = new Database;   // never closed
                     if (!db->open(path, true) || !db->exec(QString::fromLatin1(kTables)) ||
                         !db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"
-                                                 "INSERT INTO Items (Name) VALUES ('after the fold')")))
+                                                 "INSERT INTO Loans (LoanName) VALUES ('after the fold')")))
                         return db->lastError();
                     ::kill(::getpid(), SIGKILL);
                     return QStringLiteral("not killed");
@@ -145,7 +111,7 @@ TEST(DatabaseCheck, AProgramThatStartsWhileTheCheckReadsWaitsForIt)
                    if (!db.open(path, false))
                        return db.lastErrorIsBusy() ? QStringLiteral("kept waiting") : db.lastError();
                    db.setCheckpointOnClose(false);
-                   if (!db.exec(QStringLiteral("INSERT INTO Items (Name) VALUES ('other program')")))
+                   if (!db.exec(QStringLiteral("INSERT INTO Loans (LoanName) VALUES ('other program')")))
                        return db.lastErrorIsBusy() ? QStringLiteral("kept waiting") : db.lastError();
                    return QStringLiteral("written");
                })
@@ -175,11 +141,11 @@ TEST(DatabaseCheck, AFileAnotherProgramHoldsIsReadAsItsReadersReadIt)
         DatabaseCheck::Verdict verdict;
         const char* why;
     } cases[] = {
-        {"a reader of a whole file", "BEGIN; SELECT count(*) FROM Items;", false, DatabaseCheck::Verdict::Sound, ""},
+        {"a reader of a whole file", "BEGIN; SELECT count(*) FROM Loans;", false, DatabaseCheck::Verdict::Sound, ""},
         {"a reader of a damaged file", "BEGIN; SELECT count(*) FROM sqlite_master;", true,
          DatabaseCheck::Verdict::Unreadable, "; another program is using the file, which stays as it is"},
         {"a writer that keeps the file to itself",
-         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Items SET Name = 'mine';", false,
+         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Loans SET LoanName = 'mine';", false,
          DatabaseCheck::Verdict::Unreadable, "database is locked"},
     };
     for (const auto& c : cases) {
@@ -198,12 +164,9 @@ TEST(DatabaseCheck, AFileAnotherProgramHoldsIsReadAsItsReadersReadIt)
             ASSERT_EQ(file.write(QByteArray(2000, '\x55')), 2000);
         }
         Database db;
-        OtherProgram holder([&] { return db.open(path, false) && db.exec(QString::fromLatin1(c.hold)); },
-                            [] {
-                                ::pause();
-                                return QString();
-                            });
-        ASSERT_TRUE(holder.started()) << c.what << ": " << holder.said().toStdString();
+        const auto holder =
+            holdingProgram([&] { return db.open(path, false) && db.exec(QString::fromLatin1(c.hold)); });
+        ASSERT_TRUE(holder->started()) << c.what << ": " << holder->said().toStdString();
 
         DatabaseCheck::Options options;
         options.busyTimeoutMs = 100;
@@ -211,7 +174,7 @@ TEST(DatabaseCheck, AFileAnotherProgramHoldsIsReadAsItsReadersReadIt)
         EXPECT_EQ(check.verdict, c.verdict) << c.what << ": " << check.why.toStdString();
         EXPECT_TRUE(*c.why == '\0' ? check.why.isEmpty() : check.why.endsWith(QLatin1String(c.why)))
             << c.what << ": " << check.why.toStdString();
-        EXPECT_TRUE(holder.stop()) << c.what;
+        EXPECT_TRUE(holder->stop()) << c.what;
     }
 }
 

@@ -25,6 +25,15 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A database in rollback mode, made in `folder` by `sql`; empty when it
+// could not be made.
+QString madeDatabase(const QTemporaryDir& folder, const char* sql)
+{
+    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
+    Database db;
+    return db.open(path, true) && db.exec(QString::fromLatin1(sql)) ? path : QString();
+}
+
 long long countOf(Database& db, const char* sql)
 {
     Statement s = db.prepare(QString::fromLatin1(sql));
@@ -126,16 +135,11 @@ bool cutShortAsTheFileGrows(const QString& path, const QString& sql)
 TEST(SqliteLog, ARollbackJournalIsReadAsSqliteRollsItBack)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
-    {
-        Database db;
-        ASSERT_TRUE(db.open(path, true));
-        ASSERT_TRUE(db.exec(QStringLiteral(
-            "CREATE TABLE t (ID INTEGER PRIMARY KEY, v BLOB);"
-            "INSERT INTO t (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-            "SELECT randomblob(500) FROM n;")));
-    }
+    const QString path = madeDatabase(
+        folder, "CREATE TABLE t (ID INTEGER PRIMARY KEY, v BLOB);"
+                "INSERT INTO t (v) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                "SELECT randomblob(500) FROM n;");
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray before = readAll(path);
     ASSERT_TRUE(cutShortAsTheFileGrows(path, QStringLiteral("CREATE TABLE Extra (x)")));
     const QByteArray cut = readAll(path);
@@ -166,13 +170,8 @@ TEST(SqliteLog, ARollbackJournalIsReadAsSqliteRollsItBack)
 TEST(SqliteLog, AJournalWhoseHeaderWasNeverWrittenChangesNothing)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
-    {
-        Database db;
-        ASSERT_TRUE(db.open(path, true));
-        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('a');")));
-    }
+    const QString path = madeDatabase(folder, "CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('a');");
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray before = readAll(path);
     // Killed with a change made in memory: the journal holds the page as it
     // was, under a header not yet written.
