@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <optional>
 
 const char* const App::kPrefsTableSql =
     "CREATE TABLE Prefs (ID INTEGER NOT NULL, Key TEXT, Value TEXT, PRIMARY KEY(ID));";
@@ -154,6 +157,44 @@ bool locationWritable(const QString& path)
 
 const QString kOpenFailure = QStringLiteral("Abacor Database could not be opened. Error: ");
 
+// The hidden row that ties a log to the file it was written on (an owner
+// mark, DatabaseCheck): no other code reads it.
+const QString kFileMarkKey = QStringLiteral("FILEMARK");
+
+// The mark the open database holds: empty when it holds none (an older
+// file, or one without its tables), nothing when it cannot be read.
+std::optional<QString> readFileMark(Database& db)
+{
+    Statement table = db.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Prefs' COLLATE NOCASE"));
+    if (!table.next())
+        return std::nullopt;
+    if (table.int64(0) == 0)
+        return QString();
+    Statement select = db.prepare(QStringLiteral("SELECT Value FROM Prefs WHERE Key=?"));
+    if (!select.bind(1, kFileMarkKey))
+        return std::nullopt;
+    if (select.next())
+        return select.text(0);
+    return select.ok() ? std::optional<QString>(QString()) : std::nullopt;
+}
+
+// A new token for the mark: 128 random bits.
+QString freshToken()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
+DatabaseCheck::Options checkOptions()
+{
+    DatabaseCheck::Options options;
+    options.ownerMark = readFileMark;
+    options.busyTimeoutMs = App::kBusyTimeoutMs;
+    return options;
+}
+
 QString cannotBeSaved(const QString& path)
 {
     return QStringLiteral("Settings cannot be saved in ") + nativeFolderOf(path);
@@ -176,13 +217,15 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
     // The file SQLite opens, a link's target: its log and journal lie
     // beside it, and so does what is kept aside of them.
     const QString path = Database::fileOpenedFor(given);
+    // No connection of this program holds the file while it is checked.
+    DB.close();
     if (!QFileInfo::exists(path))
         return createDatabase(path);
 
     // The check writes nothing anywhere: a log beside the file is read
     // where it lies, and folded into the file only once the two are known
     // to belong together.
-    const DatabaseCheck check = DatabaseCheck::of(path);
+    const DatabaseCheck check = DatabaseCheck::of(path, checkOptions());
     switch (check.verdict) {
     case DatabaseCheck::Verdict::Unreadable:
         // A file that is not SQLite's at all may not be ours: it stays as it is.
@@ -198,7 +241,8 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
 bool App::openSoundFile(const QString& path, Access access, const QString& notice)
 {
     bool writable = access == Access::Probe && locationWritable(path);
-    bool opened = writable ? DB.open(path, false) : DB.openReadOnly(path);
+    // Another program may hold the file a moment (its log folded in).
+    bool opened = writable ? DB.open(path, false, kBusyTimeoutMs) : DB.openReadOnly(path);
     if (!opened && writable && DB.lastErrorIsWriteRefusal()) {
         // The location refused what SQLite needs beside the file (a
         // write-ahead log in a folder that cannot be written).
@@ -222,7 +266,29 @@ bool App::openSoundFile(const QString& path, Access access, const QString& notic
         writable ? notice : (notice.isEmpty() ? QString() : notice + QStringLiteral("\n\n")) + cannotBeSaved(path);
     if (!text.isEmpty())
         show(text);
-    return ensureTables();
+    if (!ensureTables())
+        return false;
+    if (writable)
+        markFile();
+    return true;
+}
+
+void App::markFile()
+{
+    // The log this session writes is the file's own: the file alone holds
+    // every row before the mark, once the log is folded in.  Another
+    // program reading or writing the file keeps the log from being folded
+    // in; the file then keeps its mark, and this session writes none.
+    DB.setBusyTimeout(0);
+    Statement checkpoint = DB.prepare(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const bool folded = checkpoint.next() && checkpoint.int64(0) == 0 && checkpoint.int64(1) == checkpoint.int64(2);
+    checkpoint = Statement();
+    DB.setBusyTimeout(kBusyTimeoutMs);
+    if (!folded)
+        return;
+    if (const std::optional<QString> mark = readFileMark(DB))
+        SetPrefs(kFileMarkKey,
+                 DatabaseCheck::OwnerMark{DatabaseCheck::OwnerMark::fromText(*mark).token, freshToken()}.text());
 }
 
 bool App::setLogAside(const QString& path, const QString& why, Access access)
@@ -313,7 +379,8 @@ bool App::createDatabase(const QString& path)
         Statement insert = DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
         ok = insert.isValid() && insert.bind(1, QStringLiteral("VERSION")) &&
              insert.bind(2, QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion)) &&
-             insert.run();
+             insert.run() && insert.reset() && insert.bind(1, kFileMarkKey) &&
+             insert.bind(2, DatabaseCheck::OwnerMark{QString(), freshToken()}.text()) && insert.run();
     }
     ok = ok && DB.exec(QString::fromLatin1(kLoansTableSql)) && DB.exec(QStringLiteral("COMMIT"));
     if (!ok) {

@@ -80,10 +80,15 @@ public:
     // quick_check) is moved aside beside itself as
     // "<name>.damaged-YYYYMMDD-HHMMSS", with its log, the log's index and
     // its journal under the same name and their own suffixes, and a new file
-    // takes its place.  A whole file that is not whole with the log beside it
-    // (another database's log) is copied to that name and its log moved
-    // beside the copy; the file goes on without the log.  A file that is no
-    // SQLite database at all is left alone and fails.  A file whose location
+    // takes its place; so is a file that is empty, shorter than a page or
+    // without SQLite's header while a log or journal lies beside it.  A
+    // whole file whose log is not its own (written on another file, or not
+    // whole with it) is copied to that name and its log moved beside the
+    // copy; the file goes on without the log.  A file that is no SQLite
+    // database at all is left alone and fails, and so is a damaged file
+    // another program is using.  Once the file is open for writing its log
+    // is folded in and its owner mark moves on (markFile), so that the log
+    // this session writes is known as the file's own.  A file whose location
     // cannot be written is read into memory: the session's changes live
     // there and are lost on quit.  Each of these is said once, in one
     // message box.
@@ -168,6 +173,9 @@ private:
     bool replaceDamagedFile(const QString& path, const QString& why);
     // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
+    // Folds the log into the file and moves the file's owner mark
+    // (DatabaseCheck::OwnerMark) on for the session that begins.
+    void markFile();
     // Shows `text` and the database's message, once: `shown` says whether
     // it was.
     void reportOnce(bool& shown, const QString& text);

@@ -294,7 +294,7 @@ int fileSize(sqlite3_file* file, sqlite3_int64* size)
     return SQLITE_OK;
 }
 
-// No lock is taken: nothing is written that another program could see.
+// No lock is taken (see the header): the reader keeps other programs out.
 int fileLock(sqlite3_file*, int) { return SQLITE_OK; }
 int fileUnlock(sqlite3_file*, int) { return SQLITE_OK; }
 int fileCheckReservedLock(sqlite3_file*, int* reserved)

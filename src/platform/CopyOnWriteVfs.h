@@ -5,9 +5,14 @@
 // an SQLite VFS that reads every file where it lies, opened read-only, and
 // keeps what SQLite writes (a journal rolled back into the file, a log
 // index) in memory, over the file's own bytes.  Deleting a file only drops
-// what was written to it and hides it; no lock is taken, since nothing is
-// written that another program could see.  Its memory grows with what
-// SQLite writes, not with the size of the files.
+// what was written to it and hides it.  Its memory grows with what SQLite
+// writes, not with the size of the files.
+//
+// Its lock methods take no lock: what it writes no other program sees, but
+// it reads the files as they lie at each read, a write of another program
+// half-done included.  Whoever reads through it keeps other programs out
+// first (DatabaseCheck holds SQLite's lock bytes of the file while it
+// reads), or reads a file no other program is writing.
 //
 // SQLite keeps the log index of a WAL file in memory of its own only in
 // exclusive locking mode (this VFS has no shared memory), which a

@@ -55,7 +55,8 @@ bool Database::lastErrorIsWriteRefusal() const
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
-bool Database::openWith(const QString& path, const QByteArray& name, int flags, const char* vfs, const char* firstSql)
+bool Database::openWith(const QString& path, const QByteArray& name, int flags, const char* vfs, const char* firstSql,
+                        int busyTimeoutMs)
 {
     close();
     mLastError.clear();
@@ -80,9 +81,9 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
     // caller has found the file sound.
     sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_commit_hook(mDb, &Database::onCommit, this);
-    mBusyTimeoutMs = 0;
     mBusyWaits = 0;
     mWaitRanOut = false;
+    setBusyTimeout(busyTimeoutMs);
     // SQLite opens any file lazily; reading the schema proves it is a database.
     Statement probe;
     if (!firstSql || exec(QString::fromLatin1(firstSql)))
@@ -99,10 +100,10 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
     return true;
 }
 
-bool Database::open(const QString& path, bool create)
+bool Database::open(const QString& path, bool create, int busyTimeoutMs)
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    return openWith(path, QFile::encodeName(path), flags);
+    return openWith(path, QFile::encodeName(path), flags, nullptr, nullptr, busyTimeoutMs);
 }
 
 bool Database::openReadOnly(const QString& path)
@@ -110,6 +111,12 @@ bool Database::openReadOnly(const QString& path)
     if (!hasLogOrJournal(fileOpenedFor(path)))
         return openFileAlone(path);   // every committed row is in the file
     return openCopyOnWrite(path);
+}
+
+bool Database::openReader(const QString& path, int busyTimeoutMs)
+{
+    // The read transaction begins with the probe of the schema and lasts.
+    return openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY, nullptr, "BEGIN", busyTimeoutMs);
 }
 
 bool Database::openFileAlone(const QString& path)

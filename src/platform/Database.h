@@ -39,8 +39,10 @@ public:
 
     // Opens an existing file (create=false) or creates it (create=true).
     // Returns false and sets lastError() on failure.  A file that is not an
-    // SQLite database fails here (the schema is read to probe it).
-    bool open(const QString& path, bool create);
+    // SQLite database fails here (the schema is read to probe it).  The
+    // probe, and every statement after it, waits `busyTimeoutMs` for a lock
+    // another program holds (setBusyTimeout).
+    bool open(const QString& path, bool create, int busyTimeoutMs = 0);
     // Opens an existing file for reading only, writing nothing anywhere,
     // and reads every committed row: also those still in a write-ahead log
     // ("-wal") or to be rolled back from a journal ("-journal") that a
@@ -51,6 +53,12 @@ public:
     //    (openCopyOnWrite).
     // The connection never folds the log into the file, not even on close.
     bool openReadOnly(const QString& path);
+    // Opens the file for reading only as any reader does, under SQLite's
+    // locks, with the log beside it as another program that uses the file
+    // keeps it, and begins one read transaction that lasts until the close:
+    // every statement reads the same state of the file.  A lock another
+    // program holds is waited for `busyTimeoutMs` (setBusyTimeout).
+    bool openReader(const QString& path, int busyTimeoutMs);
     // Opens the file as it lies on disk, for reading only: a log or journal
     // beside it is neither read nor made, nothing is written, and no lock is
     // taken (immutable).
@@ -59,7 +67,9 @@ public:
     // reads them after a crash, and writes nothing anywhere: what SQLite
     // writes meanwhile (a journal rolled back, the log's index) stays in
     // memory, which grows with that and not with the file.  No lock is
-    // taken.  Statements cannot change the database.
+    // taken: a write another program makes meanwhile may be read half-done,
+    // unless the caller keeps other programs out (DatabaseCheck).
+    // Statements cannot change the database.
     bool openCopyOnWrite(const QString& path);
     // The connection reads copy-on-write (see openCopyOnWrite).
     bool readsCopyOnWrite() const { return mCopyOnWrite != nullptr; }
@@ -145,7 +155,7 @@ private:
     void setError();
     // `firstSql`, when given, runs before anything is read.
     bool openWith(const QString& path, const QByteArray& name, int flags, const char* vfs = nullptr,
-                  const char* firstSql = nullptr);
+                  const char* firstSql = nullptr, int busyTimeoutMs = 0);
     void closeConnection();
     static int onBusy(void* self, int count);
     static int onCommit(void* self);

@@ -2,6 +2,7 @@
 // that cannot be written, or written by another program at the same time.
 
 #include "PrefsFileKit.h"
+#include "platform/DatabaseCheck.h"
 #include "platform/InstanceClaim.h"
 
 #include "FileSizeLimit.h"
@@ -128,9 +129,13 @@ TEST_F(PrefsFile, AWholeFileIsNotTouchedByTheCheck)
 {
     makeFile();
     const auto before = folderContents(folder());
-    ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
-    App::instance().DB.close();
+    EXPECT_EQ(DatabaseCheck::of(path()).verdict, DatabaseCheck::Verdict::Sound);
     EXPECT_EQ(folderContents(folder()), before);
+    // The start that follows moves only the file's owner mark on.
+    ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
+    EXPECT_EQ(loanNames(App::instance().DB), QStringList{QStringLiteral("Car")});
+    EXPECT_EQ(App::instance().GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("value 7"));
+    App::instance().DB.close();
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 

@@ -24,13 +24,22 @@ QStringList schema(Database& db)
     return out;
 }
 
+// The settings, without the row that ties the file to its log (the owner
+// mark, which the program keeps for itself).
 QStringList prefsRows(Database& db)
 {
     QStringList out;
-    Statement s = db.prepare(QStringLiteral("SELECT Key, Value FROM Prefs ORDER BY ID"));
+    Statement s = db.prepare(QStringLiteral("SELECT Key, Value FROM Prefs WHERE Key <> 'FILEMARK' ORDER BY ID"));
     while (s.next())
         out << s.text(0) + QLatin1Char('|') + s.text(1);
     return out;
+}
+
+// The file's owner mark: "<base> <token>".
+QStringList fileMark(Database& db)
+{
+    Statement s = db.prepare(QStringLiteral("SELECT Value FROM Prefs WHERE Key = 'FILEMARK'"));
+    return s.next() ? s.text(0).split(QLatin1Char(' ')) : QStringList();
 }
 
 class AppDatabase : public ::testing::Test {
@@ -83,28 +92,38 @@ TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
     EXPECT_EQ(sql[1].size(), 411);
     EXPECT_TRUE(sql[1].contains(QStringLiteral("SalesTaxRate REAL,  HomePrice")));
     EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|" + App::ShortVersion()});
+    const QStringList mark = fileMark(app.DB);
+    ASSERT_EQ(mark.size(), 2) << "the file's owner mark";
+    EXPECT_EQ(mark[0], QString()) << "a new file's mark begins from none";
+    EXPECT_EQ(mark[1].size(), 32);
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
-TEST_F(AppDatabase, ASecondStartWritesNothing)
+// A later start changes no setting and no profile; it only moves the
+// file's owner mark on, from the token the file held to a new one.
+TEST_F(AppDatabase, ASecondStartChangesNothingButTheFilesMark)
 {
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
+    app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3"));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Car')")));
+    const QStringList rows = prefsRows(app.DB);
+    const QStringList first = fileMark(app.DB);
     app.DB.close();
-    const QString path = App::defaultDatabasePath();
-    const QByteArray before = [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+
     ASSERT_TRUE(app.Event_Open({"abacor"}));
-    app.DB.close();
-    const QByteArray after = [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(prefsRows(app.DB), rows);
+    Statement loans = app.DB.prepare(QStringLiteral("SELECT LoanName FROM Loans"));
+    ASSERT_TRUE(loans.next());
+    EXPECT_EQ(loans.text(0), QStringLiteral("Car"));
+    EXPECT_FALSE(loans.next());
+    const QStringList second = fileMark(app.DB);
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_EQ(second[0], first[1]);
+    EXPECT_EQ(second[1].size(), 32);
+    EXPECT_NE(second[1], first[1]);
+    EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
 TEST_F(AppDatabase, MissingTablesAreRepairedOnTheNextStart)

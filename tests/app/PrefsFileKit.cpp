@@ -2,10 +2,18 @@
 
 #include "platform/Database.h"
 
+#include "FileSizeLimit.h"
+
 #include <QTemporaryDir>
 
 #include <csignal>
 
+#include <cstddef>
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +116,76 @@ void makeFileWithProfiles(int profiles)
                                    "  SELECT 0, 'Loan ' || i, 1000 * i, 4.5, 36 FROM n")
                         .arg(profiles)));
     app.DB.close();
+}
+
+bool addProfiles(Database& db, int count, const QString& prefix)
+{
+    for (int i = 1; i <= count; ++i) {
+        Statement add =
+            db.prepare(QStringLiteral("INSERT INTO Loans (Locked, LoanName, AmountFinanced) VALUES (0, ?, ?)"));
+        if (!add.bind(1, QStringLiteral("%1 %2").arg(prefix).arg(i)) || !add.bind(2, 1000 * i) || !add.run())
+            return false;
+    }
+    return true;
+}
+
+bool writeUntilTheFileGrows(const QString& path, const QString& sql)
+{
+    const rlim_t size = rlim_t(QFileInfo(path).size());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* db = new Database;   // never closed: the kernel ends the process
+        if (!db->open(path, false))
+            ::_exit(3);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const FileSizeLimit limit(size);
+        if (!limit.isSet())
+            ::_exit(4);
+        db->exec(sql);
+        ::_exit(5);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+namespace {
+
+// From here on the kernel ends this process as it deletes a file.
+bool endAtTheNextDelete()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_unlink
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlink, 2, 0),
+#else
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    };
+    sock_fprog program{};
+    program.len = sizeof filter / sizeof filter[0];
+    program.filter = filter;
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}   // namespace
+
+bool writeUntilAFileIsDeleted(const QString& path, const QString& sql)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* db = new Database;   // never closed: the kernel ends the process
+        if (!db->open(path, false))
+            ::_exit(3);
+        if (!endAtTheNextDelete())
+            ::_exit(4);
+        db->exec(sql);
+        ::_exit(5);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
 }
 
 void putForeignLog(const QString& path, const QString& sql, bool withIndex)

@@ -59,6 +59,23 @@ bool writeThenKill(const std::function<bool(App&)>& write);
 
 // A good file as the program leaves it, with `profiles` loan profiles.
 void makeFileWithProfiles(int profiles);
+// Adds `count` loan profiles named "<prefix> 1" and on, each in a
+// transaction of its own, as the program adds them.
+bool addProfiles(Database& db, int count, const QString& prefix);
+
+// Runs `sql` on the file at `path` through a connection of its own in a
+// child process that the kernel ends (SIGXFSZ) as the transaction first
+// writes past the file's size: a file-size limit at that size, the signal
+// at its default.  In rollback mode the transaction's journal is then
+// whole and synced, and its pages before the first new one are in the
+// file.  False when the child ended otherwise.
+bool writeUntilTheFileGrows(const QString& path, const QString& sql);
+// Runs `sql` on the file at `path` through a connection of its own in a
+// child process that the kernel ends (SIGSYS, a seccomp filter) as it
+// deletes a file: in rollback mode, as the transaction's journal is deleted
+// once the whole transaction is in the file.  False when the child ended
+// otherwise.
+bool writeUntilAFileIsDeleted(const QString& path, const QString& sql);
 
 // The write-ahead log of another database, put beside `path` as its log
 // (and the log's index, when `withIndex`), as a file copied in over an old
