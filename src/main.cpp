@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DesktopReporters.h"
 #include "app/Globals.h"
+#include "app/PrefsLocation.h"
 #include "controls/SideWindow.h"
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
@@ -46,8 +47,13 @@ int main(int argc, char** argv)
     // A second start with the same preferences file shows the running
     // calculator instead; one that cannot reach it says so.  The running
     // one answers from its first notice on, before its window is made.
-    // Through a link, the file at its end: the one SQLite opens.
-    const QString prefs = Database::fileOpenedFor(App::databasePathFor(QCoreApplication::arguments()));
+    // Through a link, the file at its end: the one SQLite opens.  The
+    // default folder is made first (the claim is made in it); where a link
+    // of the settings file leads, nothing is made.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!App::portableSwitch(arguments))
+        PrefsLocation::makeDefaultFolder(nullptr);   // a failure is told by Event_Open
+    const QString prefs = Database::fileOpenedFor(App::databasePathFor(arguments));
     SingleInstance single(prefs);
     switch (single.claim()) {
     case SingleInstance::Claim::Run: break;
@@ -63,7 +69,7 @@ int main(int argc, char** argv)
 
     installDesktopReporters();
     App& app = App::instance();
-    if (!app.Event_Open(QCoreApplication::arguments()))
+    if (!app.Event_Open(arguments))
         return 1;
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &single] {
         // A start made from now on waits for this one to end, then runs.

@@ -45,6 +45,23 @@ int openLockFile(const QString& path, bool create)
     return -1;
 }
 
+// Whether a claim on `path` can be made without making anything that is
+// not there: the file exists (links followed), or nothing at all is at
+// that name and its folder exists.  Not a link that leads nowhere (a loop,
+// a target that is missing), nor a path through a folder that is missing
+// or may not be searched.
+bool reachable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0)
+        return true;
+    if (errno != ENOENT || ::lstat(name.constData(), &status) == 0)
+        return false;
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
 }   // namespace
 
 InstanceClaim::InstanceClaim(const QString& prefsPath) : mPrefsPath(prefsPath) {}
@@ -59,7 +76,8 @@ InstanceClaim::Lock InstanceClaim::take()
 {
     if (mFile >= 0)
         return Lock::Taken;
-    QDir().mkpath(QFileInfo(mPrefsPath).absolutePath());
+    if (!reachable(mPrefsPath))
+        return Lock::None;
     int file = openLockFile(lockFileFor(mPrefsPath), true);
     const bool onLockFile = file >= 0;
     // No lock file: the folder, opened read-only (flock asks for no more).

@@ -23,13 +23,18 @@
 // that can reach the folder can take that lock too; and an account that
 // may write to the folder can move the preferences file itself away, lock
 // file or not.
+//
+// Nothing is made where the preferences file cannot be reached: no folder,
+// and no lock file beside a link that leads nowhere (one whose target is
+// missing, or a loop).
 
 #include <QByteArray>
 #include <QString>
 
 class InstanceClaim {
 public:
-    // The claim on the preferences file `prefsPath` (which need not exist).
+    // The claim on the preferences file `prefsPath` (which need not exist;
+    // the caller passes the file SQLite opens, Database::fileOpenedFor).
     explicit InstanceClaim(const QString& prefsPath);
     // Lets go of the claim.
     ~InstanceClaim();
@@ -37,8 +42,9 @@ public:
     InstanceClaim& operator=(const InstanceClaim&) = delete;
 
     // Takes the claim without waiting: Taken, Held (by another process),
-    // or None (no lock can be made there: the folder cannot be made or
-    // opened).  Makes the folder first when it is missing.
+    // or None (no lock can be made: the file cannot be reached, a link loop
+    // or a folder that is missing or may not be searched, or its folder
+    // cannot be opened).  Makes nothing where the file cannot be reached.
     enum class Lock { Taken, Held, None };
     Lock take();
     // Whether the claim is held on the lock file, which can take a token.
@@ -55,11 +61,16 @@ public:
     // The token the holder of the claim on `prefsPath` left; empty when
     // there is none or the lock file cannot be used.
     static QByteArray tokenFor(const QString& prefsPath);
-    // The lock file of the preferences file `prefsPath`: beside the file
-    // the path reaches (links resolved).
+    // The lock file of the preferences file `prefsPath`:
+    // canonicalPath(prefsPath) + ".instance".  Beside the file a link leads
+    // to; but a last link that leads nowhere (its target missing, or a loop)
+    // is a name not made yet, and the lock file would lie beside that link:
+    // take() makes none there.
     static QString lockFileFor(const QString& prefsPath);
-    // The path of `path` with every link and "." or ".." resolved, as far
-    // as the path exists; the rest is appended as written.
+    // The path of `path` with every link and "." or ".." resolved, as far as
+    // the path exists, links followed (QFileInfo::exists): the rest, from
+    // the first name that is missing or is a link that leads nowhere, is
+    // appended as written, that link not followed.
     static QString canonicalPath(const QString& path);
 
 private:

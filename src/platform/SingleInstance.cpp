@@ -65,12 +65,21 @@ QString SingleInstance::socketFor(const QString& prefsPath)
 
 QString SingleInstance::sharedSocketFor(const QString& prefsPath)
 {
+    // The nearest folder that exists, and the rest of the path as written
+    // (the file's name, and the folders not made yet).
     const QFileInfo file(InstanceClaim::canonicalPath(prefsPath));
-    struct stat folder {};
-    if (::stat(QFile::encodeName(file.path()).constData(), &folder) != 0)
-        return QString();
-    const QByteArray key = QByteArray::number(::geteuid()) + ':' + QByteArray::number(quint64(folder.st_dev)) + ':' +
-                           QByteArray::number(quint64(folder.st_ino)) + ':' + QFile::encodeName(file.fileName());
+    QString folder = file.path();
+    QByteArray rest = QFile::encodeName(file.fileName());
+    struct stat status {};
+    while (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
+        const QFileInfo up(folder);
+        if (up.path() == folder)
+            return QString();
+        rest.prepend(QFile::encodeName(up.fileName()) + '/');
+        folder = up.path();
+    }
+    const QByteArray key = QByteArray::number(::geteuid()) + ':' + QByteArray::number(quint64(status.st_dev)) + ':' +
+                           QByteArray::number(quint64(status.st_ino)) + ':' + rest;
     return QStringLiteral("abacor-") +
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }

@@ -54,9 +54,9 @@ public:
 
     // Takes the claim, or asks the instance that holds it to show itself.
     // While the claim is held and nobody answers, asks again (and tries the
-    // claim again) for at most `patienceMs`.  Where no claim can be made (a
-    // folder that cannot be made or opened), a start runs unless an
-    // instance answers.
+    // claim again) for at most `patienceMs`.  Where no claim can be made
+    // (the file cannot be reached, a folder that cannot be opened), a start
+    // runs unless an instance answers.
     Claim claim(int patienceMs = kPatienceMs);
     // True when an instance of this user answered and was asked to show
     // itself.
@@ -75,8 +75,8 @@ public:
     // else the shared one.
     static QString socketFor(const QString& prefsPath);
     // The shared name for `prefsPath`, where no token is left: made from
-    // the user, the folder's identity and the file's name, all of which
-    // anybody may learn.  Empty while the folder does not exist.
+    // the user, the identity of the nearest folder on the path that exists
+    // and the rest of the path, all of which anybody may learn.
     static QString sharedSocketFor(const QString& prefsPath);
 
 private:
