@@ -62,14 +62,36 @@ bool reachable(const QString& path)
            S_ISDIR(status.st_mode);
 }
 
+// flock without waiting: 0, or -1 with errno (EWOULDBLOCK: held by another).
+int lockNow(int file, int how)
+{
+    int locked = -1;
+    do
+        locked = ::flock(file, how | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked;
+}
+
+// The folder, opened read-only (flock asks for no more); -1 when it cannot be.
+int openFolder(const QString& folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }   // namespace
 
 InstanceClaim::InstanceClaim(const QString& prefsPath) : mPrefsPath(prefsPath) {}
 
-InstanceClaim::~InstanceClaim()
+InstanceClaim::~InstanceClaim() { letGo(); }
+
+void InstanceClaim::letGo()
 {
-    if (mFile >= 0)
-        ::close(mFile);
+    for (int* file : {&mFolder, &mFile}) {
+        if (*file >= 0)
+            ::close(*file);
+        *file = -1;
+    }
+    mOnLockFile = false;
 }
 
 InstanceClaim::Lock InstanceClaim::take()
@@ -78,26 +100,37 @@ InstanceClaim::Lock InstanceClaim::take()
         return Lock::Taken;
     if (!reachable(mPrefsPath))
         return Lock::None;
-    int file = openLockFile(lockFileFor(mPrefsPath), true);
-    const bool onLockFile = file >= 0;
-    // No lock file: the folder, opened read-only (flock asks for no more).
-    if (!onLockFile)
-        file = ::open(QFile::encodeName(QFileInfo(canonicalPath(mPrefsPath)).path()).constData(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file < 0)
+    const QString folder = QFileInfo(canonicalPath(mPrefsPath)).path();
+    const int lockFile = openLockFile(lockFileFor(mPrefsPath), true);
+    if (lockFile >= 0) {
+        if (lockNow(lockFile, LOCK_EX) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(lockFile);
+            return held ? Lock::Held : Lock::None;
+        }
+        mFile = lockFile;
+        mOnLockFile = true;
+        // The folder's shared lock keeps out a start that falls back to the
+        // folder; where another process holds the folder, this runs without.
+        const int shared = openFolder(folder);
+        if (shared >= 0 && lockNow(shared, LOCK_SH) == 0)
+            mFolder = shared;
+        else if (shared >= 0)
+            ::close(shared);
+        return Lock::Taken;
+    }
+    // No lock file: the folder, alone.
+    const int exclusive = openFolder(folder);
+    if (exclusive < 0)
         return Lock::None;
-    int locked = -1;
-    do
-        locked = ::flock(file, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
-        mFile = file;
-        mOnLockFile = onLockFile;
+    if (lockNow(exclusive, LOCK_EX) == 0) {
+        mFile = exclusive;
+        mOnLockFile = false;
         return Lock::Taken;
     }
     const bool held = errno == EWOULDBLOCK;
-    ::close(file);
-    return held ? Lock::Held : Lock::None;
+    ::close(exclusive);
+    return held ? Lock::FolderHeld : Lock::None;
 }
 
 bool InstanceClaim::leaveToken(const QByteArray& token)

@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,15 @@ bool peerIsThisUser(qintptr descriptor)
 
 QString tokenSocket(const QByteArray& token) { return QStringLiteral("abacor-") + QString::fromLatin1(token); }
 
+// A socket's name made from `key`, which anybody may learn.
+QString socketFromKey(const QByteArray& key)
+{
+    return QStringLiteral("abacor-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+QByteArray userKey() { return QByteArray::number(::geteuid()) + ':'; }
+
 }   // namespace
 
 SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent)
@@ -36,25 +47,152 @@ SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    // Nobody is answered once the claim is gone (mClaim lets go after this).
+    // Nobody is answered once the claim is gone (mClaim lets go after this,
+    // the claim on the file last of all).
     stopListening();
 }
 
 SingleInstance::Claim SingleInstance::claim(int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
+    const auto without = [this](Claim claim) {
+        mClaim.letGo();
+        delete mFileServer;
+        mFileServer = nullptr;
+        return claim;
+    };
     for (;;) {
-        switch (mClaim.take()) {
-        case InstanceClaim::Lock::Taken: return Claim::Run;
-        case InstanceClaim::Lock::None: return askRunningInstanceToShow() ? Claim::Shown : Claim::Run;
-        case InstanceClaim::Lock::Held: break;
+        // Whether nothing of this user's was in the way on this try but a
+        // name of the file that refuses every connection.
+        bool onlyRefused = false;
+        const InstanceClaim::Lock lock = mClaim.take();
+        // Whoever holds this name's lock file, or the folder where none can
+        // be used, answers on the name's socket.
+        if (lock != InstanceClaim::Lock::Taken && askRunningInstanceToShow())
+            return without(Claim::Shown);
+        if (lock != InstanceClaim::Lock::Held) {
+            switch (holdFile()) {
+            case FileHolder::This:
+                // No instance of this user's uses the file: whoever holds the
+                // folder (a start that fell back to it) has another file.
+                return Claim::Run;
+            case FileHolder::NoFile:
+            case FileHolder::Foreign:
+                if (lock != InstanceClaim::Lock::FolderHeld)
+                    return Claim::Run;
+                break;
+            case FileHolder::Another:
+                switch (askFileHolderToShow(deadline)) {
+                case Answer::Shown: return without(Claim::Shown);
+                case Answer::Silent: return without(Claim::Unreachable);
+                case Answer::HungUp: break;   // it is quitting: the claim is let go when it ends
+                }
+                break;
+            case FileHolder::Refusing: onlyRefused = lock != InstanceClaim::Lock::FolderHeld; break;
+            }
         }
-        if (askRunningInstanceToShow())
-            return Claim::Shown;
+        if (deadline.hasExpired())
+            return onlyRefused ? Claim::Run : without(Claim::Unreachable);
+        QThread::msleep(20);
+    }
+}
+
+SingleInstance::Claim SingleInstance::claimFile(int patienceMs)
+{
+    const QDeadlineTimer deadline(patienceMs);
+    for (;;) {
+        switch (holdFile()) {
+        case FileHolder::NoFile:
+        case FileHolder::This:
+        case FileHolder::Foreign: return Claim::Run;
+        case FileHolder::Another:
+            switch (askFileHolderToShow(deadline)) {
+            case Answer::Shown: return Claim::Shown;
+            case Answer::Silent: return Claim::Unreachable;
+            case Answer::HungUp: break;
+            }
+            break;
+        case FileHolder::Refusing:
+            if (deadline.hasExpired())
+                return Claim::Run;
+            break;
+        }
         if (deadline.hasExpired())
             return Claim::Unreachable;
         QThread::msleep(20);
     }
+}
+
+SingleInstance::FileHolder SingleInstance::holdFile()
+{
+    const QString name = fileSocketFor(mPrefsPath);
+    if (name.isEmpty())
+        return FileHolder::NoFile;
+    if (mFileServer && mFileServer->isListening() && mFileServer->serverName() == name)
+        return FileHolder::This;
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (server->listen(name)) {
+        // In place of the claim on a file that is no longer at the path.
+        delete mFileServer;
+        mFileServer = server;
+        answerOn(server);
+        return FileHolder::This;
+    }
+    delete server;
+    QLocalSocket holder;
+    holder.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    holder.connectToServer(name);
+    if (!holder.waitForConnected(500))
+        return FileHolder::Refusing;
+    return peerIsThisUser(holder.socketDescriptor()) ? FileHolder::Another : FileHolder::Foreign;
+}
+
+SingleInstance::Answer SingleInstance::askFileHolderToShow(const QDeadlineTimer& deadline)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(fileSocketFor(mPrefsPath));
+    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor()))
+        return Answer::HungUp;   // gone, or no longer this user's: the next try tells
+    socket.write("show\n");
+    socket.flush();
+    // It answers from its event loop, once its window (or a notice) is up;
+    // one that is quitting hangs up without a word.
+    QByteArray reply;
+    while (!reply.contains('\n')) {
+        if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
+            return Answer::HungUp;
+        if (deadline.hasExpired() && socket.bytesAvailable() == 0)
+            return Answer::Silent;
+        const qint64 wait = deadline.isForever() ? 100 : std::min<qint64>(deadline.remainingTime(), 100);
+        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(wait)))
+            reply += socket.readAll();
+    }
+    return reply.startsWith("shown") ? Answer::Shown : Answer::HungUp;
+}
+
+void SingleInstance::answerOn(QLocalServer* server)
+{
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // Another account's process, or a start while this one quits:
+            // hung up on without a word.
+            if (!peerIsThisUser(socket->socketDescriptor()) || !mAnswering) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+                if (socket->readAll().startsWith("show") && mAnswering && mOnShow) {
+                    mOnShow();
+                    socket->write("shown\n");
+                }
+                socket->disconnectFromServer();
+            });
+        }
+    });
 }
 
 QString SingleInstance::socketFor(const QString& prefsPath)
@@ -78,10 +216,17 @@ QString SingleInstance::sharedSocketFor(const QString& prefsPath)
         rest.prepend(QFile::encodeName(up.fileName()) + '/');
         folder = up.path();
     }
-    const QByteArray key = QByteArray::number(::geteuid()) + ':' + QByteArray::number(quint64(status.st_dev)) + ':' +
-                           QByteArray::number(quint64(status.st_ino)) + ':' + rest;
-    return QStringLiteral("abacor-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+    return socketFromKey(userKey() + QByteArray::number(quint64(status.st_dev)) + ':' +
+                         QByteArray::number(quint64(status.st_ino)) + ':' + rest);
+}
+
+QString SingleInstance::fileSocketFor(const QString& prefsPath)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(prefsPath).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QString();
+    return socketFromKey("file:" + userKey() + QByteArray::number(quint64(status.st_dev)) + ':' +
+                         QByteArray::number(quint64(status.st_ino)));
 }
 
 bool SingleInstance::askRunningInstanceToShow()
@@ -104,24 +249,11 @@ bool SingleInstance::askRunningInstanceToShow()
 bool SingleInstance::listen(std::function<void()> onShow)
 {
     mOnShow = std::move(onShow);
+    mAnswering = true;
     if (!mServer) {
         mServer = new QLocalServer(this);
         mServer->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        connect(mServer, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* socket = mServer->nextPendingConnection()) {
-                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                if (!peerIsThisUser(socket->socketDescriptor())) {
-                    socket->abort();
-                    socket->deleteLater();
-                    continue;
-                }
-                connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                    if (socket->readAll().startsWith("show") && mOnShow)
-                        mOnShow();
-                    socket->disconnectFromServer();
-                });
-            }
-        });
+        answerOn(mServer);
     }
     if (mServer->isListening())
         return true;
@@ -129,6 +261,9 @@ bool SingleInstance::listen(std::function<void()> onShow)
     // be made).
     const InstanceClaim::Lock lock = mClaim.take();
     if (lock == InstanceClaim::Lock::Held)
+        return false;
+    const FileHolder file = holdFile();
+    if (file == FileHolder::Another || (lock == InstanceClaim::Lock::FolderHeld && file != FileHolder::This))
         return false;
     if (lock == InstanceClaim::Lock::Taken && mClaim.onLockFile()) {
         // A name nobody can guess, left for later starts once it is ours (a
@@ -154,6 +289,7 @@ bool SingleInstance::listen(std::function<void()> onShow)
 
 void SingleInstance::stopListening()
 {
+    mAnswering = false;
     if (mServer)
         mServer->close();
 }

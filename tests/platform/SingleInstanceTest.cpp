@@ -411,10 +411,11 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
 }
 
 // Another account does all it can against the user's calculator: it locks
-// the settings folder, takes the shared socket name and the name a
-// calculator that ran before listened on (anybody may read that in
-// /proc/net/unix while it runs), and tries to open the lock file.  The
-// user's calculator still starts, and a later start still raises it.
+// the settings folder, takes the shared socket name, the name a calculator
+// that ran before listened on (anybody may read that in /proc/net/unix
+// while it runs) and the name of the claim on the file, and tries to open
+// the lock file.  The user's calculator still starts, and a later start
+// still raises it.
 TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrComingToTheFront)
 {
     if (!OtherAccount::canStart())
@@ -430,11 +431,11 @@ TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrCo
     ASSERT_NE(earlier, SingleInstance::sharedSocketFor(prefs));
     const OtherAccount other({QFileInfo(prefs).path(),
                               InstanceClaim::lockFileFor(prefs),
-                              {SingleInstance::sharedSocketFor(prefs), earlier}});
+                              {SingleInstance::sharedSocketFor(prefs), earlier, SingleInstance::fileSocketFor(prefs)}});
     ASSERT_TRUE(other.started());
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 2);
+    EXPECT_EQ(other.got().socketsTaken, 3);
 
     SingleInstance running(prefs);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);

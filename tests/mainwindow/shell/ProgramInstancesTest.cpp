@@ -155,11 +155,11 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
     start.waitForFinished(TestEnv::kPatienceMs);
 }
 
-// Another account locks the settings folder, takes the shared socket name
-// and the one an earlier calculator listened on (anybody may read that in
-// /proc/net/unix while it runs), and tries the lock file: the user's
-// calculator starts all the same, and a second start raises it and ends
-// with 0.
+// Another account locks the settings folder, takes the shared socket name,
+// the one an earlier calculator listened on (anybody may read that in
+// /proc/net/unix while it runs) and the name of the claim on the file, and
+// tries the lock file: the user's calculator starts all the same, and a
+// second start raises it and ends with 0.
 TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
 {
     if (!OtherAccount::canStart())
@@ -173,11 +173,12 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     }
     const OtherAccount other({QFileInfo(database).path(),
                               InstanceClaim::lockFileFor(database),
-                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database)}});
+                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database),
+                               SingleInstance::fileSocketFor(database)}});
     ASSERT_TRUE(other.started());
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 2);
+    EXPECT_EQ(other.got().socketsTaken, 3);
 
     QProcess first;
     first.setProcessEnvironment(programEnvironment());

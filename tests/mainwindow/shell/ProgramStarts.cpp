@@ -36,11 +36,15 @@ ProgramStart startOf(const QProcessEnvironment& environment, const QStringList& 
     return ProgramStart{QStringLiteral(ABACOR_PROGRAM), arguments, environment};
 }
 
-qint64 answeringProcess(const QString& database)
+namespace {
+
+qint64 answeringOn(const QString& name)
 {
+    if (name.isEmpty())
+        return 0;
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(SingleInstance::socketFor(database));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(500))
         return 0;
     struct ucred peer {};
@@ -51,6 +55,14 @@ qint64 answeringProcess(const QString& database)
     socket.write("show\n");
     socket.flush();
     return socket.waitForDisconnected(TestEnv::kPatienceMs) ? qint64(peer.pid) : 0;
+}
+
+}   // namespace
+
+qint64 answeringProcess(const QString& database)
+{
+    const qint64 byName = answeringOn(SingleInstance::socketFor(database));
+    return byName != 0 ? byName : answeringOn(SingleInstance::fileSocketFor(database));
 }
 
 void expectOneRunsOfStartsTogether(const QString& database, const std::vector<ProgramStart>& starts, int rounds)
