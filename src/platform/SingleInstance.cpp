@@ -82,12 +82,12 @@ SingleInstance::Claim SingleInstance::claim(int patienceMs)
                     return Claim::Run;
                 break;
             case FileHolder::Another:
-                switch (askFileHolderToShow(deadline)) {
-                case Answer::Shown: return without(Claim::Shown);
-                case Answer::Silent: return without(Claim::Unreachable);
-                case Answer::HungUp: break;   // it is quitting: the claim is let go when it ends
-                }
-                break;
+                // This name is let go of while the start waits, so that a
+                // start through it asks the instance that holds the file too.
+                mClaim.letGo();
+                if (askFileHolderToShow(deadline) == Answer::Shown)
+                    return without(Claim::Shown);
+                break;   // it is quitting: the claim is let go when it ends
             case FileHolder::Refusing: onlyRefused = lock != InstanceClaim::Lock::FolderHeld; break;
             }
         }
@@ -106,11 +106,8 @@ SingleInstance::Claim SingleInstance::claimFile(int patienceMs)
         case FileHolder::This:
         case FileHolder::Foreign: return Claim::Run;
         case FileHolder::Another:
-            switch (askFileHolderToShow(deadline)) {
-            case Answer::Shown: return Claim::Shown;
-            case Answer::Silent: return Claim::Unreachable;
-            case Answer::HungUp: break;
-            }
+            if (askFileHolderToShow(deadline) == Answer::Shown)
+                return Claim::Shown;
             break;
         case FileHolder::Refusing:
             if (deadline.hasExpired())
@@ -158,13 +155,15 @@ SingleInstance::Answer SingleInstance::askFileHolderToShow(const QDeadlineTimer&
     socket.write("show\n");
     socket.flush();
     // It answers from its event loop, once its window (or a notice) is up;
-    // one that is quitting hangs up without a word.
+    // one that is quitting hangs up without a word.  One that is busy past
+    // the deadline (starting on a slow machine) has the request, and shows
+    // itself once it gets to it.
     QByteArray reply;
     while (!reply.contains('\n')) {
         if (socket.state() != QLocalSocket::ConnectedState && socket.bytesAvailable() == 0)
             return Answer::HungUp;
         if (deadline.hasExpired() && socket.bytesAvailable() == 0)
-            return Answer::Silent;
+            return Answer::Shown;
         const qint64 wait = deadline.isForever() ? 100 : std::min<qint64>(deadline.remainingTime(), 100);
         if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(int(wait)))
             reply += socket.readAll();

@@ -20,14 +20,15 @@
 // made it) until the process ends.  Such a name is taken once, by whoever
 // comes first, and vanishes with the process.  A start whose file exists
 // takes it too, or finds it taken: by an instance of this user's, which it
-// asks to show itself and waits for it to say it has (one that is quitting
-// hangs up, and the start waits for it to end); or by another account,
-// which says nothing of this user's calculators.  Anybody who can learn
-// the file's device and inode can take that name first: then the names of
-// one file are claimed one by one again, and a start that finds the name
-// taken but refusing every connection waits out its patience, then runs
-// (no instance of this user's refuses for longer than an instant).  A name
-// in the abstract namespace is seen within one network namespace only.
+// asks to show itself and waits, within its patience, for it to say it has
+// (one that is quitting hangs up, and the start waits for it to end); or
+// by another account, which says nothing of this user's calculators.
+// Anybody who can learn the file's device and inode can take that name
+// first: then the names of one file are claimed one by one again, and a
+// start that finds the name taken but refusing every connection waits out
+// its patience, then runs (no instance of this user's refuses for longer
+// than an instant).  A name in the abstract namespace is seen within one
+// network namespace only.
 //
 // The rendezvous: the instance that holds the claim on the name listens on
 // a local socket in the abstract namespace too, named by a fresh random
@@ -84,8 +85,9 @@ public:
     // Once the preferences file is open (made, or made anew, since claim()):
     // the claim on the file now at the path, in place of the one taken
     // before.  Run when this instance holds it (or none can be held: no file
-    // there, the name another account's); Shown and Unreachable as claim()
-    // says, when another instance of this user holds it.
+    // there, the name another account's); Shown when another instance of
+    // this user's holds it and was asked to show itself; Unreachable when
+    // it is quitting and has not ended within `patienceMs`.
     Claim claimFile(int patienceMs = kPatienceMs);
     // True when an instance of this user answered on the name's socket and
     // was asked to show itself.
@@ -122,10 +124,13 @@ private:
         Foreign,    // another account's process: no claim of this user's
         Refusing,   // taken, but nobody answers on it
     };
+    // Who holds the claim on the file: this instance takes it where nobody
+    // does.
     FileHolder holdFile();
-    // What the instance that holds the claim on the file said when asked to
-    // show itself.
-    enum class Answer { Shown, HungUp, Silent };
+    // What the instance that holds the claim on the file did when asked to
+    // show itself: said it has, or has the request still (it is busy); or
+    // hung up without a word (it is quitting).
+    enum class Answer { Shown, HungUp };
     Answer askFileHolderToShow(const QDeadlineTimer& deadline);
     // Answers the connections `server` gets from now on.
     void answerOn(QLocalServer* server);

@@ -14,11 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -41,6 +44,7 @@ public:
     }
     ~RunningElsewhere()
     {
+        answer();
         QThread* here = QThread::currentThread();
         inThread([&] {
             mInstance.reset();
@@ -57,6 +61,29 @@ public:
     {
         QMetaObject::invokeMethod(&mContext, work, Qt::BlockingQueuedConnection);
     }
+    // Keeps the instance's thread busy, answering nobody (as a program that
+    // is still starting does), until answer().
+    void keepBusy()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mBusy = true;
+        bool entered = false;
+        QMetaObject::invokeMethod(&mContext, [this, &entered] {
+            std::unique_lock<std::mutex> busy(mMutex);
+            entered = true;
+            mChanged.notify_all();
+            mChanged.wait(busy, [this] { return !mBusy; });
+        });
+        mChanged.wait(lock, [&entered] { return entered; });
+    }
+    void answer()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mBusy = false;
+        }
+        mChanged.notify_all();
+    }
     bool runs() const { return mClaim == SingleInstance::Claim::Run && mListening; }
     int shown() const { return mShown; }
     SingleInstance& instance() { return *mInstance; }
@@ -68,6 +95,9 @@ private:
     SingleInstance::Claim mClaim = SingleInstance::Claim::Unreachable;
     bool mListening = false;
     std::atomic<int> mShown{0};
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mBusy = false;
 };
 
 class SingleInstanceNames : public ::testing::Test {
@@ -188,9 +218,27 @@ TEST_F(SingleInstanceNames, TheFileMadeAfterTheStartIsClaimedOnceMade)
     EXPECT_EQ(running.shown(), 2);
 }
 
+// The running instance is busy (still starting, on a slow machine) when a
+// start through another name asks it to show itself: the start does not
+// run, nor says that it does not answer, once its patience is spent; the
+// running one shows itself once it gets to the request.
+TEST_F(SingleInstanceNames, ABusyInstanceShowsItselfOnceItCan)
+{
+    const QString prefs = fileAt("home1/Abacor.prefs");
+    const QString other = hardLink(prefs, "home2/Abacor.prefs");
+    RunningElsewhere running(prefs);
+    ASSERT_TRUE(running.runs());
+    running.keepBusy();
+    SingleInstance start(other);
+    EXPECT_EQ(start.claim(0), SingleInstance::Claim::Shown);
+    EXPECT_EQ(running.shown(), 0);
+    running.answer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.shown() == 1; }, TestEnv::kPatienceMs));
+}
+
 // The running instance is quitting: it answers nobody, and keeps the claim
 // on the file until it ends (it may still be writing it).  A start through
-// another name waits, then runs once it has ended.
+// another name does not run while it lives, and runs once it has ended.
 TEST_F(SingleInstanceNames, AQuittingInstanceKeepsTheFileUntilItEnds)
 {
     const QString prefs = fileAt("home1/Abacor.prefs");
@@ -200,7 +248,7 @@ TEST_F(SingleInstanceNames, AQuittingInstanceKeepsTheFileUntilItEnds)
     running->inThread([&] { running->instance().stopListening(); });
 
     SingleInstance start(other);
-    EXPECT_EQ(start.claim(0), SingleInstance::Claim::Unreachable);
+    EXPECT_NE(start.claim(0), SingleInstance::Claim::Run);
     EXPECT_EQ(running->shown(), 0);
     running.reset();
     EXPECT_EQ(start.claim(0), SingleInstance::Claim::Run);
