@@ -4,12 +4,12 @@
 // system's words, and makes nothing: no folder, no file, nothing beside a
 // link.
 
+#include "FolderListing.h"
 #include "PrefsFileKit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,20 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Every name below `folder`, with a link's target.
-QStringList everything(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo name(it.next());
-        names << name.filePath() + (name.isSymLink() ? QStringLiteral(" -> ") + name.symLinkTarget() : QString());
-    }
-    names.sort();
-    return names;
-}
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -103,13 +89,12 @@ TEST_F(PrefsFile, ASettingsFileThatCannotBeReachedIsToldAndNothingIsMade)
         SCOPED_TRACE(c.what);
         SetUp();
         c.make();
-        const std::string before =
-            (everything(TestEnv::homeDir()) + everything(elsewhere.path())).join('\n').toStdString();
+        const std::string before = everythingBelow(TestEnv::homeDir()) + "\n" + everythingBelow(elsewhere.path());
 
         EXPECT_FALSE(App::instance().Event_Open(c.commandLine));
         EXPECT_EQ(dialogs->messageBoxes.join('|').toStdString(), c.notice.toStdString());
         EXPECT_FALSE(App::instance().DB.isOpen());
-        EXPECT_EQ((everything(TestEnv::homeDir()) + everything(elsewhere.path())).join('\n').toStdString(), before);
+        EXPECT_EQ(everythingBelow(TestEnv::homeDir()) + "\n" + everythingBelow(elsewhere.path()), before);
 
         // As it was for the next case.
         QFile::remove(data + QStringLiteral("/Veldrane"));

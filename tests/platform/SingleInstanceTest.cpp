@@ -5,6 +5,7 @@
 // of another build.
 
 #include "platform/SingleInstance.h"
+#include "FolderListing.h"
 #include "FileSizeLimit.h"
 #include "OtherAccount.h"
 #include "TestEnv.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -122,20 +122,6 @@ TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedInItsFolder)
     EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
 }
 
-// Every name in the temporary folder, with what each is (a link's target).
-std::string everything(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo name(it.next());
-        names << name.filePath() + (name.isSymLink() ? " -> " + name.symLinkTarget() : QString());
-    }
-    names.sort();
-    return names.join(QLatin1Char('\n')).toStdString();
-}
-
 // A preferences file that cannot be reached: no claim is made and nothing
 // at all, no folder, no lock file beside a link.  The start runs (to say
 // why it cannot go on), and answers a later start with the same file.
@@ -156,7 +142,7 @@ TEST_F(SingleInstanceTest, NothingIsMadeWhereTheFileCannotBeReached)
         {"a link loop", dir.filePath("loop/Abacor.prefs")},
         {"a loop on the way", dir.filePath("spin/Abacor.prefs")},
     };
-    const std::string before = everything(dir.path());
+    const std::string before = everythingBelow(dir.path());
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
         InstanceClaim claim(f.path);
@@ -168,7 +154,7 @@ TEST_F(SingleInstanceTest, NothingIsMadeWhereTheFileCannotBeReached)
         SingleInstance second(f.path);
         EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
-        EXPECT_EQ(everything(dir.path()), before);
+        EXPECT_EQ(everythingBelow(dir.path()), before);
     }
 }
 

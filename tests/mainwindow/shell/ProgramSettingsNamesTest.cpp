@@ -7,6 +7,7 @@
 // into a folder that is missing, a link loop): the start makes nothing at
 // all, and says why in a notice, which a later start brings to the front.
 
+#include "FolderListing.h"
 #include "ProgramStarts.h"
 #include "StartedProgram.h"
 #include "TestEnv.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -76,20 +76,6 @@ QString programIn(const QString& folder)
         !QFile::copy(QStringLiteral(ABACOR_PROGRAM), copy))
         return QString();
     return copy;
-}
-
-// Every name below `folder`, with a link's target.
-std::string everything(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo name(it.next());
-        names << name.filePath() + (name.isSymLink() ? QStringLiteral(" -> ") + name.symLinkTarget() : QString());
-    }
-    names.sort();
-    return names.join(QLatin1Char('\n')).toStdString();
 }
 
 // One file under two names: the calculator runs through the first; a start
@@ -205,16 +191,16 @@ TEST(ProgramSettingsNames, ASettingsFileThatCannotBeReachedMakesNothing)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
         const QString target = l.below ? homes.filePath(QLatin1String(l.target)) : QLatin1String(l.target);
         ASSERT_TRUE(QFile::link(target, settings));
-        const std::string before = everything(homes.path());
+        const std::string before = everythingBelow(homes.path());
 
         const ProgramStart start = startOf(programEnvironmentWithData(home));
         StartedProgram program(start.program, start.environment);
         ASSERT_TRUE(program.waitForWindow(Database::fileOpenedFor(settings), TestEnv::kPatienceMs))
             << program.why().toStdString();
-        EXPECT_EQ(everything(homes.path()), before);
+        EXPECT_EQ(everythingBelow(homes.path()), before);
         EXPECT_EQ(endOf(start), QStringLiteral("quit with 0"));
         EXPECT_EQ(program.end(), QStringLiteral("ended by signal 9"));
-        EXPECT_EQ(everything(homes.path()), before);
+        EXPECT_EQ(everythingBelow(homes.path()), before);
     }
 }
 
