@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DesktopReporters.h"
 #include "app/Globals.h"
+#include "app/PrefsLocation.h"
 #include "controls/SideWindow.h"
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
@@ -42,6 +43,23 @@ QString unreachableNotice(const QString& prefs)
         .arg(QDir::toNativeSeparators(prefs));
 }
 
+// How a start ends that did not get the claim: 0 once the running one was
+// asked to show itself, 1 after saying that it does not answer; -1 when
+// this start got the claim and runs.
+int exitCodeFor(SingleInstance::Claim claim, const QString& prefs)
+{
+    switch (claim) {
+    case SingleInstance::Claim::Run: return -1;
+    case SingleInstance::Claim::Shown: return 0;
+    case SingleInstance::Claim::Unreachable: break;
+    }
+    const QString text = unreachableNotice(prefs);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    // Above the running one's windows, whichever of them is clicked.
+    DialogService::instance().noticeAboveProgram(text, ClaimHolder::processFor(prefs));
+    return 1;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -49,29 +67,30 @@ int main(int argc, char** argv)
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     AbacorApplication qapp(argc, argv);
 
-    // A second start with the same preferences file shows the running
-    // calculator instead; one that cannot reach it says so.  The running
-    // one answers from its first notice on, before its window is made.
-    // Through a link, the file at its end: the one SQLite opens.
-    const QString prefs = Database::fileOpenedFor(App::databasePathFor(QCoreApplication::arguments()));
+    // A second start with the same preferences file, by any of its names,
+    // shows the running calculator instead; one that cannot reach it says
+    // so.  The running one answers from its first notice on, before its
+    // window is made.  Through a link, the file at its end: the one SQLite
+    // opens.  The default folder is made first (the claim is made in it);
+    // where a link of the settings file leads, nothing is made.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!App::portableSwitch(arguments))
+        PrefsLocation::makeDefaultFolder(nullptr);   // a failure is told by Event_Open
+    const QString prefs = Database::fileOpenedFor(App::databasePathFor(arguments));
     SingleInstance single(prefs);
-    switch (single.claim()) {
-    case SingleInstance::Claim::Run: break;
-    case SingleInstance::Claim::Shown: return 0;
-    case SingleInstance::Claim::Unreachable: {
-        const QString text = unreachableNotice(prefs);
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        // Above the running one's windows, whichever of them is clicked.
-        DialogService::instance().noticeAboveProgram(text, ClaimHolder::processFor(prefs));
-        return 1;
-    }
-    }
+    if (const int code = exitCodeFor(single.claim(), prefs); code >= 0)
+        return code;
     single.listen(&showInFront);
 
     installDesktopReporters();
     App& app = App::instance();
-    if (!app.Event_Open(QCoreApplication::arguments()))
+    if (!app.Event_Open(arguments))
         return 1;
+    // The file made, or made anew, at the start: the claim goes with it.
+    if (const int code = exitCodeFor(single.claimFile(), prefs); code >= 0) {
+        app.Event_Close();
+        return code;
+    }
     QObject::connect(&qapp, &QCoreApplication::aboutToQuit, [&app, &single] {
         // A start made from now on waits for this one to end, then runs.
         single.stopListening();

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/PrefsFileAside.h"
+#include "app/PrefsLocation.h"
 #include "platform/DatabaseCheck.h"
 #include "platform/InstanceClaim.h"
 
@@ -123,21 +124,30 @@ bool App::Event_Open(const QStringList& commandLine)
     portable = portableSwitch(commandLine, &Args);
     setGlyphs();
 
-    QString path;
+    // The default folder is made where it is missing; where a link of the
+    // settings file leads, nothing is made.
+    const QString given = portable ? portableDatabasePath() : defaultDatabasePath();
+    QString why;
+    if (!portable && !PrefsLocation::makeDefaultFolder(&why)) {
+        show(QStringLiteral("Abacor could not create database. Error: ") + why);
+        return false;
+    }
+    // Where SQLite would read and write: a link's target.
+    const QString path = Database::fileOpenedFor(given);
+    if (path.isEmpty()) {
+        show(QStringLiteral("Could not find a location for the Database"));
+        return false;
+    }
+    const QString problem = PrefsLocation::problem(given, path);
+    if (!problem.isEmpty()) {
+        show(problem);
+        return false;
+    }
     if (portable) {
-        // Where SQLite would read and write: a link's target.
-        path = Database::fileOpenedFor(portableDatabasePath());
         const QFileInfo file(path);
         const bool writable = file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
         if (!writable)
             show(QStringLiteral("Portable mode is not supported within this folder"));
-    } else {
-        path = defaultDatabasePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-    }
-    if (path.isEmpty()) {
-        show(QStringLiteral("Could not find a location for the Database"));
-        return false;
     }
     return openDatabase(path, portable);
 }

@@ -45,41 +45,92 @@ int openLockFile(const QString& path, bool create)
     return -1;
 }
 
+// Whether a claim on `path` can be made without making anything that is
+// not there: the file exists (links followed), or nothing at all is at
+// that name and its folder exists.  Not a link that leads nowhere (a loop,
+// a target that is missing), nor a path through a folder that is missing
+// or may not be searched.
+bool reachable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) == 0)
+        return true;
+    if (errno != ENOENT || ::lstat(name.constData(), &status) == 0)
+        return false;
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+// flock without waiting: 0, or -1 with errno (EWOULDBLOCK: held by another).
+int lockNow(int file, int how)
+{
+    int locked = -1;
+    do
+        locked = ::flock(file, how | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked;
+}
+
+// The folder, opened read-only (flock asks for no more); -1 when it cannot be.
+int openFolder(const QString& folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }   // namespace
 
 InstanceClaim::InstanceClaim(const QString& prefsPath) : mPrefsPath(prefsPath) {}
 
-InstanceClaim::~InstanceClaim()
+InstanceClaim::~InstanceClaim() { letGo(); }
+
+void InstanceClaim::letGo()
 {
-    if (mFile >= 0)
-        ::close(mFile);
+    for (int* file : {&mFolder, &mFile}) {
+        if (*file >= 0)
+            ::close(*file);
+        *file = -1;
+    }
+    mOnLockFile = false;
 }
 
 InstanceClaim::Lock InstanceClaim::take()
 {
     if (mFile >= 0)
         return Lock::Taken;
-    QDir().mkpath(QFileInfo(mPrefsPath).absolutePath());
-    int file = openLockFile(lockFileFor(mPrefsPath), true);
-    const bool onLockFile = file >= 0;
-    // No lock file: the folder, opened read-only (flock asks for no more).
-    if (!onLockFile)
-        file = ::open(QFile::encodeName(QFileInfo(canonicalPath(mPrefsPath)).path()).constData(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file < 0)
+    if (!reachable(mPrefsPath))
         return Lock::None;
-    int locked = -1;
-    do
-        locked = ::flock(file, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
-        mFile = file;
-        mOnLockFile = onLockFile;
+    const QString folder = QFileInfo(canonicalPath(mPrefsPath)).path();
+    const int lockFile = openLockFile(lockFileFor(mPrefsPath), true);
+    if (lockFile >= 0) {
+        if (lockNow(lockFile, LOCK_EX) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(lockFile);
+            return held ? Lock::Held : Lock::None;
+        }
+        mFile = lockFile;
+        mOnLockFile = true;
+        // The folder's shared lock keeps out a start that falls back to the
+        // folder; where another process holds the folder, this runs without.
+        const int shared = openFolder(folder);
+        if (shared >= 0 && lockNow(shared, LOCK_SH) == 0)
+            mFolder = shared;
+        else if (shared >= 0)
+            ::close(shared);
+        return Lock::Taken;
+    }
+    // No lock file: the folder, alone.
+    const int exclusive = openFolder(folder);
+    if (exclusive < 0)
+        return Lock::None;
+    if (lockNow(exclusive, LOCK_EX) == 0) {
+        mFile = exclusive;
+        mOnLockFile = false;
         return Lock::Taken;
     }
     const bool held = errno == EWOULDBLOCK;
-    ::close(file);
-    return held ? Lock::Held : Lock::None;
+    ::close(exclusive);
+    return held ? Lock::FolderHeld : Lock::None;
 }
 
 bool InstanceClaim::leaveToken(const QByteArray& token)

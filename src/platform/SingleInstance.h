@@ -1,31 +1,53 @@
 #pragma once
 
 // Starting Abacor while it already runs with the same preferences file
-// raises the running main window instead of starting a second program.
+// raises the running main window instead of starting a second program,
+// whatever names the two starts reach the file by.
 //
-// The claim: the instance that runs holds the claim on its preferences file
-// for as long as it lives (InstanceClaim: a lock on a lock file beside the
-// file that no other account can open).  Of starts made in the same
-// instant, exactly one gets it.  It is found wherever the file is, whatever
-// the environment says (XDG_RUNTIME_DIR or none, as after su or from cron).
+// The claim on the name: the instance that runs holds the claim on the name
+// of its preferences file for as long as it lives (InstanceClaim: a lock on
+// a lock file beside the file that no other account can open).  Of starts
+// made in the same instant, exactly one gets it.  It is found wherever the
+// file is, whatever the environment says (XDG_RUNTIME_DIR or none, as after
+// su or from cron).
 //
-// The rendezvous: the instance that holds the claim listens on a local
-// socket in Linux's abstract namespace, which needs no folder and vanishes
-// with the process.  Its name is a fresh random token, which the holder
-// leaves in the lock file once it listens: only this user can read it, so
-// another account cannot take the name first.  Each side checks that the
-// other runs as the same user.  A later start finds the file claimed, reads
-// the token, sends "show" on the socket and quits; a start with another file
-// (another HOME, a portable copy) runs on its own.
+// The claim on the file: one file may have several names (hard links: the
+// portable file a link of the default one, two homes whose files are one,
+// a copy of the folder made of hard links), each with its own lock file
+// and, for SQLite, its own log.  So the instance that runs also listens on
+// a name in Linux's abstract namespace made from the user and the file's
+// device and inode, from the start (for a file it makes, from once it has
+// made it) until the process ends.  Such a name is taken once, by whoever
+// comes first, and vanishes with the process.  A start whose file exists
+// takes it too, or finds it taken: by an instance of this user's, which it
+// asks to show itself and waits, within its patience, for it to say it has
+// (one that is quitting hangs up, and the start waits for it to end); or
+// by another account, which says nothing of this user's calculators.
+// Anybody who can learn the file's device and inode can take that name
+// first: then the names of one file are claimed one by one again, and a
+// start that finds the name taken but refusing every connection waits out
+// its patience, then runs (no instance of this user's refuses for longer
+// than an instant).  A name in the abstract namespace is seen within one
+// network namespace only.
+//
+// The rendezvous: the instance that holds the claim on the name listens on
+// a local socket in the abstract namespace too, named by a fresh random
+// token, which the holder leaves in the lock file once it listens: only
+// this user can read it, so another account cannot take the name first.
+// Each side checks that the other runs as the same user.  A later start
+// finds the name claimed, reads the token, sends "show" on the socket and
+// quits; a start with another file (another HOME, a portable copy) runs on
+// its own.
 //
 // Where the lock file cannot be used (a read-only folder that has none) the
-// claim is a lock on the folder and the socket's name is made from the user,
-// the folder's identity and the file's name: one calculator per file all the
-// same, but another account that can reach the folder can take that lock or
-// that name first and keep the calculator from starting.
+// claim on the name is a lock on the folder and the socket's name is made
+// from the user, the folder's identity and the file's name: one calculator
+// per file all the same, but another account that can reach the folder can
+// take that lock or that name first and keep the calculator from starting.
 
 #include "platform/InstanceClaim.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
@@ -52,22 +74,33 @@ public:
     // listen, or one that is quitting and about to let go.
     static constexpr int kPatienceMs = 5000;
 
-    // Takes the claim, or asks the instance that holds it to show itself.
-    // While the claim is held and nobody answers, asks again (and tries the
-    // claim again) for at most `patienceMs`.  Where no claim can be made (a
-    // folder that cannot be made or opened), a start runs unless an
-    // instance answers.
+    // Takes the claim on the name and on the file, or asks the instance
+    // that holds one of them to show itself.  While a claim is held and
+    // nobody answers, asks again (and tries the claim again) for at most
+    // `patienceMs`.  Where no claim on the name can be made (the file
+    // cannot be reached, a folder that cannot be opened), a start runs
+    // unless an instance answers.  Anything other than Run lets go of what
+    // this start took.
     Claim claim(int patienceMs = kPatienceMs);
-    // True when an instance of this user answered and was asked to show
-    // itself.
+    // Once the preferences file is open (made, or made anew, since claim()):
+    // the claim on the file now at the path, in place of the one taken
+    // before.  Run when this instance holds it (or none can be held: no file
+    // there, the name another account's); Shown when another instance of
+    // this user's holds it and was asked to show itself; Unreachable when
+    // it is quitting and has not ended within `patienceMs`.
+    Claim claimFile(int patienceMs = kPatienceMs);
+    // True when an instance of this user answered on the name's socket and
+    // was asked to show itself.
     bool askRunningInstanceToShow();
-    // Starts listening, when this instance holds the claim (taken now if
-    // need be) or no claim can be made: on a new token's name when the
-    // claim is held on the lock file, else on the shared name.  `onShow`
-    // runs when a later start asks.  False when another process holds the
-    // claim or no name could be taken.
+    // Starts answering later starts, when this instance holds the claim on
+    // the name (taken now if need be, with the claim on the file) or no
+    // claim can be made: on a new token's name when the claim is held on
+    // the lock file, else on the shared name; and on the file's name.
+    // `onShow` runs when a later start asks.  False when another process
+    // holds the claim or no name could be taken.
     bool listen(std::function<void()> onShow);
     // Stops answering: a later start then waits for the claim to be let go.
+    // The claim on the file stays until this instance is destroyed.
     void stopListening();
 
     // The socket's name in the abstract namespace that a start with the
@@ -75,13 +108,37 @@ public:
     // else the shared one.
     static QString socketFor(const QString& prefsPath);
     // The shared name for `prefsPath`, where no token is left: made from
-    // the user, the folder's identity and the file's name, all of which
-    // anybody may learn.  Empty while the folder does not exist.
+    // the user, the identity of the nearest folder on the path that exists
+    // and the rest of the path, all of which anybody may learn.
     static QString sharedSocketFor(const QString& prefsPath);
+    // The name of the claim on the file `prefsPath` reaches now, made from
+    // the user and the file's device and inode; empty when no file is there.
+    static QString fileSocketFor(const QString& prefsPath);
 
 private:
+    // Who holds the claim on the file.
+    enum class FileHolder {
+        NoFile,     // there is no file at the path
+        This,       // this instance
+        Another,    // another instance of this user's, which answers on it
+        Foreign,    // another account's process: no claim of this user's
+        Refusing,   // taken, but nobody answers on it
+    };
+    // Who holds the claim on the file: this instance takes it where nobody
+    // does.
+    FileHolder holdFile();
+    // What the instance that holds the claim on the file did when asked to
+    // show itself: said it has, or has the request still (it is busy); or
+    // hung up without a word (it is quitting).
+    enum class Answer { Shown, HungUp };
+    Answer askFileHolderToShow(const QDeadlineTimer& deadline);
+    // Answers the connections `server` gets from now on.
+    void answerOn(QLocalServer* server);
+
     QString mPrefsPath;
     InstanceClaim mClaim;
-    QLocalServer* mServer = nullptr;
+    QLocalServer* mServer = nullptr;       // the token's or the shared name
+    QLocalServer* mFileServer = nullptr;   // the file's name
+    bool mAnswering = false;
     std::function<void()> mOnShow;
 };

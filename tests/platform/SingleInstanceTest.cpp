@@ -5,6 +5,7 @@
 // of another build.
 
 #include "platform/SingleInstance.h"
+#include "FolderListing.h"
 #include "FileSizeLimit.h"
 #include "OtherAccount.h"
 #include "TestEnv.h"
@@ -102,16 +103,15 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
     EXPECT_EQ(firstShown, 0);
 }
 
-// The first start of all: neither the file nor its folder exists yet.  The
-// start makes the folder and claims the file there; the socket is the one
-// every later start finds, before and after the file is made.
-TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedThroughItsFolder)
+// The first start of all: the file does not exist yet, in the folder made
+// for it.  The start claims it there; the socket is the one every later
+// start finds, before and after the file is made.
+TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedInItsFolder)
 {
     const QString path = dir.filePath("new/Veldrane/Abacor/Abacor.prefs");
-    EXPECT_EQ(SingleInstance::socketFor(path), QString());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     SingleInstance first(path);
     ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
-    EXPECT_TRUE(QFileInfo(QFileInfo(path).path()).isDir());
     ASSERT_TRUE(first.listen([] {}));
     const QString socket = SingleInstance::socketFor(path);
     EXPECT_TRUE(socket.startsWith("abacor-"));
@@ -120,6 +120,42 @@ TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedThroughItsFolder)
     EXPECT_EQ(SingleInstance::socketFor(path), socket);
     SingleInstance second(path);
     EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
+}
+
+// A preferences file that cannot be reached: no claim is made and nothing
+// at all, no folder, no lock file beside a link.  The start runs (to say
+// why it cannot go on), and answers a later start with the same file.
+TEST_F(SingleInstanceTest, NothingIsMadeWhereTheFileCannotBeReached)
+{
+    QDir().mkpath(dir.filePath("loop"));
+    ASSERT_TRUE(QFile::link("Abacor.prefs", dir.filePath("loop/Abacor.prefs")));
+    ASSERT_TRUE(QFile::link("spin", dir.filePath("spin")));
+    QDir().mkpath(dir.filePath("linked"));
+    ASSERT_TRUE(QFile::link(dir.filePath("drive/Abacor/x.prefs"), dir.filePath("linked/Abacor.prefs")));
+    const struct {
+        const char* what;
+        QString path;
+    } files[] = {
+        {"a folder that is missing", dir.filePath("new/Veldrane/Abacor/Abacor.prefs")},
+        {"the file a link leads to, in a missing folder", dir.filePath("drive/Abacor/x.prefs")},
+        {"a link into a missing folder", dir.filePath("linked/Abacor.prefs")},
+        {"a link loop", dir.filePath("loop/Abacor.prefs")},
+        {"a loop on the way", dir.filePath("spin/Abacor.prefs")},
+    };
+    const std::string before = everythingBelow(dir.path());
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        InstanceClaim claim(f.path);
+        EXPECT_EQ(claim.take(), InstanceClaim::Lock::None);
+        SingleInstance first(f.path);
+        EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
+        int shown = 0;
+        EXPECT_TRUE(first.listen([&] { ++shown; }));
+        SingleInstance second(f.path);
+        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+        EXPECT_EQ(everythingBelow(dir.path()), before);
+    }
 }
 
 // Nothing of the claim or the socket depends on the environment: starts
@@ -361,10 +397,11 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
 }
 
 // Another account does all it can against the user's calculator: it locks
-// the settings folder, takes the shared socket name and the name a
-// calculator that ran before listened on (anybody may read that in
-// /proc/net/unix while it runs), and tries to open the lock file.  The
-// user's calculator still starts, and a later start still raises it.
+// the settings folder, takes the shared socket name, the name a calculator
+// that ran before listened on (anybody may read that in /proc/net/unix
+// while it runs) and the name of the claim on the file, and tries to open
+// the lock file.  The user's calculator still starts, and a later start
+// still raises it.
 TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrComingToTheFront)
 {
     if (!OtherAccount::canStart())
@@ -380,13 +417,13 @@ TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrCo
     ASSERT_NE(earlier, SingleInstance::sharedSocketFor(prefs));
     const OtherAccount other({QFileInfo(prefs).path(),
                               InstanceClaim::lockFileFor(prefs),
-                              {SingleInstance::sharedSocketFor(prefs), earlier}});
+                              {SingleInstance::sharedSocketFor(prefs), earlier, SingleInstance::fileSocketFor(prefs)}});
     ASSERT_TRUE(other.started());
     if (!other.got().folderOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 2);
+    EXPECT_EQ(other.got().socketsTaken, 3);
 
     SingleInstance running(prefs);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);

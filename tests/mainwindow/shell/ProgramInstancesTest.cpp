@@ -9,6 +9,7 @@
 // starting.
 
 #include "OtherAccount.h"
+#include "ProgramStarts.h"
 #include "TestEnv.h"
 #include "UnwritableFolder.h"
 #include "app/App.h"
@@ -20,28 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
-#include <memory>
 #include <vector>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kStarts = 4;
-
-QProcessEnvironment programEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return environment;
-}
 
 // A fresh settings file with update checks off, closed by the test.
 QString prepareDatabase()
@@ -52,79 +40,20 @@ QString prepareDatabase()
     return database;
 }
 
-// The process of this user's that answers a later start with `database`:
-// it takes the request and hangs up, as the program does from its event
-// loop once its window is up.  0 while none does.
-qint64 answeringProcess(const QString& database)
+// One start of the program in each of `environments`.
+std::vector<ProgramStart> startsIn(const std::vector<QProcessEnvironment>& environments)
 {
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(SingleInstance::socketFor(database));
-    if (!socket.waitForConnected(500))
-        return 0;
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != ::geteuid())
-        return 0;
-    socket.write("show\n");
-    socket.flush();
-    return socket.waitForDisconnected(TestEnv::kPatienceMs) ? qint64(peer.pid) : 0;
-}
-
-// Starts the program once in each of `environments`, all in the same
-// instant, `rounds` times: each round exactly one runs, the others quit
-// with 0, and the one that runs is the one that answers a later start.
-void expectOneRunsOfStartsTogether(const QString& database, const std::vector<QProcessEnvironment>& environments,
-                                   int rounds)
-{
-    for (int round = 1; round <= rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        std::vector<std::unique_ptr<QProcess>> starts;
-        for (const QProcessEnvironment& environment : environments) {
-            starts.push_back(std::make_unique<QProcess>());
-            starts.back()->setProcessEnvironment(environment);
-            starts.back()->setProgram(QStringLiteral(ABACOR_PROGRAM));
-        }
-        for (const auto& start : starts)
-            start->start();
-        const auto running = [&] {
-            return std::count_if(starts.begin(), starts.end(),
-                                 [](const auto& start) { return start->state() != QProcess::NotRunning; });
-        };
-        const QDeadlineTimer deadline(TestEnv::kPatienceMs);
-        while (running() > 1 && !deadline.hasExpired())
-            QTest::qWait(20);
-
-        for (const auto& start : starts) {
-            if (start->state() != QProcess::NotRunning)
-                continue;
-            EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(start->exitCode(), 0) << start->readAllStandardError().toStdString();
-        }
-        // The one left is the one that answers, once its window is up: it
-        // holds the claim, so it stays the only one.
-        qint64 answering = 0;
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return (answering = answeringProcess(database)) != 0; }, TestEnv::kPatienceMs));
-        ASSERT_EQ(running(), 1);
-        for (const auto& start : starts) {
-            if (start->state() != QProcess::NotRunning) {
-                EXPECT_EQ(start->processId(), answering);
-            }
-        }
-
-        for (const auto& start : starts) {
-            start->kill();
-            start->waitForFinished(TestEnv::kPatienceMs);
-        }
-    }
+    std::vector<ProgramStart> starts;
+    for (const QProcessEnvironment& environment : environments)
+        starts.push_back(startOf(environment));
+    return starts;
 }
 
 TEST(ProgramInstances, OfStartsInTheSameInstantExactlyOneRuns)
 {
     const QString database = prepareDatabase();
-    expectOneRunsOfStartsTogether(database, std::vector<QProcessEnvironment>(kStarts, programEnvironment()), 10);
+    expectOneRunsOfStartsTogether(database, startsIn(std::vector<QProcessEnvironment>(kStarts, programEnvironment())),
+                                  10);
 }
 
 // The environments differ only in XDG_RUNTIME_DIR: a desktop session's, none
@@ -146,8 +75,8 @@ TEST(ProgramInstances, StartsWhoseEnvironmentsDifferLeaveOne)
     QProcessEnvironment none = programEnvironment();
     none.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     expectOneRunsOfStartsTogether(database,
-                                  {withRuntime("session1", own), none, withRuntime("session2", own),
-                                   withRuntime("shared", own | QFile::WriteGroup | QFile::WriteOther)},
+                                  startsIn({withRuntime("session1", own), none, withRuntime("session2", own),
+                                            withRuntime("shared", own | QFile::WriteGroup | QFile::WriteOther)}),
                                   3);
 }
 
@@ -164,14 +93,12 @@ TEST(ProgramInstances, StartsThroughLinksToOneFileLeaveOne)
         const QString data = homes.filePath(QLatin1String(home));
         QDir().mkpath(data + QStringLiteral("/Veldrane/Abacor"));
         QFile::link(database, data + QStringLiteral("/Veldrane/Abacor/Abacor.prefs"));
-        QProcessEnvironment environment = programEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        return environment;
+        return programEnvironmentWithData(data);
     };
     const QProcessEnvironment first = throughLink("first");
     const QProcessEnvironment second = throughLink("second");
     ASSERT_FALSE(QFileInfo::exists(database));
-    expectOneRunsOfStartsTogether(database, {first, second, first, second}, 1);
+    expectOneRunsOfStartsTogether(database, startsIn({first, second, first, second}), 1);
     EXPECT_TRUE(QFileInfo::exists(database));
 }
 
@@ -193,7 +120,7 @@ TEST(ProgramInstances, StartsOnAReadOnlyFolderLeaveOne)
         const UnwritableFolder folder(QFileInfo(database).path());
         if (!folder.refusesWrites())
             GTEST_SKIP() << "this file system lets root write to any folder";
-        expectOneRunsOfStartsTogether(database, std::vector<QProcessEnvironment>(kStarts, environment), 3);
+        expectOneRunsOfStartsTogether(database, startsIn(std::vector<QProcessEnvironment>(kStarts, environment)), 3);
         EXPECT_EQ(QFileInfo::exists(InstanceClaim::lockFileFor(database)), lockFileMade);
     }
 }
@@ -228,11 +155,11 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
     start.waitForFinished(TestEnv::kPatienceMs);
 }
 
-// Another account locks the settings folder, takes the shared socket name
-// and the one an earlier calculator listened on (anybody may read that in
-// /proc/net/unix while it runs), and tries the lock file: the user's
-// calculator starts all the same, and a second start raises it and ends
-// with 0.
+// Another account locks the settings folder, takes the shared socket name,
+// the one an earlier calculator listened on (anybody may read that in
+// /proc/net/unix while it runs) and the name of the claim on the file, and
+// tries the lock file: the user's calculator starts all the same, and a
+// second start raises it and ends with 0.
 TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
 {
     if (!OtherAccount::canStart())
@@ -246,13 +173,14 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     }
     const OtherAccount other({QFileInfo(database).path(),
                               InstanceClaim::lockFileFor(database),
-                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database)}});
+                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database),
+                               SingleInstance::fileSocketFor(database)}});
     ASSERT_TRUE(other.started());
     if (!other.got().folderOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(database).path()).toStdString();
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 2);
+    EXPECT_EQ(other.got().socketsTaken, 3);
 
     QProcess first;
     first.setProcessEnvironment(programEnvironment());
