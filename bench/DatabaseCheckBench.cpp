@@ -1,9 +1,10 @@
 // The start-up check of the settings file (DatabaseCheck) on a big file,
-// without a log and with a small log of its own beside it, as a crash
-// leaves it.  Target: with a log of a few KB the check costs about what it
-// costs without one, at any size of the file (it reads the file where it
-// lies and copies nothing), and its peak memory does not grow with the
-// file.  Rows: file size in MB, then 0 without a log or 1 with one.
+// without a log and with a log of its own beside it, as a crash leaves it.
+// Target: with a log of a few KB the check costs about what it costs
+// without one, at any size of the file (it reads the file where it lies
+// and copies nothing), and its peak memory does not grow with the file;
+// a log of 9 MB adds the reading of the log.  Rows: file size in MB, then
+// 0 without a log, 1 with a log of one changed row, 2 with one of 9 MB.
 
 #include "PeakMemory.h"
 #include "platform/Database.h"
@@ -22,12 +23,13 @@
 
 namespace {
 
-// A settings-like file of about `megabytes` MB, with a log of its own of
-// one changed row beside it when `withLog`.  Made once per row and kept.
-QString fileFor(int megabytes, bool withLog, QString* why)
+// A settings-like file of about `megabytes` MB, with a log of its own
+// beside it: none (0), one of one changed row (1), or one of about 9 MB
+// (2).  Made once per row and kept.
+QString fileFor(int megabytes, int log, QString* why)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> made;
-    auto& folder = made[{megabytes, withLog}];
+    static std::map<std::pair<int, int>, std::unique_ptr<QTemporaryDir>> made;
+    auto& folder = made[{megabytes, log}];
     if (folder)
         return folder->filePath(QStringLiteral("Abacor.prefs"));
     folder = std::make_unique<QTemporaryDir>();
@@ -44,7 +46,9 @@ QString fileFor(int megabytes, bool withLog, QString* why)
                                "  SELECT 'Loan ' || i, randomblob(1000) FROM n;"
                                "PRAGMA wal_checkpoint(TRUNCATE);")
                     .arg(megabytes * 1000)) &&
-        (!withLog || db.exec(QStringLiteral("UPDATE Prefs SET Value = 'changed' WHERE Key = 'VERSION'")));
+        (log == 0 || db.exec(QStringLiteral("UPDATE Prefs SET Value = 'changed' WHERE Key = 'VERSION'"))) &&
+        (log < 2 || db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0;"
+                                           "UPDATE Loans SET LoanName = LoanName || '+' WHERE ID <= 9000")));
     if (!ok) {
         *why = db.lastError();
         return {};
@@ -52,7 +56,7 @@ QString fileFor(int megabytes, bool withLog, QString* why)
     // Closed as a crash leaves it: the log not folded into the file.
     db.setCheckpointOnClose(false);
     db.close();
-    if (withLog && QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
+    if (log > 0 && QFileInfo(path + QStringLiteral("-wal")).size() == 0) {
         *why = QStringLiteral("no log was left beside the file");
         return {};
     }
@@ -62,7 +66,7 @@ QString fileFor(int megabytes, bool withLog, QString* why)
 void BM_CheckSettingsFile(benchmark::State& state)
 {
     QString why;
-    const QString path = fileFor(int(state.range(0)), state.range(1) == 1, &why);
+    const QString path = fileFor(int(state.range(0)), int(state.range(1)), &why);
     if (path.isEmpty()) {
         state.SkipWithError(qPrintable(why));
         return;
@@ -81,7 +85,7 @@ void BM_CheckSettingsFile(benchmark::State& state)
     state.counters["log_KB"] = double(QFileInfo(path + QStringLiteral("-wal")).size()) / 1024;
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_CheckSettingsFile)->ArgsProduct({{20, 200}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckSettingsFile)->ArgsProduct({{20, 200}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }   // namespace
 

@@ -197,6 +197,29 @@ QString freshToken()
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
+// Stores a new mark that begins from the one the open transaction reads.
+// A database without its Prefs table (its tables are being made anew)
+// gets none.
+bool writeFileMark(Database& db)
+{
+    Statement table = db.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Prefs' COLLATE NOCASE"));
+    if (!table.next())
+        return false;
+    if (table.int64(0) == 0)
+        return true;
+    table = Statement();
+    const std::optional<QString> mark = readFileMark(db);
+    if (!mark)
+        return false;
+    const QString text = DatabaseCheck::OwnerMark{DatabaseCheck::OwnerMark::fromText(*mark).token, freshToken()}.text();
+    Statement update = db.prepare(QStringLiteral("UPDATE Prefs SET Value = ? WHERE Key = ?"));
+    Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO Prefs (Key, Value) SELECT ?1, ?2 WHERE NOT EXISTS (SELECT 1 FROM Prefs WHERE Key = ?1)"));
+    return update.bind(1, text) && update.bind(2, kFileMarkKey) && update.run() && insert.bind(1, kFileMarkKey) &&
+           insert.bind(2, text) && insert.run();
+}
+
 DatabaseCheck::Options checkOptions()
 {
     DatabaseCheck::Options options;
@@ -243,6 +266,12 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
         return false;
     case DatabaseCheck::Verdict::Damaged: return replaceDamagedFile(path, check.why);
     case DatabaseCheck::Verdict::LogUnsound: return setLogAside(path, check.why, access);
+    case DatabaseCheck::Verdict::Empty:
+        // A new file whose making was cut short: made now (a journal of that
+        // making is rolled back, which leaves the file empty).
+        if (access == Access::Probe && locationWritable(path))
+            return createDatabase(path);
+        break;
     case DatabaseCheck::Verdict::Sound: break;
     }
     return openSoundFile(path, access, QString());
@@ -271,34 +300,13 @@ bool App::openSoundFile(const QString& path, Access access, const QString& notic
     if (writable) {
         DB.setCheckpointOnClose(true);
         useWriteAheadLog();
+        markLogCycles();
     }
     const QString text =
         writable ? notice : (notice.isEmpty() ? QString() : notice + QStringLiteral("\n\n")) + cannotBeSaved(path);
     if (!text.isEmpty())
         show(text);
-    if (!ensureTables())
-        return false;
-    if (writable)
-        markFile();
-    return true;
-}
-
-void App::markFile()
-{
-    // The log this session writes is the file's own: the file alone holds
-    // every row before the mark, once the log is folded in.  Another
-    // program reading or writing the file keeps the log from being folded
-    // in; the file then keeps its mark, and this session writes none.
-    DB.setBusyTimeout(0);
-    Statement checkpoint = DB.prepare(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    const bool folded = checkpoint.next() && checkpoint.int64(0) == 0 && checkpoint.int64(1) == checkpoint.int64(2);
-    checkpoint = Statement();
-    DB.setBusyTimeout(kBusyTimeoutMs);
-    if (!folded)
-        return;
-    if (const std::optional<QString> mark = readFileMark(DB))
-        SetPrefs(kFileMarkKey,
-                 DatabaseCheck::OwnerMark{DatabaseCheck::OwnerMark::fromText(*mark).token, freshToken()}.text());
+    return ensureTables();
 }
 
 bool App::setLogAside(const QString& path, const QString& why, Access access)
@@ -382,6 +390,8 @@ bool App::createDatabase(const QString& path)
     DB.setBusyTimeout(kBusyTimeoutMs);
     DB.setCheckpointOnClose(true);
     useWriteAheadLog();
+    // The first cycle's mark, which begins from none, goes in with the tables.
+    markLogCycles();
     // A new file gets both tables and its "Version" row at once, or not at
     // all: a half-made file is removed so the next start begins afresh.
     bool ok = DB.exec(QStringLiteral("BEGIN")) && DB.exec(QString::fromLatin1(kPrefsTableSql));
@@ -389,8 +399,7 @@ bool App::createDatabase(const QString& path)
         Statement insert = DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
         ok = insert.isValid() && insert.bind(1, QStringLiteral("VERSION")) &&
              insert.bind(2, QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion)) &&
-             insert.run() && insert.reset() && insert.bind(1, kFileMarkKey) &&
-             insert.bind(2, DatabaseCheck::OwnerMark{QString(), freshToken()}.text()) && insert.run();
+             insert.run();
     }
     ok = ok && DB.exec(QString::fromLatin1(kLoansTableSql)) && DB.exec(QStringLiteral("COMMIT"));
     if (!ok) {
@@ -404,6 +413,18 @@ bool App::createDatabase(const QString& path)
         return false;
     }
     return true;
+}
+
+void App::markLogCycles()
+{
+    // Each cycle of the log carries a new mark that begins from the file's,
+    // written with the first change of the cycle: a log is then known for
+    // the file's own only beside the state of the file it began from
+    // (DatabaseCheck).  Nothing is written until something changes.
+    Database::LogMark mark;
+    mark.write = writeFileMark;
+    mark.foldFrames = kFoldFrames;
+    DB.markLogCycles(std::move(mark));
 }
 
 void App::useWriteAheadLog()

@@ -86,9 +86,12 @@ public:
     // whole with it) is copied to that name and its log moved beside the
     // copy; the file goes on without the log.  A file that is no SQLite
     // database at all is left alone and fails, and so is a damaged file
-    // another program is using.  Once the file is open for writing its log
-    // is folded in and its owner mark moves on (markFile), so that the log
-    // this session writes is known as the file's own.  A file whose location
+    // another program is using.  A file that holds no table at all (its
+    // making cut short) is made anew.  Once the file is open for writing,
+    // its log is folded in and each cycle of the log this session writes
+    // carries a new owner mark (markLogCycles), so that the log is known as
+    // the file's own beside the state of the file it began from; a start
+    // writes nothing more until something changes.  A file whose location
     // cannot be written is read into memory: the session's changes live
     // there and are lost on quit.  Each of these is said once, in one
     // message box.
@@ -112,6 +115,9 @@ public:
     // wait has run out, later writes fail at once until one gets through:
     // a file held by another program costs one wait, not one per key.
     static constexpr int kBusyTimeoutMs = 3000;
+    // The log is folded into the file once a commit leaves this many frames
+    // in it, as SQLite would on its own.
+    static constexpr int kFoldFrames = 1000;
 
     // Preference store.  Keys are upper-cased; values are text.
     QString GetPrefs(const QString& key, const QString& defaultValue);
@@ -173,9 +179,10 @@ private:
     bool replaceDamagedFile(const QString& path, const QString& why);
     // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
-    // Folds the log into the file and moves the file's owner mark
-    // (DatabaseCheck::OwnerMark) on for the session that begins.
-    void markFile();
+    // Folds the log into the file where it has frames, and has each cycle
+    // of the log carry a new owner mark (DatabaseCheck::OwnerMark) from
+    // its first change on (Database::markLogCycles).
+    void markLogCycles();
     // Shows `text` and the database's message, once: `shown` says whether
     // it was.
     void reportOnce(bool& shown, const QString& text);

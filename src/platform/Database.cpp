@@ -9,9 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 Database::~Database() { close(); }
 
@@ -81,6 +88,7 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
     // caller has found the file sound.
     sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_commit_hook(mDb, &Database::onCommit, this);
+    sqlite3_rollback_hook(mDb, &Database::onRollback, this);
     mBusyWaits = 0;
     mWaitRanOut = false;
     setBusyTimeout(busyTimeoutMs);
@@ -220,6 +228,11 @@ void Database::closeConnection()
     }
     mReadOnly = false;
     mCopyOnWrite.reset();
+    mLogMark = LogMark();
+    mMarkDue = mMarking = mMarkedInTransaction = mMarkCommitted = mFoldDue = false;
+    mMarkedSalts.reset();
+    mCallerRowId.reset();
+    mCallerChanges.reset();
 }
 
 void Database::close()
@@ -261,12 +274,194 @@ int Database::onBusy(void* self, int count)
     return 1;
 }
 
-// A transaction that wrote has committed: the lock was this connection's,
-// so the next statement that meets another's lock waits for it again.
+// A transaction that wrote commits: the lock was this connection's, so the
+// next statement that meets another's lock waits for it again.
 int Database::onCommit(void* self)
 {
-    static_cast<Database*>(self)->mWaitRanOut = false;
+    auto* db = static_cast<Database*>(self);
+    db->mWaitRanOut = false;
+    if (db->mMarkedInTransaction) {
+        db->mMarkedInTransaction = false;
+        db->mMarkCommitted = true;
+    }
     return 0;
+}
+
+// A transaction was undone (by ROLLBACK, or by SQLite after a failure, a
+// failed commit too): the mark it held is gone with it.
+void Database::onRollback(void* self)
+{
+    auto* db = static_cast<Database*>(self);
+    db->mMarkedInTransaction = false;
+    db->mMarkCommitted = false;
+}
+
+// A commit has written `frames` in all to the write-ahead log.
+int Database::onLogCommit(void* self, sqlite3*, const char*, int frames)
+{
+    auto* db = static_cast<Database*>(self);
+    const std::optional<QByteArray> salts = db->logSalts();
+    if (db->mMarkCommitted) {
+        // The mark is in the cycle the log is in now (when its salts cannot
+        // be read, in the one the next commit finds).
+        db->mMarkCommitted = false;
+        db->mMarkDue = false;
+        db->mMarkedSalts = salts;
+    } else if (salts) {
+        if (!db->mMarkedSalts)
+            db->mMarkedSalts = salts;
+        else if (*salts != *db->mMarkedSalts)
+            db->mMarkDue = true;   // another program began the log anew
+    }
+    if (frames >= db->mLogMark.foldFrames)
+        db->mFoldDue = true;
+    return SQLITE_OK;
+}
+
+std::optional<QByteArray> Database::logSalts() const
+{
+    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(mDb, "main"));
+    if (!wal)
+        return std::nullopt;
+    const int fd = ::open(wal, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    char header[32];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    // No header yet (the log is empty): no cycle.
+    if (got < ssize_t(sizeof header))
+        return QByteArray();
+    return QByteArray(header + 16, 8);
+}
+
+bool Database::markLogCycles(LogMark mark)
+{
+    if (!mDb || mReadOnly || mMemoryCopy || !mark.write)
+        return false;
+    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
+    if (!mode.next() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return false;
+    mode = Statement();
+    mLogMark = std::move(mark);
+    mMarkedInTransaction = mMarkCommitted = mFoldDue = false;
+    mMarkedSalts.reset();
+    // In place of SQLite's own folds, which would begin a cycle the
+    // connection does not see begin.
+    sqlite3_wal_hook(mDb, &Database::onLogCommit, this);
+    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(mDb, "main"));
+    if (wal && QFileInfo(QFile::decodeName(wal)).size() > 0 && !fold()) {
+        // Frames another program keeps from being folded in: their cycle may
+        // hold a mark already, so it gets none of this connection's.
+        mMarkDue = false;
+        mMarkedSalts = logSalts();
+    } else {
+        mMarkDue = true;
+    }
+    return true;
+}
+
+bool Database::fold()
+{
+    // No wait: a program that reads or writes the file keeps the log, and
+    // a later commit tries again.
+    sqlite3_busy_handler(mDb, nullptr, nullptr);
+    const int rc = sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    setBusyTimeout(mBusyTimeoutMs);
+    if (rc != SQLITE_OK)
+        return false;
+    // The log is empty: the next write begins a cycle.
+    mMarkDue = true;
+    mMarkedSalts.reset();
+    return true;
+}
+
+void Database::foldIfDue()
+{
+    if (!mFoldDue || mMarking || !mDb || !sqlite3_get_autocommit(mDb))
+        return;
+    mFoldDue = false;
+    fold();
+}
+
+namespace {
+
+// The first word of a statement's text, in capitals, past blanks and
+// comments.
+QByteArray firstWord(const char* sql)
+{
+    const char* p = sql ? sql : "";
+    for (;;) {
+        while (*p && std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n')
+                ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            p = end ? end + 2 : p + std::strlen(p);
+        } else {
+            break;
+        }
+    }
+    QByteArray word;
+    while (std::isalpha(static_cast<unsigned char>(*p)))
+        word += char(std::toupper(static_cast<unsigned char>(*p++)));
+    return word;
+}
+
+// A statement that changes rows or tables and may run inside a
+// transaction (VACUUM, ATTACH and some pragmas may not).
+bool changesWithinATransaction(sqlite3_stmt* stmt)
+{
+    static const QList<QByteArray> kinds{"INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "CREATE", "DROP", "ALTER"};
+    return kinds.contains(firstWord(sqlite3_sql(stmt)));
+}
+
+}   // namespace
+
+bool Database::beginForMark(sqlite3_stmt* stmt)
+{
+    if (!mLogMark.write || !mMarkDue || mMarking || !sqlite3_get_autocommit(mDb))
+        return false;
+    if (sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) != 0 || sqlite3_stmt_busy(stmt) ||
+        !changesWithinATransaction(stmt))
+        return false;
+    return sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Database::markAfterChange(sqlite3_stmt* stmt)
+{
+    if (!mLogMark.write || !mMarkDue || mMarking || mMarkedInTransaction)
+        return true;
+    if (sqlite3_stmt_readonly(stmt) || sqlite3_get_autocommit(mDb) ||
+        sqlite3_txn_state(mDb, "main") != SQLITE_TXN_WRITE)
+        return true;
+    const long long rowId = sqlite3_last_insert_rowid(mDb);
+    const int changed = sqlite3_changes(mDb);
+    mMarking = true;
+    const bool stored = mLogMark.write(*this);
+    mMarking = false;
+    mCallerRowId = rowId;
+    mCallerChanges = changed;
+    if (stored)
+        mMarkedInTransaction = true;
+    return stored;
+}
+
+int Database::endOwnTransaction(int rc)
+{
+    if (rc == SQLITE_DONE) {
+        if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return SQLITE_DONE;
+        setError();
+        rc = mLastErrorCode;
+    }
+    if (!sqlite3_get_autocommit(mDb))
+        sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 void Database::setCheckpointOnClose(bool on)
@@ -332,14 +527,25 @@ bool Database::exec(const QString& sql)
         setError();
         return false;
     }
-    char* err = nullptr;
-    SystemErrorVfs::forget();
-    const int rc = sqlite3_exec(mDb, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        mLastError = errorText(mDb, err);
-        mLastErrorCode = sqlite3_extended_errcode(mDb);
-        sqlite3_free(err);
-        return false;
+    // Statement by statement, each as any statement runs (a change may
+    // carry the log's mark).
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    while (next && *next) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        SystemErrorVfs::forget();
+        if (sqlite3_prepare_v2(mDb, next, -1, &stmt, &tail) != SQLITE_OK) {
+            setError();
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        next = tail;
+        if (!stmt)
+            continue;   // blanks or a comment
+        Statement statement(this, stmt);
+        if (!statement.run())
+            return false;
     }
     return true;
 }
@@ -374,8 +580,18 @@ DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
 
 bool Database::inTransaction() const { return mDb && sqlite3_get_autocommit(mDb) == 0; }
 
-long long Database::lastInsertRowId() const { return mDb ? sqlite3_last_insert_rowid(mDb) : 0; }
-int Database::changes() const { return mDb ? sqlite3_changes(mDb) : 0; }
+long long Database::lastInsertRowId() const
+{
+    if (mCallerRowId)
+        return *mCallerRowId;
+    return mDb ? sqlite3_last_insert_rowid(mDb) : 0;
+}
+int Database::changes() const
+{
+    if (mCallerChanges)
+        return *mCallerChanges;
+    return mDb ? sqlite3_changes(mDb) : 0;
+}
 
 Statement::~Statement() { sqlite3_finalize(mStmt); }
 
@@ -431,14 +647,27 @@ bool Statement::next()
         mOk = false;
         return false;
     }
+    Database& db = *mDb;
     SystemErrorVfs::forget();
-    const int rc = sqlite3_step(mStmt);
+    if (!db.mMarking) {
+        db.mCallerRowId.reset();
+        db.mCallerChanges.reset();
+    }
+    const bool ownTransaction = db.beginForMark(mStmt);
+    int rc = sqlite3_step(mStmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        db.setError();   // before anything else runs on the connection
+    else if (rc == SQLITE_DONE && !db.markAfterChange(mStmt))
+        rc = db.mLastErrorCode != 0 ? db.mLastErrorCode : SQLITE_ERROR;
+    if (ownTransaction)
+        rc = db.endOwnTransaction(rc);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
         mOk = false;
-        mDb->setError();
+        return false;
     }
+    db.foldIfDue();
     return false;
 }
 

@@ -10,9 +10,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArray>
+
 #include <atomic>
 #include <concepts>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -104,6 +108,28 @@ public:
     // found it sound turns it on.  A connection opened read-only keeps it
     // off.
     void setCheckpointOnClose(bool on);
+    // Ties each cycle of the write-ahead log (from the log's start, or from
+    // a fold that emptied it, to the next such fold) to the state of the
+    // file it began from.  From now on this connection folds the log into
+    // the file itself, once a commit leaves `foldFrames` frames or more in
+    // it and no other program reads or writes the file (SQLite's own folds
+    // are off), and `write` runs in the first transaction this connection
+    // writes in each cycle, after that transaction's first change and
+    // before it commits, to store the mark; the transaction commits with
+    // it, or fails with it.  A statement that changes the file on its own
+    // gets a transaction of its own then.  A commit that finds the log
+    // begun anew by another program since this connection's mark (its
+    // salts changed) leaves a mark due in that cycle.  When the log holds
+    // frames as this is called and they cannot be folded in now (another
+    // program uses the file), the cycle they are in gets no mark of this
+    // connection's.  Nothing is written here but that fold of a log that
+    // has frames.  Only a connection that writes a write-ahead log; false
+    // otherwise.
+    struct LogMark {
+        std::function<bool(Database&)> write;
+        int foldFrames = 1000;
+    };
+    bool markLogCycles(LogMark mark);
     // SQLite's quick_check: true when it reports "ok"; otherwise false with
     // its first finding (or the error that stopped it) in lastError().
     bool quickCheck();
@@ -145,6 +171,7 @@ public:
     // A transaction begun with BEGIN is open (not ended nor undone by the
     // database after a failure).
     bool inTransaction() const;
+    // Of the last statement run by the caller (not of a mark stored with it).
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -159,6 +186,23 @@ private:
     void closeConnection();
     static int onBusy(void* self, int count);
     static int onCommit(void* self);
+    static void onRollback(void* self);
+    static int onLogCommit(void* self, sqlite3* db, const char* name, int frames);
+    // Before a statement steps: whether it gets a transaction of its own,
+    // begun here, for the cycle's mark to go in with its change.
+    bool beginForMark(sqlite3_stmt* stmt);
+    // After a statement that may have changed the file: stores the cycle's
+    // mark when it is due and the transaction has changed the file.
+    bool markAfterChange(sqlite3_stmt* stmt);
+    // Ends the transaction beginForMark began: commits it after `rc`
+    // (SQLITE_DONE), else undoes it.  The result code of the whole.
+    int endOwnTransaction(int rc);
+    // Folds the log into the file when a commit left it long enough.
+    void foldIfDue();
+    bool fold();
+    // The salts of the log's header: they change whenever the log begins
+    // anew.  Nothing when the log cannot be read.
+    std::optional<QByteArray> logSalts() const;
     sqlite3* mDb = nullptr;
     std::unique_ptr<CopyOnWriteVfs::Session> mCopyOnWrite;
     bool mReadOnly = false;
@@ -170,6 +214,20 @@ private:
     std::atomic<int> mBusyWaits = 0;
     int mWaitedMs = 0;
     bool mWaitRanOut = false;
+
+    // The marks of the log's cycles (markLogCycles).
+    LogMark mLogMark;
+    bool mMarkDue = false;               // the cycle the next write goes into has no mark of this connection's
+    bool mMarking = false;               // the mark is being written
+    bool mMarkedInTransaction = false;   // the open transaction holds the mark
+    bool mMarkCommitted = false;         // ... and has committed: its log is the marked one
+    // The salts of the cycle that holds the mark, or of the cycle left
+    // unmarked; nothing until a commit reads them.
+    std::optional<QByteArray> mMarkedSalts;
+    bool mFoldDue = false;
+    // The caller's last statement's counts, where a mark was written since.
+    std::optional<long long> mCallerRowId;
+    std::optional<int> mCallerChanges;
 };
 
 class Statement {

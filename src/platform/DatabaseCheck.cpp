@@ -111,14 +111,12 @@ struct Companions {
     }
     bool walAdds() const { return wal && wal->addsToFile(); }
     bool journalChanges() const { return journal && journal->changesFile(); }
-    // A journal rolled back puts an older page 1 in place of the file's:
-    // its transaction may have made tables that go with it.
-    bool journalTakesSchemaBack() const
-    {
-        return journalChanges() && journal->firstPage && head && *journal->firstPage != head->firstPage;
-    }
-    // Why the log or journal cannot have been written on the file; empty
-    // when it can.
+    // A journal that puts back a database of no pages: the first
+    // transaction of a new file, which rolled back leaves the file empty.
+    bool journalEmptiesFile() const { return journalChanges() && !walAdds() && journal->originalPages == 0; }
+    QString companion() const { return walAdds() ? QStringLiteral("log") : QStringLiteral("journal"); }
+    // Why the structure of the log or journal shows that it was not written
+    // on the file as it lies (SqliteLog); empty when it does not.
     QString mismatch() const
     {
         if (!head)
@@ -128,90 +126,132 @@ struct Companions {
             why = SqliteLog::journalMismatch(*head, *journal);
         return why;
     }
+    // Only a page size that differs, which no log or journal of the file
+    // can have: a database in WAL mode keeps its page size, and a journal
+    // holds pages of the size the file had.
+    QString pageSizeMismatch() const
+    {
+        if (!head || head->pageSize() == 0)
+            return {};
+        const quint32 logPage = walAdds() ? wal->pageSize : journalChanges() ? journal->pageSize : 0;
+        if (logPage == 0 || logPage == head->pageSize())
+            return {};
+        return QStringLiteral("the %1 was not written on the file as it now lies: its pages are %2 bytes, the "
+                              "file's %3")
+            .arg(companion())
+            .arg(logPage)
+            .arg(head->pageSize());
+    }
 };
 
-// Why the tables read together do not fit the file's own; empty when they do.
-QString tablesMismatch(const QStringList& own, const QStringList& together, bool schemaTakenBack)
-{
-    QStringList gone;
-    for (const QString& table : own)
-        if (!together.contains(table))
-            gone << table;
-    if (gone.isEmpty())
-        return {};
-    // A journal rolled back takes away the tables its transaction made,
-    // and keeps the others.
-    if (schemaTakenBack && gone.size() < own.size())
-        return {};
-    return QStringLiteral("the file's own tables are gone with it: ") + gone.join(QStringLiteral(", "));
-}
+// What the owner marks show of a log or journal.  A program that marks its
+// file writes a new mark "<the token it found> <a new token>" in the first
+// transaction of each cycle of its log: a log leaves its cycle's mark in
+// the two read together, which began from the file's token; a journal puts
+// back the mark that the file's began from.
+struct MarkFinding {
+    bool decides = false;   // the file carries a mark and the log or journal changes it
+    QString why;            // how they show it was not written on the file as it lies; empty when they do not
+};
 
-// Why the owner marks show that the log or journal was written on another
-// file; empty when they do not.  A log leaves the newer mark in the two read
-// together, a journal puts the older one back.
-QString marksMismatch(const std::optional<QString>& alone, const std::optional<QString>& together,
-                      const Companions& companions)
+MarkFinding byMarks(const std::optional<QString>& alone, const std::optional<QString>& together,
+                    const Companions& companions)
 {
+    // A mark left as it is, or one that cannot be read, shows nothing; nor
+    // does a log and a journal at once (which of them changed it?).
     if (!alone || !together || *alone == *together || companions.walAdds() == companions.journalChanges())
         return {};
     const DatabaseCheck::OwnerMark file = DatabaseCheck::OwnerMark::fromText(*alone);
     const DatabaseCheck::OwnerMark read = DatabaseCheck::OwnerMark::fromText(*together);
-    if (companions.walAdds())
-        return read.base == file.token ? QString() : QStringLiteral("the log was not written on this file");
-    return file.base == read.token ? QString() : QStringLiteral("the journal was not written on this file");
+    // (A journal's file began from a mark the journal puts back; one that
+    // puts back none undoes the making of a new file, found before this.)
+    const bool follows =
+        companions.walAdds() ? read.base == file.token : !read.token.isEmpty() && file.base == read.token;
+    // A file without a mark (an older program's) is judged on the
+    // structure of its log too.
+    return {!alone->isEmpty(),
+            follows ? QString()
+                    : QStringLiteral("the %1 was not written on the file as it now lies: it %2 from another state "
+                                     "of the file, or from another file")
+                          .arg(companions.companion(),
+                               companions.walAdds() ? QStringLiteral("began") : QStringLiteral("puts it back"))};
 }
 
-// The file read with its log or journal, then, only when the two do not
-// belong together, the file alone.
-DatabaseCheck withLog(const QString& path, const DatabaseCheck::Options& options)
+// The verdict on a file found not to go with its log or journal: the file
+// alone, when it is whole.
+DatabaseCheck withoutLog(Database& alone, bool aloneOpens, const QString& path, const QString& why)
 {
-    const Companions companions(path);
-    // A log or journal beside what is no database on its own: SQLite would
-    // drop it (beside an empty file) or read it in place of the file.
-    if (companions.head && (companions.walAdds() || companions.journalChanges())) {
-        const QString notADatabase = companions.head->notADatabase();
-        if (!notADatabase.isEmpty())
-            return found(DatabaseCheck::Verdict::Damaged,
-                         notADatabase + (companions.walAdds() ? QStringLiteral(", but a log lies beside it")
-                                                              : QStringLiteral(", but a journal lies beside it")));
-    }
-    QString why = companions.mismatch();
-
-    // The file alone: immutable, so its log is neither read nor touched.
-    Database alone;
-    QStringList ownTables;
-    std::optional<QString> ownMark;
-    const bool aloneOpens = alone.openFileAlone(path);
-    if (aloneOpens) {
-        ownTables = tablesOf(alone);
-        if (why.isEmpty() && options.ownerMark)
-            ownMark = options.ownerMark(alone);
-    }
-
-    // The two together, read where they lie: what SQLite writes to read
-    // them (the log's index, a journal rolled back) stays in memory.
-    Database together;
-    if (!why.isEmpty()) {
-        // Not the file's own: not read with it.
-    } else if (!together.openCopyOnWrite(path)) {
-        if (!together.lastErrorIsDamage())
-            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
-        why = together.lastError();
-    } else {
-        const QStringList tables = tablesOf(together);
-        const bool whole = together.quickCheck();
-        if (!whole && !together.lastErrorIsDamage())
-            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
-        why = whole ? tablesMismatch(ownTables, tables, companions.journalTakesSchemaBack()) : together.lastError();
-        if (why.isEmpty() && options.ownerMark)
-            why = marksMismatch(ownMark, options.ownerMark(together), companions);
-        if (why.isEmpty())
-            return found(DatabaseCheck::Verdict::Sound);
-    }
     if (aloneOpens && alone.quickCheck())
         return found(DatabaseCheck::Verdict::LogUnsound, why);
     return found(Database::hasSqliteHeader(path) ? DatabaseCheck::Verdict::Damaged : DatabaseCheck::Verdict::Unreadable,
                  why);
+}
+
+// The file read with its log or journal, or, when the two do not belong
+// together, the file alone.
+DatabaseCheck withLog(const QString& path, const DatabaseCheck::Options& options)
+{
+    const Companions companions(path);
+    if (companions.head && (companions.walAdds() || companions.journalChanges())) {
+        const QString notADatabase = companions.head->notADatabase();
+        // An empty file beside a journal that would leave it empty: the
+        // making of a new file, cut short (SQLite drops such a journal).
+        if (companions.head->size == 0 && companions.journalEmptiesFile())
+            return found(DatabaseCheck::Verdict::Empty);
+        // A log or journal beside what is no database on its own: SQLite
+        // would drop it (beside an empty file) or read it in place of the file.
+        if (!notADatabase.isEmpty())
+            return found(DatabaseCheck::Verdict::Damaged,
+                         notADatabase + QStringLiteral(", but a %1 lies beside it").arg(companions.companion()));
+    }
+
+    // The file alone: immutable, so its log is neither read nor touched.
+    Database alone;
+    const bool aloneOpens = alone.openFileAlone(path);
+    const QStringList ownTables = aloneOpens ? tablesOf(alone) : QStringList();
+    const std::optional<QString> ownMark =
+        aloneOpens && options.ownerMark ? options.ownerMark(alone) : std::optional<QString>();
+
+    // The first transaction of a new file, rolled back, leaves the file
+    // empty: that is the file's own journal only while the file holds
+    // nothing but what the making of a new file writes (no table, or a mark
+    // that began from none).
+    if (companions.journalEmptiesFile()) {
+        const bool onlyItsMaking = ownTables.isEmpty() || (ownMark && !ownMark->isEmpty() &&
+                                                           DatabaseCheck::OwnerMark::fromText(*ownMark).base.isEmpty());
+        if (aloneOpens && onlyItsMaking)
+            return found(DatabaseCheck::Verdict::Empty);
+        return withoutLog(alone, aloneOpens, path,
+                          QStringLiteral("the journal was not written on the file as it now lies: it would leave the "
+                                         "file empty, and the file holds tables"));
+    }
+    if (const QString why = companions.pageSizeMismatch(); !why.isEmpty())
+        return withoutLog(alone, aloneOpens, path, why);
+
+    // The two together, read where they lie: what SQLite writes to read
+    // them (the log's index, a journal rolled back) stays in memory.
+    Database together;
+    if (!together.openCopyOnWrite(path)) {
+        if (!together.lastErrorIsDamage())
+            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
+        return withoutLog(alone, aloneOpens, path, together.lastError());
+    }
+    // Where the file carries a mark and the log or journal changes it, the
+    // marks decide; else the structure of the log or journal does.
+    const MarkFinding marks =
+        byMarks(ownMark, options.ownerMark ? options.ownerMark(together) : std::optional<QString>(), companions);
+    QString why = marks.why;
+    if (why.isEmpty() && !marks.decides)
+        why = companions.mismatch();
+    if (!why.isEmpty())
+        return withoutLog(alone, aloneOpens, path, why);
+    const QStringList tables = tablesOf(together);
+    if (!together.quickCheck()) {
+        if (!together.lastErrorIsDamage())
+            return found(DatabaseCheck::Verdict::Unreadable, together.lastError());
+        return withoutLog(alone, aloneOpens, path, together.lastError());
+    }
+    return found(tables.isEmpty() ? DatabaseCheck::Verdict::Empty : DatabaseCheck::Verdict::Sound);
 }
 
 // A file no other program uses, checked while the check holds it.
@@ -223,7 +263,7 @@ DatabaseCheck held(const QString& path, const DatabaseCheck::Options& options)
     Database alone;
     if (!alone.openFileAlone(path) || !alone.quickCheck())
         return failed(alone, path);
-    return found(DatabaseCheck::Verdict::Sound);
+    return found(tablesOf(alone).isEmpty() ? DatabaseCheck::Verdict::Empty : DatabaseCheck::Verdict::Sound);
 }
 
 // A file another program uses, read as that program's readers read it: one

@@ -24,22 +24,23 @@
 // A log or journal is read with the file where both lie, copy-on-write
 // (Database::openCopyOnWrite), and is called the file's own only when all
 // of this holds:
-//  * it was written on a file of the same page size, and its pages follow
-//    the file's (SqliteLog): the file holds no more pages than the log's
-//    database ever did; the file's page 1 is one the log wrote, or the one
-//    its first page 1 followed (by the change counter); a log that never
-//    wrote page 1 records the file's own size; a journal's page 1 is the
-//    file's as it lies, or the one the file's followed; a journal without
-//    page 1 puts back the file's own size;
-//  * where the caller reads an owner mark (Options) and the log or journal
-//    changes it: the mark the log leaves began from the file's, or the
-//    file's began from the one the journal puts back;
-//  * read together the two are whole, and every table of the file alone is
-//    still there (rolling a journal back may take away the tables its
-//    transaction made, but not all the file has);
 //  * the file is a database on its own: a log or journal beside an empty
 //    file, one shorter than a page or one without SQLite's header is never
-//    its own (SQLite would drop it without a word).
+//    its own (SQLite would drop it without a word), but for a journal that
+//    puts back a database of no pages beside an empty file;
+//  * a journal that puts back a database of no pages (the first
+//    transaction of a new file, which rolled back leaves the file empty)
+//    lies beside a file that holds no table, or only what the making of a
+//    new file writes (a mark that began from none): the file is then Empty;
+//  * its pages are the size of the file's;
+//  * where the caller reads an owner mark (Options), the file carries one
+//    and the log or journal changes it, the marks decide: the mark the log
+//    leaves began from the file's, or the file's began from the one the
+//    journal puts back;
+//  * else its structure fits the file (SqliteLog::walMismatch,
+//    journalMismatch), and a mark it adds to a file without one begins from
+//    none;
+//  * read together the two are whole.
 // A file with a log that is not its own is damaged when it is not whole
 // without it either.
 
@@ -54,6 +55,7 @@ class Database;
 struct DatabaseCheck {
     enum class Verdict {
         Sound,        // whole, read with its log when it has one
+        Empty,        // whole, read with its log when it has one, and holding no table: a new file cut short
         LogUnsound,   // whole without the log beside it, but the log is not its own
         Damaged,      // not whole, with the log or without; or a log beside what is no database on its own
         Unreadable,   // no database at all, in use and damaged, or the check could not be made
@@ -63,10 +65,14 @@ struct DatabaseCheck {
     // the file's own.
     QString why;
 
-    // A program's mark that ties a log to the file it was written on: each
-    // session that writes the file first records "<base> <token>", where
-    // `token` is new and `base` is the token the file alone held as the
-    // session began.
+    // A program's mark that ties each cycle of its write-ahead log to the
+    // state of the file the cycle began from: the first transaction the
+    // program writes in a cycle records "<base> <token>", where `token` is
+    // new and `base` the token it reads then, which is the one the file
+    // held as the cycle began, as no mark comes before it in that cycle
+    // (Database::markLogCycles).  A cycle the program writes no transaction
+    // of, or one it found begun and could not fold in, carries no mark of
+    // its own.
     struct OwnerMark {
         QString base;
         QString token;

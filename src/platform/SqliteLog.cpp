@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <algorithm>
 #include <cstring>
 
 namespace SqliteLog {
@@ -89,8 +88,8 @@ quint32 journalChecksum(quint32 nonce, const QByteArray& page)
     return sum;
 }
 
-const QString kLogNotOwn = QStringLiteral("the log was not written on this file");
-const QString kJournalNotOwn = QStringLiteral("the journal was not written on this file");
+const QString kLogNotOwn = QStringLiteral("the log was not written on the file as it now lies");
+const QString kJournalNotOwn = QStringLiteral("the journal was not written on the file as it now lies");
 
 }   // namespace
 
@@ -290,16 +289,12 @@ QString walMismatch(const FileHead& head, const Wal& wal)
     if (wal.pageSize != head.pageSize())
         return kLogNotOwn +
                QStringLiteral(": its pages are %1 bytes, the file's %2").arg(wal.pageSize).arg(head.pageSize());
-    // The database only grows (a checkpoint of the whole log cuts the file
-    // to its size), so the file is never larger than the log's database.
-    const quint32 largest = *std::max_element(wal.commitSizes.cbegin(), wal.commitSizes.cend());
-    if (head.pages() > largest)
-        return kLogNotOwn + QStringLiteral(": the file has %1 pages, the log's database never more than %2")
-                                .arg(head.pages())
-                                .arg(largest);
     if (wal.firstPageCounters.isEmpty()) {
-        // Page 1 is written whenever the database grows or shrinks: a log
-        // without it leaves the file's size as it is.
+        // The header of page 1 holds the database's size, so a transaction
+        // that grows or shrinks the database writes page 1: a log without it
+        // leaves the file's size as it is.  (A fold copies pages the log
+        // holds, within that size, and a log begins anew only after a whole
+        // fold, which leaves the file at its size.)
         for (const quint32 pages : wal.commitSizes)
             if (pages != head.pages())
                 return kLogNotOwn + QStringLiteral(": it holds a database of %1 pages, the file has %2")
@@ -307,8 +302,8 @@ QString walMismatch(const FileHead& head, const Wal& wal)
                                         .arg(head.pages());
         return {};
     }
-    // The file's page 1 is one the log wrote and a checkpoint copied, or the
-    // one the log's first page 1 followed: a writer puts the counter it read
+    // The file's page 1 is one the log wrote and a fold copied, or the one
+    // the log's first page 1 followed: a writer puts the counter it read
     // plus one in each page 1 it writes, and keeps the counter it read while
     // its own writes go on.
     if (wal.firstPageDigests.contains(pageDigest(head.firstPage)))
@@ -331,20 +326,22 @@ QString journalMismatch(const FileHead& head, const Journal& journal)
         return kJournalNotOwn +
                QStringLiteral(": its pages are %1 bytes, the file's %2").arg(journal.pageSize).arg(head.pageSize());
     if (!journal.firstPage) {
-        // A transaction that grows or shrinks the database changes page 1.
-        if (journal.originalPages != head.pages())
+        // Pages a transaction adds may reach the file before its page 1
+        // does, but none is taken away before page 1 is kept in the journal.
+        if (head.pages() < journal.originalPages)
             return kJournalNotOwn + QStringLiteral(": it puts back a database of %1 pages, the file has %2")
                                         .arg(journal.originalPages)
                                         .arg(head.pages());
         return {};
     }
-    // Page 1 reaches the file only as a transaction ends, with the change
-    // counter one up: until then the file holds the page the journal keeps.
-    if (*journal.firstPage == head.firstPage || head.changeCounter() == counterOf(*journal.firstPage) + 1)
+    // Page 1 reaches the file with the change counter one up as a
+    // transaction ends (or, written out early, with the counter as it was):
+    // until then the file holds the page the journal keeps.
+    const quint32 kept = counterOf(*journal.firstPage);
+    if (*journal.firstPage == head.firstPage || head.changeCounter() == kept || head.changeCounter() == kept + 1)
         return {};
-    return kJournalNotOwn + QStringLiteral(": its first page is change %1, the file's is change %2")
-                                .arg(counterOf(*journal.firstPage))
-                                .arg(head.changeCounter());
+    return kJournalNotOwn +
+           QStringLiteral(": its first page is change %1, the file's is change %2").arg(kept).arg(head.changeCounter());
 }
 
 }   // namespace SqliteLog

@@ -1,9 +1,9 @@
 #pragma once
 
 // What SQLite keeps beside a database file, read byte for byte as SQLite
-// reads it after a crash, and whether it can have been written on a given
-// file: the write-ahead log ("-wal") and the rollback journal
-// ("-journal").  No SQLite call is made; only the files are read.
+// reads it after a crash, and whether its structure fits a given file: the
+// write-ahead log ("-wal") and the rollback journal ("-journal").  No
+// SQLite call is made; only the files are read.
 //
 // A write-ahead log is a 32-byte header (the magic number, whose lowest bit
 // gives the byte order of the checksums, the page size and two salts) and
@@ -84,9 +84,12 @@ std::optional<Wal> readWal(const QString& path, QString* error = nullptr);
 // names none.
 std::optional<Journal> readJournal(const QString& path, quint32 filePageSize, QString* error = nullptr);
 
-// Empty when the log or journal can have been written on the file whose
-// start is `head`, else what shows that it was not.  A log that adds
-// nothing and a journal that changes nothing always can.
+// Empty when the structure of the log or journal (its page size, its page
+// 1 and the database sizes it records) fits the file whose start is
+// `head`, as that of the file's own does after any crash; else what does
+// not fit.  A fit proves nothing: a log that leaves the file's size and
+// page 1 as they are fits any file of that size.  A log that adds nothing
+// and a journal that changes nothing always fit.
 QString walMismatch(const FileHead& head, const Wal& wal);
 QString journalMismatch(const FileHead& head, const Journal& journal);
 

@@ -14,6 +14,14 @@ namespace {
 // reason of the system's.
 thread_local int tLastErrno = 0;
 
+// While a file is being opened through this VFS: the error number of the
+// first open() that failed.  SQLite opens a file it may not make or write
+// once more for reading only, and that open's failure ("No such file or
+// directory", where the folder refused the new file) hides the reason the
+// open asked for failed.
+thread_local bool tOpening = false;
+thread_local int tFirstOpenErrno = 0;
+
 sqlite3_vfs* system()
 {
     static sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
@@ -116,11 +124,29 @@ const sqlite3_io_methods* methodsOfVersion(int version)
     return &tables[std::clamp(version, 1, 3) - 1];
 }
 
+// The system's open(), as SQLite's unix VFS calls it.
+using OpenCall = int (*)(const char*, int, int);
+OpenCall gSystemOpen = nullptr;
+
+int openNotingTheFirstFailure(const char* path, int flags, int mode)
+{
+    const int fd = gSystemOpen(path, flags, mode);
+    if (fd < 0 && tOpening && tFirstOpenErrno == 0)
+        tFirstOpenErrno = errno;
+    return fd;
+}
+
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
     sqlite3_file* inner = real(file);
     inner->pMethods = nullptr;
-    const int rc = noted(system()->xOpen(system(), name, inner, flags, outFlags));
+    tOpening = true;
+    tFirstOpenErrno = 0;
+    int rc = system()->xOpen(system(), name, inner, flags, outFlags);
+    tOpening = false;
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && tFirstOpenErrno != 0)
+        errno = tFirstOpenErrno;
+    rc = noted(rc);
     // SQLite closes a file whose methods are set even when the open failed.
     file->pMethods = inner->pMethods ? methodsOfVersion(inner->pMethods->iVersion) : nullptr;
     return rc;
@@ -189,7 +215,17 @@ sqlite3_vfs* registered()
         made.xNextSystemCall = vfsNextSystemCall;
         return made;
     }();
-    static const bool done = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    static const bool done = [] {
+        // The unix VFS lets its system calls be replaced: its open() is
+        // watched, for the reason of a failed open (openNotingTheFirstFailure).
+        if (system()->iVersion >= 3 && system()->xGetSystemCall && system()->xSetSystemCall) {
+            gSystemOpen = reinterpret_cast<OpenCall>(system()->xGetSystemCall(system(), "open"));
+            if (gSystemOpen)
+                system()->xSetSystemCall(system(), "open",
+                                         reinterpret_cast<sqlite3_syscall_ptr>(openNotingTheFirstFailure));
+        }
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
     return done ? &vfs : nullptr;
 }
 

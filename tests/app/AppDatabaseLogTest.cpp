@@ -55,6 +55,33 @@ bool olderProgramCrashes()
     });
 }
 
+// Runs `write` (given its count) until the log has been folded into the
+// file and the next write begins it anew: SQLite folds it once a commit
+// leaves 1000 frames in it (a fold of its own keeps the log, which the
+// next write begins anew), the program once a commit leaves 1000 frames
+// too (its fold empties the log).
+bool writeUntilAFold(const std::function<bool(int)>& write)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (!write(i))
+            return false;
+        const auto wal = SqliteLog::readWal(App::defaultDatabasePath() + QStringLiteral("-wal"));
+        if (wal && (wal->frames >= 1000 || (i > 0 && wal->frames == 0)))
+            return true;
+    }
+    return false;
+}
+
+// A file whose freed pages are given back at each commit: deleting rows
+// makes it smaller.
+void setAutoVacuum()
+{
+    Database db;
+    ASSERT_TRUE(db.open(App::defaultDatabasePath(), false));
+    ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA auto_vacuum=FULL; VACUUM")));
+    db.setCheckpointOnClose(true);
+}
+
 // A file in rollback mode, big enough that the journal of a transaction on
 // it is whole before the transaction writes past the file's end.
 void makeRollbackFile()
@@ -175,6 +202,68 @@ TEST_F(PrefsFile, TheFilesOwnLogOrJournalAfterACrashIsTakenInWithoutAWord)
              });
          },
          "-wal", 21, changed},
+        // A first start ended as the new file switched to its log: the
+        // journal of that switch puts back an empty file.
+        {"a first start ended as the new file switched to its log, the file still empty",
+         [] {},
+         startEndedAtTheFirstSync,
+         "-journal",
+         0,
+         {{kVersion, App::ShortVersion()}}},
+        {"a first start ended as the new file switched to its log, the file of one page",
+         [] {},
+         startEndedAtTheFirstDelete,
+         "-journal",
+         0,
+         {{kVersion, App::ShortVersion()}}},
+        {"a log that makes the file smaller: profiles removed after a fold, with auto-vacuum",
+         [] {
+             makeFileWithProfiles(300);
+             setAutoVacuum();
+         },
+         [] {
+             return crashAfter([](App& app) {
+                 return writeUntilAFold([&app](int i) {
+                            return app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("folded %1").arg(i));
+                        }) &&
+                        app.DB.exec(QStringLiteral("DELETE FROM Loans WHERE ID > 100"));
+             });
+         },
+         "-wal",
+         100,
+         {}},
+        {"another program's VACUUM after a fold",
+         [] { makeFileWithProfiles(300); },
+         [] {
+             return killedAfter([] {
+                 auto* db = new Database;   // never closed
+                 return db->open(App::defaultDatabasePath(), false) &&
+                        db->exec(QStringLiteral("DELETE FROM Loans WHERE ID > 100")) && writeUntilAFold([db](int i) {
+                            return db->exec(
+                                QStringLiteral("UPDATE Prefs SET Value = 'folded %1' WHERE Key = 'SETTING7'").arg(i));
+                        }) &&
+                        db->exec(QStringLiteral("VACUUM"));
+             });
+         },
+         "-wal",
+         100,
+         {}},
+        {"another program's log that drops a table and adds a profile",
+         [] {
+             makeFile();
+             Database db;
+             ASSERT_TRUE(db.open(App::defaultDatabasePath(), false));
+             ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Scratch (x); INSERT INTO Scratch VALUES (1)")));
+             db.setCheckpointOnClose(true);
+         },
+         [] {
+             return killedAfter([] {
+                 auto* db = new Database;   // never closed
+                 return db->open(App::defaultDatabasePath(), false) && db->exec(QStringLiteral("DROP TABLE Scratch")) &&
+                        addProfiles(*db, 1, QStringLiteral("Other"));
+             });
+         },
+         "-wal", 2, made},
         // Rolled back: what the transaction made is gone, the rest is there.
         {"a rollback journal of a new table, the commit cut short as the file grew", makeRollbackFile,
          [] { return commitCutShort(QStringLiteral("CREATE TABLE Extra (x)"), false); }, "-journal", 100, made},
@@ -212,6 +301,26 @@ TEST_F(PrefsFile, TheFilesOwnLogOrJournalAfterACrashIsTakenInWithoutAWord)
         EXPECT_EQ(loanCount(alone), c.profiles) << c.what;
         TearDown();
     }
+}
+
+TEST_F(PrefsFile, ANewFileCutShortAfterADamagedOneIsMadeAgainWithoutAWord)
+{
+    makeFile();
+    writeAll(path(), readAll(path()).left(5000));
+    // The start moves the damaged file aside and is ended making the new one.
+    ASSERT_TRUE(startEndedAtTheFirstDelete());
+    const QString kept = QStringLiteral("Abacor.prefs.damaged-20260203-040506");
+    ASSERT_TRUE(QFileInfo::exists(folder() + QLatin1Char('/') + kept));
+    ASSERT_GT(QFileInfo(path() + QStringLiteral("-journal")).size(), 0);
+
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    EXPECT_EQ(dialogs->messageBoxes, QStringList()) << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_EQ(setting(kVersion), App::ShortVersion());
+    EXPECT_EQ(loanCount(app.DB), 0);
+    app.DB.close();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Abacor.prefs"), kept}));
 }
 
 // ---- A log written on another file ----
@@ -304,7 +413,7 @@ TEST_F(PrefsFile, ALogWrittenOnAnotherFileIsKeptAsideAndTheFileGoesOnWithoutIt)
                 << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
             EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(
                 QStringLiteral("The settings file %1 cannot be read with the log beside it (the log was not written "
-                               "on this file")
+                               "on the file as it now lies")
                     .arg(path())))
                 << c.what << ": " << dialogs->messageBoxes[0].toStdString();
             EXPECT_TRUE(dialogs->messageBoxes[0].contains(kept + QStringLiteral("-wal")))

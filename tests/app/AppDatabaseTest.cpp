@@ -99,9 +99,10 @@ TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
-// A later start changes no setting and no profile; it only moves the
-// file's owner mark on, from the token the file held to a new one.
-TEST_F(AppDatabase, ASecondStartChangesNothingButTheFilesMark)
+// A later start changes no setting, no profile and not the file's owner
+// mark; the first change after it moves the mark on, from the token the
+// file held to a new one.
+TEST_F(AppDatabase, ASecondStartChangesNothingAndTheFirstChangeMovesTheMarkOn)
 {
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
@@ -117,6 +118,10 @@ TEST_F(AppDatabase, ASecondStartChangesNothingButTheFilesMark)
     ASSERT_TRUE(loans.next());
     EXPECT_EQ(loans.text(0), QStringLiteral("Car"));
     EXPECT_FALSE(loans.next());
+    loans = Statement();
+    EXPECT_EQ(fileMark(app.DB), first);
+
+    ASSERT_TRUE(app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("4")));
     const QStringList second = fileMark(app.DB);
     ASSERT_EQ(first.size(), 2);
     ASSERT_EQ(second.size(), 2);

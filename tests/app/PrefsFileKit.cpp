@@ -9,6 +9,9 @@
 #include <csignal>
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -150,25 +153,35 @@ bool writeUntilTheFileGrows(const QString& path, const QString& sql)
 
 namespace {
 
-// From here on the kernel ends this process as it deletes a file.
-bool endAtTheNextDelete()
+// From here on the kernel ends this process as it makes one of the calls
+// `calls` (system call numbers).
+bool endAtTheNext(std::initializer_list<int> calls)
 {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-#ifdef __NR_unlink
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlink, 2, 0),
-#else
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 2, 0),
-#endif
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-    };
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const auto count = std::uint8_t(calls.size());
+    std::uint8_t left = count;
+    for (const int call : calls)
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), left--, 0));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
     sock_fprog program{};
-    program.len = sizeof filter / sizeof filter[0];
-    program.filter = filter;
+    program.len = static_cast<unsigned short>(filter.size());
+    program.filter = filter.data();
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
+
+// ... as it deletes a file.
+bool endAtTheNextDelete()
+{
+#ifdef __NR_unlink
+    return endAtTheNext({__NR_unlink, __NR_unlinkat});
+#else
+    return endAtTheNext({__NR_unlinkat});
+#endif
+}
+
+// ... as it asks for what it wrote to be on disk.
+bool endAtTheNextSync() { return endAtTheNext({__NR_fsync, __NR_fdatasync, __NR_sync_file_range}); }
 
 }   // namespace
 
@@ -182,6 +195,32 @@ bool writeUntilAFileIsDeleted(const QString& path, const QString& sql)
         if (!endAtTheNextDelete())
             ::_exit(4);
         db->exec(sql);
+        ::_exit(5);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
+}
+
+bool startEndedAtTheFirstDelete()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!endAtTheNextDelete())
+            ::_exit(4);
+        App::instance().Event_Open({"abacor"});
+        ::_exit(5);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
+}
+
+bool startEndedAtTheFirstSync()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!endAtTheNextSync())
+            ::_exit(4);
+        App::instance().Event_Open({"abacor"});
         ::_exit(5);
     }
     int status = 0;

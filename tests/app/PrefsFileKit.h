@@ -77,6 +77,14 @@ bool writeUntilTheFileGrows(const QString& path, const QString& sql);
 // otherwise.
 bool writeUntilAFileIsDeleted(const QString& path, const QString& sql);
 
+// A start of the program in a child process that the kernel ends as the
+// start first deletes a file (as a new file's journal goes once the file
+// has switched to its write-ahead log), or as it first asks for what it
+// wrote to be on disk (a new file's journal, before the file is written).
+// False when the child ended otherwise.
+bool startEndedAtTheFirstDelete();
+bool startEndedAtTheFirstSync();
+
 // The write-ahead log of another database, put beside `path` as its log
 // (and the log's index, when `withIndex`), as a file copied in over an old
 // one leaves it: `sql` builds that database in WAL mode, and its connection

@@ -18,6 +18,11 @@
 #include <functional>
 #include <utility>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 TEST(Database, BoundParametersRoundTripText)
 {
     const QString path = TestEnv::homeDir() + QStringLiteral("/db-test.sqlite");
@@ -409,4 +414,49 @@ TEST(Database, AWriteTheSystemRefusesSaysWhy)
         EXPECT_FALSE(written);
         EXPECT_EQ(db.lastError(), QStringLiteral("disk I/O error: ") + qt_error_string(EFBIG));
     }
+}
+
+// A new file in a folder the account may not write to is refused with the
+// system's reason for that, not with the one of SQLite's second try to
+// open it for reading, which finds no file there.
+TEST(Database, ANewFileAFolderRefusesNamesTheRefusal)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can run the open as another account";
+    QTemporaryDir top(QDir::tempPath() + QStringLiteral("/abacor-refusal-XXXXXX"));
+    ASSERT_TRUE(top.isValid());
+    // Root's folder, which other accounts may enter but not write to.
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    for (QString at = QFileInfo(top.path()).absolutePath(); at != QStringLiteral("/");
+         at = QFileInfo(at).absolutePath()) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(at).constData(), &status) == 0 && (status.st_mode & S_IXOTH) == 0)
+            GTEST_SKIP() << "another account cannot reach " << top.path().toStdString() << ": " << at.toStdString()
+                         << " is closed to other accounts";
+    }
+    const QByteArray path = QFile::encodeName(top.filePath(QStringLiteral("Abacor.prefs")));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(3);
+        Database db;
+        const QByteArray why = db.open(QFile::decodeName(path), true) ? QByteArray("opened") : db.lastError().toUtf8();
+        ::_exit(::write(ends[1], why.constData(), size_t(why.size())) == why.size() ? 0 : 4);
+    }
+    ::close(ends[1]);
+    QByteArray why;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        why.append(buffer, got);
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other account's open did not report";
+    EXPECT_EQ(QString::fromUtf8(why), QStringLiteral("unable to open database file: ") + qt_error_string(EACCES));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(path)));
 }
