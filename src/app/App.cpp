@@ -492,8 +492,9 @@ QString App::GetPrefs(const QString& key, const QString& defaultValue)
     return column >= 0 && !select.isNull(column) ? select.text(column) : defaultValue;
 }
 
-bool App::writePref(const QString& key, const QString& value, QString* notice)
+bool App::writePref(const QString& key, const QString& value, QString* notice, bool* written)
 {
+    *written = false;
     const QString upper = key.toUpper();
     Statement select = DB.prepare(QStringLiteral("SELECT * FROM Prefs WHERE key=?"));
     if (!select.isValid() || !select.bind(1, upper)) {
@@ -505,7 +506,16 @@ bool App::writePref(const QString& key, const QString& value, QString* notice)
         *notice = kAccessFailure + DB.lastError();
         return false;
     }
+    // A value stored as it is already is not written again: the windows
+    // store what they show as they open, and a start that changes nothing
+    // writes nothing.
+    if (exists) {
+        const int column = select.columnIndex(QStringLiteral("value"));
+        if (column >= 0 && !select.isNull(column) && select.text(column) == value)
+            return true;
+    }
     select = Statement();
+    *written = true;
     Statement write = exists ? DB.prepare(QStringLiteral("UPDATE Prefs SET value=? WHERE key=?"))
                              : DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
     const bool ok =
@@ -527,8 +537,10 @@ bool App::writePref(const QString& key, const QString& value, QString* notice)
 bool App::SetPrefs(const QString& key, const QString& value)
 {
     QString notice;
-    if (DB.isOpen() && writePref(key, value, &notice)) {
-        mWriteFailureShown = false;   // the spell of failures, if any, is over
+    bool written = false;
+    if (DB.isOpen() && writePref(key, value, &notice, &written)) {
+        if (written)
+            mWriteFailureShown = false;   // the spell of failures, if any, is over
         return true;
     }
     // No connection (start-up failed and said so): nothing to tell.

@@ -187,7 +187,9 @@ private:
     // it was.
     void reportOnce(bool& shown, const QString& text);
     // Stores one value; false with the notice that tells the failure.
-    bool writePref(const QString& key, const QString& value, QString* notice);
+    // `written` says whether anything was written: a value stored as it is
+    // already is not.
+    bool writePref(const QString& key, const QString& value, QString* notice, bool* written);
 
     // A failing preference store says so once per session for reads, not
     // once per key; a failure of the program's own writes once per spell:
