@@ -131,21 +131,11 @@ TEST_F(PrefsFile, ALogThatBeganFromAnotherStateOfTheFileIsKeptAsideAndTheFileGoe
         ASSERT_GT(before.value(QStringLiteral("Abacor.prefs-wal")).size(), 0) << c.what << ": no log beside the file";
         const QString kept = path() + QStringLiteral(".damaged-20260203-040506");
 
+        startFindingTheLog(c.own,
+                           QStringLiteral("the log was not written on the file as it now lies: it began from another "
+                                          "state of the file, or from another file)."),
+                           kept, c.what);
         App& app = App::instance();
-        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
-        if (c.own) {
-            EXPECT_EQ(dialogs->messageBoxes, QStringList())
-                << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-        } else {
-            EXPECT_EQ(dialogs->messageBoxes.size(), 1)
-                << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-            EXPECT_TRUE(dialogs->messageBoxes.value(0).startsWith(
-                QStringLiteral("The settings file %1 cannot be read with the log beside it (the log was not written "
-                               "on the file as it now lies: it began from another state of the file, or from "
-                               "another file).")
-                    .arg(path())))
-                << c.what << ": " << dialogs->messageBoxes.value(0).toStdString();
-        }
         EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
         if (!c.memory.isEmpty()) {
             EXPECT_EQ(setting(kMem), c.memory) << c.what;
@@ -155,19 +145,7 @@ TEST_F(PrefsFile, ALogThatBeganFromAnotherStateOfTheFileIsKeptAsideAndTheFileGoe
         if (!c.gone.isEmpty()) {
             EXPECT_FALSE(names.contains(c.gone)) << c.what;
         }
-        app.DB.close();
-        // Kept aside byte for byte: the file and its log as they lay.
-        if (!c.own) {
-            for (auto file = before.cbegin(); file != before.cend(); ++file)
-                EXPECT_EQ(readAll(kept + file.key().mid(QStringLiteral("Abacor.prefs").size())), file.value())
-                    << c.what << ": " << file.key().toStdString();
-        }
-        // The next start finds the file as the session left it.
-        dialogs->messageBoxes.clear();
-        ASSERT_TRUE(app.Event_Open({"abacor"}));
-        EXPECT_EQ(dialogs->messageBoxes, QStringList())
-            << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-        EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
+        expectKeptAsideAndTheNextStartSilent(before, kept, c.own, c.profiles, c.what);
         QFile::remove(backup);
         TearDown();
     }

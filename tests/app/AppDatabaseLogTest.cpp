@@ -403,41 +403,14 @@ TEST_F(PrefsFile, ALogWrittenOnAnotherFileIsKeptAsideAndTheFileGoesOnWithoutIt)
         ASSERT_GT(before.value(QStringLiteral("Abacor.prefs-wal")).size(), 0) << c.what << ": no log beside the file";
         const QString kept = path() + QStringLiteral(".damaged-20260203-040506");
 
+        startFindingTheLog(c.own, QStringLiteral("the log was not written on the file as it now lies"), kept, c.what);
         App& app = App::instance();
-        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
-        if (c.own) {
-            EXPECT_EQ(dialogs->messageBoxes, QStringList())
-                << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-        } else {
-            ASSERT_EQ(dialogs->messageBoxes.size(), 1)
-                << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-            EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(
-                QStringLiteral("The settings file %1 cannot be read with the log beside it (the log was not written "
-                               "on the file as it now lies")
-                    .arg(path())))
-                << c.what << ": " << dialogs->messageBoxes[0].toStdString();
-            EXPECT_TRUE(dialogs->messageBoxes[0].contains(kept + QStringLiteral("-wal")))
-                << dialogs->messageBoxes[0].toStdString();
-        }
         EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
         EXPECT_EQ(loanNames(app.DB).value(0), c.firstName) << c.what;
         if (!c.own) {
             EXPECT_EQ(setting(QStringLiteral("Setting8")), QStringLiteral("value 8")) << c.what;
         }
-        app.DB.close();
-
-        // Kept aside: the file and what lay beside it, byte for byte.
-        if (!c.own) {
-            for (auto file = before.cbegin(); file != before.cend(); ++file)
-                EXPECT_EQ(readAll(kept + file.key().mid(QStringLiteral("Abacor.prefs").size())), file.value())
-                    << c.what << ": " << file.key().toStdString();
-        }
-        // The next start finds the file as the session left it.
-        dialogs->messageBoxes.clear();
-        ASSERT_TRUE(app.Event_Open({"abacor"}));
-        EXPECT_EQ(dialogs->messageBoxes, QStringList())
-            << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
-        EXPECT_EQ(loanCount(app.DB), c.profiles) << c.what;
+        expectKeptAsideAndTheNextStartSilent(before, kept, c.own, c.profiles, c.what);
         TearDown();
     }
 }

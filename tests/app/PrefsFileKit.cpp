@@ -59,6 +59,38 @@ void PrefsFile::TearDown()
     Clock::install(nullptr);
 }
 
+void PrefsFile::startFindingTheLog(bool ownLog, const QString& reason, const QString& kept, const char* what)
+{
+    ASSERT_TRUE(App::instance().Event_Open({"abacor"})) << what;
+    const QString notices = dialogs->messageBoxes.join('|');
+    if (ownLog) {
+        EXPECT_EQ(dialogs->messageBoxes, QStringList()) << what << ": " << notices.toStdString();
+        return;
+    }
+    EXPECT_EQ(dialogs->messageBoxes.size(), 1) << what << ": " << notices.toStdString();
+    const QString notice = dialogs->messageBoxes.value(0);
+    EXPECT_TRUE(notice.startsWith(
+        QStringLiteral("The settings file %1 cannot be read with the log beside it (%2").arg(path(), reason)))
+        << what << ": " << notice.toStdString();
+    EXPECT_TRUE(notice.contains(kept + QStringLiteral("-wal"))) << what << ": " << notice.toStdString();
+}
+
+void PrefsFile::expectKeptAsideAndTheNextStartSilent(const QMap<QString, QByteArray>& before, const QString& kept,
+                                                     bool ownLog, long long profiles, const char* what)
+{
+    App& app = App::instance();
+    app.DB.close();
+    if (!ownLog) {
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            EXPECT_EQ(readAll(kept + file.key().mid(QStringLiteral("Abacor.prefs").size())), file.value())
+                << what << ": " << file.key().toStdString();
+    }
+    dialogs->messageBoxes.clear();
+    ASSERT_TRUE(app.Event_Open({"abacor"})) << what;
+    EXPECT_EQ(dialogs->messageBoxes, QStringList()) << what << ": " << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_EQ(loanCount(app.DB), profiles) << what;
+}
+
 void PrefsFile::makeFile(const char* journalMode)
 {
     App& app = App::instance();
@@ -201,11 +233,15 @@ bool writeUntilAFileIsDeleted(const QString& path, const QString& sql)
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
 }
 
-bool startEndedAtTheFirstDelete()
+namespace {
+
+// A start in a child process that `endAtTheNext` sets to be ended by the
+// kernel (SIGSYS) at a system call.
+bool startEndedBy(bool (*endAtTheNext)())
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (!endAtTheNextDelete())
+        if (!endAtTheNext())
             ::_exit(4);
         App::instance().Event_Open({"abacor"});
         ::_exit(5);
@@ -214,18 +250,11 @@ bool startEndedAtTheFirstDelete()
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
 }
 
-bool startEndedAtTheFirstSync()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!endAtTheNextSync())
-            ::_exit(4);
-        App::instance().Event_Open({"abacor"});
-        ::_exit(5);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
-}
+}   // namespace
+
+bool startEndedAtTheFirstDelete() { return startEndedBy(endAtTheNextDelete); }
+
+bool startEndedAtTheFirstSync() { return startEndedBy(endAtTheNextSync); }
 
 void putForeignLog(const QString& path, const QString& sql, bool withIndex)
 {

@@ -39,6 +39,20 @@ protected:
     // row, closed (so the write-ahead log is folded back into it).
     static void makeFile(const char* journalMode = "WAL");
 
+    // A start of the app on a file with a log beside it: without a word
+    // when `ownLog`, else with one notice that the file cannot be read with
+    // the log beside it for `reason`, naming where the log is kept (`kept`
+    // and "-wal").
+    void startFindingTheLog(bool ownLog, const QString& reason, const QString& kept, const char* what);
+    // After a start that found a log not the file's own: what lay in the
+    // folder before it (`before`, folderContents) is kept aside byte for
+    // byte under `kept` (the file's name with its ".damaged-..." stamp),
+    // unless `ownLog`; then, the app closed and started again, the next
+    // start finds the file as the session left it, with `profiles`
+    // profiles, without a word.
+    void expectKeptAsideAndTheNextStartSilent(const QMap<QString, QByteArray>& before, const QString& kept, bool ownLog,
+                                              long long profiles, const char* what);
+
     FailureRecorder failures;
     FailureRecorder* dialogs = &failures;
     ManualClock* clock = nullptr;

@@ -19,6 +19,11 @@
 
 class StartedProgram {
 public:
+    // The test's own environment with no display and every folder of the
+    // program's (data, settings, cache, runtime) under `home`, as a user
+    // of its own has them.
+    static QProcessEnvironment environmentInHome(const QString& home);
+
     // `childSetup`, when given, runs in the child before the program is
     // loaded (a limit or a signal's disposition that the program starts with).
     StartedProgram(const QString& program, const QProcessEnvironment& environment,

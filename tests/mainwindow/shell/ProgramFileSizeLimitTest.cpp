@@ -30,13 +30,7 @@ TEST(ProgramFileSizeLimit, AFirstStartWhoseSettingsFileGoesPastTheLimitSaysSoAnd
     ASSERT_TRUE(home.isValid());
     const QString folder = home.filePath(QStringLiteral(".local/share/Veldrane/Abacor"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    const QProcessEnvironment environment = StartedProgram::environmentInHome(home.path());
 
     // SIGXFSZ at its default, as from a shell, whatever this test program
     // does with it.

@@ -53,13 +53,7 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         settings = home.filePath(QStringLiteral(".local/share/Veldrane/Abacor/Abacor.prefs"));
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        environment = StartedProgram::environmentInHome(home.path());
     }
 
     // The file as a first session of the program leaves it: update checks
