@@ -179,7 +179,7 @@ private:
     bool replaceDamagedFile(const QString& path, const QString& why);
     // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
-    // Folds the log into the file where it has frames, and has each cycle
+    // Folds the log into the file where it is not empty, and has each cycle
     // of the log carry a new owner mark (DatabaseCheck::OwnerMark) from
     // its first change on (Database::markLogCycles).
     void markLogCycles();

@@ -119,12 +119,13 @@ public:
     // it, or fails with it.  A statement that changes the file on its own
     // gets a transaction of its own then.  A commit that finds the log
     // begun anew by another program since this connection's mark (its
-    // salts changed) leaves a mark due in that cycle.  When the log holds
-    // frames as this is called and they cannot be folded in now (another
-    // program uses the file), the cycle they are in gets no mark of this
-    // connection's.  Nothing is written here but that fold of a log that
-    // has frames.  Only a connection that writes a write-ahead log; false
-    // otherwise.
+    // salts changed) leaves a mark due in that cycle.  A log that is not
+    // empty as this is called is folded in now; when it cannot be (another
+    // program uses the file), the cycle it is in gets no mark of this
+    // connection's.  Nothing is written here but that fold.  A statement of
+    // a kind that may not run in a transaction (VACUUM, ATTACH, a pragma)
+    // carries no mark.  Only a connection that writes a write-ahead log;
+    // false otherwise.
     struct LogMark {
         std::function<bool(Database&)> write;
         int foldFrames = 1000;
