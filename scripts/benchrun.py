@@ -12,7 +12,12 @@ empty): the script writes FILE itself, once all have run, as one JSON
 report of the benchmarks of every program.  Other --benchmark_out_format
 than json is refused.  FILE is replaced only once the new report is wholly
 on disk; through a link, the file it leads to is; a device or pipe
-(/dev/stdout) is written to as it is.
+(/dev/stdout) is written to as it is.  A file the user made read-only (no
+write permission for anyone, as chmod a-w leaves it, or none for the caller)
+is refused, and so is a folder the report cannot be put into: root's power
+to write past the permissions does not count, as the new report replaces
+the file rather than writing into it.  Both are asked before anything runs
+and again before the file is replaced.
 
 Exits 0 when every program ran to its end, no benchmark reported an error
 and something was measured (or listed, with --benchmark_list_tests); 1
@@ -20,8 +25,10 @@ naming what failed, or saying that nothing was measured; 2 when the
 arguments or FILE cannot be used, before anything runs.
 """
 
+import errno
 import json
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -77,9 +84,41 @@ def merged(reports):
     return {"context": context, "benchmarks": benchmarks}
 
 
+def refusal(path, target):
+    """Why the report may not replace `target`, the file `path` names with
+    no link left in it, or None.  The new report is made beside the file and
+    then takes its place, so the folder must take a new file, and a file
+    that is there must be one its owner lets be written: permissions that
+    forbid it count for root too, who could write past them."""
+    it = "it" if os.path.abspath(path) == target else "the file it leads to, %s," % target
+    folder = os.path.dirname(target)
+    try:
+        mode = os.stat(target).st_mode
+    except FileNotFoundError:
+        mode = None
+    if mode is not None and stat.S_ISREG(mode):
+        if not mode & 0o222:
+            return "%s is read-only (mode %04o)" % (it, stat.S_IMODE(mode))
+        if not os.access(target, os.W_OK):
+            return "%s may not be written: %s" % (it, os.strerror(errno.EACCES))
+    try:
+        folder_mode = os.stat(folder).st_mode
+    except OSError:
+        return None     # making the new report there says why
+    if not folder_mode & 0o222:
+        return "its folder %s is read-only (mode %04o)" % (folder, stat.S_IMODE(folder_mode))
+    if not os.access(folder, os.W_OK | os.X_OK):
+        return "its folder %s may not be written: %s" % (folder, os.strerror(errno.EACCES))
+    return None
+
+
+class Refused(OSError):
+    """A report file the permissions keep from being replaced."""
+
+
 class ReportFile:
     """The caller's --benchmark_out file, made ready before anything runs
-    so that a folder it cannot be written to is told at once."""
+    so that a file or folder it cannot be written to is told at once."""
 
     def __init__(self, path):
         self.path = path
@@ -87,13 +126,19 @@ class ReportFile:
         self.stream = None
         if os.path.exists(path) and not os.path.isfile(path):
             # A device or a pipe (/dev/stdout): written as it is, never
-            # replaced.
+            # replaced.  A folder fails here.
             self.stream = open(path, "wb")
             return
         self.target = os.path.realpath(path)
+        self.check()
         fd, self.temporary = tempfile.mkstemp(prefix=".%s." % os.path.basename(self.target),
                                               dir=os.path.dirname(self.target))
         self.stream = os.fdopen(fd, "wb")
+
+    def check(self):
+        why = refusal(self.path, self.target)
+        if why is not None:
+            raise Refused(errno.EACCES, why)
 
     def write(self, data):
         """Writes `data`; the file is replaced only once it is on disk.
@@ -112,6 +157,8 @@ class ReportFile:
                 mode = 0o666 & ~umask
             os.chmod(self.temporary, mode)
             self.stream.close()
+            # Made read-only while the benchmarks ran: left as it is.
+            self.check()
             os.replace(self.temporary, self.target)
             self.temporary = None
             folder = os.open(os.path.dirname(self.target), os.O_RDONLY | os.O_DIRECTORY)

@@ -104,6 +104,104 @@ class BenchTest(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
         self.assertEqual(os.listdir(os.path.dirname(target)), ["report.json"])
 
+    def older(self, path, mode):
+        """An older report at `path` with `mode`."""
+        with open(path, "w") as f:
+            f.write("an older report\n")
+        os.chmod(path, mode)
+        return path
+
+    def assert_left(self, path, mode):
+        with open(path) as f:
+            self.assertEqual(f.read(), "an older report\n")
+        self.assertEqual(stat.S_IMODE(os.stat(path).st_mode), mode)
+        self.assertEqual(os.listdir(os.path.dirname(path)), [os.path.basename(path)])
+
+    def test_a_report_the_permissions_keep_is_refused_before_anything_runs(self):
+        # We run as root, who could write each of them.
+        def read_only(folder):
+            return self.older(os.path.join(folder, "report.json"), 0o444), None
+
+        def through_a_link(folder):
+            target = self.older(os.path.join(folder, "report.json"), 0o440)
+            link = self.path("link.json")
+            os.symlink(target, link)
+            return link, None
+
+        def in_a_read_only_folder(folder):
+            path = self.older(os.path.join(folder, "report.json"), 0o644)
+            os.chmod(folder, 0o555)
+            return path, None
+
+        def a_folder(folder):
+            return folder, None
+
+        rows = [
+            # (what, makes the file in a fresh folder: (argument, None), what is said)
+            ("a file made read-only", read_only, "bench: cannot write {arg}: it is read-only (mode 0444)\n"),
+            ("a link to a read-only file", through_a_link,
+             "bench: cannot write {arg}: the file it leads to, {folder}/report.json, is read-only (mode 0440)\n"),
+            ("a writable file in a read-only folder", in_a_read_only_folder,
+             "bench: cannot write {arg}: its folder {folder} is read-only (mode 0555)\n"),
+            ("a folder", a_folder, "bench: cannot write {arg}: Is a directory\n"),
+        ]
+        for n, (what, make, said) in enumerate(rows):
+            with self.subTest(what):
+                folder = self.path("kept%d" % n)
+                os.mkdir(folder)
+                arg, _ = make(folder)
+                code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + arg)
+                self.assertEqual(code, 2, out)
+                self.assertEqual(out, said.format(arg=arg, folder=folder))
+                os.chmod(folder, 0o755)
+                if make is a_folder:
+                    self.assertEqual(os.listdir(folder), [])
+                else:
+                    self.assert_left(os.path.join(folder, "report.json"),
+                                     {read_only: 0o444, through_a_link: 0o440}.get(make, 0o644))
+
+    def test_a_report_another_account_may_not_write_is_refused(self):
+        # The folder is the other account's own, so it could put a new file
+        # in the old one's place.
+        if os.geteuid() != 0:
+            self.skipTest("a second account needs root")
+        # The system's Python: the one running this may lie in root's home.
+        python = "/usr/bin/python3"
+        if not os.path.isfile(python):
+            self.skipTest("no %s for the second account" % python)
+        nobody = 65534
+        os.chmod(self.top.name, 0o755)
+        folder = self.path("theirs")
+        os.mkdir(folder)
+        os.chown(folder, nobody, nobody)
+        rows = [
+            # (what, the report's owner and mode, what is said)
+            ("its own file made read-only", nobody, 0o444, "it is read-only (mode 0444)"),
+            ("another account's file", 0, 0o644, "it may not be written: Permission denied"),
+        ]
+        for what, owner, mode, said in rows:
+            with self.subTest(what):
+                path = self.older(os.path.join(folder, "report.json"), mode)
+                os.chown(path, owner, owner)
+                done = subprocess.run([python, RUNNER, self.folder, "--benchmark_filter=Counts",
+                                       "--benchmark_out=" + path], capture_output=True, text=True,
+                                      user=nobody, group=nobody, extra_groups=[])
+                self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
+                self.assertEqual(done.stdout + done.stderr, "bench: cannot write %s: %s\n" % (path, said))
+                self.assert_left(path, mode)
+                os.unlink(path)
+
+    def test_a_report_made_read_only_while_the_benchmarks_run_is_left(self):
+        target = self.older(self.path("report.json"), 0o644)
+        self.add_program("bench_c", "chmod 444 '%s'" % target)
+        code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + target)
+        self.assertEqual(code, 1, out)
+        self.assertIn("== bench_c\n", out)
+        self.assertIn("bench: the report could not be written to %s: it is read-only (mode 0444)\n" % target, out)
+        with open(target) as f:
+            self.assertEqual(f.read(), "an older report\n")
+        self.assertEqual(sorted(os.listdir(self.top.name)), ["bench", "report.json"])
+
     def test_a_report_past_the_file_size_limit_leaves_the_older_one(self):
         # The limit lets each program write its own report and stops the
         # report of both, which is longer.

@@ -287,6 +287,8 @@ include_directories(src)
 foreach(folder platform calc store gen objs)
   add_subdirectory(src/${folder})
 endforeach()
+# A source of this configuration that another folder adds.
+target_sources(abacor_platform_core PRIVATE $<$<NOT:$<CONFIG:Debug>>:${CMAKE_SOURCE_DIR}/src/platform/FromTop.cpp>)
 set(ABACOR_LOGIC_LIBRARIES abacor_database abacor_platform_core calc_logic store_logic gen_logic objs_logic)
 set(ABACOR_WINDOW_MODULES Gui Widgets)
 set(ABACOR_APP_OBJECT abacor_platform_core)
@@ -308,7 +310,20 @@ if(IDIOMS_TRACE)
 endif()
 add_library(abacor_platform STATIC Dialogs.cpp)
 target_link_libraries(abacor_platform PUBLIC abacor_platform_core Qt6::Gui)
+# Sources under generator expressions: of another configuration, of this
+# one, of either branch, of a name the platform completes.
+target_sources(abacor_platform_core PRIVATE $<$<CONFIG:Debug>:${CMAKE_CURRENT_SOURCE_DIR}/HelpDebug.cpp>)
+target_sources(abacor_platform_core PRIVATE "$<$<AND:$<CONFIG:Debug>,$<BOOL:${IDIOMS_TRACE}>>:DebugA.cpp;DebugB.cpp>"
+  $<IF:$<CONFIG:Debug>,ModeDebug.cpp,ModeOther.cpp> Native_$<PLATFORM_ID>.cpp)
+# A misspelt name leaves its file to no target.
+target_sources(abacor_platform_core PRIVATE $<$<CONFIG:Debug>:MisspeltDebg.cpp>)
+if(IDIOMS_TRACE)
+  target_sources(gone_logic PRIVATE $<$<CONFIG:Debug>:GoneDebug.cpp>)
+endif()
 """,
+    **{"src/platform/%s.cpp" % name: "#include <QtCore/qglobal.h>\n"
+       for name in ("HelpDebug", "DebugA", "DebugB", "ModeDebug", "ModeOther", "Native_Linux", "Native_Windows",
+                    "MisspeltDebug", "GoneDebug", "FromTop")},
     "src/platform/Database.cpp": "#include <sqlite3.h>\n",
     "src/platform/Clock.cpp": "#include <QtCore/qglobal.h>\n",
     "src/platform/SanitizerHooks.cpp": 'extern "C" const char* __asan_default_options() { return ""; }\n',
@@ -391,6 +406,17 @@ class BuildIdiomsTest(unittest.TestCase):
             ("a source added under an option to a target that does not exist", "Lost",
              "src/platform/Lost.cpp: is compiled by no target"),
             ("a source no call names", "Orphan", "src/platform/Orphan.cpp: is compiled by no target"),
+            ("a source only the Debug configuration compiles", "HelpDebug", None),
+            ("a source of a list under nested generator expressions", "DebugB", None),
+            ("the branch of $<IF:...> this configuration compiles", "ModeOther", None),
+            ("the branch of $<IF:...> another configuration compiles", "ModeDebug", None),
+            ("a source named with this platform", "Native_Linux", None),
+            ("a source named with another platform", "Native_Windows", None),
+            ("a source of this configuration that the top CMakeLists.txt adds", "FromTop", None),
+            ("a source whose name is misspelt under a generator expression", "MisspeltDebug",
+             "src/platform/MisspeltDebug.cpp: is compiled by no target"),
+            ("a source under a generator expression for a target that does not exist", "GoneDebug",
+             "src/platform/GoneDebug.cpp: is compiled by no target"),
             ("SQLite found and linked in a logic library's folder", "store_logic",
              "src/store/CMakeLists.txt: store_logic links SQLite::SQLite3, a library only abacor_database may link"),
             ("a generated source of a logic library including widgets", "gen_logic",
@@ -436,16 +462,16 @@ function(say_only target)
 endfunction()
 """
 
-    def named(self, folder_cmake, top_cmake=""):
+    def named(self, folder_cmake, top_cmake="", name="Extra.cpp"):
         with tempfile.TemporaryDirectory() as top:
             root = os.path.realpath(top)
             files = {"cmake/Helpers.cmake": self.HELPERS, "CMakeLists.txt": top_cmake,
-                     "src/CMakeLists.txt": "", "src/x/CMakeLists.txt": folder_cmake, "src/x/Extra.cpp": ""}
-            for name, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
-                with open(os.path.join(root, name), "w") as f:
+                     "src/CMakeLists.txt": "", "src/x/CMakeLists.txt": folder_cmake, "src/x/" + name: ""}
+            for path, text in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as f:
                     f.write(text)
-            return layercmake.named_by_cmake(os.path.join(root, "src/x/Extra.cpp"), root)
+            return layercmake.named_by_cmake(os.path.join(root, "src/x", name), root)
 
     def test_the_target_each_way_of_adding_names(self):
         rows = [
@@ -477,11 +503,54 @@ endfunction()
             ("another file of the name's start", "target_sources(lib PRIVATE Extra.cpp.in MyExtra.cpp)\n", None),
             ("in a helper defined but not called here",
              "function(local t)\n  target_sources(lib PRIVATE Extra.cpp)\nendfunction()\n", None),
+            # Generator expressions, each way they go.
+            ("under a generator expression of the configuration",
+             "target_sources(lib PRIVATE $<$<CONFIG:Debug>:${CMAKE_CURRENT_SOURCE_DIR}/Extra.cpp>)\n", "lib"),
+            ("under nested generator expressions",
+             "target_sources(lib PRIVATE $<$<AND:$<CONFIG:Debug>,$<NOT:$<BOOL:${NO_EXTRA}>>>:Extra.cpp>)\n", "lib"),
+            ("one of several under one condition", "target_sources(lib PRIVATE $<$<CONFIG:Debug>:A.cpp;Extra.cpp>)\n",
+             "lib"),
+            ("a quoted list under $<BOOL:...> through a variable",
+             'set(more "$<$<BOOL:${OPT}>:A.cpp;Extra.cpp;B.cpp>")\nadd_library(lib Main.cpp ${more})\n', "lib"),
+            ("the first branch of $<IF:...>", "add_library(lib $<IF:$<CONFIG:Debug>,Extra.cpp,Other.cpp>)\n", "lib"),
+            ("the second branch of $<IF:...>, nested",
+             "add_library(lib $<IF:$<CONFIG:Debug>,Other.cpp,$<$<BOOL:${OPT}>:Extra.cpp>>)\n", "lib"),
+            ("a branch of $<IF:...> within the name",
+             "add_library(lib ${CMAKE_CURRENT_SOURCE_DIR}/$<IF:$<CONFIG:Debug>,Extra,Other>.cpp)\n", "lib"),
+            ("under a generator expression through a helper's ARGN",
+             "add_sources_to(lib $<$<CONFIG:Debug>:A.cpp;Extra.cpp>)\n", "lib"),
+            ("under a generator expression through the SOURCES property",
+             "set_property(TARGET lib APPEND PROPERTY SOURCES $<$<CONFIG:Debug>:Extra.cpp>)\n", "lib"),
+            ("under $<BUILD_INTERFACE:...>",
+             "target_sources(lib INTERFACE $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/Extra.cpp>)\n", "lib"),
+            ("other files under a generator expression",
+             "target_sources(lib PRIVATE $<$<CONFIG:Debug>:MyExtra.cpp;Extra.cpp.in>)\n", None),
+            ("only in a condition", "target_sources(lib PRIVATE $<$<STREQUAL:${F},Extra.cpp>:Other.cpp>)\n", None),
+            ("only for an installed copy", "target_sources(lib INTERFACE $<INSTALL_INTERFACE:src/x/Extra.cpp>)\n",
+             None),
+            ("the objects of a target of the name", "add_library(lib Main.cpp $<TARGET_OBJECTS:Extra.cpp>)\n", None),
         ]
         for row in rows:
             what, folder_cmake, expected = row[:3]
             with self.subTest(what):
                 self.assertEqual(self.named(folder_cmake, *row[3:]), expected)
+
+
+    def test_a_name_the_build_completes(self):
+        rows = [
+            # (what, the folder's CMakeLists.txt, the file, the target it adds the file to)
+            ("the platform in the name", "target_sources(lib PRIVATE Native_$<PLATFORM_ID>.cpp)\n",
+             "Native_Windows.cpp", "lib"),
+            ("the configuration in the name", "target_sources(lib PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Help$<CONFIG>.cpp)\n",
+             "HelpDebug.cpp", "lib"),
+            ("another name around the platform", "target_sources(lib PRIVATE Native_$<PLATFORM_ID>.cpp)\n",
+             "Other_Linux.cpp", None),
+            ("a name only the build knows",
+             "target_sources(lib PRIVATE $<CONFIG>.cpp $<TARGET_PROPERTY:other,EXTRA_SOURCE>)\n", "Debug.cpp", None),
+        ]
+        for what, folder_cmake, name, expected in rows:
+            with self.subTest(what):
+                self.assertEqual(self.named(folder_cmake, "", name), expected)
 
 
 class CheckLayersTest(unittest.TestCase):

@@ -1,6 +1,6 @@
 // The real program, started as a child with a fresh database: with update
 // checks off, its window comes up with no check asked for and no HTTP or TLS
-// library mapped; when the daily check runs, the HTTP module is found and
+// library mapped by then; when the daily check runs, the HTTP module is found and
 // loaded, in the build tree and installed.
 
 #include "StartedProgram.h"
@@ -92,8 +92,10 @@ TEST(ProgramStartup, TheHttpModuleIsLoadedOnlyWhenACheckRuns)
             ASSERT_TRUE(program.waitForWindow(database, TestEnv::kPatienceMs)) << program.why().toStdString();
             // The window answers from the event loop, which runs once the
             // start-up is through, and the daily check was decided there:
-            // asked for, its day stored first, or not.  Only a check loads
-            // the module, so none asked for means none is loaded later.
+            // asked for, its day stored first, or not.  That none is asked
+            // for later either, however long the program runs, this test
+            // cannot see without waiting: test_update_schedule proves it,
+            // the window's timers run as an hour goes by.
             const QString lastCheck = storedLastCheck(database);
             if (!checks) {
                 EXPECT_EQ(lastCheck.toStdString(), "never");
