@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -164,6 +165,41 @@ QByteArray InstanceClaim::tokenFor(const QString& prefsPath)
     const ssize_t size = ::pread(file, text, sizeof text, 0);
     ::close(file);
     const QByteArray token(text, size > 0 ? qsizetype(size) : 0);
+    return isToken(token) ? token : QByteArray();
+}
+
+QByteArray InstanceClaim::tokenHeldBy(qint64 process, const QString& prefsPath)
+{
+    const QByteArray lockFile = QFile::encodeName(lockFileFor(prefsPath));
+    const QByteArray files = "/proc/" + QByteArray::number(process) + "/fd/";
+    DIR* folder = ::opendir(files.constData());
+    if (!folder)
+        return QByteArray();
+    QByteArray token;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray open = files + entry->d_name;
+        QByteArray target(4096, '\0');
+        const ssize_t length = ::readlink(open.constData(), target.data(), size_t(target.size()));
+        if (length <= 0)
+            continue;
+        target.truncate(qsizetype(length));
+        if (target.endsWith(" (deleted)"))
+            target.chop(10);
+        if (target != lockFile)
+            continue;
+        const int file = ::open(open.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (file < 0)
+            continue;
+        struct stat status {};
+        char text[2 * kTokenSize];
+        const bool own = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+                         (status.st_mode & 077) == 0;
+        const ssize_t size = own ? ::pread(file, text, sizeof text, 0) : -1;
+        ::close(file);
+        token = QByteArray(text, size > 0 ? qsizetype(size) : 0);
+        break;
+    }
+    ::closedir(folder);
     return isToken(token) ? token : QByteArray();
 }
 

@@ -2,7 +2,7 @@
 
 // The claim a running Abacor holds on the name of its preferences file, so
 // that one program at a time uses it.  (Two names of one file, hard links,
-// meet in the claim on the file itself that SingleInstance adds.)
+// meet in the claim on the file itself, FileClaim.)
 //
 // The claim is a lock (flock) on a lock file beside the preferences file,
 // "<file>.instance", which this user alone may open: it is made with mode
@@ -17,7 +17,9 @@
 //
 // The holder leaves a token in the lock file: a random name only it knows
 // until it listens there, and that only this user can read.  A later start
-// reads it to find the holder (SingleInstance).
+// reads it to find the holder (SingleInstance): through the lock file's
+// name, or through the holder's own open lock file when the start comes
+// through another name of the preferences file.
 //
 // Where the lock file cannot be used (a read-only folder that has none, one
 // another account made in a folder it may write to, one with a second link,
@@ -73,6 +75,13 @@ public:
     // The token the holder of the claim on `prefsPath` left; empty when
     // there is none or the lock file cannot be used.
     static QByteArray tokenFor(const QString& prefsPath);
+    // The token in the lock file of `prefsPath` that the process `process`
+    // holds open, read through that process's open file (/proc/PID/fd),
+    // which only this user (and root) may open: found also where the lock
+    // file has had a second name made since (a copy of the folder made of
+    // hard links) or its name removed.  Empty when the process holds no such
+    // file open, or the file is not this user's alone.
+    static QByteArray tokenHeldBy(qint64 process, const QString& prefsPath);
     // The lock file of the preferences file `prefsPath`:
     // canonicalPath(prefsPath) + ".instance".  Beside the file a link leads
     // to; but a last link that leads nowhere (its target missing, or a loop)

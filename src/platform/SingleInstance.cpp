@@ -17,14 +17,15 @@
 namespace {
 
 // Whether the process at the other end of the connected local socket
-// `descriptor` runs as this user.  A name in the abstract namespace has no
-// owner: anybody may listen on it or connect to it.
-bool peerIsThisUser(qintptr descriptor)
+// `descriptor` runs as this user (and is `process`, when given).  A name
+// in the abstract namespace has no owner: anybody may listen on it or
+// connect to it.
+bool peerIsThisUser(qintptr descriptor, qint64 process = 0)
 {
     struct ucred peer {};
     socklen_t size = sizeof peer;
     return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
+           peer.uid == ::geteuid() && (process == 0 || peer.pid == process);
 }
 
 QString tokenSocket(const QByteArray& token) { return QStringLiteral("abacor-") + QString::fromLatin1(token); }
@@ -57,14 +58,10 @@ SingleInstance::Claim SingleInstance::claim(int patienceMs)
     const QDeadlineTimer deadline(patienceMs);
     const auto without = [this](Claim claim) {
         mClaim.letGo();
-        delete mFileServer;
-        mFileServer = nullptr;
+        mFileClaim.letGo();
         return claim;
     };
     for (;;) {
-        // Whether nothing of this user's was in the way on this try but a
-        // name of the file that refuses every connection.
-        bool onlyRefused = false;
         const InstanceClaim::Lock lock = mClaim.take();
         // Whoever holds this name's lock file, or the folder where none can
         // be used, answers on the name's socket.
@@ -87,12 +84,11 @@ SingleInstance::Claim SingleInstance::claim(int patienceMs)
                 mClaim.letGo();
                 if (askFileHolderToShow(deadline) == Answer::Shown)
                     return without(Claim::Shown);
-                break;   // it is quitting: the claim is let go when it ends
-            case FileHolder::Refusing: onlyRefused = lock != InstanceClaim::Lock::FolderHeld; break;
+                break;   // not answering yet, or quitting: the claim is let go when it ends
             }
         }
         if (deadline.hasExpired())
-            return onlyRefused ? Claim::Run : without(Claim::Unreachable);
+            return without(Claim::Unreachable);
         QThread::msleep(20);
     }
 }
@@ -109,10 +105,6 @@ SingleInstance::Claim SingleInstance::claimFile(int patienceMs)
             if (askFileHolderToShow(deadline) == Answer::Shown)
                 return Claim::Shown;
             break;
-        case FileHolder::Refusing:
-            if (deadline.hasExpired())
-                return Claim::Run;
-            break;
         }
         if (deadline.hasExpired())
             return Claim::Unreachable;
@@ -122,36 +114,28 @@ SingleInstance::Claim SingleInstance::claimFile(int patienceMs)
 
 SingleInstance::FileHolder SingleInstance::holdFile()
 {
-    const QString name = fileSocketFor(mPrefsPath);
-    if (name.isEmpty())
-        return FileHolder::NoFile;
-    if (mFileServer && mFileServer->isListening() && mFileServer->serverName() == name)
-        return FileHolder::This;
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (server->listen(name)) {
-        // In place of the claim on a file that is no longer at the path.
-        delete mFileServer;
-        mFileServer = server;
-        answerOn(server);
-        return FileHolder::This;
+    switch (mFileClaim.take(mPrefsPath)) {
+    case FileClaim::Hold::NoFile: return FileHolder::NoFile;
+    case FileClaim::Hold::Held: return FileHolder::This;
+    case FileClaim::Hold::Another: return FileHolder::Another;
+    case FileClaim::Hold::Foreign: break;
     }
-    delete server;
-    QLocalSocket holder;
-    holder.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    holder.connectToServer(name);
-    if (!holder.waitForConnected(500))
-        return FileHolder::Refusing;
-    return peerIsThisUser(holder.socketDescriptor()) ? FileHolder::Another : FileHolder::Foreign;
+    return FileHolder::Foreign;
 }
 
 SingleInstance::Answer SingleInstance::askFileHolderToShow(const QDeadlineTimer& deadline)
 {
+    // It answers where a start through its own name asks.
+    const ClaimHolder::FileHolder& holder = mFileClaim.holder();
+    const QString name = socketOf(holder);
+    if (name.isEmpty())
+        return Answer::HungUp;
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(fileSocketFor(mPrefsPath));
-    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor()))
-        return Answer::HungUp;   // gone, or no longer this user's: the next try tells
+    socket.connectToServer(name);
+    // Not listening yet, gone, or not the holder: the next try tells.
+    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor(), holder.process))
+        return Answer::HungUp;
     socket.write("show\n");
     socket.flush();
     // It answers from its event loop, once its window (or a notice) is up;
@@ -200,6 +184,14 @@ QString SingleInstance::socketFor(const QString& prefsPath)
     return token.isEmpty() ? sharedSocketFor(prefsPath) : tokenSocket(token);
 }
 
+QString SingleInstance::socketOf(const ClaimHolder::FileHolder& holder)
+{
+    if (holder.process == 0)
+        return QString();
+    const QByteArray token = InstanceClaim::tokenHeldBy(holder.process, holder.path);
+    return token.isEmpty() ? sharedSocketFor(holder.path) : tokenSocket(token);
+}
+
 QString SingleInstance::sharedSocketFor(const QString& prefsPath)
 {
     // The nearest folder that exists, and the rest of the path as written
@@ -217,15 +209,6 @@ QString SingleInstance::sharedSocketFor(const QString& prefsPath)
     }
     return socketFromKey(userKey() + QByteArray::number(quint64(status.st_dev)) + ':' +
                          QByteArray::number(quint64(status.st_ino)) + ':' + rest);
-}
-
-QString SingleInstance::fileSocketFor(const QString& prefsPath)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(prefsPath).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QString();
-    return socketFromKey("file:" + userKey() + QByteArray::number(quint64(status.st_dev)) + ':' +
-                         QByteArray::number(quint64(status.st_ino)));
 }
 
 bool SingleInstance::askRunningInstanceToShow()

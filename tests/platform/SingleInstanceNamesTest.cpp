@@ -1,11 +1,13 @@
 // One running Abacor per preferences file, whatever names the file has: a
 // hard link in another folder (another home, the portable file a link of the
 // default one), one beside it, a copy of the folder made of hard links, lock
-// file and all.  The running instance answers from an event loop of its own
+// file and all; and whatever another account does.  The running instance answers from an event loop of its own
 // in another thread, as the program does from its own; the starts are made
 // from the test's thread.
 
+#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
+#include "OtherAccount.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +152,13 @@ TEST_F(SingleInstanceNames, AStartThroughAnotherNameOfTheFileShowsTheRunningOne)
         const QString other = hardLink(prefs, n.other);
         RunningElsewhere running(prefs);
         ASSERT_TRUE(running.runs());
-        ASSERT_FALSE(SingleInstance::fileSocketFor(prefs).isEmpty());
-        EXPECT_EQ(SingleInstance::fileSocketFor(other), SingleInstance::fileSocketFor(prefs));
+        // Through either name, the holder of the file is the running one,
+        // which reached it by its own name.
+        for (const QString& path : {prefs, other}) {
+            const ClaimHolder::FileHolder holder = FileClaim::holderOf(path);
+            EXPECT_EQ(holder.process, qint64(::getpid()));
+            EXPECT_EQ(holder.path, InstanceClaim::canonicalPath(prefs));
+        }
 
         SingleInstance start(other);
         EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
@@ -252,6 +259,51 @@ TEST_F(SingleInstanceNames, AQuittingInstanceKeepsTheFileUntilItEnds)
     EXPECT_EQ(running->shown(), 0);
     running.reset();
     EXPECT_EQ(start.claim(0), SingleInstance::Claim::Run);
+}
+
+// Another account that can reach both folders and read the file does all
+// it can: it takes every name it can make for the file and its names (the
+// one made from the file's device and inode, which /proc/locks shows to
+// anybody; each name's shared name; the token of a calculator that ran
+// before, which /proc/net/unix showed while it ran), locks the first
+// folder, and takes the file's flock and read locks on the byte the claim
+// on the file is made on.  The user's calculator runs, a start through the
+// other name shows it, and no start connected to a name that the other
+// account holds: a name that no start asks cannot make a start wait,
+// however its holder answers or fills its queue.
+TEST_F(SingleInstanceNames, AnotherAccountsNamesAndLocksCostAStartNothing)
+{
+    if (!OtherAccount::canStart())
+        GTEST_SKIP() << "only root can run a process as another account";
+    const QString prefs = fileAt("home1/Abacor.prefs");
+    const QString other = hardLink(prefs, "home2/Abacor.prefs");
+    ASSERT_TRUE(QFile::setPermissions(prefs, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                                 QFile::ReadGroup | QFile::ReadOther));
+    const ReachableByOthers reachableFirst(dir.path(), QFileInfo(prefs).path());
+    const ReachableByOthers reachableSecond(dir.path(), QFileInfo(other).path());
+    {
+        SingleInstance earlier(prefs);
+        ASSERT_EQ(earlier.claim(0), SingleInstance::Claim::Run);
+        ASSERT_TRUE(earlier.listen([] {}));
+    }
+    const OtherAccount squatter({QFileInfo(prefs).path(),
+                                 InstanceClaim::lockFileFor(prefs),
+                                 {OtherAccount::socketNamedForFile(prefs), SingleInstance::socketFor(prefs),
+                                  SingleInstance::sharedSocketFor(prefs), SingleInstance::sharedSocketFor(other)},
+                                 prefs,
+                                 FileClaim::kClaimByte});
+    ASSERT_TRUE(squatter.started());
+    if (!squatter.got().folderOpened)
+        GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();
+    ASSERT_EQ(squatter.got().socketsTaken, 4);
+    ASSERT_TRUE(squatter.got().byteLocked);
+
+    RunningElsewhere running(prefs);
+    ASSERT_TRUE(running.runs());
+    SingleInstance start(other);
+    EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
+    EXPECT_EQ(running.shown(), 1);
+    EXPECT_EQ(squatter.connectedProcesses(), QList<qint64>());
 }
 
 }   // namespace

@@ -399,9 +399,9 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
 // Another account does all it can against the user's calculator: it locks
 // the settings folder, takes the shared socket name, the name a calculator
 // that ran before listened on (anybody may read that in /proc/net/unix
-// while it runs) and the name of the claim on the file, and tries to open
-// the lock file.  The user's calculator still starts, and a later start
-// still raises it.
+// while it runs) and the name made from the file's device and inode, and
+// tries to open the lock file.  The user's calculator still starts, and a
+// later start still raises it.
 TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrComingToTheFront)
 {
     if (!OtherAccount::canStart())
@@ -415,9 +415,12 @@ TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrCo
     }
     const QString earlier = SingleInstance::socketFor(prefs);
     ASSERT_NE(earlier, SingleInstance::sharedSocketFor(prefs));
-    const OtherAccount other({QFileInfo(prefs).path(),
-                              InstanceClaim::lockFileFor(prefs),
-                              {SingleInstance::sharedSocketFor(prefs), earlier, SingleInstance::fileSocketFor(prefs)}});
+    const OtherAccount other(
+        {QFileInfo(prefs).path(),
+         InstanceClaim::lockFileFor(prefs),
+         {SingleInstance::sharedSocketFor(prefs), earlier, OtherAccount::socketNamedForFile(prefs)},
+         QString(),
+         0});
     ASSERT_TRUE(other.started());
     if (!other.got().folderOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();

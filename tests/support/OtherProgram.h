@@ -59,6 +59,8 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     bool started() const { return mStarted; }
+    // The program's process.
+    pid_t process() const { return mChild; }
 
     // Ends the program (SIGKILL); true when it was still at work.
     bool stop()

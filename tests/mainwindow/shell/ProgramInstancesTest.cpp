@@ -13,6 +13,7 @@
 #include "TestEnv.h"
 #include "UnwritableFolder.h"
 #include "app/App.h"
+#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,9 +160,12 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
 
 // Another account locks the settings folder, takes the shared socket name,
 // the one an earlier calculator listened on (anybody may read that in
-// /proc/net/unix while it runs) and the name of the claim on the file, and
-// tries the lock file: the user's calculator starts all the same, and a
-// second start raises it and ends with 0.
+// /proc/net/unix while it runs) and the name made from the file's device
+// and inode, tries the lock file and takes read locks on the byte of the
+// claim on the file: the user's calculator starts all the same, a second
+// start raises it and ends with 0, and neither start connected to a name
+// that the other account holds (the test's own look for the window may
+// have, while the lock file still held the earlier name).
 TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
 {
     if (!OtherAccount::canStart())
@@ -174,13 +180,16 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     const OtherAccount other({QFileInfo(database).path(),
                               InstanceClaim::lockFileFor(database),
                               {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database),
-                               SingleInstance::fileSocketFor(database)}});
+                               OtherAccount::socketNamedForFile(database)},
+                              database,
+                              FileClaim::kClaimByte});
     ASSERT_TRUE(other.started());
     if (!other.got().folderOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(database).path()).toStdString();
     EXPECT_TRUE(other.got().folderLocked);
     EXPECT_FALSE(other.got().fileOpened);
     EXPECT_EQ(other.got().socketsTaken, 3);
+    EXPECT_TRUE(other.got().byteLocked);
 
     QProcess first;
     first.setProcessEnvironment(programEnvironment());
@@ -197,6 +206,8 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     EXPECT_TRUE(second.waitForFinished(TestEnv::kPatienceMs));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    for (const qint64 process : other.connectedProcesses())
+        EXPECT_EQ(process, qint64(::getpid())) << "a start connected to a name of the other account's";
     first.kill();
     first.waitForFinished(TestEnv::kPatienceMs);
 }

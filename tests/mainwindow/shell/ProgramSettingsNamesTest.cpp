@@ -8,11 +8,14 @@
 // all, and says why in a notice, which a later start brings to the front.
 
 #include "FolderListing.h"
+#include "OtherAccount.h"
 #include "ProgramStarts.h"
 #include "StartedProgram.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "platform/Database.h"
+#include "platform/FileClaim.h"
+#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,47 @@ TEST(ProgramSettingsNames, AHardLinkedCopyOfTheSettingsFolderLeavesOneCalculator
         EXPECT_EQ(running.end(), QStringLiteral("ended by signal 9"));
     }
     expectOneRunsOfStartsTogether(settings, {first, second, second, first}, 2);
+}
+
+// Another account that can reach both homes and read the settings file
+// takes every name it can make for the file and its names (the one made
+// from the file's device and inode, each name's shared name), locks the
+// first settings folder and takes read locks on the byte of the claim on
+// the file: the calculator runs through the first home, a start through
+// the second quits with 0, having shown it, and neither start connected to
+// a name that the other account holds (the test's own look for the window
+// may have, before the calculator listened).
+TEST(ProgramSettingsNames, AnotherAccountCannotMakeOneFileTwoCalculators)
+{
+    if (!OtherAccount::canStart())
+        GTEST_SKIP() << "only root can run a process as another account";
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString settings = settingsIn(homes.filePath(QStringLiteral("first")));
+    const QString home = homes.filePath(QStringLiteral("second"));
+    makeSettingsFile(settings);
+    hardLink(settings, settingsIn(home));
+    const ReachableByOthers reachableFirst(homes.path(), QFileInfo(settings).path());
+    const ReachableByOthers reachableSecond(homes.path(), QFileInfo(settingsIn(home)).path());
+    const OtherAccount other({QFileInfo(settings).path(),
+                              QString(),
+                              {OtherAccount::socketNamedForFile(settings), SingleInstance::sharedSocketFor(settings),
+                               SingleInstance::sharedSocketFor(settingsIn(home))},
+                              settings,
+                              FileClaim::kClaimByte});
+    ASSERT_TRUE(other.started());
+    if (!other.got().folderOpened)
+        GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(settings).path()).toStdString();
+    ASSERT_EQ(other.got().socketsTaken, 3);
+    ASSERT_TRUE(other.got().byteLocked);
+
+    StartedProgram running(QStringLiteral(ABACOR_PROGRAM),
+                           programEnvironmentWithData(homes.filePath(QStringLiteral("first"))));
+    ASSERT_TRUE(running.waitForWindow(settings, TestEnv::kPatienceMs)) << running.why().toStdString();
+    EXPECT_EQ(endOf(startOf(programEnvironmentWithData(home))), QStringLiteral("quit with 0"));
+    for (const qint64 process : other.connectedProcesses())
+        EXPECT_EQ(process, qint64(::getpid())) << "a start connected to a name of the other account's";
+    EXPECT_EQ(running.end(), QStringLiteral("ended by signal 9"));
 }
 
 // The settings file is a link that cannot be followed to a file: into a

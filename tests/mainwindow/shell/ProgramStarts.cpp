@@ -1,6 +1,7 @@
 #include "ProgramStarts.h"
 
 #include "TestEnv.h"
+#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,9 @@ qint64 answeringOn(const QString& name)
 qint64 answeringProcess(const QString& database)
 {
     const qint64 byName = answeringOn(SingleInstance::socketFor(database));
-    return byName != 0 ? byName : answeringOn(SingleInstance::fileSocketFor(database));
+    if (byName != 0)
+        return byName;
+    return answeringOn(SingleInstance::socketOf(FileClaim::holderOf(database)));
 }
 
 void expectOneRunsOfStartsTogether(const QString& database, const std::vector<ProgramStart>& starts, int rounds)
