@@ -156,10 +156,21 @@ bool minimised(const QWindow& window)
     return window.windowStates() & Qt::WindowMinimized;
 }
 
+// Brings `window` back from minimised.  Qt's word on the state can lag the
+// manager's: a window that the manager has minimised and Qt does not know
+// it yet is mapped again, which asks the manager to show it (ICCCM 4.1.4).
 void unminimise(QWidget& window)
 {
-    if (window.isMinimized())
+    if (window.isMinimized()) {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    const QWindow* handle = window.windowHandle();
+    xcb_connection_t* c = x11Connection();
+    if (c && handle && handle->handle() && window.isVisible() && minimised(*handle)) {
+        xcb_map_window(c, xcb_window_t(handle->winId()));
+        xcb_flush(c);
+    }
 }
 
 // The program's main window (its QMainWindow) when shown, or nullptr.
@@ -535,12 +546,8 @@ private:
             return;
         switch (mPlace) {
         case Place::Down:
-            if (!minimised(window) && (&window == box || holds(window))) {
-                QWidget* main = mainWindow();
-                bringBack(main && main->windowHandle() != mOwner ? main : nullptr);
-                if (!minimised(*mOwner))
-                    backInGroup();
-            }
+            if (!minimised(window) && (&window == box || holds(window)))
+                comeBack();
             break;
         case Place::Returning:
             if (!minimised(*mOwner))
@@ -552,7 +559,15 @@ private:
                 if (mPlace == Place::Lent)
                     backInGroup();
             } else if (QWindow* shown = heldWindowOnScreen()) {
-                if (mPlace != Place::Lent || mLentTo != shown) {
+                const QWidget* main = mainWindow();
+                if (minimised(*box) && main && main->windowHandle() == shown) {
+                    // The manager took the box down with the main window,
+                    // which is back before the program saw them go (a quick
+                    // minimise and restore): all went down, and the main
+                    // window's return brings back the rest.
+                    goDown();
+                    comeBack();
+                } else if (mPlace != Place::Lent || mLentTo != shown) {
                     mPlace = Place::Lent;
                     mLentTo = shown;
                     belongTo(shown);
@@ -562,6 +577,17 @@ private:
             }
             break;
         }
+    }
+
+    // A window the box holds, or the box, is back while each was down: the
+    // window the box opened over and the main window come back, and the box
+    // is the group's again once the first is back.
+    void comeBack()
+    {
+        QWidget* main = mainWindow();
+        bringBack(main && main->windowHandle() != mOwner ? main : nullptr);
+        if (!minimised(*mOwner))
+            backInGroup();
     }
 
     void goDown()
