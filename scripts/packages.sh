@@ -8,5 +8,5 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-dejavu-core openssl clang-format
   python3
-  xvfb openbox libxcb1-dev libxcb-xtest0-dev
+  xvfb openbox fluxbox libxcb1-dev libxcb-xtest0-dev
 )

@@ -1,6 +1,7 @@
 #include "controls/SideWindow.h"
 
 #include "app/MainWindowLink.h"
+#include "platform/ModalGroup.h"
 
 #include <QWidget>
 
@@ -18,7 +19,9 @@ void bringToFront(QWidget& window)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    window.activateWindow();
+    // A question up holds the window: it comes to the front above it instead.
+    if (!ModalGroup::bringBoxToFront(window))
+        window.activateWindow();
 }
 
 }   // namespace SideWindow

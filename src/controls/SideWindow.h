@@ -17,7 +17,9 @@ namespace SideWindow {
 void floatWithMain(QWidget& window);
 
 // Shows the window in front and active, bringing a minimised one back at its
-// size.
+// size.  While a modal box is up (a question), the window comes to the front
+// beneath it: the box, and the window it opened over, come back above it
+// and the box is the active window.
 void bringToFront(QWidget& window);
 
 }   // namespace SideWindow

@@ -14,18 +14,33 @@
 // box's own, so that the two keep their order.  Other window systems keep a
 // modal box above its program's windows themselves; there this does nothing.
 //
-// While the window a box opened over is minimised, the box is that window's
-// own again and is minimised with it.  A manager sends the user's request
-// to bring back a window that has a modal box of its group to the box
-// instead (openbox does, for the task bar, Alt+Tab and a second start): a
-// box of the group, left on the screen, would take every such request while
-// its window stayed minimised.  The box's own window comes back with it;
-// once it is back, the box is the group's again.
+// While a box is up it follows the windows of the program that it holds
+// (every other one) as the manager minimises them and brings them back: a
+// window that takes no input always has its question in sight, and
+// whatever brings the calculator back brings back the question and the
+// window it opened over too.  While the window a box opened over is
+// minimised, the box stays on the screen as the own box of another window
+// it holds, the main window first.  Once each window it holds is minimised
+// (the main window's minimise takes the loan, area and volume windows
+// along), the box goes too, as the own box of the window it opened over: a
+// manager sends the user's request to bring back a window that has a modal
+// box on to the box (openbox does, for the task bar, Alt+Tab and a second
+// start), and brings back both.  Whichever window the manager brings back,
+// the box or one it holds, the program brings back the window the box
+// opened over and the main window; once the manager has the first back,
+// the box is the group's again, above them all and active.  A later start
+// that asks for the main window brings them back the same way
+// (bringBoxToFront).  When the manager makes a window the box holds active
+// (fluxbox, at the end of Alt+Tab), the box asks to be active again, the
+// window it opened over coming back between the two.
 //
 // A notice of a start that has no window of its own, about another process
 // that runs on the same display (the Abacor that holds the settings file),
 // joins that process's window group: it stays above each of that program's
-// windows, whichever the user clicks, until it is answered.
+// windows, whichever the user clicks, until it is answered.  A manager that
+// knows no window groups (fluxbox) raises the window the user clicks over
+// it and makes that one active; the notice then asks to be the active
+// window again, as that window's own, which raises it back above them.
 //
 //   ModalGroup::ownByProgram(dialog);   // before dialog.exec()
 //   ModalGroup::ownByProgramOf(notice, runningProcess);
@@ -44,5 +59,13 @@ void ownByProgram(QWidget& box);
 // display name it.  Where the process has no window here (or is 0), the box
 // is this program's, as ownByProgram makes it.
 void ownByProgramOf(QWidget& box, qint64 process);
+
+// When a modal box is up and holds `window` (it is not the box itself):
+// brings the box to the front above `window`, with the window the box
+// opened over, each back from minimised, and makes the box the active
+// window; true then.  False when no box is up: the caller activates
+// `window` itself.  A window the box holds takes no input, and a request
+// to activate it is handed on to the box (by Qt, and by some managers).
+bool bringBoxToFront(QWidget& window);
 
 }   // namespace ModalGroup

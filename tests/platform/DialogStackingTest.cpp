@@ -6,12 +6,14 @@
 // A click on another window of the program, one that floats say, leaves a
 // dialog above it: the manager keeps a modal dialog above every window of
 // the program, not only above the one it opened over.
-// The calculator minimised while a question asks comes back with it,
-// whichever way the user asks for it.  A notice of the settings window's OK
-// comes while the window is still open, above it.
-// The stacking is the manager's own (_NET_CLIENT_LIST_STACKING).  The ctest
-// entry runs this program under a display and an openbox of its own
-// (tests/support/on-openbox); on another platform the tests skip.
+// The calculator minimised while a question asks comes back with it, and
+// with the window the question belongs to, whichever way the user asks for
+// it.  A notice of the settings window's OK comes while the window is still
+// open, above it.
+// The stacking is the X server's, of the frames the manager put the windows
+// in.  The ctest entries run this program under a display and an openbox,
+// or a fluxbox, of its own (tests/support/on-window-manager); on another
+// platform the tests skip.
 
 #include "ClosedDesktopDialogs.h"
 #include "DiskFillingDialogs.h"
@@ -32,6 +34,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
@@ -71,7 +74,7 @@ protected:
     {
         WindowTest::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-openbox)";
+            GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-window-manager)";
         ASSERT_TRUE(QTest::qWaitFor([] { return X11Stacking::windowManagerRunning(); }, kWait))
             << "no window manager on the display";
         X11Stacking::followFocus();
@@ -222,6 +225,21 @@ protected:
         }
         EXPECT_TRUE(settled) << window.windowTitle().toStdString()
                              << " not active; active: " << activeTitles().toStdString();
+    }
+
+    // Waits until `dialog` is the manager's active window and the manager
+    // and the program have handled what came before: what the program asked
+    // of the manager as the dialog came up is not handled after what the
+    // test does next.
+    static void settle(QWidget& dialog)
+    {
+        ASSERT_TRUE(managed(dialog));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return X11Stacking::activeWindow() == dialog.windowHandle()->winId(); }, kWait))
+            << "not active; active: " << activeTitles().toStdString();
+        const X11Stacking::ManagerQuestion asked;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the manager does not answer";
+        QCoreApplication::processEvents();
     }
 
     // The active window as Qt and as the manager see it, by title.
@@ -499,7 +517,7 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
     desktop->whenUp = [&](QWidget& question) {
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
-            ASSERT_TRUE(managed(question));
+            settle(question);
             X11Stacking::minimise(*w);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*w); }, kWait)) << "not minimised";
             EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
@@ -512,6 +530,7 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
                 kWait);
             if (!X11Stacking::viewable(*w))
                 seen.why = QStringLiteral("the calculator stays minimised; ") + seen.why;
+            seen.why = QStringLiteral("%1: %2").arg(QString::fromLatin1(way.what), seen.why);
             looks << seen;
             // The picture once both are drawn again.
             if (seen.above) {
@@ -531,6 +550,118 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
         EXPECT_TRUE(seen.above) << seen.why.toStdString();
     }
     EXPECT_FALSE(w->isMinimized());
+}
+
+// The loan window, opened while the calculator is pinned, floats with it
+// and holds the loan "Car"; its Remove key asks "Delete Loan Profile".  The
+// user minimises the calculator, which takes the loan window along, and the
+// question goes with them.  Each way the user asks for the calculator again
+// (the task bar, Alt+Tab, a second start) brings back the calculator, the
+// loan window above it and the question above both, active.  With the loan
+// window alone minimised, the question stays in sight over the calculator,
+// which it holds, and a second start brings the loan window back beneath
+// it.
+TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheLoanWindowAndItsQuestion)
+{
+    SingleInstance running(App::instance().DB.path());
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+    ASSERT_TRUE(running.listen(&Window_Main::ShowInFront));
+    const auto secondStart = [] {
+        QProcess start;
+        start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+        EXPECT_TRUE(start.waitForFinished(kWait));
+        EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+    };
+    Window_Loans* loans = nullptr;
+    const struct {
+        const char* what;
+        bool loanWindowAlone;   // the loan window minimised, not the calculator
+        std::function<void()> askForTheCalculator;
+    } ways[] = {
+        {"the task bar", false, [this] { X11Stacking::activate(*w); }},
+        {"Alt+Tab", false,
+         [] {
+             EXPECT_TRUE(X11Stacking::pressKeys({X11Stacking::kAlt, X11Stacking::kTab}));
+         }},
+        {"a second start", false, secondStart},
+        {"a second start, the loan window alone minimised", true, secondStart},
+    };
+    // The first question names the first loan; the Remove key's question
+    // is the one looked at.
+    desktop->whenUp = [&](QWidget& question) {
+        if (auto* name = question.findChild<QLineEdit*>(QStringLiteral("TextField_LoanName"))) {
+            QTest::keyClicks(name, QStringLiteral("Car"));
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        ASSERT_NE(loans, nullptr);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.what);
+            settle(question);
+            X11Stacking::minimise(way.loanWindowAlone ? static_cast<QWidget&>(*loans) : *w);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*loans); }, kWait)) << "not minimised";
+            if (way.loanWindowAlone) {
+                // The calculator stays, held by the question: the question
+                // stays with it, above it.  Looked at once the program has
+                // the manager's word on the loan window, and the manager
+                // has handled what the program asked of it then.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return loans->isMinimized(); }, kWait));
+                QCoreApplication::processEvents();
+                const X11Stacking::ManagerQuestion asked;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait));
+                EXPECT_TRUE(X11Stacking::viewable(question)) << "the calculator stays without its question";
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*w); }, kWait)) << "not minimised";
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
+                    << "the question stays on the screen alone";
+            }
+            way.askForTheCalculator();
+            Look seen;
+            seen.title = titleOf(question);
+            const auto loanWindowAboveTheCalculator = [&] {
+                const QList<WId> order = X11Stacking::stacking();
+                return order.indexOf(loans->windowHandle()->winId()) > order.indexOf(w->windowHandle()->winId());
+            };
+            seen.above = QTest::qWaitFor(
+                [&] {
+                    return X11Stacking::viewable(*w) && X11Stacking::viewable(*loans) &&
+                           loanWindowAboveTheCalculator() && X11Stacking::aboveOwnWindows(question, true, &seen.why);
+                },
+                kWait);
+            if (!X11Stacking::viewable(*w))
+                seen.why = QStringLiteral("the calculator stays minimised; ") + seen.why;
+            else if (!X11Stacking::viewable(*loans))
+                seen.why = QStringLiteral("the loan window stays minimised; ") + seen.why;
+            else if (!loanWindowAboveTheCalculator())
+                seen.why = QStringLiteral("the loan window is beneath the calculator; ") + seen.why;
+            seen.why = QStringLiteral("%1: %2").arg(QString::fromLatin1(way.what), seen.why);
+            looks << seen;
+            if (seen.above) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&question, kWait));
+                QCoreApplication::processEvents();
+            }
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                WindowTestKit::screenshot(screen->grabWindow(0).toImage(), pictureName(seen.title));
+            if (!seen.above)
+                return;
+        }
+    };
+    loans = &openLoans();
+    ASSERT_TRUE(loans->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto* list = control<QListWidget>(loans, "Listbox_LoanNames");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    activate(*loans);
+    looks.clear();
+    click(control(loans, "ZQ_CalcButton_Remove"));
+    EXPECT_EQ(looks.size(), std::size(ways));
+    for (const Look& seen : looks) {
+        EXPECT_EQ(seen.title, QStringLiteral("Delete Loan Profile"));
+        EXPECT_TRUE(seen.above) << seen.why.toStdString();
+    }
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_FALSE(loans->isMinimized());
 }
 
 // Settings OK on a disk that refuses every write: the notice that says so

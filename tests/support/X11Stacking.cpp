@@ -13,6 +13,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -157,7 +158,39 @@ namespace X11Stacking {
 
 bool windowManagerRunning() { return !rootWindows("_NET_SUPPORTING_WM_CHECK").isEmpty(); }
 
-QList<WId> stacking() { return rootWindows("_NET_CLIENT_LIST_STACKING"); }
+QList<WId> stacking()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const xcb_window_t root = rootOf(c);
+    // The root window's children from the bottom up: the managers' frames.
+    QList<xcb_window_t> frames;
+    if (const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+        tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        frames = QList<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+    }
+    // Each managed window at the place of the frame it is in.
+    QList<std::pair<qsizetype, WId>> placed;
+    for (const WId client : rootWindows("_NET_CLIENT_LIST")) {
+        auto frame = xcb_window_t(client);
+        while (!frames.contains(frame)) {
+            const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr),
+                                                     &std::free);
+            if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+                break;
+            frame = tree->parent;
+        }
+        if (const qsizetype place = frames.indexOf(frame); place >= 0)
+            placed.append({place, client});
+    }
+    std::sort(placed.begin(), placed.end());
+    QList<WId> order;
+    for (const auto& [place, client] : placed)
+        order.append(client);
+    return order;
+}
 
 bool viewable(const QWidget& window) { return viewable(nativeId(window)); }
 
@@ -312,8 +345,42 @@ bool pressKeys(const QList<quint32>& keysyms)
     for (qsizetype i = keys.size() - 1; i >= 0; --i)
         xcb_test_fake_input(c, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     xcb_flush(c);
+    // And returns once the manager has handled their release too: fluxbox
+    // ends Alt+Tab then, raising and activating the window it went to.
+    if (handled) {
+        const ManagerQuestion asked;
+        const QDeadlineTimer deadline(kManagerPatienceMs);
+        while (!(handled = asked.answered()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     return handled;
 }
+
+namespace {
+
+// Asks the manager what frame `window` would have.
+void askFrameExtents(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+// Whether `window` has the frame extents the manager sets in answer.
+bool hasFrameExtents(xcb_connection_t* c, xcb_window_t window)
+{
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 * 4;
+}
+
+}   // namespace
 
 ManagerQuestion::ManagerQuestion()
 {
@@ -325,13 +392,9 @@ ManagerQuestion::ManagerQuestion()
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     mWindow = window;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
+    xcb_delete_property(c, root, atom(c, "_NET_FRAME_EXTENTS"));
+    askFrameExtents(c, root, window);
+    askFrameExtents(c, root, root);
     xcb_flush(c);
 }
 
@@ -348,12 +411,7 @@ bool ManagerQuestion::answered() const
     xcb_connection_t* c = connection();
     if (!c || !mWindow)
         return false;
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, xcb_window_t(mWindow), atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4),
-            nullptr),
-        &std::free);
-    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4 * 4;
+    return hasFrameExtents(c, xcb_window_t(mWindow)) || hasFrameExtents(c, rootOf(c));
 }
 
 }   // namespace X11Stacking

@@ -18,7 +18,10 @@ namespace X11Stacking {
 // Whether a window manager runs: it announces itself on the root window.
 bool windowManagerRunning();
 
-// The managed windows from the bottom up (_NET_CLIENT_LIST_STACKING).
+// The managed windows (_NET_CLIENT_LIST) from the bottom up, as the X
+// server stacks the frames the manager put them in.  A manager's own list of
+// its stacking (_NET_CLIENT_LIST_STACKING) may lag behind: fluxbox's stays as
+// it was when a window was raised.
 QList<WId> stacking();
 
 // Whether `window`'s X window is on screen (mapped, in a mapped frame).
@@ -75,10 +78,11 @@ bool click(const QPoint& at);
 // Keys pressed together and let go in the reverse order, made by the X
 // server itself (XTest), as the user's: the window manager's own keys
 // (Alt+Tab) reach it, the others the window with the focus.  They are let
-// go once the manager has handled their press (the program's events run
-// meanwhile).  Each is an X keysym (X11/keysymdef.h), a few of them named
-// below.  False where the server has no XTest, the keyboard has no such key
-// or the manager does not answer.
+// go once the manager has handled their press, and the call returns once it
+// has handled their release (the program's events run meanwhile).  Each is
+// an X keysym (X11/keysymdef.h), a few of them named below.  False where
+// the server has no XTest, the keyboard has no such key or the manager does
+// not answer.
 //   X11Stacking::pressKeys({X11Stacking::kAlt, X11Stacking::kTab});
 bool pressKeys(const QList<quint32>& keysyms);
 constexpr quint32 kTab = 0xff09;
@@ -88,6 +92,9 @@ constexpr quint32 kF1 = 0xffbe;
 // A question the window manager answers only once it has handled every
 // event the server sent it before it was asked (a click above among them):
 // what frame a window of no one's would have (_NET_REQUEST_FRAME_EXTENTS).
+// A manager that answers it for its own windows and the root window only
+// (fluxbox) is asked about the root window too, whose answer is cleared
+// first: one question at a time.
 //
 //   X11Stacking::click(at);
 //   const X11Stacking::ManagerQuestion asked;

@@ -1,9 +1,9 @@
 // The real program under a real window manager: the user closes the
 // calculator while the help window keeps Abacor running, then starts Abacor
 // again.  The second start hands over to the running one, which shows a
-// new calculator, in front and active.  The ctest entry runs this program
-// under a display and an openbox of its own (tests/support/on-openbox); on
-// another platform the test skips.
+// new calculator, in front and active.  The ctest entries run this program
+// under a display and an openbox, or a fluxbox, of its own
+// (tests/support/on-window-manager); on another platform the test skips.
 
 #include "Screenshot.h"
 #include "TestEnv.h"
@@ -46,7 +46,7 @@ std::string stackingText()
 TEST(ClosedCalculator, ASecondStartBringsBackANewCalculator)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-openbox)";
+        GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-window-manager)";
     ASSERT_TRUE(QTest::qWaitFor([] { return X11Stacking::windowManagerRunning(); }, kWait))
         << "no window manager on the display";
     TestEnv::freshDatabase();

@@ -3,10 +3,10 @@
 // a window of another program than the calculator's.  The calculator may be
 // pinned above every other window; the notice shows above it all the same,
 // where the user sees it, and stays above the calculator's windows when the
-// user clicks them, until it is answered.  The stacking is the manager's own
-// (_NET_CLIENT_LIST_STACKING).  The ctest entry runs this program under a
-// display and an openbox of its own (tests/support/on-openbox); on another
-// platform the test skips.
+// user clicks them, until it is answered.  The stacking is the X server's,
+// of the frames the manager put the windows in.  The ctest entries run this
+// program under a display and an openbox, or a fluxbox, of its own
+// (tests/support/on-window-manager); on another platform the test skips.
 
 #include "WindowTestKit.h"
 #include "X11Stacking.h"
@@ -38,7 +38,7 @@ protected:
     {
         WindowTest::SetUp();
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-openbox)";
+            GTEST_SKIP() << "needs an X display with a window manager (tests/support/on-window-manager)";
         ASSERT_TRUE(QTest::qWaitFor([] { return X11Stacking::windowManagerRunning(); }, kWait))
             << "no window manager on the display";
         w = &Window_Main::instance();
@@ -123,10 +123,13 @@ TEST_F(SecondStartNotice, ShowsAboveThePinnedCalculator)
 
 // The user clicks the pinned calculator, then the help window floating
 // with it, on their title bars beside the notice: the notice stays above
-// them all the while (the manager keeps it above the windows of the
-// calculator's program, as it keeps a question of the calculator's own).
+// them.  openbox keeps it above the windows of the calculator's program all
+// the while, as it keeps a question of the calculator's own.  fluxbox knows
+// no window groups: it raises the window clicked over the notice and makes
+// it active, and the notice takes the front back, active.
 TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
 {
+    const bool managerKeepsGroups = qgetenv("ABACOR_TEST_WINDOW_MANAGER") != "fluxbox";
     QTest::keyClick(w, Qt::Key_F1);
     Window_Help* help = Window_Help::existing();
     ASSERT_NE(help, nullptr);
@@ -146,6 +149,12 @@ TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
         const QPoint at = titleBarPoint(*window, {X11Stacking::frameGeometry(notice), other->frameGeometry()});
         ASSERT_FALSE(at.isNull()) << "the title bar is covered all over";
         ASSERT_TRUE(X11Stacking::click(at)) << "the X server has no XTest";
+        if (!managerKeepsGroups) {
+            const X11Stacking::ManagerQuestion asked;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the manager does not answer";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return X11Stacking::activeWindow() == notice && onTop(); }, kWait))
+                << "the notice does not take the front back; from the bottom up:" << stackingText().toStdString();
+        }
         // Looked at once the manager has handled the click, and again once
         // it has handled what the programs asked of it meanwhile.
         for (int look = 0; look < 2; ++look) {
