@@ -20,6 +20,8 @@ import glob
 import os
 import re
 
+import genex
+
 SOURCE_COMMANDS = ("add_library", "add_executable", "target_sources")
 _NAME_RE = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
 _VARIABLE_RE = re.compile(r'\$(?:ENV|CACHE)?\{([^${}]*)\}')
@@ -191,43 +193,12 @@ class Scope:
         return out
 
 
-def _split_top(text, separator):
-    """`text` split at each `separator` outside any $<...> (and not
-    escaped with a backslash)."""
-    pieces, depth, start, i = [], 0, 0, 0
-    while i < len(text):
-        if text.startswith("$<", i):
-            depth += 1
-            i += 2
-            continue
-        c = text[i]
-        if c == "\\":
-            i += 2
-            continue
-        if c == ">" and depth:
-            depth -= 1
-        elif c == separator and not depth:
-            pieces.append(text[start:i])
-            start = i + 1
-        i += 1
-    pieces.append(text[start:])
-    return pieces
+_split_top = genex.split_top
 
 
 def _genex_end(text, start):
     """The index past the $<...> that opens at `start`."""
-    depth, i = 0, start
-    while i < len(text):
-        if text.startswith("$<", i):
-            depth += 1
-            i += 2
-            continue
-        if text[i] == ">":
-            depth -= 1
-            if depth == 0:
-                return i + 1
-        i += 1
-    return len(text)
+    return genex.body(text, start)[1]
 
 
 def _values(text):

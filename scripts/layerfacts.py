@@ -13,6 +13,8 @@ import re
 import shlex
 import subprocess
 
+import genex
+
 # The file API query the build writes (cmake/LayerData.cmake, and
 # scripts/setup.sh before the first configure): CMake answers it when it
 # configures.
@@ -25,39 +27,8 @@ _PASS_THROUGH = {"BUILD_INTERFACE": 0, "BUILD_LOCAL_INTERFACE": 0, "TARGET_NAME"
                  "LINK_GROUP": 1, "DEVICE_LINK": 0, "HOST_LINK": 0, "GENEX_EVAL": 0, "TARGET_GENEX_EVAL": 1}
 
 
-def _split_top(text, separators):
-    """`text` split at the separators that stand outside any $<...>."""
-    pieces, depth, start, i = [], 0, 0, 0
-    while i < len(text):
-        if text.startswith("$<", i):
-            depth += 1
-            i += 2
-            continue
-        c = text[i]
-        if c == ">" and depth:
-            depth -= 1
-        elif c in separators and not depth:
-            pieces.append(text[start:i])
-            start = i + 1
-        i += 1
-    pieces.append(text[start:])
-    return pieces
-
-
-def _genex_body(text, start):
-    """The body of the $<...> opening at `start`, and the index after it."""
-    depth, i = 0, start
-    while i < len(text):
-        if text.startswith("$<", i):
-            depth += 1
-            i += 2
-            continue
-        if text[i] == ">":
-            depth -= 1
-            if depth == 0:
-                return text[start + 2:i], i + 1
-        i += 1
-    return text[start + 2:], len(text)
+_split_top = genex.split_top
+_genex_body = genex.body
 
 
 def link_entries(entries, link_only=False):

@@ -228,6 +228,18 @@ void askToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, 
     xcb_flush(c);
 }
 
+// The change of a property that `message` tells of, or nullptr when it
+// tells of something else: a native event filter sees every X event.
+const xcb_property_notify_event_t* propertyChange(const QByteArray& type, void* message)
+{
+    if (type != "xcb_generic_event_t")
+        return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    return static_cast<const xcb_property_notify_event_t*>(message);
+}
+
 // Tells which window the manager makes active (_NET_ACTIVE_WINDOW on the
 // root window), each time it changes, with the time of the change.
 class ActiveWindowFollower : public QAbstractNativeEventFilter {
@@ -258,12 +270,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
+        const xcb_property_notify_event_t* change = propertyChange(type, message);
+        if (!change)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         if (change->window == mRoot && change->atom == mActiveAtom) {
             const QList<quint32> active = values(property(mConnection, mRoot, mActiveAtom, XCB_ATOM_WINDOW));
             if (!active.isEmpty() && active.first() != XCB_WINDOW_NONE)
@@ -331,12 +340,9 @@ public:
     // change at once.  Looked at once Qt has handled it.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
+        const xcb_property_notify_event_t* change = propertyChange(type, message);
+        if (!change)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         if (change->atom == mStateAtom) {
             const xcb_window_t id = change->window;
             QMetaObject::invokeMethod(

@@ -227,6 +227,16 @@ protected:
                              << " not active; active: " << activeTitles().toStdString();
     }
 
+    // Minimises `window` and waits until the manager has taken it down, and
+    // the question with it.
+    static void minimiseWithItsQuestion(QWidget& window, QWidget& question)
+    {
+        X11Stacking::minimise(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(window); }, kWait)) << "not minimised";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
+            << "the question stays on the screen alone";
+    }
+
     // Waits until `dialog` is the manager's active window and the manager
     // and the program have handled what came before: what the program asked
     // of the manager as the dialog came up is not handled after what the
@@ -518,10 +528,7 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
             settle(question);
-            X11Stacking::minimise(*w);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*w); }, kWait)) << "not minimised";
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
-                << "the question stays on the screen alone";
+            ASSERT_NO_FATAL_FAILURE(minimiseWithItsQuestion(*w, question));
             way.askForTheCalculator();
             Look seen;
             seen.title = titleOf(question);
@@ -598,9 +605,9 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheLoanWindowAndItsQuest
         for (const auto& way : ways) {
             SCOPED_TRACE(way.what);
             settle(question);
-            X11Stacking::minimise(way.loanWindowAlone ? static_cast<QWidget&>(*loans) : *w);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*loans); }, kWait)) << "not minimised";
             if (way.loanWindowAlone) {
+                X11Stacking::minimise(*loans);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*loans); }, kWait)) << "not minimised";
                 // The calculator stays, held by the question: the question
                 // stays with it, above it.  Looked at once the program has
                 // the manager's word on the loan window, and the manager
@@ -611,9 +618,9 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheLoanWindowAndItsQuest
                 ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait));
                 EXPECT_TRUE(X11Stacking::viewable(question)) << "the calculator stays without its question";
             } else {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*w); }, kWait)) << "not minimised";
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(question); }, kWait))
-                    << "the question stays on the screen alone";
+                ASSERT_NO_FATAL_FAILURE(minimiseWithItsQuestion(*w, question));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Stacking::viewable(*loans); }, kWait))
+                    << "the loan window stays on the screen";
             }
             way.askForTheCalculator();
             Look seen;
