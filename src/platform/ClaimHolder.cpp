@@ -1,6 +1,7 @@
 #include "platform/ClaimHolder.h"
 
 #include "platform/InstanceClaim.h"
+#include "platform/ProcFiles.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -9,8 +10,6 @@
 
 #include <optional>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -59,45 +58,10 @@ QList<TableLock> locksIn(const QByteArray& text, const QByteArray& prefix = QByt
     return locks;
 }
 
-// A file of /proc, whole; empty when it cannot be read.
-QByteArray readProc(const QByteArray& path)
-{
-    QByteArray text;
-    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return text;
-    char buffer[4096];
-    ssize_t size = 0;
-    while ((size = ::read(file, buffer, sizeof buffer)) > 0)
-        text.append(buffer, qsizetype(size));
-    ::close(file);
-    return text;
-}
-
-// The numbered entries of the folder `path`: processes in /proc, open files
-// in /proc/PID/fdinfo.
-QList<qint64> numbersIn(const QByteArray& path)
-{
-    QList<qint64> numbers;
-    DIR* folder = ::opendir(path.constData());
-    if (!folder)
-        return numbers;
-    while (const dirent* entry = ::readdir(folder)) {
-        bool ok = false;
-        const qint64 number = QByteArray(entry->d_name).toLongLong(&ok);
-        if (ok && number >= 0)
-            numbers.append(number);
-    }
-    ::closedir(folder);
-    return numbers;
-}
-
-QByteArray procOf(qint64 process) { return "/proc/" + QByteArray::number(process); }
-
 // Whether `process` runs as this user (its effective user).
 bool runsAsThisUser(qint64 process)
 {
-    for (const QByteArray& line : readProc(procOf(process) + "/status").split('\n')) {
+    for (const QByteArray& line : ProcFiles::read(ProcFiles::folderOf(process) + "/status").split('\n')) {
         if (!line.startsWith("Uid:"))
             continue;
         const QByteArrayList ids = line.mid(4).simplified().split(' ');
@@ -124,23 +88,21 @@ bool onByte(const TableLock& lock, const QByteArray& inode, const QByteArray& by
 // it holds none.
 FileHolder holderIn(qint64 process, dev_t device, ino_t inode, const QByteArray& byte)
 {
-    const QByteArray proc = procOf(process);
+    const QByteArray proc = ProcFiles::folderOf(process);
     const QByteArray number = QByteArray::number(quint64(inode));
-    for (const qint64 open : numbersIn(proc + "/fdinfo")) {
+    for (const qint64 open : ProcFiles::numbersIn(proc + "/fdinfo")) {
         const QByteArray entry = QByteArray::number(open);
-        for (const TableLock& lock : locksIn(readProc(proc + "/fdinfo/" + entry), "lock:")) {
+        for (const TableLock& lock : locksIn(ProcFiles::read(proc + "/fdinfo/" + entry), "lock:")) {
+            const QByteArray link = proc + "/fd/" + entry;
             struct stat status {};
-            if (!onByte(lock, number, byte) || ::stat((proc + "/fd/" + entry).constData(), &status) != 0 ||
-                status.st_dev != device || status.st_ino != inode)
+            if (!onByte(lock, number, byte) || ::stat(link.constData(), &status) != 0 || status.st_dev != device ||
+                status.st_ino != inode)
                 continue;
-            QByteArray target(4096, '\0');
-            const ssize_t size = ::readlink((proc + "/fd/" + entry).constData(), target.data(), size_t(target.size()));
-            if (size <= 0)
+            // A name removed since counts: its lock file, and so its answer,
+            // stay.
+            const QByteArray target = ProcFiles::openedAs(link);
+            if (target.isEmpty())
                 break;
-            target.truncate(qsizetype(size));
-            // A name removed since: its lock file, and so its answer, stay.
-            if (target.endsWith(" (deleted)"))
-                target.chop(10);
             return FileHolder{process, QFile::decodeName(target)};
         }
     }
@@ -163,7 +125,7 @@ qint64 processLocking(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     const QByteArray file = tableName(status.st_dev, status.st_ino);
-    for (const TableLock& lock : locksIn(readProc("/proc/locks"))) {
+    for (const TableLock& lock : locksIn(ProcFiles::read("/proc/locks"))) {
         if (lock.kind == "FLOCK" && lock.file == file && lock.process > 0)
             return lock.process;
     }
@@ -176,7 +138,7 @@ FileHolder holderOfByte(dev_t device, ino_t inode, qint64 byte)
     const QByteArray at = QByteArray::number(byte);
     bool locked = false;
     QList<qint64> named{qint64(::getpid())};
-    for (const TableLock& lock : locksIn(readProc("/proc/locks"))) {
+    for (const TableLock& lock : locksIn(ProcFiles::read("/proc/locks"))) {
         if (onByte(lock, number, at))
             locked = true;
         else if (lock.process > 0)
@@ -199,7 +161,7 @@ FileHolder holderOfByte(dev_t device, ino_t inode, qint64 byte)
     };
     if (const FileHolder holder = lookIn(named); holder.process != 0)
         return holder;
-    return lookIn(numbersIn("/proc"));
+    return lookIn(ProcFiles::numbersIn("/proc"));
 }
 
 }   // namespace ClaimHolder

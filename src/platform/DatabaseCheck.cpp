@@ -127,20 +127,14 @@ struct Companions {
         return why;
     }
     // Only a page size that differs, which no log or journal of the file
-    // can have: a database in WAL mode keeps its page size, and a journal
-    // holds pages of the size the file had.
+    // has (SqliteLog).
     QString pageSizeMismatch() const
     {
-        if (!head || head->pageSize() == 0)
+        if (!head)
             return {};
-        const quint32 logPage = walAdds() ? wal->pageSize : journalChanges() ? journal->pageSize : 0;
-        if (logPage == 0 || logPage == head->pageSize())
-            return {};
-        return QStringLiteral("the %1 was not written on the file as it now lies: its pages are %2 bytes, the "
-                              "file's %3")
-            .arg(companion())
-            .arg(logPage)
-            .arg(head->pageSize());
+        if (walAdds())
+            return SqliteLog::walPageSizeMismatch(*head, *wal);
+        return journalChanges() ? SqliteLog::journalPageSizeMismatch(*head, *journal) : QString();
     }
 };
 
@@ -208,7 +202,6 @@ DatabaseCheck withLog(const QString& path, const DatabaseCheck::Options& options
     // The file alone: immutable, so its log is neither read nor touched.
     Database alone;
     const bool aloneOpens = alone.openFileAlone(path);
-    const QStringList ownTables = aloneOpens ? tablesOf(alone) : QStringList();
     const std::optional<QString> ownMark =
         aloneOpens && options.ownerMark ? options.ownerMark(alone) : std::optional<QString>();
 
@@ -217,9 +210,10 @@ DatabaseCheck withLog(const QString& path, const DatabaseCheck::Options& options
     // nothing but what the making of a new file writes (no table, or a mark
     // that began from none).
     if (companions.journalEmptiesFile()) {
-        const bool onlyItsMaking = ownTables.isEmpty() || (ownMark && !ownMark->isEmpty() &&
-                                                           DatabaseCheck::OwnerMark::fromText(*ownMark).base.isEmpty());
-        if (aloneOpens && onlyItsMaking)
+        const bool onlyItsMaking =
+            aloneOpens && (tablesOf(alone).isEmpty() || (ownMark && !ownMark->isEmpty() &&
+                                                         DatabaseCheck::OwnerMark::fromText(*ownMark).base.isEmpty()));
+        if (onlyItsMaking)
             return found(DatabaseCheck::Verdict::Empty);
         return withoutLog(alone, aloneOpens, path,
                           QStringLiteral("the journal was not written on the file as it now lies: it would leave the "

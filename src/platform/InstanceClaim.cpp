@@ -1,5 +1,7 @@
 #include "platform/InstanceClaim.h"
 
+#include "platform/ProcFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -171,21 +172,11 @@ QByteArray InstanceClaim::tokenFor(const QString& prefsPath)
 QByteArray InstanceClaim::tokenHeldBy(qint64 process, const QString& prefsPath)
 {
     const QByteArray lockFile = QFile::encodeName(lockFileFor(prefsPath));
-    const QByteArray files = "/proc/" + QByteArray::number(process) + "/fd/";
-    DIR* folder = ::opendir(files.constData());
-    if (!folder)
-        return QByteArray();
+    const QByteArray files = ProcFiles::folderOf(process) + "/fd/";
     QByteArray token;
-    while (const dirent* entry = ::readdir(folder)) {
-        const QByteArray open = files + entry->d_name;
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(open.constData(), target.data(), size_t(target.size()));
-        if (length <= 0)
-            continue;
-        target.truncate(qsizetype(length));
-        if (target.endsWith(" (deleted)"))
-            target.chop(10);
-        if (target != lockFile)
+    for (const qint64 entry : ProcFiles::numbersIn(files)) {
+        const QByteArray open = files + QByteArray::number(entry);
+        if (ProcFiles::openedAs(open) != lockFile)
             continue;
         const int file = ::open(open.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (file < 0)
@@ -199,7 +190,6 @@ QByteArray InstanceClaim::tokenHeldBy(qint64 process, const QString& prefsPath)
         token = QByteArray(text, size > 0 ? qsizetype(size) : 0);
         break;
     }
-    ::closedir(folder);
     return isToken(token) ? token : QByteArray();
 }
 

@@ -91,6 +91,16 @@ quint32 journalChecksum(quint32 nonce, const QByteArray& page)
 const QString kLogNotOwn = QStringLiteral("the log was not written on the file as it now lies");
 const QString kJournalNotOwn = QStringLiteral("the journal was not written on the file as it now lies");
 
+// Pages of another size than the file's: no log or journal of the file has
+// them (a database in WAL mode keeps its page size, and a journal holds
+// pages of the size the file had).
+QString pageSizeMismatch(const QString& notOwn, quint32 pageSize, const FileHead& head)
+{
+    if (head.pageSize() == 0 || pageSize == head.pageSize())
+        return {};
+    return notOwn + QStringLiteral(": its pages are %1 bytes, the file's %2").arg(pageSize).arg(head.pageSize());
+}
+
 }   // namespace
 
 bool FileHead::hasHeader() const
@@ -280,15 +290,24 @@ std::optional<Journal> readJournal(const QString& path, quint32 filePageSize, QS
     return journal;
 }
 
+QString walPageSizeMismatch(const FileHead& head, const Wal& wal)
+{
+    return wal.addsToFile() ? pageSizeMismatch(kLogNotOwn, wal.pageSize, head) : QString();
+}
+
+QString journalPageSizeMismatch(const FileHead& head, const Journal& journal)
+{
+    return journal.changesFile() ? pageSizeMismatch(kJournalNotOwn, journal.pageSize, head) : QString();
+}
+
 QString walMismatch(const FileHead& head, const Wal& wal)
 {
     if (!wal.addsToFile())
         return {};
     if (const QString why = head.notADatabase(); !why.isEmpty())
         return why;
-    if (wal.pageSize != head.pageSize())
-        return kLogNotOwn +
-               QStringLiteral(": its pages are %1 bytes, the file's %2").arg(wal.pageSize).arg(head.pageSize());
+    if (const QString why = walPageSizeMismatch(head, wal); !why.isEmpty())
+        return why;
     if (wal.firstPageCounters.isEmpty()) {
         // The header of page 1 holds the database's size, so a transaction
         // that grows or shrinks the database writes page 1: a log without it
@@ -322,9 +341,8 @@ QString journalMismatch(const FileHead& head, const Journal& journal)
         return {};
     if (const QString why = head.notADatabase(); !why.isEmpty())
         return why;
-    if (journal.pageSize != head.pageSize())
-        return kJournalNotOwn +
-               QStringLiteral(": its pages are %1 bytes, the file's %2").arg(journal.pageSize).arg(head.pageSize());
+    if (const QString why = journalPageSizeMismatch(head, journal); !why.isEmpty())
+        return why;
     if (!journal.firstPage) {
         // Pages a transaction adds may reach the file before its page 1
         // does, but none is taken away before page 1 is kept in the journal.

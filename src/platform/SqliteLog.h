@@ -92,6 +92,12 @@ std::optional<Journal> readJournal(const QString& path, quint32 filePageSize, QS
 // and a journal that changes nothing always fit.
 QString walMismatch(const FileHead& head, const Wal& wal);
 QString journalMismatch(const FileHead& head, const Journal& journal);
+// Only the page size of those: what does not fit when the log's or
+// journal's pages are of another size than the file's; empty when they are
+// of its size, when the file names none, or when the log adds nothing (the
+// journal changes nothing).
+QString walPageSizeMismatch(const FileHead& head, const Wal& wal);
+QString journalPageSizeMismatch(const FileHead& head, const Journal& journal);
 
 // The digest firstPageDigests holds of a page.
 QByteArray pageDigest(const QByteArray& page);
