@@ -2,8 +2,6 @@
 
 #include "app/PrefsFileAside.h"
 #include "app/PrefsLocation.h"
-#include "platform/DatabaseCheck.h"
-#include "platform/InstanceClaim.h"
 
 #include <unistd.h>
 
@@ -11,10 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include <optional>
 
 const char* const App::kPrefsTableSql =
     "CREATE TABLE Prefs (ID INTEGER NOT NULL, Key TEXT, Value TEXT, PRIMARY KEY(ID));";
@@ -157,7 +153,7 @@ namespace {
 QString nativeFolderOf(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absolutePath()); }
 
 // Whether SQLite could write the file: the file itself, and its folder,
-// where the journal or the write-ahead log is made beside it.
+// where the journal is made beside it.
 bool locationWritable(const QString& path)
 {
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
@@ -167,66 +163,9 @@ bool locationWritable(const QString& path)
 
 const QString kOpenFailure = QStringLiteral("Abacor Database could not be opened. Error: ");
 
-// The hidden row that ties a log to the file it was written on (an owner
-// mark, DatabaseCheck): no other code reads it.
-const QString kFileMarkKey = QStringLiteral("FILEMARK");
-
-// The mark the open database holds: empty when it holds none (an older
-// file, or one without its tables), nothing when it cannot be read.
-std::optional<QString> readFileMark(Database& db)
-{
-    Statement table = db.prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Prefs' COLLATE NOCASE"));
-    if (!table.next())
-        return std::nullopt;
-    if (table.int64(0) == 0)
-        return QString();
-    Statement select = db.prepare(QStringLiteral("SELECT Value FROM Prefs WHERE Key=?"));
-    if (!select.bind(1, kFileMarkKey))
-        return std::nullopt;
-    if (select.next())
-        return select.text(0);
-    return select.ok() ? std::optional<QString>(QString()) : std::nullopt;
-}
-
-// A new token for the mark: 128 random bits.
-QString freshToken()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-}
-
-// Stores a new mark that begins from the one the open transaction reads.
-// A database without its Prefs table (its tables are being made anew)
-// gets none.
-bool writeFileMark(Database& db)
-{
-    Statement table = db.prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='Prefs' COLLATE NOCASE"));
-    if (!table.next())
-        return false;
-    if (table.int64(0) == 0)
-        return true;
-    table = Statement();
-    const std::optional<QString> mark = readFileMark(db);
-    if (!mark)
-        return false;
-    const QString text = DatabaseCheck::OwnerMark{DatabaseCheck::OwnerMark::fromText(*mark).token, freshToken()}.text();
-    Statement update = db.prepare(QStringLiteral("UPDATE Prefs SET Value = ? WHERE Key = ?"));
-    Statement insert = db.prepare(QStringLiteral(
-        "INSERT INTO Prefs (Key, Value) SELECT ?1, ?2 WHERE NOT EXISTS (SELECT 1 FROM Prefs WHERE Key = ?1)"));
-    return update.bind(1, text) && update.bind(2, kFileMarkKey) && update.run() && insert.bind(1, kFileMarkKey) &&
-           insert.bind(2, text) && insert.run();
-}
-
-DatabaseCheck::Options checkOptions()
-{
-    DatabaseCheck::Options options;
-    options.ownerMark = readFileMark;
-    options.busyTimeoutMs = App::kBusyTimeoutMs;
-    return options;
-}
+// A row an earlier version of the program kept in the Prefs table; no code
+// reads it now.
+const QString kEarlierFileMark = QStringLiteral("FILEMARK");
 
 QString cannotBeSaved(const QString& path)
 {
@@ -241,6 +180,24 @@ QString keptText(const QString& kept, const QString& verb)
     return QDir::toNativeSeparators(kept) + (companions.isEmpty() ? QString() : QStringLiteral(", with ") + companions);
 }
 
+// Why the write-ahead log beside a file is not the file's: a file that
+// keeps a rollback journal, as this program's do, never has one of its
+// own.  Empty when the file keeps a log, or none lies beside it.
+QString strayLogReason(const QString& path, Database::Header header)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")))
+        return {};
+    switch (header) {
+    case Database::Header::None: return QStringLiteral("there is no settings file, but a log lies there");
+    case Database::Header::Empty: return QStringLiteral("the file is empty, but a log lies beside it");
+    case Database::Header::NotSqlite:
+        return QStringLiteral("the file has no database header, but a log lies beside it");
+    case Database::Header::RollbackJournal: return QStringLiteral("the file does not keep a log");
+    case Database::Header::WriteAheadLog: break;
+    }
+    return {};
+}
+
 }   // namespace
 
 bool App::openDatabase(const QString& given, bool /*portableMode*/, Access access)
@@ -250,58 +207,62 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
     // The file SQLite opens, a link's target: its log and journal lie
     // beside it, and so does what is kept aside of them.
     const QString path = Database::fileOpenedFor(given);
-    // No connection of this program holds the file while it is checked.
     DB.close();
-    if (!QFileInfo::exists(path))
+    const Database::Header header = Database::headerOf(path);
+    const bool exists = QFileInfo::exists(path);
+    const bool writable = access == Access::Probe &&
+                          (exists ? locationWritable(path) : QFileInfo(QFileInfo(path).absolutePath()).isWritable());
+
+    // SQLite would read a write-ahead log beside any file, or delete it
+    // beside an empty one: one beside a file that does not keep a log is
+    // kept aside before SQLite sees it.
+    const QString stray = strayLogReason(path, header);
+    if (!stray.isEmpty()) {
+        if (!exists)
+            return setLogAsideOfNoFile(path, stray);
+        if (header != Database::Header::RollbackJournal)
+            return replaceDamagedFile(path, stray);
+        // A file damaged on its own goes aside with the log, in one step.
+        Database alone;
+        if (!(alone.openFileAlone(path) && alone.quickCheck()) && alone.lastErrorIsDamage())
+            return replaceDamagedFile(path, alone.lastError());
+        return setLogAside(path, stray, writable);
+    }
+    if (!exists)
         return createDatabase(path);
 
-    // The check writes nothing anywhere: a log beside the file is read
-    // where it lies, and folded into the file only once the two are known
-    // to belong together.
-    const DatabaseCheck check = DatabaseCheck::of(path, checkOptions());
-    switch (check.verdict) {
-    case DatabaseCheck::Verdict::Unreadable:
-        // A file that is not SQLite's at all may not be ours: it stays as it is.
-        show(kOpenFailure + check.why);
-        return false;
-    case DatabaseCheck::Verdict::Damaged: return replaceDamagedFile(path, check.why);
-    case DatabaseCheck::Verdict::LogUnsound: return setLogAside(path, check.why, access);
-    case DatabaseCheck::Verdict::Empty:
-        // A new file whose making was cut short: made now (a journal of that
-        // making is rolled back, which leaves the file empty).
-        if (access == Access::Probe && locationWritable(path))
-            return createDatabase(path);
-        break;
-    case DatabaseCheck::Verdict::Sound: break;
+    // SQLite plays back a journal a crash left (or reads a log an earlier
+    // version left) as it opens the file.
+    const bool opened = writable ? DB.open(path, false, kBusyTimeoutMs) : DB.openIntoMemory(path);
+    if (opened && DB.quickCheck())
+        return useOpenFile(path, writable, QString());
+    const QString why = DB.lastError();
+    const bool damaged = DB.lastErrorIsDamage();
+    const bool refused = opened ? false : DB.lastErrorIsWriteRefusal();
+    DB.close();
+    // A file that is not SQLite's at all may not be ours: it stays as it is.
+    if (damaged && header != Database::Header::NotSqlite)
+        return replaceDamagedFile(path, why);
+    // The location refused what SQLite makes beside the file.
+    if (writable && refused && DB.openIntoMemory(path)) {
+        if (DB.quickCheck())
+            return useOpenFile(path, false, QString());
+        if (DB.lastErrorIsDamage()) {
+            const QString damage = DB.lastError();
+            DB.close();
+            return replaceDamagedFile(path, damage);
+        }
+        DB.close();
     }
-    return openSoundFile(path, access, QString());
+    show(kOpenFailure + why);
+    return false;
 }
 
-bool App::openSoundFile(const QString& path, Access access, const QString& notice)
+bool App::useOpenFile(const QString& path, bool writable, const QString& notice)
 {
-    bool writable = access == Access::Probe && locationWritable(path);
-    // Another program may hold the file a moment (its log folded in).
-    bool opened = writable ? DB.open(path, false, kBusyTimeoutMs) : DB.openReadOnly(path);
-    if (!opened && writable && DB.lastErrorIsWriteRefusal()) {
-        // The location refused what SQLite needs beside the file (a
-        // write-ahead log in a folder that cannot be written).
-        writable = false;
-        opened = DB.openReadOnly(path);
-    }
-    if (opened && !writable)
-        opened = DB.copyToMemory();
-    if (!opened) {
-        const QString why = DB.lastError();
-        DB.close();
-        show(kOpenFailure + why);
-        return false;
-    }
     DB.setBusyTimeout(kBusyTimeoutMs);
-    if (writable) {
-        DB.setCheckpointOnClose(true);
-        useWriteAheadLog();
-        markLogCycles();
-    }
+    if (writable)
+        keepRollbackJournal();
     const QString text =
         writable ? notice : (notice.isEmpty() ? QString() : notice + QStringLiteral("\n\n")) + cannotBeSaved(path);
     if (!text.isEmpty())
@@ -309,18 +270,25 @@ bool App::openSoundFile(const QString& path, Access access, const QString& notic
     return ensureTables();
 }
 
-bool App::setLogAside(const QString& path, const QString& why, Access access)
+bool App::setLogAside(const QString& path, const QString& why, bool writable)
 {
     QString problem = QStringLiteral("The settings file %1 cannot be read with the log beside it (%2).")
                           .arg(QDir::toNativeSeparators(path), why);
-    if (access == Access::Probe && locationWritable(path)) {
+    if (writable) {
         QString kept;
         QString error;
-        if (PrefsFileAside::copyFileMoveCompanions(path, &kept, &error))
-            return openSoundFile(path, access,
-                                 problem + QStringLiteral("\n\nThe file has been copied to %1, all as they were, "
-                                                          "and Abacor goes on with the settings file without that log.")
-                                               .arg(keptText(kept, QStringLiteral("moved "))));
+        if (PrefsFileAside::copyFileMoveLog(path, &kept, &error)) {
+            if (DB.open(path, false, kBusyTimeoutMs))
+                return useOpenFile(path, true,
+                                   problem + QStringLiteral("\n\nThe file has been copied to %1, all as they were, "
+                                                            "and Abacor goes on with the settings file without "
+                                                            "that log.")
+                                                 .arg(keptText(kept, QStringLiteral("moved "))));
+            const QString failure = DB.lastError();
+            DB.close();
+            show(kOpenFailure + failure);
+            return false;
+        }
         problem += QStringLiteral(" They could not be kept aside: %1.").arg(error);
     }
     // The file alone, read into memory; the file and its log stay as they are.
@@ -336,22 +304,68 @@ bool App::setLogAside(const QString& path, const QString& why, Access access)
     return ensureTables();
 }
 
+bool App::setLogAsideOfNoFile(const QString& path, const QString& why)
+{
+    const QString kept = PrefsFileAside::freeName(path);
+    QString error;
+    if (!PrefsFileAside::moveCompanions(path, kept, &error)) {
+        show(QStringLiteral("Abacor could not create database. Error: %1 (%2).").arg(error, why));
+        return false;
+    }
+    if (!createDatabase(path))
+        return false;
+    show(QStringLiteral("The settings file %1 was missing (%2).\n\n"
+                        "The log has been moved to %3, as it was, and Abacor starts with new settings.")
+             .arg(QDir::toNativeSeparators(path), why, QDir::toNativeSeparators(kept + QStringLiteral("-wal"))));
+    return true;
+}
+
 bool App::ensureTables()
 {
-    // A file whose tables went missing gets them back; a whole file is left
-    // as it is (IF NOT EXISTS writes nothing then).
-    if (DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql)))
+    // A file that holds no table at all (its making cut short, or a file of
+    // no bytes) is made as a new one; one whose tables went missing gets
+    // them back; a whole file is left as it is (IF NOT EXISTS writes
+    // nothing then).
+    Statement tables = DB.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    QString why;
+    if (tables.next() && tables.int64(0) == 0) {
+        tables = Statement();
+        if (makeTables(&why))
+            return true;
+    } else if (DB.exec(ifNotExists(kPrefsTableSql)) && DB.exec(ifNotExists(kLoansTableSql))) {
         return true;
-    show(QStringLiteral("Abacor could not create tables. Error: ") + DB.lastError());
+    } else {
+        why = DB.lastError();
+    }
+    show(QStringLiteral("Abacor could not create tables. Error: ") + why);
     DB.close();
     return false;
+}
+
+bool App::makeTables(QString* why)
+{
+    // Both tables and the "Version" row at once, or not at all.
+    bool ok = DB.exec(QStringLiteral("BEGIN")) && DB.exec(QString::fromLatin1(kPrefsTableSql));
+    if (ok) {
+        Statement insert = DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
+        ok = insert.isValid() && insert.bind(1, QStringLiteral("VERSION")) &&
+             insert.bind(2, QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion)) &&
+             insert.run();
+    }
+    ok = ok && DB.exec(QString::fromLatin1(kLoansTableSql)) && DB.exec(QStringLiteral("COMMIT"));
+    if (!ok) {
+        *why = DB.lastError();
+        if (DB.inTransaction())
+            DB.exec(QStringLiteral("ROLLBACK"));
+    }
+    return ok;
 }
 
 bool App::replaceDamagedFile(const QString& path, const QString& why)
 {
     const QString moved = PrefsFileAside::freeName(path);
     const QString native = QDir::toNativeSeparators(path);
-    // The file goes with its log, its log's index and its journal, as they
+    // The file goes with its journal, its log and the log's index, as they
     // are: they may hold what the file is missing.
     QString error;
     if (!PrefsFileAside::moveAll(path, moved, &error)) {
@@ -377,10 +391,10 @@ bool App::replaceDamagedFile(const QString& path, const QString& why)
 
 bool App::createDatabase(const QString& path)
 {
-    // What SQLite makes beside the new file (its log and the log's index,
-    // or a journal) goes with a half-made file; what lay there before stays.
+    // What SQLite makes beside the new file (a journal) goes with a
+    // half-made file; what lay there before stays.
     QStringList madeBeside;
-    for (const QString& suffix : DatabaseCheck::companionSuffixes())
+    for (const QString& suffix : Database::companionSuffixes())
         if (!QFileInfo::exists(path + suffix))
             madeBeside << path + suffix;
     if (!DB.open(path, true)) {
@@ -388,23 +402,10 @@ bool App::createDatabase(const QString& path)
         return false;
     }
     DB.setBusyTimeout(kBusyTimeoutMs);
-    DB.setCheckpointOnClose(true);
-    useWriteAheadLog();
-    // The first cycle's mark, which begins from none, goes in with the tables.
-    markLogCycles();
-    // A new file gets both tables and its "Version" row at once, or not at
-    // all: a half-made file is removed so the next start begins afresh.
-    bool ok = DB.exec(QStringLiteral("BEGIN")) && DB.exec(QString::fromLatin1(kPrefsTableSql));
-    if (ok) {
-        Statement insert = DB.prepare(QStringLiteral("INSERT INTO Prefs (key,value) VALUES (?,?)"));
-        ok = insert.isValid() && insert.bind(1, QStringLiteral("VERSION")) &&
-             insert.bind(2, QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion)) &&
-             insert.run();
-    }
-    ok = ok && DB.exec(QString::fromLatin1(kLoansTableSql)) && DB.exec(QStringLiteral("COMMIT"));
-    if (!ok) {
-        const QString why = DB.lastError();
-        DB.exec(QStringLiteral("ROLLBACK"));
+    keepRollbackJournal();
+    // A half-made file is removed so the next start begins afresh.
+    QString why;
+    if (!makeTables(&why)) {
         DB.close();
         QFile::remove(path);
         for (const QString& file : madeBeside)
@@ -415,26 +416,38 @@ bool App::createDatabase(const QString& path)
     return true;
 }
 
-void App::markLogCycles()
+void App::keepRollbackJournal()
 {
-    // Each cycle of the log carries a new mark that begins from the file's,
-    // written with the first change of the cycle: a log is then known for
-    // the file's own only beside the state of the file it began from
-    // (DatabaseCheck).  Nothing is written until something changes.
-    Database::LogMark mark;
-    mark.write = writeFileMark;
-    mark.foldFrames = kFoldFrames;
-    DB.markLogCycles(std::move(mark));
-}
-
-void App::useWriteAheadLog()
-{
-    // Every setting is written the moment it changes (a memory key press
-    // stores the memory): with a write-ahead log a write costs no wait for
-    // the disk, and a crash still never leaves a damaged file.  A file that
-    // cannot switch (a read-only folder) keeps its journal.
-    DB.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    DB.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Every change is one transaction through SQLite's rollback journal,
+    // on disk before the change is said to be stored; once it commits,
+    // nothing lies beside the file.
+    DB.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    if (DB.journalMode() == QLatin1String("wal")) {
+        // A file an earlier version (or another program) left in WAL mode
+        // comes over once: SQLite folds the log in as the mode changes.
+        // While another program holds the file in WAL mode the switch
+        // fails at once, and the file stays as it is for this session.
+        const int timeout = DB.busyTimeout();
+        DB.setBusyTimeout(0);
+        DB.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        DB.setBusyTimeout(timeout);
+    }
+    if (DB.journalMode() == QLatin1String("wal"))
+        return;
+    // The hidden row of that earlier version goes with the move (a start
+    // ended between the two takes it out the next time).
+    Statement table = DB.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Prefs' COLLATE NOCASE"));
+    if (!table.next() || table.int64(0) == 0)
+        return;
+    table = Statement();
+    Statement mark = DB.prepare(QStringLiteral("SELECT count(*) FROM Prefs WHERE Key = ?"));
+    if (mark.bind(1, kEarlierFileMark) && mark.next() && mark.int64(0) > 0) {
+        mark = Statement();
+        Statement remove = DB.prepare(QStringLiteral("DELETE FROM Prefs WHERE Key = ?"));
+        if (remove.bind(1, kEarlierFileMark))
+            remove.run();
+    }
 }
 
 void App::Event_Close() { DB.close(); }
@@ -449,8 +462,8 @@ bool App::isDatabaseFile(const QString& path) const
     const QString chosen = QFileInfo(path).canonicalFilePath();
     if (chosen.isEmpty())
         return false;   // no such file yet: a new file is never the database
-    QStringList files{database, InstanceClaim::lockFileFor(database)};
-    for (const QString& suffix : DatabaseCheck::companionSuffixes())
+    QStringList files{database};
+    for (const QString& suffix : Database::companionSuffixes())
         files << database + suffix;
     for (const QString& file : files) {
         const QString canonical = QFileInfo(file).canonicalFilePath();
@@ -536,6 +549,9 @@ bool App::writePref(const QString& key, const QString& value, QString* notice, b
 
 bool App::SetPrefs(const QString& key, const QString& value)
 {
+    // An action whose transaction lost a write is lost whole.
+    if (mUserWrites && !mUserWrites->mAllStored)
+        return false;
     QString notice;
     bool written = false;
     if (DB.isOpen() && writePref(key, value, &notice, &written)) {
@@ -555,7 +571,13 @@ bool App::SetPrefs(const QString& key, const QString& value)
     return false;
 }
 
-App::UserWrites::UserWrites() : mOuter(App::instance().mUserWrites) { App::instance().mUserWrites = this; }
+App::UserWrites::UserWrites() : mOuter(App::instance().mUserWrites)
+{
+    App& app = App::instance();
+    app.mUserWrites = this;
+    if (!mOuter && app.DB.isOpen() && !app.DB.inTransaction())
+        mOwnsTransaction = app.DB.exec(QStringLiteral("BEGIN"));
+}
 
 // Without tell(), an error ended the action and is reported by itself.
 App::UserWrites::~UserWrites() { end(); }
@@ -568,6 +590,19 @@ void App::UserWrites::end()
     App& app = App::instance();
     if (app.mUserWrites == this)
         app.mUserWrites = mOuter;
+    // The outer action's transaction holds this one's writes.
+    if (mOuter && !mAllStored)
+        mOuter->mAllStored = false;
+    if (!mOwnsTransaction || !app.DB.inTransaction())
+        return;
+    if (mAllStored && app.DB.exec(QStringLiteral("COMMIT")))
+        return;
+    if (mAllStored) {
+        mAllStored = false;
+        mNotice = QStringLiteral("Abacor could not write to Prefs table. Error: ") + app.DB.lastError();
+    }
+    if (app.DB.inTransaction())
+        app.DB.exec(QStringLiteral("ROLLBACK"));
 }
 
 bool App::UserWrites::tell()

@@ -75,38 +75,40 @@ public:
     // (Database::fileOpenedFor), which DB.path() then names.  Returns false
     // after showing the message.
     //
-    // Nothing is written in the file or beside it before it is known to be
-    // sound (DatabaseCheck).  A damaged file (SQLite's header, but a failed
-    // quick_check) is moved aside beside itself as
-    // "<name>.damaged-YYYYMMDD-HHMMSS", with its log, the log's index and
-    // its journal under the same name and their own suffixes, and a new file
-    // takes its place; so is a file that is empty, shorter than a page or
-    // without SQLite's header while a log or journal lies beside it.  A
-    // whole file whose log is not its own (written on another file, or not
-    // whole with it) is copied to that name and its log moved beside the
-    // copy; the file goes on without the log.  A file that is no SQLite
-    // database at all is left alone and fails, and so is a damaged file
-    // another program is using.  A file that holds no table at all (its
-    // making cut short) is made anew.  Once the file is open for writing,
-    // its log is folded in and each cycle of the log this session writes
-    // carries a new owner mark (markLogCycles), so that the log is known as
-    // the file's own beside the state of the file it began from; a start
-    // writes nothing more until something changes.  A file whose location
-    // cannot be written is read into memory: the session's changes live
-    // there and are lost on quit.  Each of these is said once, in one
-    // message box.
+    // The file keeps SQLite's rollback journal: every change is one
+    // transaction, and once it commits nothing lies beside the file.  SQLite
+    // plays back the journal a crash cut short as it opens the file; then
+    // SQLite's quick_check says whether the file is whole.  A start writes
+    // nothing more, but where the file holds no table yet (a file of no
+    // bytes, or a new file whose making was cut short: it is made now), or
+    // where it keeps a write-ahead log (a file of an earlier version, brought
+    // over to the journal once; while another program holds it in that mode
+    // it stays as it is for the session).
+    //
+    // A damaged file (SQLite's header, but a failed open or quick_check) is
+    // moved aside beside itself as "<name>.damaged-YYYYMMDD-HHMMSS", with
+    // its journal, log and the log's index under the same name and their
+    // own suffixes, and a new file takes its place.  A write-ahead log
+    // beside a file that does not keep one is never the file's own, and
+    // SQLite would read it: before SQLite opens the file, a whole file is
+    // copied to that name with the log moved beside the copy, and goes on
+    // without it; an empty file or one without SQLite's header goes aside
+    // with the log, as a damaged one; with no file at all, the log goes
+    // aside alone and a new file is made.  A file that is no SQLite
+    // database at all and has nothing beside it is left alone and fails.
+    // A file whose location cannot be written is read into memory: the
+    // session's changes live there and are lost on quit.  Each of these is
+    // said once, in one message box.
     bool openDatabase(const QString& path, bool portableMode, Access access = Access::Probe);
 
     // False when this session's settings cannot be saved (they are kept in
     // memory until quit).
     bool savesSettings() const { return !DB.isMemoryCopy(); }
 
-    // True when `path` names the database file of this session, one of the
-    // files SQLite keeps beside it (its log, its shared memory, its journal)
-    // or the lock file of the running program's claim on it.  Writing a
-    // tape, a report or an export there would destroy every setting and
-    // loan profile, or let a second program use them, so the save and print
-    // flows refuse it.
+    // True when `path` names the database file of this session or one of
+    // the files SQLite keeps beside it (its journal, a log and its index).
+    // Writing a tape, a report or an export there would destroy every
+    // setting and loan profile, so the save and print flows refuse it.
     bool isDatabaseFile(const QString& path) const;
     // The reason those flows give, after the file's path and ": ".
     static QString databaseFileReason();
@@ -115,9 +117,6 @@ public:
     // wait has run out, later writes fail at once until one gets through:
     // a file held by another program costs one wait, not one per key.
     static constexpr int kBusyTimeoutMs = 3000;
-    // The log is folded into the file once a commit leaves this many frames
-    // in it, as SQLite would on its own.
-    static constexpr int kFoldFrames = 1000;
 
     // Preference store.  Keys are upper-cased; values are text.
     QString GetPrefs(const QString& key, const QString& defaultValue);
@@ -130,10 +129,11 @@ public:
     bool SetPrefs(const QString& key, const QString& value);
 
     // One action of the user that stores preferences (the settings
-    // window's OK).  While it lives, a failed write, whoever makes it, is
-    // gathered instead of told, and tell() shows one notice for the
-    // action, every time one of its writes failed, whatever was told
-    // before.
+    // window's OK).  Its writes, whoever makes them, are one transaction:
+    // all stored as it ends, or, once one fails, none (later ones are not
+    // tried).  A failed write is gathered instead of told, and tell() shows
+    // one notice for the action, every time one of its writes failed,
+    // whatever was told before.
     //
     //     App::UserWrites asked;
     //     for (const auto& [key, value] : writes)
@@ -154,6 +154,7 @@ public:
         void end();
         UserWrites* mOuter = nullptr;
         bool mGathering = true;
+        bool mOwnsTransaction = false;
         bool mAllStored = true;
         QString mNotice;   // the first failure's; empty while none failed
     };
@@ -168,21 +169,24 @@ public:
 
 private:
     App() = default;
-    void useWriteAheadLog();
     bool createDatabase(const QString& path);
-    // Opens a file found sound (as openDatabase says) and shows `notice`,
-    // if any, with what the open adds to it.  False after showing why.
-    bool openSoundFile(const QString& path, Access access, const QString& notice);
-    // The file is whole, but not with the log beside it: the two are kept
-    // aside and the file is used without the log.
-    bool setLogAside(const QString& path, const QString& why, Access access);
+    // Makes both tables and the "Version" row of a new file in one
+    // transaction; false with the reason in `why`.
+    bool makeTables(QString* why);
+    // Goes on with the file DB holds open, and shows `notice`, if any, with
+    // what the open adds to it.  False after showing why.
+    bool useOpenFile(const QString& path, bool writable, const QString& notice);
+    // A whole file with a write-ahead log beside it that is not its own:
+    // the two are kept aside and the file is used without the log.
+    bool setLogAside(const QString& path, const QString& why, bool writable);
+    // A write-ahead log where there is no file: kept aside, and a new file made.
+    bool setLogAsideOfNoFile(const QString& path, const QString& why);
     bool replaceDamagedFile(const QString& path, const QString& why);
     // Makes the tables a file is missing; false after showing why.
     bool ensureTables();
-    // Folds the log into the file where it is not empty, and has each cycle
-    // of the log carry a new owner mark (DatabaseCheck::OwnerMark) from
-    // its first change on (Database::markLogCycles).
-    void markLogCycles();
+    // Every change through SQLite's rollback journal, synced: a file in WAL
+    // mode is brought over.
+    void keepRollbackJournal();
     // Shows `text` and the database's message, once: `shown` says whether
     // it was.
     void reportOnce(bool& shown, const QString& text);

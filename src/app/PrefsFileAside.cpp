@@ -1,7 +1,7 @@
 #include "app/PrefsFileAside.h"
 
 #include "platform/Clock.h"
-#include "platform/DatabaseCheck.h"
+#include "platform/Database.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -24,15 +24,18 @@ namespace {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The companions that lie beside `path`, by suffix.
-QStringList companionsOf(const QString& path)
+// The companions that lie beside `path`, by suffix, of those `suffixes`.
+QStringList companionsOf(const QString& path, const QStringList& suffixes = Database::companionSuffixes())
 {
     QStringList found;
-    for (const QString& suffix : DatabaseCheck::companionSuffixes())
+    for (const QString& suffix : suffixes)
         if (QFileInfo::exists(path + suffix))
             found << suffix;
     return found;
 }
+
+// The write-ahead log and its index.
+QStringList logSuffixes() { return {QStringLiteral("-wal"), QStringLiteral("-shm")}; }
 
 // Renames each pair in turn; when one fails, those done go back.
 bool renameAll(const QList<QPair<QString, QString>>& moves, QString* why)
@@ -50,10 +53,11 @@ bool renameAll(const QList<QPair<QString, QString>>& moves, QString* why)
     return true;
 }
 
-QList<QPair<QString, QString>> companionMoves(const QString& path, const QString& kept)
+QList<QPair<QString, QString>> companionMoves(const QString& path, const QString& kept,
+                                              const QStringList& suffixes = Database::companionSuffixes())
 {
     QList<QPair<QString, QString>> moves;
-    for (const QString& suffix : companionsOf(path))
+    for (const QString& suffix : companionsOf(path, suffixes))
         moves.append({path + suffix, kept + suffix});
     return moves;
 }
@@ -190,15 +194,20 @@ bool moveAll(const QString& path, const QString& kept, QString* why)
     return renameAll(companionMoves(path, kept) << qMakePair(path, kept), why);
 }
 
-bool copyFileMoveCompanions(const QString& path, QString* kept, QString* why)
+bool moveCompanions(const QString& path, const QString& kept, QString* why)
+{
+    return renameAll(companionMoves(path, kept), why);
+}
+
+bool copyFileMoveLog(const QString& path, QString* kept, QString* why)
 {
     // A start ended between the copy and the moves left a whole copy: the
-    // companions go beside that one, so that one state gives one copy.
+    // log goes beside that one, so that one state gives one copy.
     const QString earlier = earlierCopy(path);
     *kept = earlier.isEmpty() ? freeName(path) : earlier;
     if (earlier.isEmpty() && !copyWhole(path, *kept, why))
         return false;
-    if (renameAll(companionMoves(path, *kept), why))
+    if (renameAll(companionMoves(path, *kept, logSuffixes()), why))
         return true;
     if (earlier.isEmpty())
         QFile::remove(*kept);

@@ -1,6 +1,5 @@
 #include "platform/Database.h"
 
-#include "platform/CopyOnWriteVfs.h"
 #include "platform/SystemErrorVfs.h"
 #include "platform/Utf8Text.h"
 
@@ -9,16 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 Database::~Database() { close(); }
 
@@ -62,8 +55,7 @@ bool Database::lastErrorIsWriteRefusal() const
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
-bool Database::openWith(const QString& path, const QByteArray& name, int flags, const char* vfs, const char* firstSql,
-                        int busyTimeoutMs)
+bool Database::openWith(const QString& path, const QByteArray& name, int flags, int busyTimeoutMs)
 {
     close();
     mLastError.clear();
@@ -72,7 +64,7 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
     // The system's files through a VFS that keeps the system's reason for
     // a failure (see errorText).
     SystemErrorVfs::forget();
-    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, vfs ? vfs : SystemErrorVfs::name());
+    const int rc = sqlite3_open_v2(name.constData(), &mDb, flags, SystemErrorVfs::name());
     if (rc != SQLITE_OK) {
         setError();
         if (mDb && mLastError.isEmpty())
@@ -82,20 +74,17 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
         return false;
     }
     sqlite3_extended_result_codes(mDb, 1);
-    mReadOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    // A log beside the file may not be the file's own: nothing folds it in
-    // on close, not even the close of a probe that failed below, until the
-    // caller has found the file sound.
+    // A write-ahead log (of a file an earlier version left, or of another
+    // program's) is never folded in by a close: only by a change of the
+    // journal mode, once the file is found whole.
     sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_commit_hook(mDb, &Database::onCommit, this);
-    sqlite3_rollback_hook(mDb, &Database::onRollback, this);
     mBusyWaits = 0;
     mWaitRanOut = false;
     setBusyTimeout(busyTimeoutMs);
-    // SQLite opens any file lazily; reading the schema proves it is a database.
-    Statement probe;
-    if (!firstSql || exec(QString::fromLatin1(firstSql)))
-        probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    // SQLite opens any file lazily; reading the schema proves it is a
+    // database, and plays back a journal a crash left beside it.
+    Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (!probe.isValid() || (!probe.next() && !probe.ok())) {
         const QString why = mLastError;
         const int code = mLastErrorCode;
@@ -111,20 +100,42 @@ bool Database::openWith(const QString& path, const QByteArray& name, int flags, 
 bool Database::open(const QString& path, bool create, int busyTimeoutMs)
 {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    return openWith(path, QFile::encodeName(path), flags, nullptr, nullptr, busyTimeoutMs);
+    return openWith(path, QFile::encodeName(path), flags, busyTimeoutMs);
 }
 
-bool Database::openReadOnly(const QString& path)
+bool Database::openIntoMemory(const QString& path)
 {
-    if (!hasLogOrJournal(fileOpenedFor(path)))
-        return openFileAlone(path);   // every committed row is in the file
-    return openCopyOnWrite(path);
-}
-
-bool Database::openReader(const QString& path, int busyTimeoutMs)
-{
-    // The read transaction begins with the probe of the schema and lasts.
-    return openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY, nullptr, "BEGIN", busyTimeoutMs);
+    const QString file = fileOpenedFor(path);
+    const Header header = headerOf(file);
+    if (header != Header::WriteAheadLog && !hasLogOrJournal(file))
+        return openWith(path, QFile::encodeName(path), SQLITE_OPEN_READONLY) && copyToMemory();
+    // SQLite plays a journal back, or reads a log (with an index it makes
+    // beside it), only where it may write beside the file: in a copy of
+    // the three, in a folder of this program's, which goes once the rows
+    // are in memory.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        mLastError = folder.errorString();
+        mLastErrorCode = SQLITE_CANTOPEN;
+        return false;
+    }
+    const QString copy = folder.filePath(QStringLiteral("settings"));
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+        const QString from = file + QLatin1String(suffix);
+        if (*suffix && !QFileInfo::exists(from))
+            continue;
+        QFile original(from);
+        if (!original.copy(copy + QLatin1String(suffix))) {
+            mLastError =
+                QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(from), original.errorString());
+            mLastErrorCode = SQLITE_CANTOPEN;
+            return false;
+        }
+    }
+    if (!openWith(copy, QFile::encodeName(copy), SQLITE_OPEN_READWRITE) || !copyToMemory())
+        return false;
+    mPath = path;
+    return true;
 }
 
 bool Database::openFileAlone(const QString& path)
@@ -133,36 +144,6 @@ bool Database::openFileAlone(const QString& path)
     // character of it can add another one.
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
     return openWith(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-}
-
-bool Database::openCopyOnWrite(const QString& path)
-{
-    close();
-    const QByteArray file = QFile::encodeName(fileOpenedFor(path));
-    QString why;
-    std::unique_ptr<CopyOnWriteVfs::Session> session = CopyOnWriteVfs::Session::begin(file, &why);
-    if (!session) {
-        mLastError = why;
-        mLastErrorCode = SQLITE_CANTOPEN;
-        return false;
-    }
-    // Read and write, so that SQLite can roll a journal back or build the
-    // log's index, in memory; the exclusive locking mode keeps that index in
-    // memory of its own; query_only keeps statements from changing anything.
-    if (!openWith(path, file, SQLITE_OPEN_READWRITE, CopyOnWriteVfs::name(), "PRAGMA locking_mode=EXCLUSIVE") ||
-        !exec(QStringLiteral("PRAGMA query_only=1"))) {
-        // A file that could not be read says which, and why.
-        const QString refused = session->failure();
-        const QString why = refused.isEmpty() ? mLastError : refused;
-        const int code = refused.isEmpty() ? mLastErrorCode : SQLITE_CANTOPEN;
-        close();
-        mLastError = why;
-        mLastErrorCode = code;
-        return false;
-    }
-    mReadOnly = true;
-    mCopyOnWrite = std::move(session);
-    return true;
 }
 
 QString Database::fileOpenedFor(const QString& path)
@@ -226,13 +207,6 @@ void Database::closeConnection()
         sqlite3_close_v2(mDb);
         mDb = nullptr;
     }
-    mReadOnly = false;
-    mCopyOnWrite.reset();
-    mLogMark = LogMark();
-    mMarkDue = mMarking = mMarkedInTransaction = mMarkCommitted = mFoldDue = false;
-    mMarkedSalts.reset();
-    mCallerRowId.reset();
-    mCallerChanges.reset();
 }
 
 void Database::close()
@@ -278,196 +252,8 @@ int Database::onBusy(void* self, int count)
 // next statement that meets another's lock waits for it again.
 int Database::onCommit(void* self)
 {
-    auto* db = static_cast<Database*>(self);
-    db->mWaitRanOut = false;
-    if (db->mMarkedInTransaction) {
-        db->mMarkedInTransaction = false;
-        db->mMarkCommitted = true;
-    }
+    static_cast<Database*>(self)->mWaitRanOut = false;
     return 0;
-}
-
-// A transaction was undone (by ROLLBACK, or by SQLite after a failure, a
-// failed commit too): the mark it held is gone with it.
-void Database::onRollback(void* self)
-{
-    auto* db = static_cast<Database*>(self);
-    db->mMarkedInTransaction = false;
-    db->mMarkCommitted = false;
-}
-
-// A commit has written `frames` in all to the write-ahead log.
-int Database::onLogCommit(void* self, sqlite3*, const char*, int frames)
-{
-    auto* db = static_cast<Database*>(self);
-    const std::optional<QByteArray> salts = db->logSalts();
-    if (db->mMarkCommitted) {
-        // The mark is in the cycle the log is in now (when its salts cannot
-        // be read, in the one the next commit finds).
-        db->mMarkCommitted = false;
-        db->mMarkDue = false;
-        db->mMarkedSalts = salts;
-    } else if (salts) {
-        if (!db->mMarkedSalts)
-            db->mMarkedSalts = salts;
-        else if (*salts != *db->mMarkedSalts)
-            db->mMarkDue = true;   // another program began the log anew
-    }
-    if (frames >= db->mLogMark.foldFrames)
-        db->mFoldDue = true;
-    return SQLITE_OK;
-}
-
-std::optional<QByteArray> Database::logSalts() const
-{
-    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(mDb, "main"));
-    if (!wal)
-        return std::nullopt;
-    const int fd = ::open(wal, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
-    char header[32];
-    const ssize_t got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-    if (got < 0)
-        return std::nullopt;
-    // No header yet (the log is empty): no cycle.
-    if (got < ssize_t(sizeof header))
-        return QByteArray();
-    return QByteArray(header + 16, 8);
-}
-
-bool Database::markLogCycles(LogMark mark)
-{
-    if (!mDb || mReadOnly || mMemoryCopy || !mark.write)
-        return false;
-    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
-    if (!mode.next() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return false;
-    mode = Statement();
-    mLogMark = std::move(mark);
-    mMarkedInTransaction = mMarkCommitted = mFoldDue = false;
-    mMarkedSalts.reset();
-    // In place of SQLite's own folds, which would begin a cycle the
-    // connection does not see begin.
-    sqlite3_wal_hook(mDb, &Database::onLogCommit, this);
-    const char* wal = sqlite3_filename_wal(sqlite3_db_filename(mDb, "main"));
-    if (wal && QFileInfo(QFile::decodeName(wal)).size() > 0 && !fold()) {
-        // Frames another program keeps from being folded in: their cycle may
-        // hold a mark already, so it gets none of this connection's.
-        mMarkDue = false;
-        mMarkedSalts = logSalts();
-    } else {
-        mMarkDue = true;
-    }
-    return true;
-}
-
-bool Database::fold()
-{
-    // No wait: a program that reads or writes the file keeps the log, and
-    // a later commit tries again.
-    sqlite3_busy_handler(mDb, nullptr, nullptr);
-    const int rc = sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    setBusyTimeout(mBusyTimeoutMs);
-    if (rc != SQLITE_OK)
-        return false;
-    // The log is empty: the next write begins a cycle.
-    mMarkDue = true;
-    mMarkedSalts.reset();
-    return true;
-}
-
-void Database::foldIfDue()
-{
-    if (!mFoldDue || mMarking || !mDb || !sqlite3_get_autocommit(mDb))
-        return;
-    mFoldDue = false;
-    fold();
-}
-
-namespace {
-
-// The first word of a statement's text, in capitals, past blanks and
-// comments.
-QByteArray firstWord(const char* sql)
-{
-    const char* p = sql ? sql : "";
-    for (;;) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p)))
-            ++p;
-        if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n')
-                ++p;
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char* end = std::strstr(p + 2, "*/");
-            p = end ? end + 2 : p + std::strlen(p);
-        } else {
-            break;
-        }
-    }
-    QByteArray word;
-    while (std::isalpha(static_cast<unsigned char>(*p)))
-        word += char(std::toupper(static_cast<unsigned char>(*p++)));
-    return word;
-}
-
-// A statement that changes rows or tables and may run inside a
-// transaction (VACUUM, ATTACH and some pragmas may not).
-bool changesWithinATransaction(sqlite3_stmt* stmt)
-{
-    static const QList<QByteArray> kinds{"INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "CREATE", "DROP", "ALTER"};
-    return kinds.contains(firstWord(sqlite3_sql(stmt)));
-}
-
-}   // namespace
-
-bool Database::beginForMark(sqlite3_stmt* stmt)
-{
-    if (!mLogMark.write || !mMarkDue || mMarking || !sqlite3_get_autocommit(mDb))
-        return false;
-    if (sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) != 0 || sqlite3_stmt_busy(stmt) ||
-        !changesWithinATransaction(stmt))
-        return false;
-    return sqlite3_exec(mDb, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-bool Database::markAfterChange(sqlite3_stmt* stmt)
-{
-    if (!mLogMark.write || !mMarkDue || mMarking || mMarkedInTransaction)
-        return true;
-    if (sqlite3_stmt_readonly(stmt) || sqlite3_get_autocommit(mDb) ||
-        sqlite3_txn_state(mDb, "main") != SQLITE_TXN_WRITE)
-        return true;
-    const long long rowId = sqlite3_last_insert_rowid(mDb);
-    const int changed = sqlite3_changes(mDb);
-    mMarking = true;
-    const bool stored = mLogMark.write(*this);
-    mMarking = false;
-    mCallerRowId = rowId;
-    mCallerChanges = changed;
-    if (stored)
-        mMarkedInTransaction = true;
-    return stored;
-}
-
-int Database::endOwnTransaction(int rc)
-{
-    if (rc == SQLITE_DONE) {
-        if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-            return SQLITE_DONE;
-        setError();
-        rc = mLastErrorCode;
-    }
-    if (!sqlite3_get_autocommit(mDb))
-        sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
-    return rc;
-}
-
-void Database::setCheckpointOnClose(bool on)
-{
-    if (mDb && !mReadOnly)
-        sqlite3_db_config(mDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
 bool Database::quickCheck()
@@ -496,15 +282,11 @@ bool Database::quickCheck()
     return false;
 }
 
-namespace {
-QByteArray fileHeader(const QString& path)
+QString Database::journalMode()
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
-    return f.read(100);
+    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode"));
+    return mode.next() ? mode.text(0).toLower() : QString();
 }
-}   // namespace
 
 bool Database::hasLogOrJournal(const QString& file)
 {
@@ -516,9 +298,24 @@ bool Database::hasLogOrJournal(const QString& file)
     return false;
 }
 
-bool Database::hasSqliteHeader(const QString& path)
+QStringList Database::companionSuffixes()
 {
-    return fileHeader(path).startsWith(QByteArrayLiteral("SQLite format 3\0"));
+    return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+}
+
+Database::Header Database::headerOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Header::None;
+    const QByteArray header = file.read(100);
+    if (header.isEmpty())
+        return file.size() == 0 ? Header::Empty : Header::None;
+    if (!header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return Header::NotSqlite;
+    // The file format's write and read versions: 2 for a file that keeps a
+    // write-ahead log, 1 for one that keeps a rollback journal.
+    return header.size() >= 20 && header[18] == 2 && header[19] == 2 ? Header::WriteAheadLog : Header::RollbackJournal;
 }
 
 bool Database::exec(const QString& sql)
@@ -527,8 +324,6 @@ bool Database::exec(const QString& sql)
         setError();
         return false;
     }
-    // Statement by statement, each as any statement runs (a change may
-    // carry the log's mark).
     const QByteArray utf8 = sql.toUtf8();
     const char* next = utf8.constData();
     while (next && *next) {
@@ -580,18 +375,8 @@ DatabaseOutcome Database::run(Statement& statement, const QString& failedAction)
 
 bool Database::inTransaction() const { return mDb && sqlite3_get_autocommit(mDb) == 0; }
 
-long long Database::lastInsertRowId() const
-{
-    if (mCallerRowId)
-        return *mCallerRowId;
-    return mDb ? sqlite3_last_insert_rowid(mDb) : 0;
-}
-int Database::changes() const
-{
-    if (mCallerChanges)
-        return *mCallerChanges;
-    return mDb ? sqlite3_changes(mDb) : 0;
-}
+long long Database::lastInsertRowId() const { return mDb ? sqlite3_last_insert_rowid(mDb) : 0; }
+int Database::changes() const { return mDb ? sqlite3_changes(mDb) : 0; }
 
 Statement::~Statement() { sqlite3_finalize(mStmt); }
 
@@ -647,27 +432,14 @@ bool Statement::next()
         mOk = false;
         return false;
     }
-    Database& db = *mDb;
     SystemErrorVfs::forget();
-    if (!db.mMarking) {
-        db.mCallerRowId.reset();
-        db.mCallerChanges.reset();
-    }
-    const bool ownTransaction = db.beginForMark(mStmt);
-    int rc = sqlite3_step(mStmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        db.setError();   // before anything else runs on the connection
-    else if (rc == SQLITE_DONE && !db.markAfterChange(mStmt))
-        rc = db.mLastErrorCode != 0 ? db.mLastErrorCode : SQLITE_ERROR;
-    if (ownTransaction)
-        rc = db.endOwnTransaction(rc);
+    const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
+        mDb->setError();   // before anything else runs on the connection
         mOk = false;
-        return false;
     }
-    db.foldIfDue();
     return false;
 }
 

@@ -4,8 +4,6 @@
 // outside text: values always go through bound parameters.  Every failure
 // carries sqlite3_errmsg.
 
-#include "platform/CopyOnWriteVfs.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,9 +12,6 @@
 
 #include <atomic>
 #include <concepts>
-#include <functional>
-#include <memory>
-#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,42 +36,25 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file (create=false) or creates it (create=true).
+    // Opens an existing file (create=false) or creates it (create=true),
+    // for reading and writing.  SQLite's own recovery runs as it reads:
+    // a journal a crash left is played back, a write-ahead log read.
     // Returns false and sets lastError() on failure.  A file that is not an
     // SQLite database fails here (the schema is read to probe it).  The
     // probe, and every statement after it, waits `busyTimeoutMs` for a lock
     // another program holds (setBusyTimeout).
     bool open(const QString& path, bool create, int busyTimeoutMs = 0);
-    // Opens an existing file for reading only, writing nothing anywhere,
-    // and reads every committed row: also those still in a write-ahead log
-    // ("-wal") or to be rolled back from a journal ("-journal") that a
-    // program left behind when it stopped.
-    //  * no log or journal (or an empty one): the file alone, opened as
-    //    immutable, so SQLite makes nothing beside it;
-    //  * otherwise the file with its log or journal, read copy-on-write
-    //    (openCopyOnWrite).
-    // The connection never folds the log into the file, not even on close.
-    bool openReadOnly(const QString& path);
-    // Opens the file for reading only as any reader does, under SQLite's
-    // locks, with the log beside it as another program that uses the file
-    // keeps it, and begins one read transaction that lasts until the close:
-    // every statement reads the same state of the file.  A lock another
-    // program holds is waited for `busyTimeoutMs` (setBusyTimeout).
-    bool openReader(const QString& path, int busyTimeoutMs);
+    // Reads every committed row of an existing file into memory, writing
+    // nothing beside it: the file itself where it keeps a rollback journal
+    // and nothing lies beside it, else a private copy of the file with its
+    // journal or log, recovered by SQLite there and removed once read.
+    // Later changes stay in memory (isMemoryCopy); path() still names the
+    // file.
+    bool openIntoMemory(const QString& path);
     // Opens the file as it lies on disk, for reading only: a log or journal
     // beside it is neither read nor made, nothing is written, and no lock is
     // taken (immutable).
     bool openFileAlone(const QString& path);
-    // Reads the file with its log or journal where they lie, as SQLite
-    // reads them after a crash, and writes nothing anywhere: what SQLite
-    // writes meanwhile (a journal rolled back, the log's index) stays in
-    // memory, which grows with that and not with the file.  No lock is
-    // taken: a write another program makes meanwhile may be read half-done,
-    // unless the caller keeps other programs out (DatabaseCheck).
-    // Statements cannot change the database.
-    bool openCopyOnWrite(const QString& path);
-    // The connection reads copy-on-write (see openCopyOnWrite).
-    bool readsCopyOnWrite() const { return mCopyOnWrite != nullptr; }
     // Copies the open database into a new one in memory, which takes its
     // place: later changes stay in memory and the file is closed untouched.
     // path() still names the file.
@@ -102,38 +80,12 @@ public:
     int busyWaits() const { return mBusyWaits; }
     // The last failure was another connection's lock ("database is locked").
     bool lastErrorIsBusy() const;
-    // Whether closing the last connection folds the write-ahead log back
-    // into the file.  Off from the open on, so that no open, probe or close
-    // writes a log into a file before it is known to be sound: whoever has
-    // found it sound turns it on.  A connection opened read-only keeps it
-    // off.
-    void setCheckpointOnClose(bool on);
-    // Ties each cycle of the write-ahead log (from the log's start, or from
-    // a fold that emptied it, to the next such fold) to the state of the
-    // file it began from.  From now on this connection folds the log into
-    // the file itself, once a commit leaves `foldFrames` frames or more in
-    // it and no other program reads or writes the file (SQLite's own folds
-    // are off), and `write` runs in the first transaction this connection
-    // writes in each cycle, after that transaction's first change and
-    // before it commits, to store the mark; the transaction commits with
-    // it, or fails with it.  A statement that changes the file on its own
-    // gets a transaction of its own then.  A commit that finds the log
-    // begun anew by another program since this connection's mark (its
-    // salts changed) leaves a mark due in that cycle.  A log that is not
-    // empty as this is called is folded in now; when it cannot be (another
-    // program uses the file), the cycle it is in gets no mark of this
-    // connection's.  Nothing is written here but that fold.  A statement of
-    // a kind that may not run in a transaction (VACUUM, ATTACH, a pragma)
-    // carries no mark.  Only a connection that writes a write-ahead log;
-    // false otherwise.
-    struct LogMark {
-        std::function<bool(Database&)> write;
-        int foldFrames = 1000;
-    };
-    bool markLogCycles(LogMark mark);
     // SQLite's quick_check: true when it reports "ok"; otherwise false with
     // its first finding (or the error that stopped it) in lastError().
     bool quickCheck();
+    // The journal mode in force ("delete", "wal", ...), lower case; empty
+    // when it cannot be read.
+    QString journalMode();
 
     // The file SQLite opens for `path`: every symbolic link on the way
     // resolved, a chain of them too, and "." and ".." after them (a final
@@ -144,8 +96,18 @@ public:
     // A write-ahead log or a journal with content lies beside `file` (the
     // file SQLite opens): its committed rows are not all in the file alone.
     static bool hasLogOrJournal(const QString& file);
-    // The first 100 bytes of an SQLite file start with this text.
-    static bool hasSqliteHeader(const QString& path);
+    // What SQLite keeps beside a file, by the suffix added to its name: the
+    // write-ahead log, the log's index and the rollback journal.
+    static QStringList companionSuffixes();
+    // What the first bytes of the file at `path` say of it.
+    enum class Header {
+        None,              // no file, or one that cannot be read
+        Empty,             // a file of no bytes: SQLite takes it for an empty database
+        NotSqlite,         // bytes that do not begin with SQLite's header
+        RollbackJournal,   // SQLite's header, for a file that keeps a rollback journal
+        WriteAheadLog,     // SQLite's header, for a file that keeps a write-ahead log
+    };
+    static Header headerOf(const QString& path);
 
     // Runs one or more statements without parameters; false + lastError().
     bool exec(const QString& sql);
@@ -172,7 +134,6 @@ public:
     // A transaction begun with BEGIN is open (not ended nor undone by the
     // database after a failure).
     bool inTransaction() const;
-    // Of the last statement run by the caller (not of a mark stored with it).
     long long lastInsertRowId() const;
     int changes() const;
 
@@ -181,32 +142,11 @@ public:
 private:
     friend class Statement;
     void setError();
-    // `firstSql`, when given, runs before anything is read.
-    bool openWith(const QString& path, const QByteArray& name, int flags, const char* vfs = nullptr,
-                  const char* firstSql = nullptr, int busyTimeoutMs = 0);
+    bool openWith(const QString& path, const QByteArray& name, int flags, int busyTimeoutMs = 0);
     void closeConnection();
     static int onBusy(void* self, int count);
     static int onCommit(void* self);
-    static void onRollback(void* self);
-    static int onLogCommit(void* self, sqlite3* db, const char* name, int frames);
-    // Before a statement steps: whether it gets a transaction of its own,
-    // begun here, for the cycle's mark to go in with its change.
-    bool beginForMark(sqlite3_stmt* stmt);
-    // After a statement that may have changed the file: stores the cycle's
-    // mark when it is due and the transaction has changed the file.
-    bool markAfterChange(sqlite3_stmt* stmt);
-    // Ends the transaction beginForMark began: commits it after `rc`
-    // (SQLITE_DONE), else undoes it.  The result code of the whole.
-    int endOwnTransaction(int rc);
-    // Folds the log into the file when a commit left it long enough.
-    void foldIfDue();
-    bool fold();
-    // The salts of the log's header: they change whenever the log begins
-    // anew.  Nothing when the log cannot be read.
-    std::optional<QByteArray> logSalts() const;
     sqlite3* mDb = nullptr;
-    std::unique_ptr<CopyOnWriteVfs::Session> mCopyOnWrite;
-    bool mReadOnly = false;
     QString mPath;
     QString mLastError;
     int mLastErrorCode = 0;
@@ -215,20 +155,6 @@ private:
     std::atomic<int> mBusyWaits = 0;
     int mWaitedMs = 0;
     bool mWaitRanOut = false;
-
-    // The marks of the log's cycles (markLogCycles).
-    LogMark mLogMark;
-    bool mMarkDue = false;               // the cycle the next write goes into has no mark of this connection's
-    bool mMarking = false;               // the mark is being written
-    bool mMarkedInTransaction = false;   // the open transaction holds the mark
-    bool mMarkCommitted = false;         // ... and has committed: its log is the marked one
-    // The salts of the cycle that holds the mark, or of the cycle left
-    // unmarked; nothing until a commit reads them.
-    std::optional<QByteArray> mMarkedSalts;
-    bool mFoldDue = false;
-    // The caller's last statement's counts, where a mark was written since.
-    std::optional<long long> mCallerRowId;
-    std::optional<int> mCallerChanges;
 };
 
 class Statement {

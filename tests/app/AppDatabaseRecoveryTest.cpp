@@ -2,8 +2,6 @@
 // that cannot be written, or written by another program at the same time.
 
 #include "PrefsFileKit.h"
-#include "platform/DatabaseCheck.h"
-#include "platform/InstanceClaim.h"
 
 #include "FileSizeLimit.h"
 
@@ -107,7 +105,7 @@ TEST_F(PrefsFile, AFileThatIsNoDatabaseIsLeftAloneAndStartUpFails)
 // file, nor the log, its index or a journal made for it.
 TEST_F(PrefsFile, ANewFileThatCannotBeMadeWholeLeavesNothingBehind)
 {
-    for (const rlim_t limit : {rlim_t(64), rlim_t(4096), rlim_t(8192), rlim_t(16384)}) {
+    for (const rlim_t limit : {rlim_t(64), rlim_t(512), rlim_t(4096), rlim_t(8192)}) {
         SCOPED_TRACE("a disk that takes " + std::to_string(limit) + " bytes of a file");
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
@@ -125,17 +123,16 @@ TEST_F(PrefsFile, ANewFileThatCannotBeMadeWholeLeavesNothingBehind)
     }
 }
 
-TEST_F(PrefsFile, AWholeFileIsNotTouchedByTheCheck)
+TEST_F(PrefsFile, AWholeFileIsNotTouchedByTheStart)
 {
     makeFile();
     const auto before = folderContents(folder());
-    EXPECT_EQ(DatabaseCheck::of(path()).verdict, DatabaseCheck::Verdict::Sound);
-    EXPECT_EQ(folderContents(folder()), before);
-    // The start that follows moves only the file's owner mark on.
     ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
     EXPECT_EQ(loanNames(App::instance().DB), QStringList{QStringLiteral("Car")});
     EXPECT_EQ(App::instance().GetPrefs(QStringLiteral("Setting7"), QString()), QStringLiteral("value 7"));
+    EXPECT_EQ(folderContents(folder()), before);
     App::instance().DB.close();
+    EXPECT_EQ(folderContents(folder()), before);
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
@@ -189,12 +186,15 @@ TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
         SetUp();
         makeFile(c.journalMode);
         const bool wal = QLatin1String(c.journalMode) == QLatin1String("WAL");
-        ASSERT_TRUE(writeThenKill([&](App& app) {
-            if (!wal && !app.DB.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
+        // A file in WAL mode is an earlier version's, whose session wrote
+        // a log; this program's writes go through the journal.
+        ASSERT_TRUE(killedAfter([&] {
+            auto* db = new Database;   // never closed
+            if (!db->open(path(), false) ||
+                !db->exec(QStringLiteral("UPDATE Prefs SET Value = 'after the crash' WHERE Key = 'SETTING7'")))
                 return false;
-            app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("after the crash"));
             for (const char* name : {"Boat", "House"}) {
-                Statement add = app.DB.prepare(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, ?)"));
+                Statement add = db->prepare(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, ?)"));
                 if (!add.bind(1, QString::fromLatin1(name)) || !add.run())
                     return false;
             }
@@ -202,7 +202,7 @@ TEST_F(PrefsFile, RowsInALogLeftByACrashAreReadFromAReadOnlyFolder)
                 return true;
             // A transaction big enough to spill into the file before its
             // end, which the crash then leaves half-written.
-            return app.DB.exec(
+            return db->exec(
                 QStringLiteral("PRAGMA cache_size=1; BEGIN;"
                                "INSERT INTO Loans (Locked, LoanName) "
                                "  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
@@ -273,27 +273,6 @@ TEST_F(PrefsFile, ADamagedFileThatCannotBeMovedStartsASessionInMemory)
 
 // ---- A log beside the file ----
 
-// The journal of another database's transaction, cut short by a crash after
-// part of it reached that database's file, put beside `path` as its journal.
-void putForeignJournal(const QString& path)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString other = folder.filePath(QStringLiteral("other.sqlite"));
-    ASSERT_TRUE(killedAfter([&] {
-        // Open when the child is killed: closing it would roll back.
-        auto* db = new Database;
-        return db->open(other, true) &&
-               db->exec(QStringLiteral(
-                   "PRAGMA journal_mode=DELETE; CREATE TABLE Items (ID INTEGER PRIMARY KEY, Name TEXT);"
-                   "INSERT INTO Items (Name) VALUES ('first'); PRAGMA cache_size=1; BEGIN;"
-                   "INSERT INTO Items (Name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
-                   "  SELECT printf('%0900d', i) FROM n;"));
-    }));
-    ASSERT_GT(QFileInfo(other + QStringLiteral("-journal")).size(), 0);
-    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
-}
-
 // A big database: most of it folded into its file, its last changes (its
 // schema among them) in the log.  Its schema fills more than the first
 // page, so that read with the settings file the schema itself is damaged.
@@ -340,10 +319,6 @@ TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWitho
          3000,
          [] { putForeignLog(path(), QString::fromLatin1(kFoldedForeignDatabase), false); },
          {"-wal"}},
-        {"the journal of another database's transaction cut short",
-         300,
-         [] { putForeignJournal(path()); },
-         {"-journal"}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -388,12 +363,16 @@ TEST_F(PrefsFile, AnotherDatabasesLogIsKeptAsideWithTheFileAndTheFileGoesOnWitho
     }
 }
 
-TEST_F(PrefsFile, ALogOfItsOwnIsReadAndFoldedIn)
+// An earlier version's file keeps a write-ahead log: the log a crash left
+// is read, and folded into the file as the file comes over to the journal.
+TEST_F(PrefsFile, AnEarlierVersionsLogIsReadAndFoldedIn)
 {
-    makeFile();
-    ASSERT_TRUE(writeThenKill([](App& app) {
-        app.SetPrefs(QStringLiteral("Setting7"), QStringLiteral("after the crash"));
-        return app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
+    makeFile("WAL");
+    ASSERT_TRUE(killedAfter([] {
+        auto* db = new Database;   // never closed
+        return db->open(App::defaultDatabasePath(), false) &&
+               db->exec(QStringLiteral("UPDATE Prefs SET Value = 'after the crash' WHERE Key = 'SETTING7';"
+                                       "INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
     }));
     ASSERT_GT(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
 
@@ -405,6 +384,7 @@ TEST_F(PrefsFile, ALogOfItsOwnIsReadAndFoldedIn)
     app.DB.close();
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("Abacor.prefs")})
         << "the log is folded into the file, and nothing is set aside";
+    EXPECT_EQ(Database::headerOf(path()), Database::Header::RollbackJournal);
     Database alone;
     ASSERT_TRUE(alone.openFileAlone(path()));
     EXPECT_EQ(loanNames(alone), (QStringList{QStringLiteral("Boat"), QStringLiteral("Car")}));
@@ -412,9 +392,11 @@ TEST_F(PrefsFile, ALogOfItsOwnIsReadAndFoldedIn)
 
 TEST_F(PrefsFile, ADamagedFileGoesAsideWithItsLogAndTheLogsIndex)
 {
-    makeFile();
-    ASSERT_TRUE(writeThenKill([](App& app) {
-        return app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
+    makeFile("WAL");
+    ASSERT_TRUE(killedAfter([] {
+        auto* db = new Database;   // never closed: an earlier version's session, ended by a crash
+        return db->open(App::defaultDatabasePath(), false) &&
+               db->exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Boat')"));
     }));
     writeAll(path(), readAll(path()).left(100));
     const auto before = folderContents(folder());
@@ -428,29 +410,61 @@ TEST_F(PrefsFile, ADamagedFileGoesAsideWithItsLogAndTheLogsIndex)
     const QString notice = dialogs->messageBoxes[0];
     for (const char* suffix : {"", "-wal", "-shm"}) {
         EXPECT_TRUE(notice.contains(moved + QLatin1String(suffix))) << notice.toStdString();
-        EXPECT_EQ(readAll(moved + QLatin1String(suffix)), before.value(QStringLiteral("Abacor.prefs") + suffix))
-            << suffix;
+        // The log's index is SQLite's, made anew from the log as it is read.
+        if (QLatin1String(suffix) != QLatin1String("-shm")) {
+            EXPECT_EQ(readAll(moved + QLatin1String(suffix)), before.value(QStringLiteral("Abacor.prefs") + suffix))
+                << suffix;
+        }
     }
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QStringLiteral("new")), QStringLiteral("new"));
 }
 
-// The running program's claim is a lock on the lock file beside the
-// settings file: a damaged file goes aside without it, and the claim stays.
-TEST_F(PrefsFile, ADamagedFileGoesAsideWithoutTheLockFile)
+// A log beside what is no database on its own (no file, an empty one, one
+// of zeros, one cut short of a page): SQLite would read it, or delete it
+// beside an empty file.  It is kept aside byte for byte, with what lay
+// there, said so, and a new file is made.
+TEST_F(PrefsFile, ALogBesideWhatIsNoDatabaseIsKeptAsideAndANewFileStarts)
 {
-    makeFile();
-    writeAll(path(), readAll(path()).left(100));
-    InstanceClaim running(path());
-    ASSERT_EQ(running.take(), InstanceClaim::Lock::Taken);
+    const struct {
+        const char* what;
+        std::function<void()> make;   // the file beside the log
+        const char* notice;           // how the notice begins, %1 the file
+    } cases[] = {
+        {"no file", [] { QFile::remove(path()); }, "The settings file %1 was missing (there is no settings file"},
+        {"an empty file", [] { writeAll(path(), QByteArray()); },
+         "The settings file %1 was damaged (the file is empty, but a log lies beside it)"},
+        {"a file of zeros", [] { writeAll(path(), QByteArray(4096, '\0')); },
+         "The settings file %1 was damaged (the file has no database header, but a log lies beside it)"},
+        {"a file cut short of a page", [] { writeAll(path(), readAll(path()).left(2000)); },
+         "The settings file %1 was damaged ("},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        makeFileWithProfiles(30);
+        putForeignLog(path(), QString::fromLatin1(kSmallForeignDatabase), false);
+        c.make();
+        const auto before = folderContents(folder());
+        const QString kept = path() + QStringLiteral(".damaged-20260203-040506");
 
-    ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
-    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
-    const QStringList files = QDir(folder()).entryList(QDir::Files);
-    EXPECT_TRUE(files.contains(QStringLiteral("Abacor.prefs.damaged-20260203-040506")))
-        << files.join(' ').toStdString();
-    EXPECT_EQ(files.filter(QStringLiteral(".instance")), QStringList{QStringLiteral("Abacor.prefs.instance")});
-    InstanceClaim later(path());
-    EXPECT_EQ(later.take(), InstanceClaim::Lock::Held);
+        App& app = App::instance();
+        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
+        ASSERT_EQ(dialogs->messageBoxes.size(), 1) << c.what << ": " << dialogs->messageBoxes.join('|').toStdString();
+        const QString notice = dialogs->messageBoxes[0];
+        EXPECT_TRUE(notice.startsWith(QString::fromLatin1(c.notice).arg(path())))
+            << c.what << ": " << notice.toStdString();
+        EXPECT_TRUE(notice.contains(kept + QStringLiteral("-wal"))) << c.what << ": " << notice.toStdString();
+        // What lay there, byte for byte, under the kept name; a new file.
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            EXPECT_EQ(readAll(kept + file.key().mid(QStringLiteral("Abacor.prefs").size())), file.value())
+                << c.what << ": " << file.key().toStdString();
+        EXPECT_EQ(app.GetPrefs(QStringLiteral("Version"), QString()), App::ShortVersion()) << c.what;
+        EXPECT_EQ(loanCount(app.DB), 0) << c.what;
+        app.DB.close();
+        dialogs->messageBoxes.clear();
+        ASSERT_TRUE(app.Event_Open({"abacor"})) << c.what;
+        EXPECT_EQ(dialogs->messageBoxes, QStringList()) << c.what;
+        TearDown();
+    }
 }
 
 TEST_F(PrefsFile, AnotherDatabasesLogInAFolderThatCannotBeWrittenIsNotRead)

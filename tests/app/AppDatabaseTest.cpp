@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,22 +30,29 @@ QStringList schema(Database& db)
     return out;
 }
 
-// The settings, without the row that ties the file to its log (the owner
-// mark, which the program keeps for itself).
 QStringList prefsRows(Database& db)
 {
     QStringList out;
-    Statement s = db.prepare(QStringLiteral("SELECT Key, Value FROM Prefs WHERE Key <> 'FILEMARK' ORDER BY ID"));
+    Statement s = db.prepare(QStringLiteral("SELECT Key, Value FROM Prefs ORDER BY ID"));
     while (s.next())
         out << s.text(0) + QLatin1Char('|') + s.text(1);
     return out;
 }
 
-// The file's owner mark: "<base> <token>".
-QStringList fileMark(Database& db)
+// What lies in the settings folder, with each file's bytes and time.
+QStringList folderState()
 {
-    Statement s = db.prepare(QStringLiteral("SELECT Value FROM Prefs WHERE Key = 'FILEMARK'"));
-    return s.next() ? s.text(0).split(QLatin1Char(' ')) : QStringList();
+    QStringList out;
+    const QDir folder(QFileInfo(App::defaultDatabasePath()).absolutePath());
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(file.absoluteFilePath());
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(file.fileName(),
+                        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                   .arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    return out;
 }
 
 class AppDatabase : public ::testing::Test {
@@ -92,25 +105,25 @@ TEST_F(AppDatabase, FirstStartCreatesTheFileWithBothTablesAndTheVersionRow)
     EXPECT_EQ(sql[1].size(), 411);
     EXPECT_TRUE(sql[1].contains(QStringLiteral("SalesTaxRate REAL,  HomePrice")));
     EXPECT_EQ(prefsRows(app.DB), QStringList{"VERSION|" + App::ShortVersion()});
-    const QStringList mark = fileMark(app.DB);
-    ASSERT_EQ(mark.size(), 2) << "the file's owner mark";
-    EXPECT_EQ(mark[0], QString()) << "a new file's mark begins from none";
-    EXPECT_EQ(mark[1].size(), 32);
+    // The file keeps SQLite's rollback journal, and nothing lies beside it
+    // between changes.
+    EXPECT_EQ(app.DB.journalMode(), QStringLiteral("delete"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Abacor.prefs")});
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
-// A later start changes no setting, no profile and not the file's owner
-// mark; the first change after it moves the mark on, from the token the
-// file held to a new one.
-TEST_F(AppDatabase, ASecondStartChangesNothingAndTheFirstChangeMovesTheMarkOn)
+// A later start changes no setting, no profile and no byte of the file,
+// and makes nothing beside it; the first change is stored at once.
+TEST_F(AppDatabase, ASecondStartChangesNothingAndTheFirstChangeIsStored)
 {
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
     app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("3"));
     ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Car')")));
     const QStringList rows = prefsRows(app.DB);
-    const QStringList first = fileMark(app.DB);
     app.DB.close();
+    const QStringList before = folderState();
 
     ASSERT_TRUE(app.Event_Open({"abacor"}));
     EXPECT_EQ(prefsRows(app.DB), rows);
@@ -119,15 +132,16 @@ TEST_F(AppDatabase, ASecondStartChangesNothingAndTheFirstChangeMovesTheMarkOn)
     EXPECT_EQ(loans.text(0), QStringLiteral("Car"));
     EXPECT_FALSE(loans.next());
     loans = Statement();
-    EXPECT_EQ(fileMark(app.DB), first);
+    EXPECT_EQ(folderState(), before);
 
     ASSERT_TRUE(app.SetPrefs(QStringLiteral("NumDecimals"), QStringLiteral("4")));
-    const QStringList second = fileMark(app.DB);
-    ASSERT_EQ(first.size(), 2);
-    ASSERT_EQ(second.size(), 2);
-    EXPECT_EQ(second[0], first[1]);
-    EXPECT_EQ(second[1].size(), 32);
-    EXPECT_NE(second[1], first[1]);
+    Database other;
+    ASSERT_TRUE(other.openFileAlone(App::defaultDatabasePath()));
+    Statement stored = other.prepare(QStringLiteral("SELECT Value FROM Prefs WHERE Key = 'NUMDECIMALS'"));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.text(0), QStringLiteral("4")) << "in the file itself, nothing beside it";
+    EXPECT_EQ(QDir(QFileInfo(App::defaultDatabasePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Abacor.prefs")});
     EXPECT_TRUE(dialogs->messageBoxes.isEmpty());
 }
 
@@ -157,21 +171,37 @@ TEST_F(AppDatabase, AGarbageFileIsReportedAndStartUpFails)
     EXPECT_GT(dialogs->messageBoxes[0].size(), 45);
 }
 
-// A start the disk refuses (here a file-size limit too small for the
-// log's index, as a full disk refuses it) says why in the system's words,
-// not only SQLite's "disk I/O error", and leaves the file as it was; the
-// next start with room opens it.
+// A start that must play back the journal a crash left, on a disk that
+// refuses the writes (here a file-size limit, as a full disk refuses them),
+// says why in the system's words, not only SQLite's "disk I/O error", and
+// leaves the journal as it was; the next start with room plays it back
+// without a word.
 TEST_F(AppDatabase, AStartTheDiskRefusesSaysWhy)
 {
     App& app = App::instance();
     ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_TRUE(app.DB.exec(QStringLiteral("INSERT INTO Loans (Locked, LoanName) VALUES (0, 'Car')")));
     app.DB.close();
     const QString path = App::defaultDatabasePath();
-    ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    // A transaction that spills into the file, cut short.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* db = new Database;   // never closed
+        if (!db->open(path, false) ||
+            !db->exec(QStringLiteral("PRAGMA cache_size=1; BEGIN; INSERT INTO Loans (Locked, LoanName) "
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                     "SELECT 0, printf('%0900d', i) FROM n")))
+            ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+    const QByteArray journal = [&] {
+        QFile f(path + QStringLiteral("-journal"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     {
         const FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.isSet());
@@ -181,12 +211,21 @@ TEST_F(AppDatabase, AStartTheDiskRefusesSaysWhy)
     EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(QStringLiteral("Abacor Database could not be opened. Error: ")))
         << dialogs->messageBoxes[0].toStdString();
     EXPECT_TRUE(dialogs->messageBoxes[0].endsWith(qt_error_string(EFBIG))) << dialogs->messageBoxes[0].toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    file.close();
-    // With room again, the next start opens the file without a word.
+    // The journal stays, whole, for the start that can play it back.
+    QFile kept(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), journal);
+    kept.close();
+    // With room again, the next start plays the journal back without a word.
     EXPECT_TRUE(app.Event_Open({"abacor"}));
     EXPECT_EQ(dialogs->messageBoxes.size(), 1);
+    Statement loans = app.DB.prepare(QStringLiteral("SELECT count(*) FROM Loans"));
+    ASSERT_TRUE(loans.next());
+    EXPECT_EQ(loans.int64(0), 1);
+    loans = Statement();
+    app.DB.close();
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Abacor.prefs")});
 }
 
 TEST_F(AppDatabase, PreferencesAreKeyedInUpperCase)

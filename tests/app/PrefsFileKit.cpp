@@ -2,21 +2,10 @@
 
 #include "platform/Database.h"
 
-#include "FileSizeLimit.h"
-
 #include <QTemporaryDir>
 
 #include <csignal>
 
-#include <cstddef>
-#include <cstdint>
-#include <initializer_list>
-#include <vector>
-
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,38 +46,6 @@ void PrefsFile::TearDown()
     QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(folder()).removeRecursively();
     Clock::install(nullptr);
-}
-
-void PrefsFile::startFindingTheLog(bool ownLog, const QString& reason, const QString& kept, const char* what)
-{
-    ASSERT_TRUE(App::instance().Event_Open({"abacor"})) << what;
-    const QString notices = dialogs->messageBoxes.join('|');
-    if (ownLog) {
-        EXPECT_EQ(dialogs->messageBoxes, QStringList()) << what << ": " << notices.toStdString();
-        return;
-    }
-    EXPECT_EQ(dialogs->messageBoxes.size(), 1) << what << ": " << notices.toStdString();
-    const QString notice = dialogs->messageBoxes.value(0);
-    EXPECT_TRUE(notice.startsWith(
-        QStringLiteral("The settings file %1 cannot be read with the log beside it (%2").arg(path(), reason)))
-        << what << ": " << notice.toStdString();
-    EXPECT_TRUE(notice.contains(kept + QStringLiteral("-wal"))) << what << ": " << notice.toStdString();
-}
-
-void PrefsFile::expectKeptAsideAndTheNextStartSilent(const QMap<QString, QByteArray>& before, const QString& kept,
-                                                     bool ownLog, long long profiles, const char* what)
-{
-    App& app = App::instance();
-    app.DB.close();
-    if (!ownLog) {
-        for (auto file = before.cbegin(); file != before.cend(); ++file)
-            EXPECT_EQ(readAll(kept + file.key().mid(QStringLiteral("Abacor.prefs").size())), file.value())
-                << what << ": " << file.key().toStdString();
-    }
-    dialogs->messageBoxes.clear();
-    ASSERT_TRUE(app.Event_Open({"abacor"})) << what;
-    EXPECT_EQ(dialogs->messageBoxes, QStringList()) << what << ": " << dialogs->messageBoxes.join('|').toStdString();
-    EXPECT_EQ(loanCount(app.DB), profiles) << what;
 }
 
 void PrefsFile::makeFile(const char* journalMode)
@@ -164,98 +121,6 @@ bool addProfiles(Database& db, int count, const QString& prefix)
     return true;
 }
 
-bool writeUntilTheFileGrows(const QString& path, const QString& sql)
-{
-    const rlim_t size = rlim_t(QFileInfo(path).size());
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto* db = new Database;   // never closed: the kernel ends the process
-        if (!db->open(path, false))
-            ::_exit(3);
-        std::signal(SIGXFSZ, SIG_DFL);
-        const FileSizeLimit limit(size);
-        if (!limit.isSet())
-            ::_exit(4);
-        db->exec(sql);
-        ::_exit(5);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-}
-
-namespace {
-
-// From here on the kernel ends this process as it makes one of the calls
-// `calls` (system call numbers).
-bool endAtTheNext(std::initializer_list<int> calls)
-{
-    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-    const auto count = std::uint8_t(calls.size());
-    std::uint8_t left = count;
-    for (const int call : calls)
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), left--, 0));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    sock_fprog program{};
-    program.len = static_cast<unsigned short>(filter.size());
-    program.filter = filter.data();
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// ... as it deletes a file.
-bool endAtTheNextDelete()
-{
-#ifdef __NR_unlink
-    return endAtTheNext({__NR_unlink, __NR_unlinkat});
-#else
-    return endAtTheNext({__NR_unlinkat});
-#endif
-}
-
-// ... as it asks for what it wrote to be on disk.
-bool endAtTheNextSync() { return endAtTheNext({__NR_fsync, __NR_fdatasync, __NR_sync_file_range}); }
-
-}   // namespace
-
-bool writeUntilAFileIsDeleted(const QString& path, const QString& sql)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto* db = new Database;   // never closed: the kernel ends the process
-        if (!db->open(path, false))
-            ::_exit(3);
-        if (!endAtTheNextDelete())
-            ::_exit(4);
-        db->exec(sql);
-        ::_exit(5);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
-}
-
-namespace {
-
-// A start in a child process that `endAtTheNext` sets to be ended by the
-// kernel (SIGSYS) at a system call.
-bool startEndedBy(bool (*endAtTheNext)())
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!endAtTheNext())
-            ::_exit(4);
-        App::instance().Event_Open({"abacor"});
-        ::_exit(5);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
-}
-
-}   // namespace
-
-bool startEndedAtTheFirstDelete() { return startEndedBy(endAtTheNextDelete); }
-
-bool startEndedAtTheFirstSync() { return startEndedBy(endAtTheNextSync); }
-
 void putForeignLog(const QString& path, const QString& sql, bool withIndex)
 {
     QTemporaryDir folder;
@@ -264,12 +129,11 @@ void putForeignLog(const QString& path, const QString& sql, bool withIndex)
     Database db;
     ASSERT_TRUE(db.open(other, true));
     ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA journal_mode=WAL;") + sql)) << db.lastError().toStdString();
-    db.setCheckpointOnClose(false);
-    db.close();
+    // Taken while the connection is open: its close would fold the log in.
     ASSERT_GT(QFileInfo(other + QStringLiteral("-wal")).size(), 0);
-    ASSERT_TRUE(QFile::rename(other + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::copy(other + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
     if (withIndex) {
-        ASSERT_TRUE(QFile::rename(other + QStringLiteral("-shm"), path + QStringLiteral("-shm")));
+        ASSERT_TRUE(QFile::copy(other + QStringLiteral("-shm"), path + QStringLiteral("-shm")));
     }
 }
 

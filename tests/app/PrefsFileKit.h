@@ -36,22 +36,8 @@ protected:
     static QString path() { return App::defaultDatabasePath(); }
 
     // A file as the program leaves it: its tables, a few settings and a loan
-    // row, closed (so the write-ahead log is folded back into it).
-    static void makeFile(const char* journalMode = "WAL");
-
-    // A start of the app on a file with a log beside it: without a word
-    // when `ownLog`, else with one notice that the file cannot be read with
-    // the log beside it for `reason`, naming where the log is kept (`kept`
-    // and "-wal").
-    void startFindingTheLog(bool ownLog, const QString& reason, const QString& kept, const char* what);
-    // After a start that found a log not the file's own: what lay in the
-    // folder before it (`before`, folderContents) is kept aside byte for
-    // byte under `kept` (the file's name with its ".damaged-..." stamp),
-    // unless `ownLog`; then, the app closed and started again, the next
-    // start finds the file as the session left it, with `profiles`
-    // profiles, without a word.
-    void expectKeptAsideAndTheNextStartSilent(const QMap<QString, QByteArray>& before, const QString& kept, bool ownLog,
-                                              long long profiles, const char* what);
+    // row, closed; in WAL mode as an earlier version left it, where asked.
+    static void makeFile(const char* journalMode = "DELETE");
 
     FailureRecorder failures;
     FailureRecorder* dialogs = &failures;
@@ -77,32 +63,10 @@ void makeFileWithProfiles(int profiles);
 // transaction of its own, as the program adds them.
 bool addProfiles(Database& db, int count, const QString& prefix);
 
-// Runs `sql` on the file at `path` through a connection of its own in a
-// child process that the kernel ends (SIGXFSZ) as the transaction first
-// writes past the file's size: a file-size limit at that size, the signal
-// at its default.  In rollback mode the transaction's journal is then
-// whole and synced, and its pages before the first new one are in the
-// file.  False when the child ended otherwise.
-bool writeUntilTheFileGrows(const QString& path, const QString& sql);
-// Runs `sql` on the file at `path` through a connection of its own in a
-// child process that the kernel ends (SIGSYS, a seccomp filter) as it
-// deletes a file: in rollback mode, as the transaction's journal is deleted
-// once the whole transaction is in the file.  False when the child ended
-// otherwise.
-bool writeUntilAFileIsDeleted(const QString& path, const QString& sql);
-
-// A start of the program in a child process that the kernel ends as the
-// start first deletes a file (as a new file's journal goes once the file
-// has switched to its write-ahead log), or as it first asks for what it
-// wrote to be on disk (a new file's journal, before the file is written).
-// False when the child ended otherwise.
-bool startEndedAtTheFirstDelete();
-bool startEndedAtTheFirstSync();
-
 // The write-ahead log of another database, put beside `path` as its log
 // (and the log's index, when `withIndex`), as a file copied in over an old
-// one leaves it: `sql` builds that database in WAL mode, and its connection
-// closes without folding the log into it.
+// one leaves it: `sql` builds that database in WAL mode, and the log is
+// taken before its connection closes.
 void putForeignLog(const QString& path, const QString& sql, bool withIndex);
 // A small database, all of it in the log: one table of 50 rows.
 extern const char* const kSmallForeignDatabase;

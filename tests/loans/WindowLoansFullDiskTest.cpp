@@ -10,7 +10,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -122,6 +124,39 @@ TEST_F(WindowLoansFullDisk, EveryRefusedChangeIsToldEachTime)
     ASSERT_TRUE(store.list(after));
     EXPECT_EQ(after, before);
     EXPECT_EQ(stored(second), storedBefore);
+}
+
+// The window opened again shows a stored profile and stores its lock flag
+// as the box shows it, which is as stored: nothing to write, so nothing is
+// written and nothing told, also on a disk that refuses every write.
+TEST_F(WindowLoansFullDisk, ShowingAStoredProfileWritesNothing)
+{
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "a locked profile" : "an unlocked profile");
+        ASSERT_TRUE(store.setLocked(openedProfile, locked));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString file = App::instance().DB.path();
+        const QByteArray bytes = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QDateTime modified = QFileInfo(file).lastModified();
+        const qsizetype shown = dialogs->dialogTexts.size();
+        {
+            const FileSizeLimit full(DiskFillingDialogs::kFullDisk);
+            ASSERT_TRUE(full.isSet());
+            openWindow();
+        }
+        ASSERT_EQ(LoanControls::selectedProfileIds(w), QList<qint64>{openedProfile});
+        EXPECT_EQ(control<QCheckBox>(w, "CheckBox_Locked")->isChecked(), locked);
+        EXPECT_EQ(dialogs->dialogTexts.mid(shown), QStringList());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    }
 }
 
 }   // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <utility>
 
@@ -176,7 +178,8 @@ TEST(Database, FailuresTellARefusedWriteFromDamage)
         bool damage;
     } cases[] = {
         {"write to a file opened for reading",
-         [&](Database& db) { return db.openReadOnly(good) && !db.exec(QStringLiteral("DELETE FROM t")); }, true, false},
+         [&](Database& db) { return db.openFileAlone(good) && !db.exec(QStringLiteral("DELETE FROM t")); }, true,
+         false},
         {"create in a folder that is not there",
          [&](Database& db) { return !db.open(folder + QStringLiteral("/missing/new.sqlite"), true); }, true, false},
         {"a file that is no database", [&](Database& db) { return !db.open(garbage, false); }, false, true},
@@ -300,39 +303,75 @@ TEST(Utf8Text, CheckAgreesWithTheDecoder)
     EXPECT_GT(checked, 65'536);
 }
 
-TEST(Database, AReadOnlyOpenReadsTheWriteAheadLogWithOrWithoutItsIndex)
+// A file in a place that cannot be written is read into memory with every
+// committed row: those in a write-ahead log, with or without its index,
+// and not those of a transaction a crash cut short, whose journal SQLite
+// plays back.  Nothing is made or changed beside the file, and another
+// program that holds the file goes on.
+TEST(Database, AnOpenIntoMemoryReadsEveryCommittedRowAndWritesNothingBesideTheFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("live.sqlite"));
+    const QString live = folder.filePath(QStringLiteral("live.sqlite"));
     // A writer that stays open: its rows are in the log, not yet in the file.
     Database writer;
-    ASSERT_TRUE(writer.open(path, true));
+    ASSERT_TRUE(writer.open(live, true));
     ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode=WAL; CREATE TABLE t (v TEXT);"
                                            "INSERT INTO t VALUES ('a'), ('b');")));
-    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    ASSERT_GT(QFileInfo(live + QStringLiteral("-wal")).size(), 0);
     // The same file and log elsewhere, without the log's index.
     const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
-    ASSERT_TRUE(QFile::copy(path, copy) && QFile::copy(path + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
-    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_TRUE(QFile::copy(live, copy) && QFile::copy(live + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+    // A file in rollback mode whose third row's transaction was cut short:
+    // its journal is hot.
+    const QString cut = folder.filePath(QStringLiteral("cut.sqlite"));
+    {
+        Database made;
+        ASSERT_TRUE(made.open(cut, true));
+        ASSERT_TRUE(made.exec(QStringLiteral("CREATE TABLE t (v TEXT); INSERT INTO t VALUES ('a'), ('b');"
+                                             "PRAGMA cache_size=1")));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* db = new Database;   // never closed: the process is killed mid-transaction
+        if (!db->open(cut, false) || !db->exec(QStringLiteral("PRAGMA cache_size=1; BEGIN;"
+                                                              "INSERT INTO t SELECT zeroblob(5000) FROM "
+                                                              "(SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3)")))
+            ::_exit(3);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(QFileInfo(cut + QStringLiteral("-journal")).size(), 0);
 
-    for (const QString& file : {path, copy}) {
+    const auto listing = [&] {
+        QStringList out;
+        for (const QFileInfo& file : QDir(folder.path()).entryInfoList(QDir::Files, QDir::Name))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(file.fileName())
+                       .arg(file.size())
+                       .arg(file.lastModified().toMSecsSinceEpoch());
+        return out;
+    };
+    const QStringList before = listing();
+    for (const QString& file : {live, copy, cut}) {
         Database reader;
-        ASSERT_TRUE(reader.openReadOnly(file)) << reader.lastError().toStdString();
-        EXPECT_TRUE(reader.readsCopyOnWrite());
+        ASSERT_TRUE(reader.openIntoMemory(file)) << reader.lastError().toStdString();
+        EXPECT_TRUE(reader.isMemoryCopy());
         EXPECT_EQ(reader.path(), file);
         Statement count = reader.prepare(QStringLiteral("SELECT count(*) FROM t"));
         ASSERT_TRUE(count.next());
         EXPECT_EQ(count.int64(0), 2) << file.toStdString();
-        EXPECT_FALSE(reader.exec(QStringLiteral("INSERT INTO t VALUES ('c')"))) << "a read-only connection";
         count = Statement();
+        EXPECT_TRUE(reader.exec(QStringLiteral("INSERT INTO t VALUES ('in memory')")));
         reader.close();
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "nothing is made beside the file";
+        EXPECT_EQ(listing(), before) << "nothing is made or changed beside " << file.toStdString();
     }
     // The reader let go of nothing the writer holds: its log is still there
     // and it writes on.
     ASSERT_TRUE(writer.exec(QStringLiteral("INSERT INTO t VALUES ('c')")));
-    EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    EXPECT_GT(QFileInfo(live + QStringLiteral("-wal")).size(), 0);
 }
 
 // Like SQLite, the file a path leads to: every link on the way followed.

@@ -4,7 +4,6 @@
 // that holds them, alone.
 
 #include "platform/Database.h"
-#include "platform/DatabaseCheck.h"
 #include "platform/FileClaim.h"
 #include "platform/InstanceClaim.h"
 
@@ -98,8 +97,8 @@ TEST(FileClaim, TheClaimMeetsNeitherSQLiteNorTheStartUpCheck)
     ASSERT_TRUE(file.seek(4096));
     ASSERT_EQ(file.write(QByteArray(100, '\x55')), 100);
     file.close();
-    const DatabaseCheck check = DatabaseCheck::of(path);
-    EXPECT_EQ(check.verdict, DatabaseCheck::Verdict::Damaged) << check.why.toStdString();
+    Database check;
+    EXPECT_FALSE(check.open(path, false) && check.quickCheck());
     EXPECT_TRUE(holder->stop()) << holder->said().toStdString();
 }
 

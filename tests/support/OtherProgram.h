@@ -114,11 +114,12 @@ inline std::unique_ptr<OtherProgram> holdingProgram(const std::function<bool()>&
 // Another program that writes the table Loans (ID, Locked, LoanName,
 // AmountFinanced, InterestRate) of the database at `path`, round after
 // round: rows added, changed and taken away, so that pages are written,
-// freed and used again, and every tenth round the log folded into the
-// file.  It writes through one connection it keeps open, or, as a script
+// freed and used again, with a moment of other work (10 ms) between rounds:
+// a writer that never lets go of the file's locks would keep every reader
+// out.  It writes through one connection it keeps open, or, as a script
 // run again and again, through a connection it opens for each round and
-// closes after, which folds its log in too; it waits for another's lock as
-// a script with a busy timeout does.
+// closes after; it waits for another's lock as a script with a busy
+// timeout does.
 inline std::unique_ptr<OtherProgram> writingProgram(const QString& path, bool keepsItOpen)
 {
     auto db = std::make_shared<Database>();
@@ -135,8 +136,6 @@ inline std::unique_ptr<OtherProgram> writingProgram(const QString& path, bool ke
                           .arg(*round)
                           .arg(*round % 7)))
             return QStringLiteral("write: ") + db->lastError();
-        if (*round % 10 == 0 && !db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
-            return QStringLiteral("checkpoint: ") + db->lastError();
         return QString();
     };
     return std::make_unique<OtherProgram>([=] { return !keepsItOpen || db->open(path, false, TestEnv::kPatienceMs); },
@@ -144,10 +143,10 @@ inline std::unique_ptr<OtherProgram> writingProgram(const QString& path, bool ke
                                               if (!keepsItOpen && !db->open(path, false, TestEnv::kPatienceMs))
                                                   return QStringLiteral("open: ") + db->lastError();
                                               db->setBusyTimeout(TestEnv::kPatienceMs);
-                                              db->setCheckpointOnClose(true);
                                               const QString failure = write();
                                               if (!keepsItOpen)
                                                   db->close();
+                                              ::usleep(10'000);
                                               return failure;
                                           });
 }

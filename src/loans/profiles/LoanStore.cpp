@@ -245,7 +245,9 @@ DatabaseOutcome LoanStore::rename(qint64 id, const QString& name)
 
 DatabaseOutcome LoanStore::setLocked(qint64 id, bool locked)
 {
-    Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET Locked = ? WHERE ID = ?"));
+    // A flag stored as it is already is not written again: the window
+    // stores the box as it shows a profile.
+    Statement s = mDb.prepare(QStringLiteral("UPDATE Loans SET Locked = ?1 WHERE ID = ?2 AND Locked IS NOT ?1"));
     s.bind(1, locked);
     s.bind(2, id);
     return mDb.run(s, editFailure());

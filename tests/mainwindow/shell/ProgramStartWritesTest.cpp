@@ -1,12 +1,11 @@
 // The real program started on the settings file a session left: until the
-// user changes something, it writes nothing to the file, not even a log of
-// the values the windows store as they open.
+// user changes something, it writes nothing to the file nor beside it, not
+// even the values the windows store as they open.
 
 #include "StartedProgram.h"
 #include "TestEnv.h"
 #include "app/App.h"
 #include "platform/Database.h"
-#include "platform/SqliteLog.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +37,14 @@ FileState stateOf(const QString& path)
             qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-// The frames of the log beside `path` that SQLite would read.
-int framesBeside(const QString& path)
+// What lies beside the settings file `path`: a journal, a log, an index.
+QStringList besideFile(const QString& path)
 {
-    if (!QFileInfo::exists(path + QStringLiteral("-wal")))
-        return 0;
-    const auto wal = SqliteLog::readWal(path + QStringLiteral("-wal"));
-    return wal ? wal->frames : -1;
+    QStringList found;
+    for (const QString& suffix : Database::companionSuffixes())
+        if (QFileInfo::exists(path + suffix))
+            found << suffix;
+    return found;
 }
 
 class ProgramStartWrites : public ::testing::Test {
@@ -57,7 +57,7 @@ protected:
     }
 
     // The file as a first session of the program leaves it: update checks
-    // off, every value its windows store stored, its log folded in.
+    // off, every value its windows store stored.
     void makeSettingsFile()
     {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
@@ -70,10 +70,8 @@ protected:
             StartedProgram first(QStringLiteral(ABACOR_PROGRAM), environment);
             ASSERT_TRUE(first.waitForWindow(settings, TestEnv::kPatienceMs)) << first.why().toStdString();
         }
-        // Ended (killed) as it ran: its log folded in as a quit would.
-        ASSERT_TRUE(app.openDatabase(settings, false));
-        app.DB.close();
-        ASSERT_EQ(framesBeside(settings), 0);
+        // Ended (killed) as it ran: every change it stored is in the file.
+        ASSERT_EQ(besideFile(settings), QStringList());
     }
 
     QTemporaryDir home;
@@ -100,7 +98,7 @@ TEST_F(ProgramStartWrites, ALaterStartWritesNothingUntilSomethingChanges)
 
         StartedProgram later(QStringLiteral(ABACOR_PROGRAM), environment);
         ASSERT_TRUE(later.waitForWindow(settings, TestEnv::kPatienceMs)) << later.why().toStdString();
-        EXPECT_EQ(framesBeside(settings), 0) << "the start wrote to the log";
+        EXPECT_EQ(besideFile(settings), QStringList()) << "the start wrote beside the file";
         EXPECT_EQ(stateOf(settings), before) << "the start wrote to the file";
         later.end();
         QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -43,12 +43,11 @@ QString prepareDatabase(bool checkForUpdates)
 }
 
 // The day the program stored as that of its last update check, "never"
-// when it stored none; read while it runs, with its write-ahead log, and
-// nothing written.
+// when it stored none; read while it runs, and nothing written.
 QString storedLastCheck(const QString& database)
 {
     App& app = App::instance();
-    if (!app.DB.openReadOnly(database))
+    if (!app.DB.openIntoMemory(database))
         return QStringLiteral("unreadable: ") + app.DB.lastError();
     const QString day = app.GetPrefs(QStringLiteral("UpdateLastChecked"), QStringLiteral("never"));
     app.DB.close();
