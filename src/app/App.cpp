@@ -240,6 +240,18 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
     const bool damaged = DB.lastErrorIsDamage();
     const bool refused = opened ? false : DB.lastErrorIsWriteRefusal();
     DB.close();
+    // SQLite leaves a journal unplayed while another program holds the
+    // file's lock as its writer does: what it read is a write half done.
+    // Played back in a private copy, the file is read into memory as it
+    // was before that write, and left as it is.
+    if (damaged && Database::hasJournalToPlayBack(path)) {
+        if (DB.openIntoMemory(path) && DB.quickCheck())
+            return useOpenFile(path, false,
+                               QStringLiteral("Another program holds the settings file %1 as it writes to it, so "
+                                              "Abacor reads the file without changing it.")
+                                   .arg(QDir::toNativeSeparators(path)));
+        DB.close();
+    }
     // A file that is not SQLite's at all may not be ours: it stays as it is.
     if (damaged && header != Database::Header::NotSqlite)
         return replaceDamagedFile(path, why);

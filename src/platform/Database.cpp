@@ -298,6 +298,13 @@ bool Database::hasLogOrJournal(const QString& file)
     return false;
 }
 
+bool Database::hasJournalToPlayBack(const QString& file)
+{
+    QFile journal(file + QStringLiteral("-journal"));
+    static const QByteArray kMagic = QByteArray::fromHex("d9d505f920a163d7");
+    return journal.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && journal.read(kMagic.size()) == kMagic;
+}
+
 QStringList Database::companionSuffixes()
 {
     return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};

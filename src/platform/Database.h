@@ -96,6 +96,10 @@ public:
     // A write-ahead log or a journal with content lies beside `file` (the
     // file SQLite opens): its committed rows are not all in the file alone.
     static bool hasLogOrJournal(const QString& file);
+    // A journal that SQLite would play back lies beside `file`: one that
+    // begins with a journal's header, not one a commit left cold (empty,
+    // or its header zeroed).
+    static bool hasJournalToPlayBack(const QString& file);
     // What SQLite keeps beside a file, by the suffix added to its name: the
     // write-ahead log, the log's index and the rollback journal.
     static QStringList companionSuffixes();

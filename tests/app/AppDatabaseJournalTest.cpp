@@ -29,6 +29,7 @@
 #include <cstring>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -438,6 +439,60 @@ TEST_F(PrefsFile, ABackupPutBackWhileAbacorIsClosedComesBackAsItWas)
         QFile::remove(backup);
         TearDown();
     }
+}
+
+// ---- Another program's locks ----
+
+// Another program that holds a read lock on the byte SQLite's writer takes
+// (another account that may read the file can take one): SQLite then takes
+// a journal beside the file for that program's, and does not play it
+// back.  After a crash inside a commit, what the start reads is a write
+// half done; it is not taken for damage: the file is read into memory as
+// it was before that write, and left as it is until that program lets go.
+TEST_F(PrefsFile, AJournalAnotherProgramKeepsFromBeingPlayedBackIsNotTakenForDamage)
+{
+    makeFileWithProfiles(300);
+    ASSERT_TRUE(killedAfter([] {
+        auto* db = new Database;   // never closed: killed with the commit half done
+        return db->open(App::defaultDatabasePath(), false) &&
+               db->exec(QStringLiteral("PRAGMA cache_size=1; BEGIN; DELETE FROM Loans WHERE ID % 3 = 0;"
+                                       "UPDATE Loans SET LoanName = printf('%0900d', ID) WHERE ID % 3 = 1"));
+    }));
+    ASSERT_TRUE(Database::hasJournalToPlayBack(path()));
+    {
+        Database alone;
+        ASSERT_FALSE(alone.openFileAlone(path()) && alone.quickCheck()) << "the file alone reads whole";
+    }
+    const auto before = folderContents(folder());
+    // SQLite's lock bytes begin at 1 GiB: the writer's byte is the second.
+    constexpr off_t kWritersByte = 0x40000001;
+    const auto holder = holdingProgram([] {
+        const int file = ::open(QFile::encodeName(App::defaultDatabasePath()).constData(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = kWritersByte;
+        lock.l_len = 1;
+        return file >= 0 && ::fcntl(file, F_SETLK, &lock) == 0;
+    });
+    ASSERT_TRUE(holder->started());
+
+    App& app = App::instance();
+    ASSERT_TRUE(app.Event_Open({"abacor"}));
+    ASSERT_EQ(dialogs->messageBoxes.size(), 1) << dialogs->messageBoxes.join('|').toStdString();
+    EXPECT_TRUE(dialogs->messageBoxes[0].startsWith(
+        QStringLiteral("Another program holds the settings file %1 as it writes to it").arg(path())))
+        << dialogs->messageBoxes[0].toStdString();
+    EXPECT_FALSE(app.savesSettings());
+    EXPECT_EQ(loanCount(app.DB), 300);
+    EXPECT_EQ(integrity(app.DB), QStringLiteral("ok"));
+    app.DB.close();
+    EXPECT_EQ(folderContents(folder()), before);
+
+    EXPECT_TRUE(holder->stop());
+    dialogs->messageBoxes.clear();
+    EXPECT_EQ(silentStart(*dialogs, "once the other program let go").section(QLatin1Char('|'), 1, 1),
+              QStringLiteral("300"));
 }
 
 // ---- An earlier version's file ----
