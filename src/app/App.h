@@ -96,7 +96,11 @@ public:
     // with the log, as a damaged one; with no file at all, the log goes
     // aside alone and a new file is made.  A file that is no SQLite
     // database at all and has nothing beside it is left alone and fails.
-    // A file whose location cannot be written is read into memory: the
+    // A file that reads damaged beside a journal SQLite left unplayed
+    // (another program holds the lock of the file's writer) is a write half
+    // done: it is read into memory as that journal puts it back, and left
+    // as it is.  A file whose location cannot be written is read into
+    // memory: the
     // session's changes live there and are lost on quit.  Each of these is
     // said once, in one message box.
     bool openDatabase(const QString& path, bool portableMode, Access access = Access::Probe);
