@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "FailureRecorder.h"
+#include "PrefsFileKit.h"
 #include "FileSizeLimit.h"
 #include "TestEnv.h"
 
@@ -14,10 +15,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -184,19 +181,13 @@ TEST_F(AppDatabase, AStartTheDiskRefusesSaysWhy)
     app.DB.close();
     const QString path = App::defaultDatabasePath();
     // A transaction that spills into the file, cut short.
-    const pid_t child = ::fork();
-    if (child == 0) {
+    ASSERT_TRUE(killedAfter([&] {
         auto* db = new Database;   // never closed
-        if (!db->open(path, false) ||
-            !db->exec(QStringLiteral("PRAGMA cache_size=1; BEGIN; INSERT INTO Loans (Locked, LoanName) "
-                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                                     "SELECT 0, printf('%0900d', i) FROM n")))
-            ::_exit(3);
-        ::kill(::getpid(), SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        return db->open(path, false) &&
+               db->exec(QStringLiteral("PRAGMA cache_size=1; BEGIN; INSERT INTO Loans (Locked, LoanName) "
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                       "SELECT 0, printf('%0900d', i) FROM n"));
+    }));
     ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
     const QByteArray journal = [&] {
         QFile f(path + QStringLiteral("-journal"));
