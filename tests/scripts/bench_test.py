@@ -210,17 +210,31 @@ class BenchTest(unittest.TestCase):
                     self.assert_left(os.path.join(folder, "report.json"),
                                      {read_only: 0o444, through_a_link: 0o440}.get(make, 0o644))
 
+    # The account scripts/bench runs as in the tests of a second account.
+    NOBODY = 65534
+    # The system's Python: the one running this may lie in root's home.
+    SYSTEM_PYTHON = "/usr/bin/python3"
+
+    def can_run_as_another_account(self):
+        """Skips the test where it cannot run scripts/bench as NOBODY; lets
+        NOBODY into the test's folder."""
+        if os.geteuid() != 0:
+            self.skipTest("a second account needs root")
+        if not os.path.isfile(self.SYSTEM_PYTHON):
+            self.skipTest("no %s for the second account" % self.SYSTEM_PYTHON)
+        os.chmod(self.top.name, 0o755)
+
+    def bench_as(self, account, *args):
+        """scripts/bench run as `account` (a user and group id of its own)."""
+        done = subprocess.run([self.SYSTEM_PYTHON, RUNNER, self.folder] + list(args), capture_output=True, text=True,
+                              user=account, group=account, extra_groups=[])
+        return done.returncode, done.stdout + done.stderr
+
     def test_a_report_another_account_may_not_write_is_refused(self):
         # The folder is the other account's own, so it could put a new file
         # in the old one's place.
-        if os.geteuid() != 0:
-            self.skipTest("a second account needs root")
-        # The system's Python: the one running this may lie in root's home.
-        python = "/usr/bin/python3"
-        if not os.path.isfile(python):
-            self.skipTest("no %s for the second account" % python)
-        nobody = 65534
-        os.chmod(self.top.name, 0o755)
+        self.can_run_as_another_account()
+        nobody = self.NOBODY
         folder = self.path("theirs")
         os.mkdir(folder)
         os.chown(folder, nobody, nobody)
@@ -238,18 +252,16 @@ class BenchTest(unittest.TestCase):
             with self.subTest(what):
                 path = self.older(os.path.join(folder, "report.json"), mode)
                 os.chown(path, owner, group)
-                done = subprocess.run([python, RUNNER, self.folder, "--benchmark_filter=Counts",
-                                       "--benchmark_out=" + path], capture_output=True, text=True,
-                                      user=nobody, group=nobody, extra_groups=[])
-                self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
-                self.assertEqual(done.stdout + done.stderr, "bench: cannot write %s: %s\n" % (path, said))
+                code, out = self.bench_as(nobody, "--benchmark_filter=Counts", "--benchmark_out=" + path)
+                self.assertEqual(code, 2, out)
+                self.assertEqual(out, "bench: cannot write %s: %s\n" % (path, said))
                 self.assert_left(path, mode)
                 os.unlink(path)
 
     def test_the_new_report_keeps_the_owner_group_and_mode(self):
         if os.geteuid() != 0:
             self.skipTest("another account's report needs root")
-        nobody = 65534
+        nobody = self.NOBODY
         folder = self.path("kept")
         os.mkdir(folder)
         rows = [
@@ -271,13 +283,8 @@ class BenchTest(unittest.TestCase):
                 os.unlink(path)
 
     def test_a_shared_folder_with_the_sticky_bit(self):
-        if os.geteuid() != 0:
-            self.skipTest("a second account needs root")
-        python = "/usr/bin/python3"
-        if not os.path.isfile(python):
-            self.skipTest("no %s for the second account" % python)
-        nobody = 65534
-        os.chmod(self.top.name, 0o755)
+        self.can_run_as_another_account()
+        nobody = self.NOBODY
         # Copies of the programs beside the links: the fixture may lie where
         # the second account cannot reach it.
         for name in ("bench_a", "bench_b"):
@@ -302,16 +309,13 @@ class BenchTest(unittest.TestCase):
                 if owner is not None:
                     self.older(path, 0o666)
                     os.chown(path, owner, owner)
-                done = subprocess.run([python, RUNNER, self.folder, "--benchmark_filter=Counts",
-                                       "--benchmark_out=" + path], capture_output=True, text=True,
-                                      user=runner, group=runner, extra_groups=[])
-                out = done.stdout + done.stderr
+                code, out = self.bench_as(runner, "--benchmark_filter=Counts", "--benchmark_out=" + path)
                 if said:
-                    self.assertEqual(done.returncode, 2, out)
+                    self.assertEqual(code, 2, out)
                     self.assertEqual(out, "bench: cannot write %s: %s\n" % (path, said))
                     self.assert_left(path, 0o666)
                 else:
-                    self.assertEqual(done.returncode, 0, out)
+                    self.assertEqual(code, 0, out)
                     self.assertEqual(self.report(path), [("BM_Counts/iterations:1", False)] * 2)
                     self.assertEqual(os.stat(path).st_uid, runner if owner is None else owner)
                     self.assertEqual(os.listdir(folder), ["report.json"])
