@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <iostream>
+#include <string>
 
 class ProgramOnWindowManager : public ::testing::Test {
 protected:
@@ -64,8 +65,13 @@ protected:
             return 0;
         }
         WId calculator = 0;
-        if (!waitWhileRunning([&] { return (calculator = activeCalculator(program.processId())) != 0; }))
-            ADD_FAILURE() << "no active calculator;" << X11Stacking::stackingText().toStdString();
+        const qint64 process = program.processId();
+        if (!waitWhileRunning([&] { return (calculator = activeCalculator(process)) != 0; }))
+            ADD_FAILURE() << "no active calculator of process " << process
+                          << (program.state() == QProcess::NotRunning
+                                  ? ", which ended with " + std::to_string(program.exitCode())
+                                  : std::string())
+                          << ";" << X11Stacking::stackingText().toStdString();
         return calculator;
     }
 

@@ -86,7 +86,9 @@ TEST_F(ProgramSession, ASumASideWindowAndQuitEndCleanly)
     ASSERT_TRUE(waitWhileRunning([&] { return activeCalculator(process) != 0; }))
         << "the calculator is not active again;" << X11Stacking::stackingText().toStdString();
     ASSERT_TRUE(X11Stacking::pressKeys({X11Stacking::kControl, quint32('q')}));
-    ASSERT_TRUE(program.waitForFinished(kWait)) << "Ctrl+Q did not end the program";
+    // It may have ended while the keys' events ran.
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(kWait))
+        << "Ctrl+Q did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     const QStringList reports = sanitizerReports(errorOutput());
