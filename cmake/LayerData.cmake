@@ -4,6 +4,9 @@
 # link libraries as written, with their generator expressions, and the
 # imported targets they reach with the libraries those pass on), the layers
 # declared in cmake/Layers.cmake, and the compiler's own include folders.
+# Each list is written split at every ";", one inside a generator expression
+# too ("$<$<BOOL:X>:a;b>" gives "$<$<BOOL:X>:a" and "b>"): the check joins the
+# words again (scripts/genex.py).
 # Included before the first add_subdirectory(); abacor_write_layer_data() is
 # called once every target exists.
 
@@ -109,6 +112,21 @@ function(_abacor_layer_rules out)
     string(JSON private SET "${private}" "${owner}" "${known}")
   endforeach()
   string(JSON rules SET "${rules}" "private" "${private}")
+  set(layers "[]")
+  set(n 0)
+  foreach(entry IN LISTS ABACOR_LAYERS)
+    if(NOT entry MATCHES "^([^:]+):(.*)$")
+      message(FATAL_ERROR "ABACOR_LAYERS: \"${entry}\" is not \"name: targets\"")
+    endif()
+    _abacor_json_string(value "${CMAKE_MATCH_1}")
+    separate_arguments(targets UNIX_COMMAND "${CMAKE_MATCH_2}")
+    _abacor_json_array(array ${targets})
+    string(JSON layers SET "${layers}" ${n} "{}")
+    string(JSON layers SET "${layers}" ${n} "name" "${value}")
+    string(JSON layers SET "${layers}" ${n} "targets" "${array}")
+    math(EXPR n "${n} + 1")
+  endforeach()
+  string(JSON rules SET "${rules}" "layers" "${layers}")
   _abacor_json_array(array ${ABACOR_LOGIC_TEST_MODULES})
   string(JSON rules SET "${rules}" "logic_test_modules" "${array}")
   _abacor_json_string(value "${ABACOR_CORE_TEST_MAIN}")

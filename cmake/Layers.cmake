@@ -38,6 +38,26 @@ set(ABACOR_LOGIC_LIBRARIES
   abacor_http_fetcher
 )
 
+# The layers, from the bottom, each "name: its targets": every library and
+# program of src/ is in one.  A target links only targets of its own layer
+# and of those below, and no cycle of links is closed; a test links what it
+# tests.  The logic layer is every logic library but the number type and the
+# database wrapper below it.
+set(_abacor_logic ${ABACOR_LOGIC_LIBRARIES})
+list(REMOVE_ITEM _abacor_logic abacor_number abacor_database)
+list(JOIN _abacor_logic " " _abacor_logic)
+set(ABACOR_LAYERS
+  "the number type and the database: abacor_number abacor_database"
+  "the logic: ${_abacor_logic}"
+  "the window kit: abacor_platform abacor_app abacor_controls abacor_charts"
+  "the date field: abacor_datefield"
+  "the side windows: abacor_settings abacor_help abacor_geometry abacor_loans abacor_loans_calc_charts
+   abacor_loans_profiles"
+  "the main window: abacor_mainwindow abacor_tape_widgets"
+  "the program: abacor"
+)
+unset(_abacor_logic)
+
 # The Qt modules that make a library a window library: by link name
 # (Qt6::Widgets) and by header folder (QtWidgets/).
 set(ABACOR_WINDOW_MODULES Gui Widgets PrintSupport Charts Network OpenGL OpenGLWidgets)

@@ -9,15 +9,21 @@ which is how a benchmark's error is seen (the programs end with 0 all the
 same).  The caller's --benchmark_out=FILE is not handed on, since each
 program would overwrite it (one whose filter matches nothing leaves it
 empty): the script writes FILE itself, once all have run, as one JSON
-report of the benchmarks of every program.  Other --benchmark_out_format
-than json is refused.  FILE is replaced only once the new report is wholly
-on disk; through a link, the file it leads to is; a device or pipe
-(/dev/stdout) is written to as it is.  A file the user made read-only (no
-write permission for anyone, as chmod a-w leaves it, or none for the caller)
-is refused, and so is a folder the report cannot be put into: root's power
-to write past the permissions does not count, as the new report replaces
-the file rather than writing into it.  Both are asked before anything runs
-and again before the file is replaced.
+report of the benchmarks of every program, and only when the run
+succeeded: a failed run (a program that failed, a benchmark's error,
+nothing measured) or a listing leaves FILE as it was.  Other
+--benchmark_out_format than json is refused.  FILE is replaced only once
+the new report is wholly on disk, with the old one's owner, group and mode;
+through a link, the file it leads to is; a device or pipe (/dev/stdout) is
+written to as it is.  A file the user made read-only (no write permission
+for anyone, as chmod a-w leaves it, or none for the caller) is refused, and
+so is a folder the report cannot be put into: root's power to write past
+the permissions does not count, as the new report replaces the file rather
+than writing into it.  So are another account's file in a folder with the
+sticky bit (mode 1777: only the file's owner, the folder's and root may
+replace it) and a file whose owner or group the caller could not give the
+new report (another account's, for all but root).  These are asked before
+anything runs and again before the file is replaced.
 
 Exits 0 when every program ran to its end, no benchmark reported an error
 and something was measured (or listed, with --benchmark_list_tests); 1
@@ -26,8 +32,10 @@ arguments or FILE cannot be used, before anything runs.
 """
 
 import errno
+import grp
 import json
 import os
+import pwd
 import stat
 import subprocess
 import sys
@@ -84,31 +92,58 @@ def merged(reports):
     return {"context": context, "benchmarks": benchmarks}
 
 
+def account(uid):
+    try:
+        return pwd.getpwuid(uid).pw_name
+    except KeyError:
+        return "uid %d" % uid
+
+
+def group(gid):
+    try:
+        return grp.getgrgid(gid).gr_name
+    except KeyError:
+        return "gid %d" % gid
+
+
 def refusal(path, target):
     """Why the report may not replace `target`, the file `path` names with
     no link left in it, or None.  The new report is made beside the file and
-    then takes its place, so the folder must take a new file, and a file
-    that is there must be one its owner lets be written: permissions that
-    forbid it count for root too, who could write past them."""
+    then takes its place with the file's owner, group and mode, so the
+    folder must take a new file, a file that is there must be one its owner
+    lets be written (permissions that forbid it count for root too, who
+    could write past them), the folder must let this account replace it,
+    and the caller must be able to give the new file its owner and group."""
     it = "it" if os.path.abspath(path) == target else "the file it leads to, %s," % target
     folder = os.path.dirname(target)
     try:
-        mode = os.stat(target).st_mode
+        info = os.stat(target)
     except FileNotFoundError:
-        mode = None
-    if mode is not None and stat.S_ISREG(mode):
-        if not mode & 0o222:
-            return "%s is read-only (mode %04o)" % (it, stat.S_IMODE(mode))
+        info = None
+    if info is not None and stat.S_ISREG(info.st_mode):
+        if not info.st_mode & 0o222:
+            return "%s is read-only (mode %04o)" % (it, stat.S_IMODE(info.st_mode))
         if not os.access(target, os.W_OK):
             return "%s may not be written: %s" % (it, os.strerror(errno.EACCES))
     try:
-        folder_mode = os.stat(folder).st_mode
+        folder_info = os.stat(folder)
     except OSError:
         return None     # making the new report there says why
-    if not folder_mode & 0o222:
-        return "its folder %s is read-only (mode %04o)" % (folder, stat.S_IMODE(folder_mode))
+    if not folder_info.st_mode & 0o222:
+        return "its folder %s is read-only (mode %04o)" % (folder, stat.S_IMODE(folder_info.st_mode))
     if not os.access(folder, os.W_OK | os.X_OK):
         return "its folder %s may not be written: %s" % (folder, os.strerror(errno.EACCES))
+    if info is None or not stat.S_ISREG(info.st_mode) or os.geteuid() == 0:
+        return None
+    if info.st_uid != os.geteuid():
+        if folder_info.st_mode & stat.S_ISVTX and folder_info.st_uid != os.geteuid():
+            return ("%s is %s's, in the folder %s with the sticky bit (mode %04o), where only its owner may "
+                    "replace it" % (it, account(info.st_uid), folder, stat.S_IMODE(folder_info.st_mode)))
+        return "%s is %s's, and a report made by %s could not keep that owner" % (
+            it, account(info.st_uid), account(os.geteuid()))
+    if info.st_gid != os.getegid() and info.st_gid not in os.getgroups():
+        return "%s is of the group %s, and a report made by %s could not keep that group" % (
+            it, group(info.st_gid), account(os.geteuid()))
     return None
 
 
@@ -124,12 +159,16 @@ class ReportFile:
         self.path = path
         self.temporary = None
         self.stream = None
+        self.target = None
+        self.existed = True
+        self.replaced = False
         if os.path.exists(path) and not os.path.isfile(path):
             # A device or a pipe (/dev/stdout): written as it is, never
             # replaced.  A folder fails here.
             self.stream = open(path, "wb")
             return
         self.target = os.path.realpath(path)
+        self.existed = os.path.exists(self.target)
         self.check()
         fd, self.temporary = tempfile.mkstemp(prefix=".%s." % os.path.basename(self.target),
                                               dir=os.path.dirname(self.target))
@@ -150,7 +189,11 @@ class ReportFile:
                 return
             os.fsync(self.stream.fileno())
             try:
-                mode = os.stat(self.target).st_mode & 0o7777
+                old = os.stat(self.target)
+                # The owner and group first: a change of them clears the
+                # set-user and set-group bits of the mode.
+                os.chown(self.temporary, old.st_uid, old.st_gid)
+                mode = old.st_mode & 0o7777
             except FileNotFoundError:
                 umask = os.umask(0)
                 os.umask(umask)
@@ -161,6 +204,7 @@ class ReportFile:
             self.check()
             os.replace(self.temporary, self.target)
             self.temporary = None
+            self.replaced = True
             folder = os.open(os.path.dirname(self.target), os.O_RDONLY | os.O_DIRECTORY)
             try:
                 os.fsync(folder)
@@ -168,6 +212,12 @@ class ReportFile:
                 os.close(folder)
         finally:
             self.discard()
+
+    def left(self):
+        """What a run that writes no report says of the file."""
+        if self.existed:
+            return "%s is left as it was" % self.path
+        return "no report is written to %s" % self.path
 
     def discard(self):
         if self.stream is not None and not self.stream.closed:
@@ -225,30 +275,38 @@ def run(folder, args, out=sys.stdout, err=sys.stderr):
                         failed.append("%s: %s: %s" % (name, run_.get("name", "?"), run_.get("error_message", "")))
                     elif run_.get("run_type") != "aggregate":
                         measured += 1
-        if report_file is not None:
+        # Only a run that measured, with no failure, writes the report.
+        if report_file is not None and not failed and measured and not listing(passed):
             try:
                 report_file.write(json.dumps(merged(reports), indent=2).encode("utf-8") + b"\n")
             except OSError as e:
                 unwritten = "bench: the report could not be written to %s: %s" % (out_file, e.strerror or e)
+                if report_file.target is not None and not report_file.replaced:
+                    unwritten += "\nbench: " + report_file.left()
     finally:
         if report_file is not None:
             report_file.discard()
 
+    # What a run that writes no report says of the caller's file.
+    left = ("bench: %s\n" % report_file.left()) if report_file is not None else ""
     if failed:
         print("bench: not every benchmark ran:", file=err)
         for line in failed:
             print("  " + line, file=err)
+        print(left, end="", file=err)
+        return 1
     if unwritten:
         print(unwritten, file=err)
-    if failed or unwritten:
         return 1
     if listing(passed):
         print("bench: listed the benchmarks of all %d programs" % len(programs), file=out)
+        print(left, end="", file=out)
         return 0
     if measured == 0:
         pattern = last_value(passed, FILTER)
         why = ("no benchmark matches %s%s" % (FILTER, pattern)) if pattern is not None else "none ran"
         print("bench: all %d benchmark programs ran, but nothing was measured: %s" % (len(programs), why), file=err)
+        print(left, end="", file=err)
         return 1
     saved = "; the report of them all is in %s" % out_file if report_file is not None else ""
     print("bench: all %d benchmark programs ran, %d benchmark%s measured%s"

@@ -80,8 +80,8 @@ class BuildRules:
         for target in self.project_targets():
             info = self.graph.data.get(target, {})
             where = self.checker.target_file(target)
-            entries = layerfacts.link_entries(info.get("link_libraries", []) +
-                                              info.get("interface_link_libraries", []))
+            entries = (layerfacts.link_entries(info.get("link_libraries", [])) +
+                       layerfacts.link_entries(info.get("interface_link_libraries", [])))
             done = set()
             for name, _ in entries:
                 if name in done:

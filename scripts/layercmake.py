@@ -10,11 +10,12 @@ down to the folder) that makes one of those calls with what it was given.
 Every branch counts: if() and its conditions are not weighed, and set(),
 list(APPEND) and cmake_parse_arguments() are followed in the order they are
 written, so that a source named through a variable or a helper's keyword
-arguments is found.  So with generator expressions: a source under a
-condition ($<$<CONFIG:Debug>:a.cpp>, nested, several in a list) or either
-branch of $<IF:...> counts whichever way the condition goes; one under
-$<INSTALL_INTERFACE:...> is not this build's; a value only the build knows
-($<CONFIG>, $<PLATFORM_ID>) stands for any text within a file name."""
+arguments is found.  So with generator expressions (read by genex.py): a
+source under a condition ($<$<CONFIG:Debug>:a.cpp>, nested, several in a
+list) or either branch of $<IF:...> counts whichever way the condition
+goes; one under $<INSTALL_INTERFACE:...> is not this build's; a value only
+the build knows ($<CONFIG>, $<PLATFORM_ID>) stands for any text within a
+file name."""
 
 import glob
 import os
@@ -28,16 +29,6 @@ _VARIABLE_RE = re.compile(r'\$(?:ENV|CACHE)?\{([^${}]*)\}')
 _BRACKET_RE = re.compile(r'\[(=*)\[')
 # How deep helpers may call helpers before the check stops following them.
 _MAX_DEPTH = 16
-
-# What a generator expression may give: text the reader cannot know (a
-# configuration, a property) is this character; those of a fixed text;
-# those whose value is their argument (after the ones named here).
-WILD = "\0"
-_GENEX_TEXT = {"ANGLE-R": ">", "COMMA": ",", "SEMICOLON": ";", "QUOTE": '"'}
-_GENEX_PASS = {"BUILD_INTERFACE": 0, "BUILD_LOCAL_INTERFACE": 0, "GENEX_EVAL": 0, "TARGET_GENEX_EVAL": 1}
-# The most values one source entry may take before the rest are left out.
-_MAX_VALUES = 256
-
 
 class Command:
     def __init__(self, name, args):
@@ -193,77 +184,18 @@ class Scope:
         return out
 
 
-_split_top = genex.split_top
-
-
-def _genex_end(text, start):
-    """The index past the $<...> that opens at `start`."""
-    return genex.body(text, start)[1]
-
-
-def _values(text):
-    """Every text `text` may give once its generator expressions are
-    evaluated, whichever way each condition goes."""
-    values, i = [""], 0
-    while i < len(text):
-        j = text.find("$<", i)
-        if j != i:
-            end = len(text) if j < 0 else j
-            values = [v + text[i:end] for v in values]
-            i = end
-            continue
-        end = _genex_end(text, i)
-        pieces = _genex_values(text[i + 2:end - 1])
-        values = list(dict.fromkeys(v + p for v in values for p in pieces))[:_MAX_VALUES]
-        i = end
-    return values
-
-
-def _genex_values(body):
-    head, *rest = _split_top(body, ":")
-    if not rest:
-        return [_GENEX_TEXT.get(head, WILD)]      # $<CONFIG>, $<ANGLE-R>
-    rest = ":".join(rest)
-    if head.startswith("$<") or head in ("0", "1"):
-        return _values(rest) + [""]              # $<condition:value>
-    if head == "IF":
-        return [v for arg in _split_top(rest, ",")[1:3] for v in _values(arg)]
-    if head in _GENEX_PASS:
-        return _values(",".join(_split_top(rest, ",")[_GENEX_PASS[head]:]))
-    if head == "INSTALL_INTERFACE":
-        return [""]
-    return [WILD]                                # a query or a conversion
-
-
-def source_entries(words):
-    """The entries of a list of sources as CMake keeps it (a target's
-    SOURCES, the words of a call): a generator expression split over
-    several words is one, as CMake joins them into the list."""
-    return [e for e in _split_top(";".join(words), ";") if e]
-
-
-def source_values(words):
-    """The names a list of sources may give, with their generator
-    expressions evaluated every way."""
-    out = []
-    for entry in source_entries(words):
-        for value in _values(entry):
-            out += [v for v in _split_top(value, ";") if v]
-    return list(dict.fromkeys(out))
-
-
 def names_file(value, name):
-    """Whether a source's `value` (from source_values) names a file of
+    """Whether a source's `value` (from genex.names) names a file of
     this name: its last part is the name, or, with text only the build
     knows in it, may be (some text of its own besides the suffix)."""
     base = value.rsplit("/", 1)[-1]
-    if WILD not in base:
+    if genex.WILD not in base:
         return base == name
-    tail = base.rsplit(WILD, 1)[-1]
+    tail = base.rsplit(genex.WILD, 1)[-1]
     stem = base[:len(base) - len(tail)] + (tail.rsplit(".", 1)[0] if "." in tail else tail)
-    if not stem.replace(WILD, ""):
+    if not stem.replace(genex.WILD, ""):
         return False
-    return re.fullmatch("[^/]*".join(re.escape(p) for p in base.split(WILD)), name) is not None
+    return re.fullmatch("[^/]*".join(re.escape(p) for p in base.split(genex.WILD)), name) is not None
 
 
 def _parse_arguments(scope, words):
@@ -386,6 +318,6 @@ def named_by_cmake(path, root):
                    "CMAKE_SOURCE_DIR": root, "PROJECT_SOURCE_DIR": root})
     name = os.path.basename(path)
     for target, words in source_calls(commands(text), scope, known):
-        if any(names_file(v, name) for v in source_values(words)):
+        if any(names_file(v, name) for v in genex.names(words)):
             return target
     return None

@@ -1,9 +1,9 @@
 """What scripts/check-layers learns from the build itself rather than from
 the written CMake: the link entries of a target with their generator
-expressions taken apart, CMake's file API reply (each target's compile
-groups and link line), and the headers the compiler reaches from each
-compiled file (the compiler run with the file's own compile command and -M,
--H for the include chain of a slip)."""
+expressions taken apart (by genex.py), CMake's file API reply (each
+target's compile groups and link line), and the headers the compiler
+reaches from each compiled file (the compiler run with the file's own
+compile command and -M, -H for the include chain of a slip)."""
 
 import concurrent.futures
 import glob
@@ -21,78 +21,23 @@ import genex
 API_CLIENT = "client-abacor"
 API_QUERY = os.path.join(".cmake", "api", "v1", "query", API_CLIENT, "codemodel-v2")
 
-# Generator expressions whose value is a link entry (after the arguments
-# named here: LINK_LIBRARY and LINK_GROUP name a feature first).
-_PASS_THROUGH = {"BUILD_INTERFACE": 0, "BUILD_LOCAL_INTERFACE": 0, "TARGET_NAME": 0, "LINK_LIBRARY": 1,
-                 "LINK_GROUP": 1, "DEVICE_LINK": 0, "HOST_LINK": 0, "GENEX_EVAL": 0, "TARGET_GENEX_EVAL": 1}
 
-
-_split_top = genex.split_top
-_genex_body = genex.body
-
-
-def link_entries(entries, link_only=False):
-    """(name, passes_usage) for each name a link list can link, whatever the
-    generator expressions around it: a name behind a condition counts
+def link_entries(entries):
+    """(name, passes_usage) for each name a link list (`entries` as CMake
+    keeps them) can link, read by genex.py: a name behind a condition counts
     (whichever configuration or option is chosen, the build may link it); a
     name under $<LINK_ONLY:...> is linked without passing its headers on;
-    $<INSTALL_INTERFACE:...> is not the build's."""
-    result = []
-    for entry in entries:
-        for piece in _split_top(entry, ";"):
-            result += _entry_names(piece.strip(), link_only)
-    # ::@(...) marks the links one folder's CMakeLists.txt gives a target of
-    # another: CMake's bookkeeping, not a link.
-    return [(name, usage) for name, usage in result if not name.startswith("::@")]
-
-
-def _entry_names(text, link_only):
-    text = text.strip()
-    if not text:
-        return []
-    pieces = _split_top(text, ";")
-    if len(pieces) > 1:
-        return [n for piece in pieces for n in _entry_names(piece, link_only)]
-    if not text.startswith("$<"):
-        # Plain text, or text around generator expressions: only the
-        # expressions can name something.
-        if "$<" not in text:
-            return [(text, not link_only)]
-        out, i = [], 0
-        while True:
-            i = text.find("$<", i)
-            if i < 0:
-                return out
-            body, i = _genex_body(text, i)
-            out += _entry_names("$<" + body + ">", link_only)
-    body, end = _genex_body(text, 0)
+    $<INSTALL_INTERFACE:...> is not the build's; a name only the build
+    knows (a property's value) is none."""
     out = []
-    if end < len(text):
-        out += _entry_names(text[end:], link_only)
-    head_and_rest = _split_top(body, ":")
-    head = head_and_rest[0]
-    rest = ":".join(head_and_rest[1:]) if len(head_and_rest) > 1 else None
-    if rest is None:
-        return out              # $<CONFIG>, $<ANGLE-R> ...: a value, no name
-    if head.startswith("$<") or head in ("0", "1"):
-        # $<condition:value>: the value, whatever the condition.
-        return out + _entry_names(rest, link_only)
-    if head == "LINK_ONLY":
-        return out + _entry_names(rest, True)
-    if head == "INSTALL_INTERFACE":
-        return out
-    if head == "IF":
-        args = _split_top(rest, ",")
-        for arg in args[1:]:
-            out += _entry_names(arg, link_only)
-        return out
-    if head in _PASS_THROUGH:
-        args = _split_top(rest, ",")
-        skip = _PASS_THROUGH[head]
-        if head in ("LINK_LIBRARY", "LINK_GROUP"):
-            return out + [n for arg in args[skip:] for n in _entry_names(arg, link_only)]
-        return out + _entry_names(",".join(args[skip:]), link_only)
-    return out                  # a condition or a query: no link of its own
+    for name in genex.names(entries):
+        usage = not name.startswith(genex.LINK_ONLY)
+        name = name.lstrip(genex.LINK_ONLY)
+        # ::@(...) marks the links one folder's CMakeLists.txt gives a target
+        # of another: CMake's bookkeeping, not a link.
+        if name and genex.WILD not in name and not name.startswith("::@"):
+            out.append((name, usage))
+    return out
 
 
 # ---- CMake's file API ----

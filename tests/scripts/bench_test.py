@@ -7,6 +7,7 @@ given as the argument), and for some cases a program that fails."""
 import json
 import os
 import resource
+import shutil
 import stat
 import subprocess
 import sys
@@ -54,7 +55,8 @@ class BenchTest(unittest.TestCase):
             ("a benchmark that reports an error, the caller's report asked for",
              ["--benchmark_filter=Fails", "--benchmark_out=" + self.path("report.json")], 1,
              ["bench: not every benchmark ran:", "  bench_a: BM_Fails: the fixture fails on purpose",
-              "  bench_b: BM_Fails: the fixture fails on purpose"], ["all 2"]),
+              "  bench_b: BM_Fails: the fixture fails on purpose",
+              "bench: no report is written to %s\n" % self.path("report.json")], ["all 2"]),
             ("a filter that matches nothing", ["--benchmark_filter=NoSuchThing"], 1,
              ["bench: all 2 benchmark programs ran, but nothing was measured: no benchmark matches "
               "--benchmark_filter=NoSuchThing"], []),
@@ -78,8 +80,8 @@ class BenchTest(unittest.TestCase):
                     self.assertIn(piece, out)
                 for piece in unsaid:
                     self.assertNotIn(piece, out)
-        # The report of the first case holds both errors.
-        self.assertEqual(self.report(self.path("report.json")), [("BM_Fails", True), ("BM_Fails", True)])
+        # The first case failed, so it wrote no report.
+        self.assertEqual(sorted(os.listdir(self.top.name)), ["bench"])
 
     def test_a_program_that_fails_is_named(self):
         self.add_program("bench_c", "exit 3")
@@ -97,12 +99,60 @@ class BenchTest(unittest.TestCase):
         os.chmod(target, 0o640)
         link = self.path("report.json")
         os.symlink(target, link)
-        code, out = self.bench("--benchmark_filter=.", "--benchmark_out=" + link)
-        self.assertEqual(code, 1, out)     # BM_Fails
-        self.assertEqual(self.report(target), [("BM_Counts/iterations:1", False), ("BM_Fails", True)] * 2)
+        code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + link)
+        self.assertEqual(code, 0, out)
+        self.assertEqual(self.report(target), [("BM_Counts/iterations:1", False)] * 2)
         self.assertTrue(os.path.islink(link))
         self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
         self.assertEqual(os.listdir(os.path.dirname(target)), ["report.json"])
+
+    def test_a_failed_run_leaves_the_report_as_it_was(self):
+        def crashes():
+            self.add_program("bench_c", "kill -SEGV $$")
+
+        def stops_half_way():
+            self.add_program("bench_c", 'exec "%s" --benchmark_filter=Counts "$@" --benchmark_filter=Nothing'
+                             % FIXTURE)
+
+        rows = [
+            # (what, adds a program, arguments, exit code, what it says about the run)
+            ("a benchmark's error", None, ["--benchmark_filter=."], 1,
+             "  bench_b: BM_Fails: the fixture fails on purpose\n"),
+            ("a program that crashes after the others measured", crashes, ["--benchmark_filter=Counts"], 1,
+             "  bench_c: ended by signal 11\n"),
+            ("a filter typo", None, ["--benchmark_filter=Cuonts"], 1,
+             "nothing was measured: no benchmark matches --benchmark_filter=Cuonts\n"),
+            ("a program whose own filter matches nothing", stops_half_way, ["--benchmark_filter=Counts"], 0, None),
+            ("a listing", None, ["--benchmark_list_tests"], 0, "bench: listed the benchmarks of all 2 programs\n"),
+        ]
+        folder = self.path("reports")
+        os.mkdir(folder)
+        for what, add, args, code, said in rows:
+            with self.subTest(what):
+                if os.path.exists(os.path.join(self.folder, "bench_c")):
+                    os.unlink(os.path.join(self.folder, "bench_c"))
+                if add:
+                    add()
+                for there in (True, False):
+                    path = os.path.join(folder, "report.json")
+                    if there:
+                        self.older(path, 0o640)
+                    got, out = self.bench(*args, "--benchmark_out=" + path)
+                    self.assertEqual(got, code, out)
+                    if said is None:
+                        # Not a failed run: the report is written.
+                        self.assertIn("2 benchmarks measured; the report of them all is in", out)
+                        self.assertEqual(self.report(path), [("BM_Counts/iterations:1", False)] * 2)
+                    elif there:
+                        self.assertIn(said, out)
+                        self.assertIn("bench: %s is left as it was\n" % path, out)
+                        self.assert_left(path, 0o640)
+                    else:
+                        self.assertIn(said, out)
+                        self.assertIn("bench: no report is written to %s\n" % path, out)
+                        self.assertEqual(os.listdir(folder), [])
+                    if os.path.exists(path):
+                        os.unlink(path)
 
     def older(self, path, mode):
         """An older report at `path` with `mode`."""
@@ -160,35 +210,115 @@ class BenchTest(unittest.TestCase):
                     self.assert_left(os.path.join(folder, "report.json"),
                                      {read_only: 0o444, through_a_link: 0o440}.get(make, 0o644))
 
+    # The account scripts/bench runs as in the tests of a second account.
+    NOBODY = 65534
+    # The system's Python: the one running this may lie in root's home.
+    SYSTEM_PYTHON = "/usr/bin/python3"
+
+    def can_run_as_another_account(self):
+        """Skips the test where it cannot run scripts/bench as NOBODY; lets
+        NOBODY into the test's folder."""
+        if os.geteuid() != 0:
+            self.skipTest("a second account needs root")
+        if not os.path.isfile(self.SYSTEM_PYTHON):
+            self.skipTest("no %s for the second account" % self.SYSTEM_PYTHON)
+        os.chmod(self.top.name, 0o755)
+
+    def bench_as(self, account, *args):
+        """scripts/bench run as `account` (a user and group id of its own)."""
+        done = subprocess.run([self.SYSTEM_PYTHON, RUNNER, self.folder] + list(args), capture_output=True, text=True,
+                              user=account, group=account, extra_groups=[])
+        return done.returncode, done.stdout + done.stderr
+
     def test_a_report_another_account_may_not_write_is_refused(self):
         # The folder is the other account's own, so it could put a new file
         # in the old one's place.
-        if os.geteuid() != 0:
-            self.skipTest("a second account needs root")
-        # The system's Python: the one running this may lie in root's home.
-        python = "/usr/bin/python3"
-        if not os.path.isfile(python):
-            self.skipTest("no %s for the second account" % python)
-        nobody = 65534
-        os.chmod(self.top.name, 0o755)
+        self.can_run_as_another_account()
+        nobody = self.NOBODY
         folder = self.path("theirs")
         os.mkdir(folder)
         os.chown(folder, nobody, nobody)
         rows = [
-            # (what, the report's owner and mode, what is said)
-            ("its own file made read-only", nobody, 0o444, "it is read-only (mode 0444)"),
-            ("another account's file", 0, 0o644, "it may not be written: Permission denied"),
+            # (what, the report's owner, group and mode, what is said)
+            ("its own file made read-only", nobody, nobody, 0o444, "it is read-only (mode 0444)"),
+            ("another account's file", 0, 0, 0o644, "it may not be written: Permission denied"),
+            # The new report could not be given the old one's owner or group.
+            ("another account's file that anyone may write", 0, 0, 0o666,
+             "it is root's, and a report made by nobody could not keep that owner"),
+            ("its own file of a group it is not in", nobody, 0, 0o664,
+             "it is of the group root, and a report made by nobody could not keep that group"),
         ]
-        for what, owner, mode, said in rows:
+        for what, owner, group, mode, said in rows:
             with self.subTest(what):
                 path = self.older(os.path.join(folder, "report.json"), mode)
-                os.chown(path, owner, owner)
-                done = subprocess.run([python, RUNNER, self.folder, "--benchmark_filter=Counts",
-                                       "--benchmark_out=" + path], capture_output=True, text=True,
-                                      user=nobody, group=nobody, extra_groups=[])
-                self.assertEqual(done.returncode, 2, done.stdout + done.stderr)
-                self.assertEqual(done.stdout + done.stderr, "bench: cannot write %s: %s\n" % (path, said))
+                os.chown(path, owner, group)
+                code, out = self.bench_as(nobody, "--benchmark_filter=Counts", "--benchmark_out=" + path)
+                self.assertEqual(code, 2, out)
+                self.assertEqual(out, "bench: cannot write %s: %s\n" % (path, said))
                 self.assert_left(path, mode)
+                os.unlink(path)
+
+    def test_the_new_report_keeps_the_owner_group_and_mode(self):
+        if os.geteuid() != 0:
+            self.skipTest("another account's report needs root")
+        nobody = self.NOBODY
+        folder = self.path("kept")
+        os.mkdir(folder)
+        rows = [
+            # (what, the report's owner, group and mode)
+            ("another account's report", nobody, nobody, 0o600),
+            ("root's report of another group", 0, nobody, 0o640),
+            ("another account's report of root's group", nobody, 0, 0o604),
+        ]
+        for what, owner, group, mode in rows:
+            with self.subTest(what):
+                path = self.older(os.path.join(folder, "report.json"), mode)
+                os.chown(path, owner, group)
+                code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + path)
+                self.assertEqual(code, 0, out)
+                self.assertEqual(self.report(path), [("BM_Counts/iterations:1", False)] * 2)
+                info = os.stat(path)
+                self.assertEqual((info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)), (owner, group, mode))
+                self.assertEqual(os.listdir(folder), ["report.json"])
+                os.unlink(path)
+
+    def test_a_shared_folder_with_the_sticky_bit(self):
+        self.can_run_as_another_account()
+        nobody = self.NOBODY
+        # Copies of the programs beside the links: the fixture may lie where
+        # the second account cannot reach it.
+        for name in ("bench_a", "bench_b"):
+            os.unlink(os.path.join(self.folder, name))
+            shutil.copy(FIXTURE, os.path.join(self.folder, name))
+        folder = self.path("shared")
+        os.mkdir(folder)
+        os.chmod(folder, 0o1777)
+        path = os.path.join(folder, "report.json")
+        rows = [
+            # (what, who runs scripts/bench, the report's owner (None: no
+            # report yet), what is said when it is refused)
+            ("another account's report that anyone may write", nobody, 0,
+             "it is root's, in the folder %s with the sticky bit (mode 1777), where only its owner may replace it"
+             % folder),
+            ("its own report", nobody, nobody, None),
+            ("no report yet", nobody, None, None),
+            ("another account's report, for root", 0, nobody, None),
+        ]
+        for what, runner, owner, said in rows:
+            with self.subTest(what):
+                if owner is not None:
+                    self.older(path, 0o666)
+                    os.chown(path, owner, owner)
+                code, out = self.bench_as(runner, "--benchmark_filter=Counts", "--benchmark_out=" + path)
+                if said:
+                    self.assertEqual(code, 2, out)
+                    self.assertEqual(out, "bench: cannot write %s: %s\n" % (path, said))
+                    self.assert_left(path, 0o666)
+                else:
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(self.report(path), [("BM_Counts/iterations:1", False)] * 2)
+                    self.assertEqual(os.stat(path).st_uid, runner if owner is None else owner)
+                    self.assertEqual(os.listdir(folder), ["report.json"])
                 os.unlink(path)
 
     def test_a_report_made_read_only_while_the_benchmarks_run_is_left(self):
@@ -215,7 +345,8 @@ class BenchTest(unittest.TestCase):
         code, out = self.bench("--benchmark_filter=Counts", "--benchmark_out=" + target,
                                limit=os.path.getsize(own) + 200)
         self.assertEqual(code, 1, out)
-        self.assertIn("bench: the report could not be written to %s: File too large" % target, out)
+        self.assertIn("bench: the report could not be written to %s: File too large\nbench: %s is left as it was\n"
+                      % (target, target), out)
         with open(target) as f:
             self.assertEqual(f.read(), "an older report\n")
         self.assertEqual(os.listdir(os.path.dirname(target)), ["report.json"])

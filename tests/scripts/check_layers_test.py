@@ -81,6 +81,12 @@ RULES = {
                 "abacor_database": ["PkgConfig::SQLITE3", "sqlite3.h"], "abacor_http": ["PkgConfig::CURL", "curl/"]},
     "core_test_main": "core_main",
     "logic_test_modules": ["Network"],
+    "layers": [{"name": name, "targets": targets} for name, targets in [
+        ("the number and the database", ["abacor_number", "abacor_database"]),
+        ("the logic", ["abacor_http", "abacor_core", "low_logic", "sib_logic", "side_logic", "abacor_operators_logic",
+                       "plainvalue", "two_a", "two_b"]),
+        ("the windows", ["mid", "user", "win"]),
+        ("the main window", ["top"])]],
 }
 
 # The tree before any case plants its include: every file includes its own
@@ -284,12 +290,19 @@ option(IDIOMS_SANITIZE "" OFF)
 option(IDIOMS_TRACE "" OFF)
 include(cmake/IdiomsSources.cmake)
 include_directories(src)
-foreach(folder platform calc store gen objs)
+foreach(folder platform calc store gen objs listed windows)
   add_subdirectory(src/${folder})
 endforeach()
 # A source of this configuration that another folder adds.
 target_sources(abacor_platform_core PRIVATE $<$<NOT:$<CONFIG:Debug>>:${CMAKE_SOURCE_DIR}/src/platform/FromTop.cpp>)
-set(ABACOR_LOGIC_LIBRARIES abacor_database abacor_platform_core calc_logic store_logic gen_logic objs_logic)
+set(ABACOR_LOGIC_LIBRARIES abacor_database abacor_platform_core calc_logic store_logic gen_logic objs_logic
+    listed_logic misspelt_logic)
+set(ABACOR_LAYERS
+  "the database: abacor_database"
+  "the logic: abacor_platform_core calc_logic store_logic gen_logic objs_logic listed_logic misspelt_logic"
+  "the window kit: abacor_platform paint_objects"
+  "the windows: date_field loans area_window help_window"
+  "the main window: main_window")
 set(ABACOR_WINDOW_MODULES Gui Widgets)
 set(ABACOR_APP_OBJECT abacor_platform_core)
 set(ABACOR_PRIVATE_LIBRARIES "abacor_database: PkgConfig::SQLITE3 sqlite3.h")
@@ -366,6 +379,30 @@ target_link_libraries(objs_logic PUBLIC Qt6::Core)
 """,
     "src/objs/Paint.cpp": "#include <QtGui/qcolor.h>\n",
     "src/objs/Objs.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/listed/CMakeLists.txt": """add_library(listed_logic STATIC Listed.cpp)
+target_link_libraries(listed_logic PUBLIC "$<$<PLATFORM_ID:Linux>:abacor_platform_core;Qt6::Core>")
+add_library(misspelt_logic STATIC Misspelt.cpp)
+target_link_libraries(misspelt_logic PUBLIC "$<$<PLATFORM_ID:Linux>:abacor_platform_core;abacor_controls>")
+""",
+    "src/listed/Listed.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/listed/Misspelt.cpp": "#include <QtCore/qglobal.h>\n",
+    "src/windows/CMakeLists.txt": """add_library(date_field STATIC DateField.cpp)
+target_link_libraries(date_field PUBLIC abacor_platform)
+add_library(loans STATIC Loans.cpp)
+target_link_libraries(loans PUBLIC date_field abacor_platform)
+add_library(area_window STATIC Area.cpp)
+target_link_libraries(area_window PUBLIC loans)
+add_library(help_window STATIC Help.cpp)
+target_link_libraries(help_window PUBLIC abacor_platform)
+add_library(main_window STATIC Main.cpp)
+target_link_libraries(main_window PUBLIC help_window area_window)
+# The date field, used by the loan window, uses the loan window too.
+target_link_libraries(date_field PRIVATE $<$<PLATFORM_ID:Linux>:loans>)
+# The help window reaches up to the main window that opens it.
+target_link_libraries(help_window PRIVATE main_window)
+""",
+    **{"src/windows/%s.cpp" % name: "#include <QtGui/qcolor.h>\n" for name in ("DateField", "Loans", "Area", "Help",
+                                                                              "Main")},
 }
 
 
@@ -425,6 +462,16 @@ class BuildIdiomsTest(unittest.TestCase):
             ("the objects of a Qt Gui object library in a logic library", "objs_logic",
              "src/objs/CMakeLists.txt: the logic library objs_logic links Qt Gui (objs_logic -> "
              "$<TARGET_OBJECTS:paint_objects> -> Qt6::Gui)"),
+            ("a list of links under one generator expression", "listed_logic", None),
+            ("a list of links under one generator expression naming no target", "misspelt_logic",
+             "src/listed/CMakeLists.txt: misspelt_logic links abacor_controls, which is no target of the build: "
+             "link the library's target, so the layers see it"),
+            ("a window library linking one of its layer", "area_window", None),
+            ("a window library linking one of its layer that links it", "date_field",
+             "src/windows/CMakeLists.txt: a cycle of links: date_field -> loans -> date_field"),
+            ("a side window linking the main window", "help_window",
+             "src/windows/CMakeLists.txt: help_window (the windows) links main_window (the main window), a layer "
+             "above its own"),
         ]
         for what, target, expected in rows:
             with self.subTest(what):
@@ -663,6 +710,35 @@ class CheckLayersTest(unittest.TestCase):
              "win links PkgConfig::CURL, a library only abacor_http may link"),
             ("SQLite linked by its library name", {}, {"links": {"top": ["-lsqlite3"]}},
              "top links -lsqlite3, a library only abacor_database may link"),
+            # A list under one generator expression, as CMake keeps it: split
+            # at its ";" into two words.
+            ("a misspelt name in a list under one generator expression", {},
+             {"links": {"win": ["$<$<PLATFORM_ID:Linux>:abacor_core", "abacor_contrls>"]}},
+             "src/win/CMakeLists.txt: win links abacor_contrls, which is no target of the build: link the library's "
+             "target"),
+            # The layer order.
+            ("an upward include with the link that builds it", {"win/Win.cpp": "#include <top/Top.h>\n"},
+             {"links": {"win": ["top"]}},
+             "src/win/CMakeLists.txt: win (the windows) links top (the main window), a layer above its own"),
+            ("the main window linked for one configuration", {}, {"links": {"mid": ["$<$<CONFIG:Debug>:top>"]}},
+             "src/mid/CMakeLists.txt: mid (the windows) links top (the main window), a layer above its own"),
+            ("the database linking the logic above it", {}, {"links": {"abacor_database": ["low_logic"]}},
+             "src/platform/CMakeLists.txt: abacor_database (the number and the database) links low_logic "
+             "(the logic), a layer above its own"),
+            ("a link that closes a cycle within a layer", {"mid/Mid.cpp": '#include "mid/Mid.h"\n'},
+             {"links": {"mid": ["$<LINK_ONLY:user>"]}}, "src/mid/CMakeLists.txt: a cycle of links: mid -> user -> mid"),
+            ("a cycle of three", {}, {"links": {"low_logic": ["sib_logic"], "sib_logic": ["side_logic"]}},
+             "src/low/CMakeLists.txt: a cycle of links: low_logic -> sib_logic -> side_logic -> low_logic"),
+            ("a library in no layer", {},
+             {"rules": dict(RULES, layers=[dict(layer, targets=[t for t in layer["targets"] if t != "plainvalue"])
+                                           for layer in RULES["layers"]])},
+             "src/value/CMakeLists.txt: plainvalue is in no layer (cmake/Layers.cmake)"),
+            ("a layer naming no target", {},
+             {"rules": dict(RULES, layers=RULES["layers"] + [{"name": "the program", "targets": ["abacor"]}])},
+             "cmake/Layers.cmake: declares abacor in the layer the program, but src/ defines no such target"),
+            ("a target in two layers", {},
+             {"rules": dict(RULES, layers=RULES["layers"] + [{"name": "the program", "targets": ["top"]}])},
+             "cmake/Layers.cmake: declares top in two layers, the main window and the program"),
             # What logic compiles with.
             ("widgets' include folders added by hand", {},
              {"compile": {"low_logic": {"includes": ["sys/qt6/QtWidgets"]}}},
@@ -736,6 +812,23 @@ class CheckLayersTest(unittest.TestCase):
                 for piece in expected if isinstance(expected, tuple) else (expected,):
                     self.assertIn(piece, out)
                 self.assertIn("1 slip(s) break the layering", out)
+
+    def test_links_that_keep_the_order_pass(self):
+        cases = [
+            # (what, links added: passed on too with "public")
+            ("a list under one generator expression, split as CMake keeps it",
+             {"public": {"low_logic": ["$<$<PLATFORM_ID:Linux>:abacor_number", "Qt6::Core>"]}}),
+            ("a list under nested generator expressions",
+             {"public": {"win": ["$<$<AND:$<CONFIG:Debug>,$<PLATFORM_ID:Linux>>:abacor_core", "Qt6::Widgets>"]}}),
+            ("a window linking another of its layer", {"links": {"user": ["win"]}}),
+            ("a window linking the bottom layer", {"links": {"mid": ["$<LINK_ONLY:abacor_database>"]}}),
+            ("logic linking logic", {"public": {"side_logic": ["sib_logic"]}}),
+            ("a test linking the main window", {"links": {"test_win": ["top"]}}),
+        ]
+        for what, options in cases:
+            with self.subTest(what):
+                code, out = run_check({}, **options)
+                self.assertEqual(code, 0, out)
 
     def test_allowed_includes_pass(self):
         cases = [

@@ -216,6 +216,22 @@ QString titleOf(WId window)
     return c ? QString::fromUtf8(property(window, "_NET_WM_NAME", atom(c, "UTF8_STRING"))) : QString();
 }
 
+WId shownWindow(qint64 process, const QString& title)
+{
+    for (const WId id : stacking())
+        if (processOf(id) == process && titleOf(id) == title && viewable(id))
+            return id;
+    return 0;
+}
+
+QString stackingText()
+{
+    QString text;
+    for (const WId id : stacking())
+        text += QStringLiteral(" \"%1\" (%2)").arg(titleOf(id)).arg(processOf(id));
+    return text;
+}
+
 WId activeWindow()
 {
     const QList<WId> active = rootWindows("_NET_ACTIVE_WINDOW");

@@ -33,6 +33,13 @@ bool viewable(WId window);
 qint64 processOf(WId window);
 QString titleOf(WId window);
 
+// The window of `process` titled `title` that the manager shows, or 0.
+WId shownWindow(qint64 process, const QString& title);
+
+// The managed windows from the bottom up, each by title and process: for a
+// test's failure message.
+QString stackingText();
+
 // The active window (_NET_ACTIVE_WINDOW), or 0.
 WId activeWindow();
 
@@ -88,6 +95,9 @@ bool pressKeys(const QList<quint32>& keysyms);
 constexpr quint32 kTab = 0xff09;
 constexpr quint32 kAlt = 0xffe9;   // the left Alt key
 constexpr quint32 kF1 = 0xffbe;
+constexpr quint32 kControl = 0xffe3;   // the left Control key
+constexpr quint32 kReturn = 0xff0d;
+constexpr quint32 kKeypadPlus = 0xffab;
 
 // A question the window manager answers only once it has handled every
 // event the server sent it before it was asked (a click above among them):

@@ -66,7 +66,7 @@ protected:
                 return notice != 0;
             },
             kWait))
-            << "no window of the second start;" << stackingText().toStdString();
+            << "no window of the second start;" << X11Stacking::stackingText().toStdString();
         return notice;
     }
 
@@ -85,16 +85,6 @@ protected:
         return QPoint();
     }
 
-    // The windows the manager stacks, from the bottom up, by title and
-    // process.
-    static QString stackingText()
-    {
-        QString text;
-        for (const WId id : X11Stacking::stacking())
-            text += QStringLiteral(" \"%1\" (%2)").arg(X11Stacking::titleOf(id)).arg(X11Stacking::processOf(id));
-        return text;
-    }
-
     Window_Main* w = nullptr;
 };
 
@@ -107,7 +97,7 @@ TEST_F(SecondStartNotice, ShowsAboveThePinnedCalculator)
     ASSERT_NE(notice, WId(0));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return X11Stacking::stacking().value(X11Stacking::stacking().size() - 1) == notice; }, kWait))
-        << "the notice is not above every window; from the bottom up:" << stackingText().toStdString();
+        << "the notice is not above every window; from the bottom up:" << X11Stacking::stackingText().toStdString();
     EXPECT_EQ(X11Stacking::titleOf(notice), QStringLiteral("Abacor"));
     // It is the notice, not a calculator of its own: the start said so.
     QByteArray said = start.readAllStandardError();
@@ -141,7 +131,7 @@ TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
     const WId notice = startAgain(start);
     ASSERT_NE(notice, WId(0));
     const auto onTop = [&] { return X11Stacking::stacking().value(X11Stacking::stacking().size() - 1) == notice; };
-    ASSERT_TRUE(QTest::qWaitFor(onTop, kWait)) << "from the bottom up:" << stackingText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(onTop, kWait)) << "from the bottom up:" << X11Stacking::stackingText().toStdString();
 
     const QList<std::pair<QWidget*, QWidget*>> clicked = {{w, help}, {help, w}};   // a window, and the other one
     for (const auto& [window, other] : clicked) {
@@ -153,14 +143,15 @@ TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
             const X11Stacking::ManagerQuestion asked;
             ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the manager does not answer";
             EXPECT_TRUE(QTest::qWaitFor([&] { return X11Stacking::activeWindow() == notice && onTop(); }, kWait))
-                << "the notice does not take the front back; from the bottom up:" << stackingText().toStdString();
+                << "the notice does not take the front back; from the bottom up:"
+                << X11Stacking::stackingText().toStdString();
         }
         // Looked at once the manager has handled the click, and again once
         // it has handled what the programs asked of it meanwhile.
         for (int look = 0; look < 2; ++look) {
             const X11Stacking::ManagerQuestion asked;
             ASSERT_TRUE(QTest::qWaitFor([&] { return asked.answered(); }, kWait)) << "the manager does not answer";
-            EXPECT_TRUE(onTop()) << "from the bottom up:" << stackingText().toStdString();
+            EXPECT_TRUE(onTop()) << "from the bottom up:" << X11Stacking::stackingText().toStdString();
         }
     }
     if (QScreen* screen = QGuiApplication::primaryScreen())

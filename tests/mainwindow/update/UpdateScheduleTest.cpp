@@ -1,8 +1,16 @@
-// With update checks off, the calculator makes no check however long it
-// runs: the window comes up as the program brings it up, then an hour goes
+// With update checks off, the calculator makes no check while it runs: the
+// window comes up as the program brings it up, then 25 days and an hour go
 // by for every timer it may have started (Qt's and its own clock's), and
 // the update check's fetcher is never asked.  With a check due, the same
-// watch sees the one check of the day.
+// watch sees the one check the window makes as it comes up.
+//
+// What the time let go by covers: first an hour in steps of 100 ms, so the
+// window's 100 ms timer runs at every tick; then 2^31 - 1 ms (24.8 days) in
+// steps of a minute, the longest wait a QTimer, QObject::startTimer or a
+// ClockTimer takes (an int of milliseconds).  So every timer started as the
+// window comes up runs, however long it waits, and so does every timer
+// those start in turn, within a minute of its time, while the 25 days last;
+// in them the 100 ms timer runs once a step.
 
 #include "TimeLapse.h"
 #include "WindowTestKit.h"
@@ -14,6 +22,8 @@
 
 #include <QDateTime>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -42,8 +52,8 @@ protected:
 
     // Brings the calculator up as the program does, with `checks` as the
     // setting and `lastChecked` as the day of the last check ("" for none),
-    // at `start` on the clock; lets an hour go by; the fetches made.
-    int fetchesInAnHour(const QString& checks, const QString& lastChecked, const QDateTime& start)
+    // at `start` on the clock; lets the time go by; the fetches made.
+    int fetchesWhileItRuns(const QString& checks, const QString& lastChecked, const QDateTime& start)
     {
         clock->wallClock = start;
         setPref(QStringLiteral("CheckForUpdates"), checks);
@@ -54,13 +64,16 @@ protected:
         HttpFetcher::install(std::move(owned));
         Window_Main::ShowInFront();
         TimeLapse::pass(kHourMs, *clock);
+        TimeLapse::pass(kLongestWaitMs, *clock, kMinuteMs);
         return fetcher.fetches;
     }
 
-    static constexpr int kHourMs = 60 * 60 * 1000;
+    static constexpr int kMinuteMs = 60 * 1000;
+    static constexpr int kHourMs = 60 * kMinuteMs;
+    static constexpr std::int64_t kLongestWaitMs = std::numeric_limits<int>::max();
 };
 
-TEST_F(UpdateSchedule, ChecksOffMakeNoCheckHoweverLongTheCalculatorRuns)
+TEST_F(UpdateSchedule, ChecksOffMakeNoCheckInTheCalculatorsFirst25Days)
 {
     const struct {
         const char* what;
@@ -78,16 +91,16 @@ TEST_F(UpdateSchedule, ChecksOffMakeNoCheckHoweverLongTheCalculatorRuns)
             TearDown();
             SetUp();
         }
-        EXPECT_EQ(fetchesInAnHour(QStringLiteral("False"), row.lastChecked, row.start), 0);
+        EXPECT_EQ(fetchesWhileItRuns(QStringLiteral("False"), row.lastChecked, row.start), 0);
         EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")),
                   row.lastChecked.isEmpty() ? QStringLiteral("<missing>") : row.lastChecked);
     }
 }
 
-TEST_F(UpdateSchedule, ACheckDueIsSeenOnceInTheSameHour)
+TEST_F(UpdateSchedule, ACheckDueIsSeenOnce)
 {
     const QDateTime start(QDate(2026, 3, 9), QTime(8, 0));
-    EXPECT_EQ(fetchesInAnHour(QStringLiteral("True"), QStringLiteral("2026-03-08"), start), 1);
+    EXPECT_EQ(fetchesWhileItRuns(QStringLiteral("True"), QStringLiteral("2026-03-08"), start), 1);
     EXPECT_EQ(pref(QStringLiteral("UpdateLastChecked")), QStringLiteral("2026-03-09"));
 }
 
