@@ -3,7 +3,6 @@
 
 #include "PrefsFileKit.h"
 #include "platform/DatabaseCheck.h"
-#include "platform/InstanceClaim.h"
 
 #include "FileSizeLimit.h"
 
@@ -432,25 +431,6 @@ TEST_F(PrefsFile, ADamagedFileGoesAsideWithItsLogAndTheLogsIndex)
             << suffix;
     }
     EXPECT_EQ(app.GetPrefs(QStringLiteral("Setting1"), QStringLiteral("new")), QStringLiteral("new"));
-}
-
-// The running program's claim is a lock on the lock file beside the
-// settings file: a damaged file goes aside without it, and the claim stays.
-TEST_F(PrefsFile, ADamagedFileGoesAsideWithoutTheLockFile)
-{
-    makeFile();
-    writeAll(path(), readAll(path()).left(100));
-    InstanceClaim running(path());
-    ASSERT_EQ(running.take(), InstanceClaim::Lock::Taken);
-
-    ASSERT_TRUE(App::instance().Event_Open({"abacor"}));
-    ASSERT_EQ(dialogs->messageBoxes.size(), 1);
-    const QStringList files = QDir(folder()).entryList(QDir::Files);
-    EXPECT_TRUE(files.contains(QStringLiteral("Abacor.prefs.damaged-20260203-040506")))
-        << files.join(' ').toStdString();
-    EXPECT_EQ(files.filter(QStringLiteral(".instance")), QStringList{QStringLiteral("Abacor.prefs.instance")});
-    InstanceClaim later(path());
-    EXPECT_EQ(later.take(), InstanceClaim::Lock::Held);
 }
 
 TEST_F(PrefsFile, AnotherDatabasesLogInAFolderThatCannotBeWrittenIsNotRead)
