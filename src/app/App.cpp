@@ -3,7 +3,6 @@
 #include "app/PrefsFileAside.h"
 #include "app/PrefsLocation.h"
 #include "platform/DatabaseCheck.h"
-#include "platform/InstanceClaim.h"
 
 #include <unistd.h>
 
@@ -449,7 +448,7 @@ bool App::isDatabaseFile(const QString& path) const
     const QString chosen = QFileInfo(path).canonicalFilePath();
     if (chosen.isEmpty())
         return false;   // no such file yet: a new file is never the database
-    QStringList files{database, InstanceClaim::lockFileFor(database)};
+    QStringList files{database};
     for (const QString& suffix : DatabaseCheck::companionSuffixes())
         files << database + suffix;
     for (const QString& file : files) {

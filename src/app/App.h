@@ -101,12 +101,10 @@ public:
     // memory until quit).
     bool savesSettings() const { return !DB.isMemoryCopy(); }
 
-    // True when `path` names the database file of this session, one of the
-    // files SQLite keeps beside it (its log, its shared memory, its journal)
-    // or the lock file of the running program's claim on it.  Writing a
-    // tape, a report or an export there would destroy every setting and
-    // loan profile, or let a second program use them, so the save and print
-    // flows refuse it.
+    // True when `path` names the database file of this session or one of the
+    // files SQLite keeps beside it (its log, its shared memory, its journal).
+    // Writing a tape, a report or an export there would destroy every setting
+    // and loan profile, so the save and print flows refuse it.
     bool isDatabaseFile(const QString& path) const;
     // The reason those flows give, after the file's path and ": ".
     static QString databaseFileReason();
