@@ -82,9 +82,9 @@ int main(int argc, char** argv)
     // shows the running calculator instead; one that cannot reach it says
     // so.  The running one answers from its first notice on, before its
     // window is made.  Through a link, the file at its end: the one SQLite
-    // opens.  The default folder is made first (a file not made yet is
-    // claimed by its folder); where a link of the settings file leads,
-    // nothing is made.
+    // opens.  The default folder is made first (the claim on the file's
+    // name is keyed by its folder); where a link of the settings file
+    // leads, nothing is made.
     const QStringList arguments = QCoreApplication::arguments();
     if (!App::portableSwitch(arguments))
         PrefsLocation::makeDefaultFolder(nullptr);   // a failure is told by Event_Open

@@ -58,55 +58,86 @@ SingleInstance::~SingleInstance()
         ::close(held.lock);
 }
 
-QString SingleInstance::keyFor(const QString& prefsPath)
+QStringList SingleInstance::keysFor(const QString& prefsPath)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(prefsPath).constData(), &status) == 0)
-        return identity(status);
+    QStringList keys;
     const QFileInfo file(prefsPath);
-    if (::stat(QFile::encodeName(file.path()).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return QString();
-    const QByteArray name = QCryptographicHash::hash(QFile::encodeName(file.fileName()), QCryptographicHash::Sha256);
-    return identity(status) + QLatin1Char('-') + QString::fromLatin1(name.toHex().left(16));
+    struct stat status {};
+    if (::stat(QFile::encodeName(file.path()).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        const QByteArray name =
+            QCryptographicHash::hash(QFile::encodeName(file.fileName()), QCryptographicHash::Sha256);
+        keys << identity(status) + QLatin1Char('-') + QString::fromLatin1(name.toHex().left(16));
+    }
+    if (::stat(QFile::encodeName(prefsPath).constData(), &status) == 0)
+        keys << identity(status);
+    return keys;
 }
 
-QString SingleInstance::lockFileFor(const QString& prefsPath, const RuntimeFolder& folder)
+QStringList SingleInstance::lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder)
 {
-    return claimFile(folder.path(), keyFor(prefsPath), ".lock");
+    QStringList files;
+    for (const QString& key : keysFor(prefsPath))
+        files << claimFile(folder.path(), key, ".lock");
+    return folder.path().isEmpty() ? QStringList() : files;
 }
 
-QString SingleInstance::socketFor(const QString& prefsPath, const RuntimeFolder& folder)
+QStringList SingleInstance::socketsFor(const QString& prefsPath, const RuntimeFolder& folder)
 {
-    return claimFile(folder.path(), keyFor(prefsPath), ".sock");
+    QStringList sockets;
+    for (const QString& key : keysFor(prefsPath))
+        sockets << claimFile(folder.path(), key, ".sock");
+    return folder.path().isEmpty() ? QStringList() : sockets;
 }
 
 QString SingleInstance::pathOf(const QString& key, const char* ending) const { return claimFile(mFolder, key, ending); }
 
 SingleInstance::Claim SingleInstance::claim(int patienceMs)
 {
-    const QString key = mFolder.isEmpty() ? QString() : keyFor(mPrefsPath);
-    if (key.isEmpty())
-        return Claim::Run;
     const QDeadlineTimer deadline(patienceMs);
     for (;;) {
-        switch (take(key)) {
+        QString held;
+        switch (takeKeys(held)) {
         case Take::Taken:
             if (mAnswering)
-                for (Held& held : mHeld)
-                    listenOn(held);
+                for (Held& own : mHeld)
+                    listenOn(own);
             return Claim::Run;
         case Take::None: return Claim::Run;
         case Take::Held:
-            if (askHolder(key, deadline) == Answer::Shown)
+            if (askHolder(held, deadline) == Answer::Shown)
                 return Claim::Shown;
             break;   // not listening yet, or quitting: the lock goes when it ends
         }
         if (deadline.hasExpired()) {
-            mHolderProcess = processIn(pathOf(key, ".lock"));
+            mHolderProcess = processIn(pathOf(held, ".lock"));
             return Claim::Unreachable;
         }
         QThread::msleep(20);
     }
+}
+
+SingleInstance::Take SingleInstance::takeKeys(QString& held)
+{
+    const QStringList keys = mFolder.isEmpty() ? QStringList() : keysFor(mPrefsPath);
+    if (keys.isEmpty())
+        return Take::None;
+    const size_t before = mHeld.size();
+    for (const QString& key : keys) {
+        const Take took = take(key);
+        if (took == Take::None)
+            return Take::None;
+        if (took == Take::Held) {
+            held = key;
+            // What this try took is let go of while the start waits, so that
+            // a start through the same name asks the holder itself.
+            while (mHeld.size() > before) {
+                ::close(mHeld.back().lock);
+                mHeld.pop_back();
+            }
+            return Take::Held;
+        }
+    }
+    return Take::Taken;
 }
 
 SingleInstance::Take SingleInstance::take(const QString& key)
@@ -171,9 +202,9 @@ bool SingleInstance::listen(std::function<void()> onShow)
 {
     mOnShow = std::move(onShow);
     mAnswering = true;
-    const QString key = mFolder.isEmpty() ? QString() : keyFor(mPrefsPath);
-    if (mHeld.empty() && !key.isEmpty())
-        take(key);
+    QString held;
+    if (mHeld.empty())
+        takeKeys(held);
     bool listening = !mHeld.empty();
     for (Held& held : mHeld)
         listening = listenOn(held) && listening;

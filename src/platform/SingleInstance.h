@@ -5,18 +5,19 @@
 // names the two starts reach the file by and whatever their environments.
 //
 // The claim is a lock (flock) on "<key>.lock" in the user's runtime folder
-// (RuntimeFolder), which no other account may enter.  The key names the
-// settings file by its device and inode, so that every name of one file
-// (hard links, symbolic links) meets the same claim; a file not made yet is
-// named by its folder's device and inode and its own name.  The system lets
-// go of the lock when the process ends, however it ends; of starts made in
-// the same instant, exactly one gets it.  The holder writes its process id
-// in the lock file.  Lock files are never removed.
+// (RuntimeFolder), which no other account may enter, for each of two keys:
+// the name's (its folder's device and inode and a hash of its name), then
+// the file's (its device and inode), so that every name of one file (hard
+// links, symbolic links) meets the same claim, and starts through one name
+// take their turns even while the first of them makes the file.  The system
+// lets go of the locks when the process ends, however it ends; of starts
+// made in the same instant, exactly one gets them.  The holder writes its
+// process id in each lock file.  Lock files are never removed.
 //
 // The rendezvous: the holder listens on "<key>.sock" beside the lock file,
-// for each key it holds (the first start of all holds its folder's key and,
-// once it has made the file, the file's too).  A later start that finds the
-// lock held sends "show" there and waits for "shown".
+// for each key it holds (the first start of all holds the name's and, once
+// it has made the file, the file's too).  A later start that finds a lock
+// held sends "show" there and waits for "shown".
 //
 // No claim is made where there is no runtime folder (its name is another
 // account's) or the lock file is not a plain file of the user's own: the
@@ -28,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -77,15 +79,16 @@ public:
     // said Unreachable; 0 when it is not known.
     qint64 holderProcess() const { return mHolderProcess; }
 
-    // The key of the settings file at `prefsPath` as it is now: "<device>-
-    // <inode>" in hexadecimal, following links; for a file that does not
-    // exist, its folder's and a hash of its name.  Empty where neither the
-    // file nor its folder exists.
-    static QString keyFor(const QString& prefsPath);
-    // The lock file and the socket of the claim on `prefsPath` as it is now,
-    // in `folder`; empty where no claim can be made.
-    static QString lockFileFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
-    static QString socketFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
+    // The keys of the settings file at `prefsPath` as it is now: the name's,
+    // "<device>-<inode>-<hash of the name>" of its folder, then, where the
+    // file exists, the file's, "<device>-<inode>" (hexadecimal, following
+    // links).  None where its folder does not exist.
+    static QStringList keysFor(const QString& prefsPath);
+    // The lock files and the sockets of the claim on `prefsPath` as it is
+    // now, in `folder`, one for each key (the name's first); none where no
+    // claim can be made.  Whoever holds the file answers on the last.
+    static QStringList lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
+    static QStringList socketsFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
 
 private:
     struct Held {
@@ -96,6 +99,10 @@ private:
     enum class Take { Taken, Held, None };
     // Takes the lock of `key` without waiting (Taken at once for a key held).
     Take take(const QString& key);
+    // Takes the locks of the keys of the settings file as it is now, the
+    // name's first.  Held names in `held` the key another process holds, and
+    // what this try took is let go of.
+    Take takeKeys(QString& held);
     // What the holder of `key` did when asked to show itself: said it has,
     // or took the request and is busy past `deadline`; or could not be asked
     // (not listening yet) or hung up without a word (it is quitting).

@@ -266,8 +266,8 @@ TEST_F(SingleInstanceNames, AnotherAccountsLocksCostAStartNothing)
     OtherAccount::Moves moves;
     moves.fileToLock = prefs;
     moves.rangesToLock = {{0, 0}};
-    moves.pathsToReach = {old.fileName(), QFileInfo(SingleInstance::lockFileFor(prefs)).path(),
-                          SingleInstance::lockFileFor(prefs), SingleInstance::socketFor(prefs)};
+    moves.pathsToReach = QStringList{old.fileName(), QFileInfo(SingleInstance::lockFilesFor(prefs).value(0)).path()} +
+                         SingleInstance::lockFilesFor(prefs) + SingleInstance::socketsFor(prefs);
     const OtherAccount squatter(moves);
     ASSERT_TRUE(squatter.started());
     if (!squatter.got().fileOpened)

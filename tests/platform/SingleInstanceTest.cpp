@@ -142,7 +142,7 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
         ASSERT_EQ(own.claim(0), SingleInstance::Claim::Run);
         int ownShown = 0;
         ASSERT_TRUE(own.listen([&] { ++ownShown; }));
-        EXPECT_NE(SingleInstance::socketFor(other), SingleInstance::socketFor(prefs));
+        EXPECT_NE(SingleInstance::socketsFor(other), SingleInstance::socketsFor(prefs));
         SingleInstance again(other);
         EXPECT_EQ(again.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
@@ -153,7 +153,9 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
 
 // The first start of all: the file does not exist yet, in the folder made
 // for it.  The start claims it by its folder and name: a later start with
-// that path finds it, one with another name in the folder runs its own.
+// that path finds it, before the file is made and once it is made but not
+// claimed yet (the first is still making it), and one with another name in
+// the folder runs its own.
 TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedByItsFolderAndName)
 {
     const QString path = dir.filePath("new/Veldrane/Abacor/Abacor.prefs");
@@ -167,6 +169,15 @@ TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedByItsFolderAndName)
     SingleInstance beside(dir.filePath("new/Veldrane/Abacor/Other.prefs"));
     EXPECT_EQ(beside.claim(0), SingleInstance::Claim::Run);
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    prefsIn("new/Veldrane/Abacor");
+    SingleInstance whileMade(path);
+    EXPECT_EQ(whileMade.claim(0), SingleInstance::Claim::Shown);
+    ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("hard.prefs")).constData()),
+              0);
+    SingleInstance throughAnotherName(dir.filePath("hard.prefs"));
+    EXPECT_EQ(throughAnotherName.claim(0), SingleInstance::Claim::Shown);
 }
 
 // A preferences file whose folder cannot be reached: no claim is made and
@@ -190,7 +201,7 @@ TEST_F(SingleInstanceTest, NothingIsMadeWhereTheFileCannotBeReached)
     const std::string before = everythingBelow(dir.path());
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
-        EXPECT_EQ(SingleInstance::keyFor(f.path).isEmpty(), !f.claimed);
+        EXPECT_EQ(SingleInstance::keysFor(f.path).isEmpty(), !f.claimed);
         SingleInstance first(f.path);
         EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
         EXPECT_EQ(first.listen([] {}), f.claimed);
@@ -278,10 +289,10 @@ TEST_F(SingleInstanceTest, TheClaimFollowsTheFileMovedAsideAndMadeAnew)
     SingleInstance running(prefs);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(running.listen([] {}));
-    const QString before = SingleInstance::keyFor(prefs);
+    const QStringList before = SingleInstance::keysFor(prefs);
     ASSERT_TRUE(QFile::rename(prefs, prefs + ".damaged-20260101-120000"));
     prefsIn("home1");
-    ASSERT_NE(SingleInstance::keyFor(prefs), before);
+    ASSERT_NE(SingleInstance::keysFor(prefs), before);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
 
     SingleInstance later(prefs);
@@ -327,7 +338,8 @@ TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
 
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(SingleInstance::lockFileFor(prefs)).constData(), IN_CLOSE),
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(SingleInstance::lockFilesFor(prefs).value(0)).constData(),
+                                  IN_CLOSE),
               0);
     bool tried = false;
     std::thread quitting([&] {
@@ -367,7 +379,8 @@ TEST_F(SingleInstanceTest, AQuittingInstanceAnswersNobody)
     ASSERT_EQ(quitting.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(quitting.listen([] {}));
     quitting.stopListening();
-    EXPECT_FALSE(QFileInfo::exists(SingleInstance::socketFor(prefs)));
+    for (const QString& socket : SingleInstance::socketsFor(prefs))
+        EXPECT_FALSE(QFileInfo::exists(socket)) << socket.toStdString();
     SingleInstance later(prefs);
     EXPECT_EQ(later.claim(0), SingleInstance::Claim::Unreachable);
     EXPECT_EQ(later.holderProcess(), qint64(::getpid()));
@@ -379,7 +392,7 @@ TEST_F(SingleInstanceTest, AQuittingInstanceAnswersNobody)
 TEST_F(SingleInstanceTest, ASocketLeftBehindIsListenedOnAnew)
 {
     const QString prefs = prefsIn("home1");
-    const QByteArray socket = QFile::encodeName(SingleInstance::socketFor(prefs));
+    const QByteArray socket = QFile::encodeName(SingleInstance::socketsFor(prefs).value(0));
     ASSERT_FALSE(socket.isEmpty());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -389,7 +402,7 @@ TEST_F(SingleInstanceTest, ASocketLeftBehindIsListenedOnAnew)
     const int left = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(left);
-    ASSERT_TRUE(QFileInfo::exists(SingleInstance::socketFor(prefs)));
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(socket)));
 
     SingleInstance running(prefs);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);

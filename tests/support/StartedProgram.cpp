@@ -79,7 +79,8 @@ bool StartedProgram::waitForWindow(const QString& prefsPath, int timeoutMs)
             continue;
         }
         QLocalSocket probe;
-        probe.connectToServer(SingleInstance::socketFor(prefsPath));
+        const QStringList sockets = SingleInstance::socketsFor(prefsPath);
+        probe.connectToServer(sockets.value(sockets.size() - 1));
         if (probe.waitForConnected(100)) {
             probe.write("show\n");
             probe.flush();

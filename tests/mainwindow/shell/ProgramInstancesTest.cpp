@@ -159,7 +159,7 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
                                   .toLocal8Bit()))
         << said.toStdString();
     QLocalSocket probe;
-    probe.connectToServer(SingleInstance::socketFor(database));
+    probe.connectToServer(SingleInstance::socketsFor(database).constLast());
     EXPECT_FALSE(probe.waitForConnected(500)) << "it went on to listen";
     start.kill();
     start.waitForFinished(TestEnv::kPatienceMs);
@@ -185,8 +185,9 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     OtherAccount::Moves moves;
     moves.fileToLock = database;
     moves.rangesToLock = {{0, kSqliteLockBytes}, {kSqliteLockBytes + 512, 0}};
-    moves.pathsToReach = {old.fileName(), QFileInfo(SingleInstance::lockFileFor(database)).path(),
-                          SingleInstance::lockFileFor(database), SingleInstance::socketFor(database)};
+    moves.pathsToReach =
+        QStringList{old.fileName(), QFileInfo(SingleInstance::lockFilesFor(database).value(0)).path()} +
+        SingleInstance::lockFilesFor(database) + SingleInstance::socketsFor(database);
     const OtherAccount other(moves);
     ASSERT_TRUE(other.started());
     if (!other.got().fileOpened)

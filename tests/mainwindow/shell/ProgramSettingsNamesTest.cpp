@@ -197,8 +197,8 @@ TEST(ProgramSettingsNames, AnotherAccountCannotMakeOneFileTwoCalculators)
     OtherAccount::Moves moves;
     moves.fileToLock = settings;
     moves.rangesToLock = {{0, 0x40000000}, {0x40000200, 0}};
-    moves.pathsToReach = {QFileInfo(SingleInstance::lockFileFor(settings)).path(),
-                          SingleInstance::lockFileFor(settings), SingleInstance::socketFor(settings)};
+    moves.pathsToReach = QStringList{QFileInfo(SingleInstance::lockFilesFor(settings).value(0)).path()} +
+                         SingleInstance::lockFilesFor(settings) + SingleInstance::socketsFor(settings);
     const OtherAccount other(moves);
     ASSERT_TRUE(other.started());
     if (!other.got().fileOpened)

@@ -37,11 +37,11 @@ ProgramStart startOf(const QProcessEnvironment& environment, const QStringList& 
 
 qint64 answeringProcess(const QString& database)
 {
-    const QString name = SingleInstance::socketFor(database);
-    if (name.isEmpty())
+    const QStringList sockets = SingleInstance::socketsFor(database);
+    if (sockets.isEmpty())
         return 0;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(sockets.constLast());
     if (!socket.waitForConnected(500))
         return 0;
     struct ucred peer {};

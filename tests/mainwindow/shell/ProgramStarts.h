@@ -27,9 +27,8 @@ QProcessEnvironment programEnvironmentWithData(const QString& dataHome);
 ProgramStart startOf(const QProcessEnvironment& environment, const QStringList& arguments = {});
 
 // The process that answers a later start with `database` on the socket of
-// the file's key: it takes the request and hangs up, as the program does
-// from its event loop once its window or a start-up notice is up.  0 while
-// none does.
+// the file's key (that of its folder and name before it is made): it takes the request and hangs up, as the program
+// does from its event loop once its window or a start-up notice is up.  0 while none does.
 qint64 answeringProcess(const QString& database);
 
 // Makes `starts` in the same instant, `rounds` times: each round exactly one
