@@ -56,6 +56,19 @@ protected:
         return path;
     }
 
+    // A start with `prefs` runs and answers: a later one with it shows the
+    // first.
+    static void expectOneRunsAndAnswers(const QString& prefs)
+    {
+        SingleInstance running(prefs);
+        ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+        int shown = 0;
+        ASSERT_TRUE(running.listen([&] { ++shown; }));
+        SingleInstance later(prefs);
+        EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    }
+
     QTemporaryDir dir;
     QByteArray savedRuntime;
 };
@@ -270,14 +283,7 @@ TEST_F(SingleInstanceTest, AReadOnlyFolderIsClaimedAllTheSame)
     ASSERT_EQ(::flock(old.handle(), LOCK_EX | LOCK_NB), 0);
     const UnwritableFolder folder(QFileInfo(prefs).path());
     const std::string before = everythingBelow(dir.path());
-
-    SingleInstance first(prefs);
-    EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
-    int shown = 0;
-    EXPECT_TRUE(first.listen([&] { ++shown; }));
-    SingleInstance second(prefs);
-    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    expectOneRunsAndAnswers(prefs);
     EXPECT_EQ(everythingBelow(dir.path()), before);
 }
 
@@ -403,14 +409,7 @@ TEST_F(SingleInstanceTest, ASocketLeftBehindIsListenedOnAnew)
     ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(left);
     ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(socket)));
-
-    SingleInstance running(prefs);
-    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
-    int shown = 0;
-    ASSERT_TRUE(running.listen([&] { ++shown; }));
-    SingleInstance later(prefs);
-    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    expectOneRunsAndAnswers(prefs);
 }
 
 // Where the runtime folder's name is taken (here a file), no claim can be
@@ -461,13 +460,7 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
     ::close(said[0]);
     running.reset();
 
-    SingleInstance next(prefs);
-    EXPECT_EQ(next.claim(0), SingleInstance::Claim::Run);
-    int shown = 0;
-    EXPECT_TRUE(next.listen([&] { ++shown; }));
-    SingleInstance later(prefs);
-    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    expectOneRunsAndAnswers(prefs);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 }
