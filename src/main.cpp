@@ -8,7 +8,6 @@
 #include "controls/Window_Acknowledge.h"
 #include "mainwindow/shell/Window_Main.h"
 #include "platform/AbacorApplication.h"
-#include "platform/ClaimHolder.h"
 #include "platform/DialogService.h"
 #include "platform/SingleInstance.h"
 
@@ -38,25 +37,37 @@ void showInFront()
 QString unreachableNotice(const QString& prefs)
 {
     return QStringLiteral("Another Abacor is using the settings file %1 and does not answer, so it cannot be "
-                          "brought to the front.\n\nClose the other Abacor (it may run under another user "
-                          "account), then start Abacor again.")
+                          "brought to the front.\n\nClose the other Abacor, then start Abacor again.")
         .arg(QDir::toNativeSeparators(prefs));
+}
+
+// Says once, on standard error, why this start runs with no claim.
+void tellWhyAlone(const SingleInstance& single)
+{
+    static bool told = false;
+    if (told || single.whyAlone().isEmpty())
+        return;
+    told = true;
+    std::fprintf(stderr,
+                 "Abacor cannot make sure that one calculator runs for the settings file: %s.  This start runs a "
+                 "calculator of its own.\n",
+                 qPrintable(single.whyAlone()));
 }
 
 // How a start ends that did not get the claim: 0 once the running one was
 // asked to show itself, 1 after saying that it does not answer; -1 when
-// this start got the claim and runs.
-int exitCodeFor(SingleInstance::Claim claim, const QString& prefs)
+// this start runs.
+int exitCodeFor(const SingleInstance& single, SingleInstance::Claim claim, const QString& prefs)
 {
     switch (claim) {
-    case SingleInstance::Claim::Run: return -1;
+    case SingleInstance::Claim::Run: tellWhyAlone(single); return -1;
     case SingleInstance::Claim::Shown: return 0;
     case SingleInstance::Claim::Unreachable: break;
     }
     const QString text = unreachableNotice(prefs);
     std::fprintf(stderr, "%s\n", qPrintable(text));
     // Above the running one's windows, whichever of them is clicked.
-    DialogService::instance().noticeAboveProgram(text, ClaimHolder::processFor(prefs));
+    DialogService::instance().noticeAboveProgram(text, single.holderProcess());
     return 1;
 }
 
@@ -71,14 +82,15 @@ int main(int argc, char** argv)
     // shows the running calculator instead; one that cannot reach it says
     // so.  The running one answers from its first notice on, before its
     // window is made.  Through a link, the file at its end: the one SQLite
-    // opens.  The default folder is made first (the claim is made in it);
-    // where a link of the settings file leads, nothing is made.
+    // opens.  The default folder is made first (the claim on the file's
+    // name is keyed by its folder); where a link of the settings file
+    // leads, nothing is made.
     const QStringList arguments = QCoreApplication::arguments();
     if (!App::portableSwitch(arguments))
         PrefsLocation::makeDefaultFolder(nullptr);   // a failure is told by Event_Open
     const QString prefs = Database::fileOpenedFor(App::databasePathFor(arguments));
     SingleInstance single(prefs);
-    if (const int code = exitCodeFor(single.claim(), prefs); code >= 0)
+    if (const int code = exitCodeFor(single, single.claim(), prefs); code >= 0)
         return code;
     single.listen(&showInFront);
 
@@ -86,8 +98,9 @@ int main(int argc, char** argv)
     App& app = App::instance();
     if (!app.Event_Open(arguments))
         return 1;
-    // The file made, or made anew, at the start: the claim goes with it.
-    if (const int code = exitCodeFor(single.claimFile(), prefs); code >= 0) {
+    // The file made, or made anew, at the start: it is claimed by its own
+    // key as well.
+    if (const int code = exitCodeFor(single, single.claim(), prefs); code >= 0) {
         app.Event_Close();
         return code;
     }

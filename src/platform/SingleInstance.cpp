@@ -1,7 +1,6 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -9,132 +8,176 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Whether the process at the other end of the connected local socket
-// `descriptor` runs as this user (and is `process`, when given).  A name
-// in the abstract namespace has no owner: anybody may listen on it or
-// connect to it.
-bool peerIsThisUser(qintptr descriptor, qint64 process = 0)
+QString claimFile(const QString& folder, const QString& key, const char* ending)
 {
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid() && (process == 0 || peer.pid == process);
+    if (folder.isEmpty() || key.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + key + QLatin1String(ending);
 }
 
-QString tokenSocket(const QByteArray& token) { return QStringLiteral("abacor-") + QString::fromLatin1(token); }
-
-// A socket's name made from `key`, which anybody may learn.
-QString socketFromKey(const QByteArray& key)
+QString identity(const struct stat& status)
 {
-    return QStringLiteral("abacor-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+    return QString::number(quint64(status.st_dev), 16) + QLatin1Char('-') + QString::number(quint64(status.st_ino), 16);
 }
 
-QByteArray userKey() { return QByteArray::number(::geteuid()) + ':'; }
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The process id its holder wrote in the lock file `path`, or 0.
+qint64 processIn(const QString& path)
+{
+    const int lock = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lock < 0)
+        return 0;
+    char text[32] = {};
+    const ssize_t size = ::pread(lock, text, sizeof text - 1, 0);
+    ::close(lock);
+    return size > 0 ? QByteArray(text, size).trimmed().toLongLong() : 0;
+}
 
 }   // namespace
 
-SingleInstance::SingleInstance(const QString& prefsPath, QObject* parent)
-    : QObject(parent), mPrefsPath(prefsPath), mClaim(prefsPath)
+SingleInstance::SingleInstance(const QString& prefsPath, const RuntimeFolder& folder)
+    : mPrefsPath(prefsPath), mFolder(folder.path()), mWhyAlone(folder.refusal())
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    // Nobody is answered once the claim is gone (mClaim lets go after this,
-    // the claim on the file last of all).
     stopListening();
+    for (const Held& held : mHeld)
+        ::close(held.lock);
 }
+
+QStringList SingleInstance::keysFor(const QString& prefsPath)
+{
+    QStringList keys;
+    const QFileInfo file(prefsPath);
+    struct stat status {};
+    if (::stat(QFile::encodeName(file.path()).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        const QByteArray name =
+            QCryptographicHash::hash(QFile::encodeName(file.fileName()), QCryptographicHash::Sha256);
+        keys << identity(status) + QLatin1Char('-') + QString::fromLatin1(name.toHex().left(16));
+    }
+    if (::stat(QFile::encodeName(prefsPath).constData(), &status) == 0)
+        keys << identity(status);
+    return keys;
+}
+
+QStringList SingleInstance::lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder)
+{
+    QStringList files;
+    for (const QString& key : keysFor(prefsPath))
+        files << claimFile(folder.path(), key, ".lock");
+    return folder.path().isEmpty() ? QStringList() : files;
+}
+
+QStringList SingleInstance::socketsFor(const QString& prefsPath, const RuntimeFolder& folder)
+{
+    QStringList sockets;
+    for (const QString& key : keysFor(prefsPath))
+        sockets << claimFile(folder.path(), key, ".sock");
+    return folder.path().isEmpty() ? QStringList() : sockets;
+}
+
+QString SingleInstance::pathOf(const QString& key, const char* ending) const { return claimFile(mFolder, key, ending); }
 
 SingleInstance::Claim SingleInstance::claim(int patienceMs)
 {
     const QDeadlineTimer deadline(patienceMs);
-    const auto without = [this](Claim claim) {
-        mClaim.letGo();
-        mFileClaim.letGo();
-        return claim;
-    };
     for (;;) {
-        const InstanceClaim::Lock lock = mClaim.take();
-        // Whoever holds this name's lock file, or the folder where none can
-        // be used, answers on the name's socket.
-        if (lock != InstanceClaim::Lock::Taken && askRunningInstanceToShow())
-            return without(Claim::Shown);
-        if (lock != InstanceClaim::Lock::Held) {
-            switch (holdFile()) {
-            case FileHolder::This:
-                // No instance of this user's uses the file: whoever holds the
-                // folder (a start that fell back to it) has another file.
-                return Claim::Run;
-            case FileHolder::NoFile:
-            case FileHolder::Foreign:
-                if (lock != InstanceClaim::Lock::FolderHeld)
-                    return Claim::Run;
-                break;
-            case FileHolder::Another:
-                // This name is let go of while the start waits, so that a
-                // start through it asks the instance that holds the file too.
-                mClaim.letGo();
-                if (askFileHolderToShow(deadline) == Answer::Shown)
-                    return without(Claim::Shown);
-                break;   // not answering yet, or quitting: the claim is let go when it ends
-            }
-        }
-        if (deadline.hasExpired())
-            return without(Claim::Unreachable);
-        QThread::msleep(20);
-    }
-}
-
-SingleInstance::Claim SingleInstance::claimFile(int patienceMs)
-{
-    const QDeadlineTimer deadline(patienceMs);
-    for (;;) {
-        switch (holdFile()) {
-        case FileHolder::NoFile:
-        case FileHolder::This:
-        case FileHolder::Foreign: return Claim::Run;
-        case FileHolder::Another:
-            if (askFileHolderToShow(deadline) == Answer::Shown)
+        QString held;
+        switch (takeKeys(held)) {
+        case Take::Taken:
+            if (mAnswering)
+                for (Held& own : mHeld)
+                    listenOn(own);
+            return Claim::Run;
+        case Take::None: return Claim::Run;
+        case Take::Held:
+            if (askHolder(held, deadline) == Answer::Shown)
                 return Claim::Shown;
-            break;
+            break;   // not listening yet, or quitting: the lock goes when it ends
         }
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            mHolderProcess = processIn(pathOf(held, ".lock"));
             return Claim::Unreachable;
+        }
         QThread::msleep(20);
     }
 }
 
-SingleInstance::FileHolder SingleInstance::holdFile()
+SingleInstance::Take SingleInstance::takeKeys(QString& held)
 {
-    switch (mFileClaim.take(mPrefsPath)) {
-    case FileClaim::Hold::NoFile: return FileHolder::NoFile;
-    case FileClaim::Hold::Held: return FileHolder::This;
-    case FileClaim::Hold::Another: return FileHolder::Another;
-    case FileClaim::Hold::Foreign: break;
+    const QStringList keys = mFolder.isEmpty() ? QStringList() : keysFor(mPrefsPath);
+    if (keys.isEmpty())
+        return Take::None;
+    const size_t before = mHeld.size();
+    for (const QString& key : keys) {
+        const Take took = take(key);
+        if (took == Take::None)
+            return Take::None;
+        if (took == Take::Held) {
+            held = key;
+            // What this try took is let go of while the start waits, so that
+            // a start through the same name asks the holder itself.
+            while (mHeld.size() > before) {
+                ::close(mHeld.back().lock);
+                mHeld.pop_back();
+            }
+            return Take::Held;
+        }
     }
-    return FileHolder::Foreign;
+    return Take::Taken;
 }
 
-SingleInstance::Answer SingleInstance::askFileHolderToShow(const QDeadlineTimer& deadline)
+SingleInstance::Take SingleInstance::take(const QString& key)
 {
-    // It answers where a start through its own name asks.
-    const ClaimHolder::FileHolder& holder = mFileClaim.holder();
-    const QString name = socketOf(holder);
-    if (name.isEmpty())
-        return Answer::HungUp;
+    if (std::any_of(mHeld.begin(), mHeld.end(), [&](const Held& held) { return held.key == key; }))
+        return Take::Taken;
+    const QString path = pathOf(key, ".lock");
+    const int lock = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        mWhyAlone = path + QStringLiteral(" cannot be opened: ") + systemReason(errno);
+        return Take::None;
+    }
+    struct stat status {};
+    if (::fstat(lock, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) {
+        mWhyAlone = path + QStringLiteral(" is not a file of this user's own");
+        ::close(lock);
+        return Take::None;
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lock);
+        if (error == EWOULDBLOCK)
+            return Take::Held;
+        mWhyAlone = path + QStringLiteral(" cannot be locked: ") + systemReason(error);
+        return Take::None;
+    }
+    // The holder's process id, for the notice of a start it does not answer.
+    const QByteArray process = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(lock, 0) == 0)
+        (void)!::pwrite(lock, process.constData(), size_t(process.size()), 0);
+    mHeld.push_back(Held{key, lock, nullptr});
+    return Take::Taken;
+}
+
+SingleInstance::Answer SingleInstance::askHolder(const QString& key, const QDeadlineTimer& deadline) const
+{
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(name);
-    // Not listening yet, gone, or not the holder: the next try tells.
-    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor(), holder.process))
+    socket.connectToServer(pathOf(key, ".sock"));
+    // Not listening yet, or gone: the next try tells.
+    if (!socket.waitForConnected(500))
         return Answer::HungUp;
     socket.write("show\n");
     socket.flush();
@@ -155,14 +198,41 @@ SingleInstance::Answer SingleInstance::askFileHolderToShow(const QDeadlineTimer&
     return reply.startsWith("shown") ? Answer::Shown : Answer::HungUp;
 }
 
+bool SingleInstance::listen(std::function<void()> onShow)
+{
+    mOnShow = std::move(onShow);
+    mAnswering = true;
+    QString held;
+    if (mHeld.empty())
+        takeKeys(held);
+    bool listening = !mHeld.empty();
+    for (Held& held : mHeld)
+        listening = listenOn(held) && listening;
+    return listening;
+}
+
+bool SingleInstance::listenOn(Held& held)
+{
+    if (!held.server) {
+        held.server = new QLocalServer(this);
+        answerOn(held.server);
+    }
+    if (held.server->isListening())
+        return true;
+    // A socket left by a holder that ended without closing it; only the
+    // holder of the lock removes it.
+    const QString socket = pathOf(held.key, ".sock");
+    QLocalServer::removeServer(socket);
+    return held.server->listen(socket);
+}
+
 void SingleInstance::answerOn(QLocalServer* server)
 {
     connect(server, &QLocalServer::newConnection, this, [this, server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            // Another account's process, or a start while this one quits:
-            // hung up on without a word.
-            if (!peerIsThisUser(socket->socketDescriptor()) || !mAnswering) {
+            // A start while this one quits is hung up on without a word.
+            if (!mAnswering) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -178,100 +248,10 @@ void SingleInstance::answerOn(QLocalServer* server)
     });
 }
 
-QString SingleInstance::socketFor(const QString& prefsPath)
-{
-    const QByteArray token = InstanceClaim::tokenFor(prefsPath);
-    return token.isEmpty() ? sharedSocketFor(prefsPath) : tokenSocket(token);
-}
-
-QString SingleInstance::socketOf(const ClaimHolder::FileHolder& holder)
-{
-    if (holder.process == 0)
-        return QString();
-    const QByteArray token = InstanceClaim::tokenHeldBy(holder.process, holder.path);
-    return token.isEmpty() ? sharedSocketFor(holder.path) : tokenSocket(token);
-}
-
-QString SingleInstance::sharedSocketFor(const QString& prefsPath)
-{
-    // The nearest folder that exists, and the rest of the path as written
-    // (the file's name, and the folders not made yet).
-    const QFileInfo file(InstanceClaim::canonicalPath(prefsPath));
-    QString folder = file.path();
-    QByteArray rest = QFile::encodeName(file.fileName());
-    struct stat status {};
-    while (::stat(QFile::encodeName(folder).constData(), &status) != 0) {
-        const QFileInfo up(folder);
-        if (up.path() == folder)
-            return QString();
-        rest.prepend(QFile::encodeName(up.fileName()) + '/');
-        folder = up.path();
-    }
-    return socketFromKey(userKey() + QByteArray::number(quint64(status.st_dev)) + ':' +
-                         QByteArray::number(quint64(status.st_ino)) + ':' + rest);
-}
-
-bool SingleInstance::askRunningInstanceToShow()
-{
-    const QString name = socketFor(mPrefsPath);
-    if (name.isEmpty())
-        return false;
-    QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(500) || !peerIsThisUser(socket.socketDescriptor()))
-        return false;
-    socket.write("show\n");
-    socket.flush();
-    socket.waitForBytesWritten(500);
-    socket.disconnectFromServer();
-    return true;
-}
-
-bool SingleInstance::listen(std::function<void()> onShow)
-{
-    mOnShow = std::move(onShow);
-    mAnswering = true;
-    if (!mServer) {
-        mServer = new QLocalServer(this);
-        mServer->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        answerOn(mServer);
-    }
-    if (mServer->isListening())
-        return true;
-    // Only the holder of the claim answers (or anyone, where no claim can
-    // be made).
-    const InstanceClaim::Lock lock = mClaim.take();
-    if (lock == InstanceClaim::Lock::Held)
-        return false;
-    const FileHolder file = holdFile();
-    if (file == FileHolder::Another || (lock == InstanceClaim::Lock::FolderHeld && file != FileHolder::This))
-        return false;
-    if (lock == InstanceClaim::Lock::Taken && mClaim.onLockFile()) {
-        // A name nobody can guess, left for later starts once it is ours (a
-        // name in the abstract namespace is taken once, by whoever comes
-        // first); another when it is taken, by chance.
-        for (int tries = 0; tries < 3; ++tries) {
-            const QByteArray token = InstanceClaim::newToken();
-            if (!mServer->listen(tokenSocket(token)))
-                continue;
-            if (mClaim.leaveToken(token))
-                return true;
-            mServer->close();
-            break;
-        }
-        // No token could be left (a full disk): an empty lock file sends
-        // later starts to the shared name.
-        if (!mClaim.clearToken())
-            return false;
-    }
-    const QString name = sharedSocketFor(mPrefsPath);
-    return !name.isEmpty() && mServer->listen(name);
-}
-
 void SingleInstance::stopListening()
 {
     mAnswering = false;
-    if (mServer)
-        mServer->close();
+    for (const Held& held : mHeld)
+        if (held.server)
+            held.server->close();
 }

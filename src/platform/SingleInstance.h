@@ -1,75 +1,53 @@
 #pragma once
 
-// Starting Abacor while it already runs with the same preferences file
-// raises the running main window instead of starting a second program,
-// whatever names the two starts reach the file by.
+// Starting Abacor while it already runs with the same settings file raises
+// the running main window instead of starting a second program, whatever
+// names the two starts reach the file by and whatever their environments.
 //
-// The claim on the name: the instance that runs holds the claim on the name
-// of its preferences file for as long as it lives (InstanceClaim: a lock on
-// a lock file beside the file that no other account can open).  Of starts
-// made in the same instant, exactly one gets it.  It is found wherever the
-// file is, whatever the environment says (XDG_RUNTIME_DIR or none, as after
-// su or from cron).
+// The claim is a lock (flock) on "<key>.lock" in the user's runtime folder
+// (RuntimeFolder), which no other account may enter, for each of two keys:
+// the name's (its folder's device and inode and a hash of its name), then
+// the file's (its device and inode), so that every name of one file (hard
+// links, symbolic links) meets the same claim, and starts through one name
+// take their turns even while the first of them makes the file.  The system
+// lets go of the locks when the process ends, however it ends; of starts
+// made in the same instant, exactly one gets them.  The holder writes its
+// process id in each lock file.  Lock files are never removed.
 //
-// The claim on the file: one file may have several names (hard links: the
-// portable file a link of the default one, two homes whose files are one,
-// a copy of the folder made of hard links), each with its own lock file
-// and, for SQLite, its own log.  So the instance that runs also holds a
-// lock on the file itself (FileClaim), from the start (for a file it makes,
-// from once it has made it) until the process ends: a write lock where
-// this user may write the file, which one instance at a time holds, so
-// that of starts made in the same instant through any names exactly one
-// runs.  A start whose file exists takes it too, or finds it held by an
-// instance of this user's (the system's table of locks and the open files
-// of this user's processes tell which, and by what name it reached the
-// file); the start asks that one to show itself where a start through its
-// name asks, and waits, within its patience, for it to say it has (one
-// that is not listening yet is asked again; one that is quitting hangs up,
-// and the start waits for it to end).  The claim has no name that another
-// account could take first, and a lock that another account holds on the
-// file is never waited for: a read lock there (an account that may read
-// the file) makes the claim a read lock, as it is on a file this user may
-// only read; a later start still finds the running one, but two starts
-// made in the same instant through two names may then both run.
+// The rendezvous: the holder listens on "<key>.sock" beside the lock file,
+// for each key it holds (the first start of all holds the name's and, once
+// it has made the file, the file's too).  A later start that finds a lock
+// held sends "show" there and waits for "shown".
 //
-// The rendezvous: the instance that holds the claim on the name listens on
-// a local socket in the abstract namespace too, named by a fresh random
-// token, which the holder leaves in the lock file once it listens: only
-// this user can read it, so another account cannot take the name first.
-// Each side checks that the other runs as the same user.  A later start
-// finds the name claimed, reads the token, sends "show" on the socket and
-// quits; a start with another file (another HOME, a portable copy) runs on
-// its own.  A name in the abstract namespace is seen within one network
-// namespace only.
-//
-// Where the lock file cannot be used (a read-only folder that has none) the
-// claim on the name is a lock on the folder and the socket's name is made
-// from the user, the folder's identity and the file's name: one calculator
-// per file all the same, but another account that can reach the folder can
-// take that lock or that name first and keep the calculator from starting.
+// No claim is made where there is no runtime folder (its name is another
+// account's) or the lock file is not a plain file of the user's own: the
+// start runs on its own and whyAlone() says why.  Nor where neither the
+// settings file nor its folder exists: the start runs, to say so.
 
-#include "platform/FileClaim.h"
-#include "platform/InstanceClaim.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QLocalServer;
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // The instance that uses the preferences file `prefsPath` (which need
-    // not exist yet).
-    explicit SingleInstance(const QString& prefsPath, QObject* parent = nullptr);
-    // Stops listening, then lets go of the claim.
+    // The instance that uses the settings file `prefsPath` (the file SQLite
+    // opens, Database::fileOpenedFor; it need not exist yet), with its
+    // claims in `folder`.
+    explicit SingleInstance(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
+    // Stops listening, then lets go of the claims.
     ~SingleInstance() override;
 
     enum class Claim {
-        Run,           // this start took the claim (or no claim can be made here)
+        Run,           // this start holds the claim (or no claim can be made)
         Shown,         // another instance holds it and was asked to show itself
         Unreachable,   // another process holds it and does not answer
     };
@@ -78,74 +56,69 @@ public:
     // listen, or one that is quitting and about to let go.
     static constexpr int kPatienceMs = 5000;
 
-    // Takes the claim on the name and on the file, or asks the instance
-    // that holds one of them to show itself.  While a claim is held and
-    // nobody answers, asks again (and tries the claim again) for at most
-    // `patienceMs`.  Where no claim on the name can be made (the file
-    // cannot be reached, a folder that cannot be opened), a start runs
-    // unless an instance answers.  Anything other than Run lets go of what
-    // this start took.
+    // Takes the claim on the settings file as it is now (called again once
+    // the file is made, or made anew, it takes the new key as well, and
+    // listens there too once listen() was called), or asks the instance that
+    // holds it to show itself.  One that is not listening yet is asked again,
+    // and one that hangs up (it is quitting) is waited for, for at most
+    // `patienceMs`.  An instance that took the request but is busy past then
+    // shows itself once it can: Shown.
     Claim claim(int patienceMs = kPatienceMs);
-    // Once the preferences file is open (made, or made anew, since claim()):
-    // the claim on the file now at the path, in place of the one taken
-    // before.  Run when this instance holds it (or none can be held: no file
-    // there, a file system without locks, a write lock of another
-    // account's); Shown when another instance of this user's holds it and
-    // was asked to show itself; Unreachable when that one does not answer
-    // (it is quitting) within `patienceMs`.
-    Claim claimFile(int patienceMs = kPatienceMs);
-    // True when an instance of this user answered on the name's socket and
-    // was asked to show itself.
-    bool askRunningInstanceToShow();
-    // Starts answering later starts, when this instance holds the claim on
-    // the name (taken now if need be, with the claim on the file) or no
-    // claim can be made: on a new token's name when the claim is held on
-    // the lock file, else on the shared name.  `onShow` runs when a later
-    // start asks.  False when another process holds the claim or no name
-    // could be taken.
+    // Starts answering later starts on the socket of every key held (the
+    // claim taken now if need be).  `onShow` runs when a later start asks.
+    // False when this instance holds no claim or cannot listen.
     bool listen(std::function<void()> onShow);
     // Stops answering: a later start then waits for the claim to be let go.
-    // The claim on the file stays until this instance is destroyed.
+    // The claims stay until this instance is destroyed.
     void stopListening();
 
-    // The socket's name in the abstract namespace that a start with the
-    // preferences file `prefsPath` asks now: the token's in its lock file,
-    // else the shared one.
-    static QString socketFor(const QString& prefsPath);
-    // The socket's name on which `holder`, the instance that holds the
-    // claim on a file, answers: the token's in the lock file it holds open
-    // (the lock file of the name by which it reached the file), else the
-    // shared one of that name.  Empty for no holder.
-    static QString socketOf(const ClaimHolder::FileHolder& holder);
-    // The shared name for `prefsPath`, where no token is left: made from
-    // the user, the identity of the nearest folder on the path that exists
-    // and the rest of the path, all of which anybody may learn.
-    static QString sharedSocketFor(const QString& prefsPath);
+    // Why this start runs with no claim (the runtime folder or a lock file
+    // cannot be used); empty otherwise.
+    const QString& whyAlone() const { return mWhyAlone; }
+    // The process that holds the claim, as its lock file says, once claim()
+    // said Unreachable; 0 when it is not known.
+    qint64 holderProcess() const { return mHolderProcess; }
+
+    // The keys of the settings file at `prefsPath` as it is now: the name's,
+    // "<device>-<inode>-<hash of the name>" of its folder, then, where the
+    // file exists, the file's, "<device>-<inode>" (hexadecimal, following
+    // links).  None where its folder does not exist.
+    static QStringList keysFor(const QString& prefsPath);
+    // The lock files and the sockets of the claim on `prefsPath` as it is
+    // now, in `folder`, one for each key (the name's first); none where no
+    // claim can be made.  Whoever holds the file answers on the last.
+    static QStringList lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
+    static QStringList socketsFor(const QString& prefsPath, const RuntimeFolder& folder = RuntimeFolder());
 
 private:
-    // Who holds the claim on the file.
-    enum class FileHolder {
-        NoFile,    // there is no file at the path, or none that can be locked
-        This,      // this instance
-        Another,   // another instance of this user's (mFileClaim.holder())
-        Foreign,   // a write lock of another account's keeps every claim out
+    struct Held {
+        QString key;
+        int lock = -1;
+        QLocalServer* server = nullptr;
     };
-    // Who holds the claim on the file: this instance takes it where nobody
-    // does.
-    FileHolder holdFile();
-    // What the instance that holds the claim on the file did when asked to
-    // show itself: said it has, or has the request still (it is busy); or
-    // could not be asked (not listening yet) or hung up without a word (it
-    // is quitting).
+    enum class Take { Taken, Held, None };
+    // Takes the lock of `key` without waiting (Taken at once for a key held).
+    Take take(const QString& key);
+    // Takes the locks of the keys of the settings file as it is now, the
+    // name's first.  Held names in `held` the key another process holds, and
+    // what this try took is let go of.
+    Take takeKeys(QString& held);
+    // What the holder of `key` did when asked to show itself: said it has,
+    // or took the request and is busy past `deadline`; or could not be asked
+    // (not listening yet) or hung up without a word (it is quitting).
     enum class Answer { Shown, HungUp };
-    Answer askFileHolderToShow(const QDeadlineTimer& deadline);
+    Answer askHolder(const QString& key, const QDeadlineTimer& deadline) const;
+    // Listens on the socket of `held`; true once it does.
+    bool listenOn(Held& held);
     // Answers the connections `server` gets from now on.
     void answerOn(QLocalServer* server);
+    QString pathOf(const QString& key, const char* ending) const;
 
     QString mPrefsPath;
-    FileClaim mFileClaim;   // let go of last
-    InstanceClaim mClaim;
-    QLocalServer* mServer = nullptr;   // the token's or the shared name
+    QString mFolder;
+    QString mWhyAlone;
+    std::vector<Held> mHeld;
     bool mAnswering = false;
     std::function<void()> mOnShow;
+    qint64 mHolderProcess = 0;
 };

@@ -1,11 +1,10 @@
 // One running Abacor per preferences file, whatever names the file has: a
 // hard link in another folder (another home, the portable file a link of the
-// default one), one beside it, a copy of the folder made of hard links, lock
-// file and all; and whatever another account does.  The running instance answers from an event loop of its own
-// in another thread, as the program does from its own; the starts are made
+// default one), one beside it, a symbolic link; and whatever another account
+// does.  The running instance answers from an event loop of its own in
+// another thread, as the program does from its own; the starts are made
 // from the test's thread.
 
-#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 #include "OtherAccount.h"
 #include "TestEnv.h"
@@ -130,6 +129,14 @@ protected:
         return path;
     }
 
+    // `name`, made a symbolic link to the file `file`.
+    QString symbolicLink(const QString& file, const QString& name)
+    {
+        const QString path = at(name);
+        EXPECT_TRUE(QFile::link(file, path)) << name.toStdString();
+        return path;
+    }
+
     QTemporaryDir dir;
 };
 
@@ -141,24 +148,19 @@ TEST_F(SingleInstanceNames, AStartThroughAnotherNameOfTheFileShowsTheRunningOne)
         const char* what;
         const char* running;
         const char* other;
+        bool symbolic;
     } names[] = {
-        {"another home", "home1/Abacor.prefs", "home2/Abacor.prefs"},
-        {"the portable file", "home/Veldrane/Abacor/Abacor.prefs", "program/Abacor.prefs"},
-        {"beside it", "beside/Abacor.prefs", "beside/Other.prefs"},
+        {"another home", "home1/Abacor.prefs", "home2/Abacor.prefs", false},
+        {"the portable file", "home/Veldrane/Abacor/Abacor.prefs", "program/Abacor.prefs", false},
+        {"beside it", "beside/Abacor.prefs", "beside/Other.prefs", false},
+        {"a symbolic link in another home", "home3/Abacor.prefs", "home4/Abacor.prefs", true},
     };
     for (const auto& n : names) {
         SCOPED_TRACE(n.what);
         const QString prefs = fileAt(n.running);
-        const QString other = hardLink(prefs, n.other);
+        const QString other = n.symbolic ? symbolicLink(prefs, n.other) : hardLink(prefs, n.other);
         RunningElsewhere running(prefs);
         ASSERT_TRUE(running.runs());
-        // Through either name, the holder of the file is the running one,
-        // which reached it by its own name.
-        for (const QString& path : {prefs, other}) {
-            const ClaimHolder::FileHolder holder = FileClaim::holderOf(path);
-            EXPECT_EQ(holder.process, qint64(::getpid()));
-            EXPECT_EQ(holder.path, InstanceClaim::canonicalPath(prefs));
-        }
 
         SingleInstance start(other);
         EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
@@ -171,35 +173,10 @@ TEST_F(SingleInstanceNames, AStartThroughAnotherNameOfTheFileShowsTheRunningOne)
     }
 }
 
-// A copy of the settings folder made of hard links while the calculator
-// runs: the lock file has a second link, so no start may use it, and each
-// falls back to its folder.  The running one holds the folder too (a shared
-// lock), and the file's name: starts through either folder show it.
-TEST_F(SingleInstanceNames, AHardLinkedCopyOfTheFolderKeepsOneClaim)
-{
-    const QString prefs = fileAt("home/Abacor.prefs");
-    RunningElsewhere running(prefs);
-    ASSERT_TRUE(running.runs());
-    const QString lockFile = InstanceClaim::lockFileFor(prefs);
-    ASSERT_TRUE(QFileInfo::exists(lockFile));
-    const QString copy = hardLink(prefs, "copy/Abacor.prefs");
-    hardLink(lockFile, "copy/Abacor.prefs.instance");
-
-    InstanceClaim fallback(prefs);
-    EXPECT_EQ(fallback.take(), InstanceClaim::Lock::FolderHeld);
-    for (const QString& path : {prefs, copy}) {
-        SCOPED_TRACE(path.toStdString());
-        const int before = running.shown();
-        SingleInstance start(path);
-        EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
-        EXPECT_EQ(running.shown(), before + 1);
-    }
-}
-
 // The running instance made the file after its start (a first start), and
 // later made it anew (a damaged file moved aside): once it claims the file
-// it now has, a start through another name of that file shows it, and one
-// through another name of the file moved aside runs on its own.
+// it now has, a start through another name of that file shows it, and so
+// does one through another name of the file moved aside (its claim is kept).
 TEST_F(SingleInstanceNames, TheFileMadeAfterTheStartIsClaimedOnceMade)
 {
     const QString prefs = at("home/Abacor.prefs");
@@ -207,7 +184,7 @@ TEST_F(SingleInstanceNames, TheFileMadeAfterTheStartIsClaimedOnceMade)
     ASSERT_TRUE(running.runs());
     fileAt("home/Abacor.prefs");
     SingleInstance::Claim claimed = SingleInstance::Claim::Unreachable;
-    running.inThread([&] { claimed = running.instance().claimFile(0); });
+    running.inThread([&] { claimed = running.instance().claim(0); });
     ASSERT_EQ(claimed, SingleInstance::Claim::Run);
     {
         SingleInstance start(hardLink(prefs, "other/Abacor.prefs"));
@@ -216,13 +193,13 @@ TEST_F(SingleInstanceNames, TheFileMadeAfterTheStartIsClaimedOnceMade)
 
     ASSERT_TRUE(QFile::rename(prefs, prefs + ".damaged"));
     fileAt("home/Abacor.prefs");
-    running.inThread([&] { claimed = running.instance().claimFile(0); });
+    running.inThread([&] { claimed = running.instance().claim(0); });
     ASSERT_EQ(claimed, SingleInstance::Claim::Run);
     SingleInstance throughNew(hardLink(prefs, "new/Abacor.prefs"));
     EXPECT_EQ(throughNew.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
     SingleInstance throughOld(at("other/Abacor.prefs"));
-    EXPECT_EQ(throughOld.claim(0), SingleInstance::Claim::Run);
-    EXPECT_EQ(running.shown(), 2);
+    EXPECT_EQ(throughOld.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
+    EXPECT_EQ(running.shown(), 3);
 }
 
 // The running instance is busy (still starting, on a slow machine) when a
@@ -262,16 +239,12 @@ TEST_F(SingleInstanceNames, AQuittingInstanceKeepsTheFileUntilItEnds)
 }
 
 // Another account that can reach both folders and read the file does all
-// it can: it takes every name it can make for the file and its names (the
-// one made from the file's device and inode, which /proc/locks shows to
-// anybody; each name's shared name; the token of a calculator that ran
-// before, which /proc/net/unix showed while it ran), locks the first
-// folder, and takes the file's flock and read locks on the byte the claim
-// on the file is made on.  The user's calculator runs, a start through the
-// other name shows it, and no start connected to a name that the other
-// account holds: a name that no start asks cannot make a start wait,
-// however its holder answers or fills its queue.
-TEST_F(SingleInstanceNames, AnotherAccountsNamesAndLocksCostAStartNothing)
+// it can: it takes the file's flock and read locks on every byte of it,
+// locks the lock file an earlier version left beside the file, and reaches
+// for the user's runtime folder and the lock file and the socket of the
+// file's key, which it cannot.  The user's calculator runs, and starts
+// through either name show it.
+TEST_F(SingleInstanceNames, AnotherAccountsLocksCostAStartNothing)
 {
     if (!OtherAccount::canStart())
         GTEST_SKIP() << "only root can run a process as another account";
@@ -286,24 +259,31 @@ TEST_F(SingleInstanceNames, AnotherAccountsNamesAndLocksCostAStartNothing)
         ASSERT_EQ(earlier.claim(0), SingleInstance::Claim::Run);
         ASSERT_TRUE(earlier.listen([] {}));
     }
-    const OtherAccount squatter({QFileInfo(prefs).path(),
-                                 InstanceClaim::lockFileFor(prefs),
-                                 {OtherAccount::socketNamedForFile(prefs), SingleInstance::socketFor(prefs),
-                                  SingleInstance::sharedSocketFor(prefs), SingleInstance::sharedSocketFor(other)},
-                                 prefs,
-                                 FileClaim::kClaimByte});
+    QFile old(prefs + ".instance");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    old.close();
+    OtherAccount::Moves moves;
+    moves.fileToLock = prefs;
+    moves.rangesToLock = {{0, 0}};
+    moves.pathsToReach = QStringList{old.fileName(), QFileInfo(SingleInstance::lockFilesFor(prefs).value(0)).path()} +
+                         SingleInstance::lockFilesFor(prefs) + SingleInstance::socketsFor(prefs);
+    const OtherAccount squatter(moves);
     ASSERT_TRUE(squatter.started());
-    if (!squatter.got().folderOpened)
+    if (!squatter.got().fileOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();
-    ASSERT_EQ(squatter.got().socketsTaken, 4);
-    ASSERT_TRUE(squatter.got().byteLocked);
+    ASSERT_TRUE(squatter.got().fileLocked);
+    EXPECT_EQ(squatter.got().pathsReached, 1);   // the old lock file alone
 
     RunningElsewhere running(prefs);
     ASSERT_TRUE(running.runs());
-    SingleInstance start(other);
-    EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
-    EXPECT_EQ(running.shown(), 1);
-    EXPECT_EQ(squatter.connectedProcesses(), QList<qint64>());
+    for (const QString& path : {prefs, other}) {
+        SCOPED_TRACE(path.toStdString());
+        const int before = running.shown();
+        SingleInstance start(path);
+        EXPECT_EQ(start.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Shown);
+        EXPECT_EQ(running.shown(), before + 1);
+    }
 }
 
 }   // namespace

@@ -1,13 +1,10 @@
-// One running Abacor per preferences file: the claim a start takes, the
-// socket it looks for, and what a later start does, whatever its
-// environment and whatever another account does.  Every test works in a
-// temporary folder of its own, so no test meets a running Abacor or a test
-// of another build.
+// One running Abacor per settings file: the claim a start takes, the socket
+// it looks for, and what a later start does, whatever its environment.
+// Every test's settings file lies in a temporary folder of its own, so its
+// key is its own: no test meets a running Abacor or a test of another build.
 
 #include "platform/SingleInstance.h"
 #include "FolderListing.h"
-#include "FileSizeLimit.h"
-#include "OtherAccount.h"
 #include "TestEnv.h"
 #include "UnwritableFolder.h"
 
@@ -16,17 +13,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryDir>
-#include <QLocalSocket>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,26 +56,86 @@ protected:
         return path;
     }
 
+    // A start with `prefs` runs and answers: a later one with it shows the
+    // first.
+    static void expectOneRunsAndAnswers(const QString& prefs)
+    {
+        SingleInstance running(prefs);
+        ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
+        int shown = 0;
+        ASSERT_TRUE(running.listen([&] { ++shown; }));
+        SingleInstance later(prefs);
+        EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    }
+
     QTemporaryDir dir;
     QByteArray savedRuntime;
 };
 
+// A process of its own that holds the claim on `prefs` and answers nobody
+// (it hangs), until it is destroyed.
+class HungHolder {
+public:
+    explicit HungHolder(const QString& prefs)
+    {
+        int said[2];
+        if (::pipe2(said, O_CLOEXEC) != 0)
+            return;
+        mProcess = ::fork();
+        if (mProcess == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            SingleInstance held(prefs);
+            const char claimed = held.claim(0) == SingleInstance::Claim::Run ? 'y' : 'n';
+            (void)!::write(said[1], &claimed, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(said[1]);
+        char claimed = 'n';
+        mHolds = mProcess > 0 && ::read(said[0], &claimed, 1) == 1 && claimed == 'y';
+        ::close(said[0]);
+    }
+    ~HungHolder()
+    {
+        if (mProcess <= 0)
+            return;
+        ::kill(mProcess, SIGKILL);
+        ::waitpid(mProcess, nullptr, 0);
+    }
+    HungHolder(const HungHolder&) = delete;
+    HungHolder& operator=(const HungHolder&) = delete;
+
+    bool holds() const { return mHolds; }
+    qint64 process() const { return mProcess; }
+
+private:
+    pid_t mProcess = -1;
+    bool mHolds = false;
+};
+
+// The same file, reached through a link to its folder, through "..", a
+// symbolic link and a hard link, meets the same claim.
 TEST_F(SingleInstanceTest, TheSameFileRaisesTheRunningWindow)
 {
     const QString prefs = prefsIn("home1");
     SingleInstance first(prefs);
-    EXPECT_FALSE(first.askRunningInstanceToShow());   // nobody runs yet
     int shown = 0;
     ASSERT_TRUE(first.listen([&] { ++shown; }));
 
-    // The same file, reached through a link and through "..", is the same key.
     ASSERT_TRUE(QFile::link(dir.filePath("home1"), dir.filePath("linked")));
-    for (const QString& path :
-         {prefs, dir.filePath("linked/Abacor.prefs"), dir.filePath("home1/../home1/Abacor.prefs")}) {
+    ASSERT_TRUE(QFile::link(prefs, dir.filePath("symbolic.prefs")));
+    ASSERT_EQ(::link(QFile::encodeName(prefs).constData(), QFile::encodeName(dir.filePath("hard.prefs")).constData()),
+              0);
+    const QString paths[] = {prefs, dir.filePath("linked/Abacor.prefs"), dir.filePath("home1/../home1/Abacor.prefs"),
+                             dir.filePath("symbolic.prefs"), dir.filePath("hard.prefs")};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const int before = shown;
         SingleInstance second(path);
-        EXPECT_TRUE(second.askRunningInstanceToShow()) << path.toStdString();
+        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == before + 1; }, TestEnv::kPatienceMs));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 3; }, TestEnv::kPatienceMs));
 }
 
 // A start with another preferences file, in another folder (another HOME,
@@ -90,70 +152,75 @@ TEST_F(SingleInstanceTest, AnotherFileStartsItsOwnProgram)
     for (const QString& other : {prefsIn("portable"), prefsIn("home1", "Other.prefs")}) {
         SCOPED_TRACE(other.toStdString());
         SingleInstance own(other);
-        EXPECT_FALSE(own.askRunningInstanceToShow());   // the first does not answer for it
         ASSERT_EQ(own.claim(0), SingleInstance::Claim::Run);
         int ownShown = 0;
         ASSERT_TRUE(own.listen([&] { ++ownShown; }));
-        EXPECT_NE(SingleInstance::socketFor(other), SingleInstance::socketFor(prefs));
+        EXPECT_NE(SingleInstance::socketsFor(other), SingleInstance::socketsFor(prefs));
         SingleInstance again(other);
         EXPECT_EQ(again.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return ownShown == 1; }, TestEnv::kPatienceMs));
     }
-    // A start asks one instance, on its own file's name: none asked the first.
+    // A start asks one instance, on its own file's key: none asked the first.
     EXPECT_EQ(firstShown, 0);
 }
 
 // The first start of all: the file does not exist yet, in the folder made
-// for it.  The start claims it there; the socket is the one every later
-// start finds, before and after the file is made.
-TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedInItsFolder)
+// for it.  The start claims it by its folder and name: a later start with
+// that path finds it, before the file is made and once it is made but not
+// claimed yet (the first is still making it), and one with another name in
+// the folder runs its own.
+TEST_F(SingleInstanceTest, AFileNotMadeYetIsClaimedByItsFolderAndName)
 {
     const QString path = dir.filePath("new/Veldrane/Abacor/Abacor.prefs");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     SingleInstance first(path);
     ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(first.listen([] {}));
-    const QString socket = SingleInstance::socketFor(path);
-    EXPECT_TRUE(socket.startsWith("abacor-"));
 
-    prefsIn("new/Veldrane/Abacor");
-    EXPECT_EQ(SingleInstance::socketFor(path), socket);
     SingleInstance second(path);
     EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
+    SingleInstance beside(dir.filePath("new/Veldrane/Abacor/Other.prefs"));
+    EXPECT_EQ(beside.claim(0), SingleInstance::Claim::Run);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    prefsIn("new/Veldrane/Abacor");
+    SingleInstance whileMade(path);
+    EXPECT_EQ(whileMade.claim(0), SingleInstance::Claim::Shown);
+    ASSERT_EQ(first.claim(0), SingleInstance::Claim::Run);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("hard.prefs")).constData()),
+              0);
+    SingleInstance throughAnotherName(dir.filePath("hard.prefs"));
+    EXPECT_EQ(throughAnotherName.claim(0), SingleInstance::Claim::Shown);
 }
 
-// A preferences file that cannot be reached: no claim is made and nothing
-// at all, no folder, no lock file beside a link.  The start runs (to say
-// why it cannot go on), and answers a later start with the same file.
+// A preferences file whose folder cannot be reached: no claim is made and
+// nothing at all below it; each start runs, to say why it cannot go on.  A
+// link loop in an existing folder is claimed by that folder (nothing is
+// made there either), so a later start finds the first.
 TEST_F(SingleInstanceTest, NothingIsMadeWhereTheFileCannotBeReached)
 {
     QDir().mkpath(dir.filePath("loop"));
     ASSERT_TRUE(QFile::link("Abacor.prefs", dir.filePath("loop/Abacor.prefs")));
     ASSERT_TRUE(QFile::link("spin", dir.filePath("spin")));
-    QDir().mkpath(dir.filePath("linked"));
-    ASSERT_TRUE(QFile::link(dir.filePath("drive/Abacor/x.prefs"), dir.filePath("linked/Abacor.prefs")));
     const struct {
         const char* what;
         QString path;
+        bool claimed;
     } files[] = {
-        {"a folder that is missing", dir.filePath("new/Veldrane/Abacor/Abacor.prefs")},
-        {"the file a link leads to, in a missing folder", dir.filePath("drive/Abacor/x.prefs")},
-        {"a link into a missing folder", dir.filePath("linked/Abacor.prefs")},
-        {"a link loop", dir.filePath("loop/Abacor.prefs")},
-        {"a loop on the way", dir.filePath("spin/Abacor.prefs")},
+        {"a folder that is missing", dir.filePath("new/Veldrane/Abacor/Abacor.prefs"), false},
+        {"a loop on the way", dir.filePath("spin/Abacor.prefs"), false},
+        {"a link loop", dir.filePath("loop/Abacor.prefs"), true},
     };
     const std::string before = everythingBelow(dir.path());
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
-        InstanceClaim claim(f.path);
-        EXPECT_EQ(claim.take(), InstanceClaim::Lock::None);
+        EXPECT_EQ(SingleInstance::keysFor(f.path).isEmpty(), !f.claimed);
         SingleInstance first(f.path);
         EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
-        int shown = 0;
-        EXPECT_TRUE(first.listen([&] { ++shown; }));
+        EXPECT_EQ(first.listen([] {}), f.claimed);
+        EXPECT_EQ(first.whyAlone(), QString());
         SingleInstance second(f.path);
-        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+        EXPECT_EQ(second.claim(0), f.claimed ? SingleInstance::Claim::Shown : SingleInstance::Claim::Run);
         EXPECT_EQ(everythingBelow(dir.path()), before);
     }
 }
@@ -199,51 +266,40 @@ TEST_F(SingleInstanceTest, StartsInEveryEnvironmentFindTheRunningOne)
         EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == before + 1; }, TestEnv::kPatienceMs));
     }
-    // Nothing was made beside the file but its lock file, nor in any
-    // runtime folder.
+    // Nothing was made beside the file, nor in any runtime folder.
     EXPECT_EQ(QDir(QFileInfo(prefs).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"Abacor.prefs", "Abacor.prefs.instance"}));
+              QStringList{"Abacor.prefs"});
     EXPECT_TRUE(QDir(dir.filePath("runtime1")).isEmpty());
 }
 
 // A settings folder nothing can be written to: the claim is made all the
-// same, on the lock file where one was made before, else on the folder
-// (with the shared name), and a later start finds the running one.
+// same, and a later start finds the running one.  An old lock file left
+// beside the file, held by a program of an earlier version, is ignored.
 TEST_F(SingleInstanceTest, AReadOnlyFolderIsClaimedAllTheSame)
 {
-    qunsetenv("XDG_RUNTIME_DIR");
-    for (const bool lockFileMade : {false, true}) {
-        SCOPED_TRACE(lockFileMade ? "lock file made before" : "no lock file");
-        const QString prefs = prefsIn(lockFileMade ? "made" : "none");
-        if (lockFileMade) {
-            SingleInstance before(prefs);
-            ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
-        }
-        const UnwritableFolder folder(QFileInfo(prefs).path());
-        if (!folder.refusesWrites())
-            GTEST_SKIP() << "this file system lets root write to any folder";
-        SingleInstance first(prefs);
-        EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
-        int shown = 0;
-        EXPECT_TRUE(first.listen([&] { ++shown; }));
-        EXPECT_EQ(SingleInstance::socketFor(prefs) == SingleInstance::sharedSocketFor(prefs), !lockFileMade);
-        SingleInstance second(prefs);
-        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
-        EXPECT_EQ(QFileInfo::exists(InstanceClaim::lockFileFor(prefs)), lockFileMade);
-    }
+    const QString prefs = prefsIn("home1");
+    QFile old(prefs + ".instance");
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(old.handle(), LOCK_EX | LOCK_NB), 0);
+    const UnwritableFolder folder(QFileInfo(prefs).path());
+    const std::string before = everythingBelow(dir.path());
+    expectOneRunsAndAnswers(prefs);
+    EXPECT_EQ(everythingBelow(dir.path()), before);
 }
 
-// The running instance moves a damaged file aside and makes a new one: the
-// claim stays with the folder, and a later start still finds it.
-TEST_F(SingleInstanceTest, TheClaimOutlivesTheFileMovedAsideAndMadeAnew)
+// The running instance moves a damaged file aside and makes a new one: once
+// it claims again, a later start finds it through the new file's key.
+TEST_F(SingleInstanceTest, TheClaimFollowsTheFileMovedAsideAndMadeAnew)
 {
     const QString prefs = prefsIn("home1");
     SingleInstance running(prefs);
     ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(running.listen([] {}));
+    const QStringList before = SingleInstance::keysFor(prefs);
     ASSERT_TRUE(QFile::rename(prefs, prefs + ".damaged-20260101-120000"));
     prefsIn("home1");
+    ASSERT_NE(SingleInstance::keysFor(prefs), before);
+    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
 
     SingleInstance later(prefs);
     EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
@@ -265,7 +321,7 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
     EXPECT_FALSE(second.listen([] {}));   // the running one's socket stays
     SingleInstance third(prefs);
-    EXPECT_TRUE(third.askRunningInstanceToShow());
+    EXPECT_EQ(third.claim(0), SingleInstance::Claim::Shown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 2; }, TestEnv::kPatienceMs));
 
     first.reset();
@@ -275,21 +331,21 @@ TEST_F(SingleInstanceTest, OneStartAtATimeClaimsTheFile)
 }
 
 // A start that finds the file claimed by an instance that does not answer
-// (still starting, or quitting) waits for it; when that one quits, the
-// start takes the claim and runs.  The holder quits once the start has
-// found the claim held while it waits: each try opens the lock file and
-// closes it again.
+// (still starting, or quitting) waits for it; when that one ends, the start
+// takes the claim and runs.  The holder ends once the start has found the
+// claim held while it waits: each try opens the lock file and closes it.
 TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
 {
     const QString prefs = prefsIn("home1");
-    auto holder = std::make_unique<InstanceClaim>(prefs);
-    ASSERT_EQ(holder->take(), InstanceClaim::Lock::Taken);
+    auto holder = std::make_unique<HungHolder>(prefs);
+    ASSERT_TRUE(holder->holds());
     SingleInstance start(prefs);
     ASSERT_EQ(start.claim(0), SingleInstance::Claim::Unreachable);   // held, and nobody answers
 
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(InstanceClaim::lockFileFor(prefs)).constData(), IN_CLOSE),
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(SingleInstance::lockFilesFor(prefs).value(0)).constData(),
+                                  IN_CLOSE),
               0);
     bool tried = false;
     std::thread quitting([&] {
@@ -304,14 +360,17 @@ TEST_F(SingleInstanceTest, AStartRunsWhenTheClaimingInstanceQuits)
 }
 
 // A process holds the claim and never answers (it hangs): the start gives
-// up once its patience is spent and says so.
+// up once its patience is spent, and knows that process from the lock file
+// (its notice goes above that process's windows); once it has ended, the
+// start runs.
 TEST_F(SingleInstanceTest, AHolderThatDoesNotAnswerIsUnreachable)
 {
     const QString prefs = prefsIn("home1");
-    auto holder = std::make_unique<InstanceClaim>(prefs);
-    ASSERT_EQ(holder->take(), InstanceClaim::Lock::Taken);
+    auto holder = std::make_unique<HungHolder>(prefs);
+    ASSERT_TRUE(holder->holds());
     SingleInstance start(prefs);
     EXPECT_EQ(start.claim(200), SingleInstance::Claim::Unreachable);
+    EXPECT_EQ(start.holderProcess(), holder->process());
     EXPECT_NE(start.claim(0), SingleInstance::Claim::Run);
     holder.reset();
     EXPECT_EQ(start.claim(0), SingleInstance::Claim::Run);
@@ -326,35 +385,51 @@ TEST_F(SingleInstanceTest, AQuittingInstanceAnswersNobody)
     ASSERT_EQ(quitting.claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(quitting.listen([] {}));
     quitting.stopListening();
+    for (const QString& socket : SingleInstance::socketsFor(prefs))
+        EXPECT_FALSE(QFileInfo::exists(socket)) << socket.toStdString();
     SingleInstance later(prefs);
-    EXPECT_FALSE(later.askRunningInstanceToShow());
     EXPECT_EQ(later.claim(0), SingleInstance::Claim::Unreachable);
+    EXPECT_EQ(later.holderProcess(), qint64(::getpid()));
 }
 
-// The token cannot be left in the lock file (a write the disk refuses): the
-// running one answers on the shared name, and a later start, finding no
-// token, asks there.
-TEST_F(SingleInstanceTest, WithoutATokenTheSharedNameIsUsed)
+// A calculator killed while it listened leaves its socket behind, on which
+// nobody answers: the next holder listens in its place, and a later start
+// finds it.
+TEST_F(SingleInstanceTest, ASocketLeftBehindIsListenedOnAnew)
 {
     const QString prefs = prefsIn("home1");
-    {
-        SingleInstance before(prefs);   // a token of an earlier run, which must not stay
-        ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
-        ASSERT_TRUE(before.listen([] {}));
-    }
-    ASSERT_FALSE(InstanceClaim::tokenFor(prefs).isEmpty());
-    SingleInstance running(prefs);
-    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
-    int shown = 0;
-    {
-        const FileSizeLimit full(8);
-        ASSERT_TRUE(running.listen([&] { ++shown; }));
-    }
-    EXPECT_EQ(QFileInfo(InstanceClaim::lockFileFor(prefs)).size(), 0);
-    EXPECT_EQ(SingleInstance::socketFor(prefs), SingleInstance::sharedSocketFor(prefs));
-    SingleInstance later(prefs);
-    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
+    const QByteArray socket = QFile::encodeName(SingleInstance::socketsFor(prefs).value(0));
+    ASSERT_FALSE(socket.isEmpty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socket.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket.constData(), size_t(socket.size()));
+    ::unlink(socket.constData());
+    const int left = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(left);
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(socket)));
+    expectOneRunsAndAnswers(prefs);
+}
+
+// Where the runtime folder's name is taken (here a file), no claim can be
+// made: each start runs, and says why.
+TEST_F(SingleInstanceTest, WithoutAFolderEachStartRunsAndSaysWhy)
+{
+    const QString prefs = prefsIn("home1");
+    QDir().mkpath(dir.filePath("tmp"));
+    QFile taken(dir.filePath("tmp/abacor-") + QString::number(::geteuid()));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    const RuntimeFolder none(::geteuid(), dir.filePath("run"), dir.filePath("tmp"));
+    ASSERT_EQ(none.path(), QString());
+
+    SingleInstance first(prefs, none);
+    EXPECT_EQ(first.claim(0), SingleInstance::Claim::Run);
+    EXPECT_FALSE(first.listen([] {}));
+    SingleInstance second(prefs, none);
+    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Run);
+    EXPECT_EQ(second.whyAlone(), none.refusal());
+    EXPECT_TRUE(second.whyAlone().startsWith(taken.fileName())) << second.whyAlone().toStdString();
 }
 
 // A program started from Abacor (a browser opening a link) gets neither the
@@ -366,7 +441,6 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
     auto running = std::make_unique<SingleInstance>(prefs);
     ASSERT_EQ(running->claim(0), SingleInstance::Claim::Run);
     ASSERT_TRUE(running->listen([] {}));
-    const QString socket = SingleInstance::socketFor(prefs);
     // The program says so once it runs, with what it was handed.
     int said[2];
     ASSERT_EQ(::pipe2(said, O_CLOEXEC), 0);
@@ -386,55 +460,9 @@ TEST_F(SingleInstanceTest, NothingIsHandedOnToProgramsStartedFromHere)
     ::close(said[0]);
     running.reset();
 
-    SingleInstance next(prefs);
-    EXPECT_EQ(next.claim(0), SingleInstance::Claim::Run);
-    QLocalSocket old;
-    old.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    old.connectToServer(socket);
-    EXPECT_FALSE(old.waitForConnected(500)) << "the program listens on the socket";
+    expectOneRunsAndAnswers(prefs);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-}
-
-// Another account does all it can against the user's calculator: it locks
-// the settings folder, takes the shared socket name, the name a calculator
-// that ran before listened on (anybody may read that in /proc/net/unix
-// while it runs) and the name made from the file's device and inode, and
-// tries to open the lock file.  The user's calculator still starts, and a
-// later start still raises it.
-TEST_F(SingleInstanceTest, AnotherAccountCannotKeepTheCalculatorFromStartingOrComingToTheFront)
-{
-    if (!OtherAccount::canStart())
-        GTEST_SKIP() << "only root can run a process as another account";
-    const QString prefs = prefsIn("home1");
-    const ReachableByOthers reachable(dir.path(), QFileInfo(prefs).path());
-    {
-        SingleInstance before(prefs);
-        ASSERT_EQ(before.claim(0), SingleInstance::Claim::Run);
-        ASSERT_TRUE(before.listen([] {}));
-    }
-    const QString earlier = SingleInstance::socketFor(prefs);
-    ASSERT_NE(earlier, SingleInstance::sharedSocketFor(prefs));
-    const OtherAccount other(
-        {QFileInfo(prefs).path(),
-         InstanceClaim::lockFileFor(prefs),
-         {SingleInstance::sharedSocketFor(prefs), earlier, OtherAccount::socketNamedForFile(prefs)},
-         QString(),
-         0});
-    ASSERT_TRUE(other.started());
-    if (!other.got().folderOpened)
-        GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(prefs).path()).toStdString();
-    EXPECT_TRUE(other.got().folderLocked);
-    EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 3);
-
-    SingleInstance running(prefs);
-    ASSERT_EQ(running.claim(0), SingleInstance::Claim::Run);
-    int shown = 0;
-    ASSERT_TRUE(running.listen([&] { ++shown; }));
-    SingleInstance later(prefs);
-    EXPECT_EQ(later.claim(0), SingleInstance::Claim::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, TestEnv::kPatienceMs));
 }
 
 }   // namespace

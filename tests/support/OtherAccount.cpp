@@ -1,6 +1,5 @@
 #include "OtherAccount.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -25,70 +24,73 @@
 
 namespace {
 
-// Listens on `name` in the abstract namespace, as QLocalServer names it
-// there (the name's bytes after a zero, nothing after them); the socket, or
-// -1.  It accepts nothing: a connection waits in its queue.  Only system
-// calls: it runs in the forked child.
-int takeSocket(const char* name, size_t size)
-{
-    sockaddr_un address{};
-    if (size + 1 > sizeof address.sun_path)
-        return -1;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name, size);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0)
-        return -1;
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address),
-               socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size)) == 0 &&
-        ::listen(socket, 16) == 0)
-        return socket;
-    ::close(socket);
-    return -1;
-}
-
-// A read lock on the one byte `byte` of the open file `file`: the
-// process's (F_SETLK) or the open file's (F_OFD_SETLK).
-bool lockByte(int file, int command, off_t byte)
+// A read lock on `range` of the open file `file`: the process's (F_SETLK)
+// or the open file's (F_OFD_SETLK).
+bool lockRange(int file, int command, off_t start, off_t length)
 {
     struct flock lock {};
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
+    lock.l_start = start;
+    lock.l_len = length;
     return ::fcntl(file, command, &lock) == 0;
 }
 
-constexpr int kMostSockets = 16;
-constexpr int kMostConnections = 64;
+// Whether a connection to the socket at `path` was taken.
+bool connects(const char* path)
+{
+    sockaddr_un address{};
+    if (std::strlen(path) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool connected =
+        socket >= 0 && ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return connected;
+}
 
 // The child's moves: what it got, or `started` false when it could not
 // become the other account.
 struct Report {
     bool started = false;
-    bool folderOpened = false;
-    bool folderLocked = false;
     bool fileOpened = false;
-    int socketsTaken = 0;
-    bool byteLocked = false;
-};
-
-// Who connected: the processes of the connections that waited.
-struct Connections {
-    int count = 0;
-    pid_t processes[kMostConnections] = {};
+    bool fileLocked = false;
+    int pathsReached = 0;
+    bool nameTaken = false;
 };
 
 // The moves, made before the fork.
 struct ChildMoves {
-    std::string folder;
-    std::string file;
-    std::vector<std::string> sockets;
     std::string fileToLock;
-    off_t byte = 0;
+    std::vector<std::pair<off_t, off_t>> ranges;
+    std::vector<std::string> paths;
+    std::string name;
+    OtherAccount::Squat squat = OtherAccount::Squat::Folder;
+    std::string linkTarget;
 };
 
-Report makeMoves(const ChildMoves& moves, int* sockets)
+// Takes `moves.name` first, as `moves.squat` says.
+bool squat(const ChildMoves& moves)
+{
+    const char* name = moves.name.c_str();
+    switch (moves.squat) {
+    case OtherAccount::Squat::Folder: return ::mkdir(name, 0777) == 0 && ::chmod(name, 0777) == 0;
+    case OtherAccount::Squat::Link: return ::symlink(moves.linkTarget.c_str(), name) == 0;
+    case OtherAccount::Squat::File: {
+        const int made = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0)
+            ::close(made);
+        return made >= 0;
+    }
+    }
+    return false;
+}
+
+// Only system calls: it runs in the forked child.  What it opens stays open.
+Report makeMoves(const ChildMoves& moves)
 {
     Report report;
     if (::setgroups(0, nullptr) != 0 || ::setgid(OtherAccount::kUid) != 0 || ::setuid(OtherAccount::kUid) != 0)
@@ -97,56 +99,27 @@ Report makeMoves(const ChildMoves& moves, int* sockets)
     // earlier wish).
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     report.started = true;
-    const auto took = [&](int socket) {
-        if (socket >= 0 && report.socketsTaken < kMostSockets)
-            sockets[report.socketsTaken++] = socket;
-    };
-    if (!moves.folder.empty()) {
-        const int opened = ::open(moves.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        report.folderOpened = opened >= 0;
-        report.folderLocked = opened >= 0 && ::flock(opened, LOCK_EX | LOCK_NB) == 0;
-    }
-    if (!moves.file.empty()) {
-        int opened = ::open(moves.file.c_str(), O_RDWR | O_CLOEXEC);
+    if (!moves.name.empty())
+        report.nameTaken = squat(moves);
+    for (const std::string& path : moves.paths) {
+        int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (opened < 0)
-            opened = ::open(moves.file.c_str(), O_RDONLY | O_CLOEXEC);
-        report.fileOpened = opened >= 0;
-        if (opened >= 0) {
+            opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened >= 0)
             ::flock(opened, LOCK_EX | LOCK_NB);
-            char name[100] = "abacor-";
-            const ssize_t size = ::pread(opened, name + 7, sizeof name - 7, 0);
-            if (size > 0)
-                took(takeSocket(name, size_t(7 + size)));
-        }
+        if (opened >= 0 || connects(path.c_str()))
+            ++report.pathsReached;
     }
-    for (const std::string& name : moves.sockets)
-        took(takeSocket(name.data(), name.size()));
     if (!moves.fileToLock.empty()) {
         const int process = ::open(moves.fileToLock.c_str(), O_RDONLY | O_CLOEXEC);
         const int own = ::open(moves.fileToLock.c_str(), O_RDONLY | O_CLOEXEC);
-        if (process >= 0)
-            ::flock(process, LOCK_EX | LOCK_NB);
-        report.byteLocked = process >= 0 && own >= 0 && lockByte(process, F_SETLK, moves.byte) &&
-                            lockByte(own, F_OFD_SETLK, moves.byte);
+        report.fileOpened = process >= 0 && own >= 0;
+        report.fileLocked = report.fileOpened && ::flock(process, LOCK_EX | LOCK_NB) == 0;
+        for (const auto& [start, length] : moves.ranges)
+            report.fileLocked = report.fileLocked && lockRange(process, F_SETLK, start, length) &&
+                                lockRange(own, F_OFD_SETLK, start, length);
     }
     return report;
-}
-
-// Accepts every connection that waits on `sockets` and notes whose it was.
-Connections acceptWaiting(const int* sockets, int count)
-{
-    Connections connections;
-    for (int i = 0; i < count; ++i) {
-        for (int accepted; (accepted = ::accept4(sockets[i], nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-            struct ucred peer {};
-            socklen_t size = sizeof peer;
-            if (::getsockopt(accepted, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-                connections.count < kMostConnections)
-                connections.processes[connections.count++] = peer.pid;
-            ::close(accepted);
-        }
-    }
-    return connections;
 }
 
 // Reads exactly `size` bytes, or fails.
@@ -176,79 +149,53 @@ OtherAccount::OtherAccount(const Moves& moves)
     // Everything the child uses is made here: between fork and exit it
     // makes system calls only.
     ChildMoves made;
-    made.folder = QFile::encodeName(moves.folderToLock).toStdString();
-    made.file = QFile::encodeName(moves.fileToTake).toStdString();
-    for (const QString& name : moves.socketsToTake)
-        made.sockets.push_back(QFile::encodeName(name).toStdString());
     made.fileToLock = QFile::encodeName(moves.fileToLock).toStdString();
-    made.byte = off_t(moves.byteToLock);
-    int ask[2];
+    for (const Range& range : moves.rangesToLock)
+        made.ranges.emplace_back(off_t(range.start), off_t(range.length));
+    for (const QString& path : moves.pathsToReach)
+        made.paths.push_back(QFile::encodeName(path).toStdString());
+    made.name = QFile::encodeName(moves.nameToTake).toStdString();
+    made.squat = moves.squatAs;
+    made.linkTarget = QFile::encodeName(moves.linkTarget).toStdString();
+    int hold[2];
     int answers[2];
-    if (::pipe2(ask, O_CLOEXEC) != 0)
+    if (::pipe2(hold, O_CLOEXEC) != 0)
         return;
     if (::pipe2(answers, O_CLOEXEC) != 0) {
-        ::close(ask[0]);
-        ::close(ask[1]);
+        ::close(hold[0]);
+        ::close(hold[1]);
         return;
     }
     mChild = ::fork();
     if (mChild == 0) {
         // A process of its own, sharing no open file with the test (a lock
         // the test holds would be held by both).
-        const int in = ask[0];
+        const int in = hold[0];
         const int out = answers[1];
         const unsigned low = unsigned(std::min(in, out));
         const unsigned high = unsigned(std::max(in, out));
         ::close_range(3, low - 1, 0);
         ::close_range(low + 1, high - 1, 0);
         ::close_range(high + 1, ~0U, 0);
-        int sockets[kMostSockets];
-        const Report report = makeMoves(made, sockets);
+        const Report report = makeMoves(made);
         (void)!::write(out, &report, sizeof report);
         if (!report.started)
             ::_exit(1);
-        // Each byte the test sends asks who connected.
-        for (char question = 0;;) {
-            const ssize_t got = ::read(in, &question, 1);
+        // Holds what it got until the test closes its end.
+        for (char byte = 0;;) {
+            const ssize_t got = ::read(in, &byte, 1);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got <= 0)
-                ::_exit(0);
-            const Connections connections = acceptWaiting(sockets, report.socketsTaken);
-            (void)!::write(out, &connections, sizeof connections);
+            ::_exit(0);
         }
     }
-    ::close(ask[0]);
+    ::close(hold[0]);
     ::close(answers[1]);
-    mAsk = ask[1];
-    mAnswers = answers[0];
+    mHold = hold[1];
     Report report;
-    mStarted = mChild > 0 && readAll(mAnswers, &report, sizeof report) && report.started;
-    mGot = Got{report.folderOpened, report.folderLocked, report.fileOpened, report.socketsTaken, report.byteLocked};
-}
-
-QList<qint64> OtherAccount::connectedProcesses() const
-{
-    QList<qint64> processes;
-    Connections connections;
-    const char question = '?';
-    if (!mStarted || ::write(mAsk, &question, 1) != 1 || !readAll(mAnswers, &connections, sizeof connections))
-        return {-1};   // no answer: not a process, and not none
-    for (int i = 0; i < connections.count; ++i)
-        processes.append(connections.processes[i]);
-    return processes;
-}
-
-QString OtherAccount::socketNamedForFile(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QString();
-    const QByteArray key = "file:" + QByteArray::number(::geteuid()) + ':' +
-                           QByteArray::number(quint64(status.st_dev)) + ':' +
-                           QByteArray::number(quint64(status.st_ino));
-    return QStringLiteral("abacor-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+    mStarted = mChild > 0 && readAll(answers[0], &report, sizeof report) && report.started;
+    ::close(answers[0]);
+    mGot = Got{report.fileOpened, report.fileLocked, report.pathsReached, report.nameTaken};
 }
 
 QString OtherAccount::whyFolderIsOutOfReach(const QString& folder)
@@ -268,9 +215,8 @@ QString OtherAccount::whyFolderIsOutOfReach(const QString& folder)
 
 OtherAccount::~OtherAccount()
 {
-    for (const int pipe : {mAsk, mAnswers})
-        if (pipe >= 0)
-            ::close(pipe);
+    if (mHold >= 0)
+        ::close(mHold);
     if (mChild <= 0)
         return;
     ::kill(mChild, SIGKILL);

@@ -2,11 +2,9 @@
 
 // Another account on the machine (nobody, 65534): a process forked from
 // the test that runs as that account and does what it can to get in the
-// way of the user's Abacor, then holds what it got until it is ended.  It
-// never accepts a connection on the names it takes until asked which
-// processes connected (connectedProcesses()).  Only root can start one;
-// tests skip elsewhere, and where the account cannot reach the test's
-// folder at all (got().folderOpened).
+// way of the user's Abacor, then holds what it got until it is ended.  Only
+// root can start one; tests skip elsewhere, and where the account cannot
+// reach the test's folder at all (whyFolderIsOutOfReach).
 
 #include <QByteArray>
 #include <QList>
@@ -21,21 +19,32 @@ public:
     static constexpr uid_t kUid = 65534;
     static bool canStart();
 
+    // A name the account takes before the user's programs do.
+    enum class Squat {
+        Folder,   // a folder of its own that anybody may write to
+        Link,     // a symbolic link to `linkTarget`
+        File,     // an empty file
+    };
+    // Bytes of a file: from `start`, `length` of them (0: to any end).
+    struct Range {
+        qint64 start = 0;
+        qint64 length = 1;
+    };
     // What it tries.
     struct Moves {
-        QString folderToLock;        // flock on the folder
-        QString fileToTake;          // opened, locked and read; what it holds is a name it takes too
-        QStringList socketsToTake;   // names in the abstract namespace it listens on
-        QString fileToLock;          // opened for reading: flock, and read locks on byteToLock
-        qint64 byteToLock = 0;       // (the process's, fcntl F_SETLK, and an open file's, F_OFD_SETLK)
+        QString fileToLock;          // opened for reading: flock, and read locks on each of rangesToLock
+        QList<Range> rangesToLock;   // (the process's, fcntl F_SETLK, and an open file's, F_OFD_SETLK)
+        QStringList pathsToReach;    // each opened (made, where it is missing), flock'd, connected to
+        QString nameToTake;          // taken as `squatAs` says
+        Squat squatAs = Squat::Folder;
+        QString linkTarget;
     };
     // What it got.
     struct Got {
-        bool folderOpened = false;   // it could reach the folder at all
-        bool folderLocked = false;
-        bool fileOpened = false;
-        int socketsTaken = 0;
-        bool byteLocked = false;   // both read locks on byteToLock
+        bool fileOpened = false;   // it could read fileToLock at all
+        bool fileLocked = false;   // the flock and every read lock
+        int pathsReached = 0;      // opened, made or connected to
+        bool nameTaken = false;
     };
 
     // Starts the process and waits until it has made its moves.
@@ -48,16 +57,6 @@ public:
     // Whether the process ran as the other account and reported.
     bool started() const { return mStarted; }
     Got got() const { return mGot; }
-    // The processes that have connected to the names it holds since it took
-    // them, as each connection's credentials name them: it accepts, now,
-    // every connection that waits.
-    QList<qint64> connectedProcesses() const;
-
-    // The name in the abstract namespace made from this user and the
-    // device and inode of the file at `path`, which anybody who may read
-    // /proc/locks can make while the file is locked: the name Abacor once
-    // listened on for the file itself.
-    static QString socketNamedForFile(const QString& path);
 
     // Why the account cannot reach `folder`, for a test that must skip: the
     // first folder on the way that others may not enter (a TMPDIR of mode
@@ -66,8 +65,7 @@ public:
 
 private:
     pid_t mChild = -1;
-    int mAsk = -1;       // the test's end of the pipe that asks the process
-    int mAnswers = -1;   // and of the one it answers on
+    int mHold = -1;   // the test's end of the pipe the process waits on
     bool mStarted = false;
     Got mGot;
 };

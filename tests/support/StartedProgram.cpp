@@ -8,25 +8,12 @@
 #include <QSet>
 #include <QThread>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 QByteArray procFile(qint64 pid, const char* name)
 {
     QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Whether the process at the other end of the connected `socket` runs as
-// this user: a name in the abstract namespace may be another account's.
-bool answersAsThisUser(const QLocalSocket& socket)
-{
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
 }
 
 }   // namespace
@@ -92,9 +79,9 @@ bool StartedProgram::waitForWindow(const QString& prefsPath, int timeoutMs)
             continue;
         }
         QLocalSocket probe;
-        probe.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        probe.connectToServer(SingleInstance::socketFor(prefsPath));
-        if (probe.waitForConnected(100) && answersAsThisUser(probe)) {
+        const QStringList sockets = SingleInstance::socketsFor(prefsPath);
+        probe.connectToServer(sockets.value(sockets.size() - 1));
+        if (probe.waitForConnected(100)) {
             probe.write("show\n");
             probe.flush();
             // The program reads the request in its event loop and hangs up.

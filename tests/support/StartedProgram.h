@@ -5,11 +5,10 @@
 // memory and shared libraries it had mapped by then.
 //
 // When is the window up?  Abacor answers a later start's "show" on its
-// single-instance socket (a name in the abstract namespace) from its event
+// single-instance socket (in the user's runtime folder) from its event
 // loop, which runs only once the main window has been shown (or a start-up
-// notice is up): the probe asks until it answers, and asks only a process
-// of this user's.  The bare window
-// of the benchmarks writes "shown" to its output once its event loop runs.
+// notice is up): the probe asks until it answers.  The bare window of the
+// benchmarks writes "shown" to its output once its event loop runs.
 
 #include <QElapsedTimer>
 #include <QProcess>

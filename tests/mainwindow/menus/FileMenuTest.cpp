@@ -380,9 +380,9 @@ TEST_F(TapeFileMenu, CancelledPrintWritesNothing)
 }
 
 // The file that holds the settings and the loan profiles is no place for a
-// tape, nor is the lock file of the program's claim on it: saving or
-// printing there, by any spelling of its path, is refused with the reason;
-// the program still reads its settings afterwards and still holds its claim.
+// tape: saving or printing there, by any spelling of its path, is refused
+// with the reason; the program still reads its settings afterwards and
+// still holds its claim.
 TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
 {
     Globals::Tape(QStringLiteral("1 +"), QString());
@@ -400,7 +400,6 @@ TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
                           file(QStringLiteral("looks-like-a-tape.txt"))};
     if (QFile::exists(database + QStringLiteral("-wal")))
         spellings << database + QStringLiteral("-wal");
-    spellings << InstanceClaim::lockFileFor(database);
     for (const QString& path : spellings) {
         messages.clear();
         dialogs->saveFileAnswers.push_back(path);
@@ -422,7 +421,7 @@ TEST_F(TapeFileMenu, TheProgramsOwnDatabaseIsNeverWrittenOver)
     EXPECT_TRUE(f.read(16).startsWith("SQLite format 3")) << "the database file was written over";
     EXPECT_EQ(pref(QStringLiteral("Mem1")), QStringLiteral("42"));
     SingleInstance second(database);
-    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown) << "the claim was lost with its lock file";
+    EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown) << "the claim was lost";
 }
 
 TEST_F(TapeFileMenu, ExitQuitsLikeTheQuitItem)

@@ -1,19 +1,18 @@
 // Starts of the real program made in the same instant with one preferences
 // file: round after round, exactly one of them runs and every other one
 // quits, having asked the running one to come to the front; so too when the
-// starts' environments differ (XDG_RUNTIME_DIR of one session, of another,
-// none at all, as after su or from cron) and when the settings folder
-// cannot be written.  Each round ends with the running one killed.  A start
-// that finds the file claimed by a process that does not answer says so,
-// and nothing another account does keeps the user's calculator from
-// starting.
+// starts' environments differ (XDG_RUNTIME_DIR and TMPDIR of one session,
+// of another, none at all, as after su or from cron) and when the settings
+// folder cannot be written.  Each round ends with the running one killed.
+// A start that finds the file claimed by a process that does not answer
+// says so, and nothing another account does keeps the user's calculator
+// from starting.
 
 #include "OtherAccount.h"
 #include "ProgramStarts.h"
 #include "TestEnv.h"
 #include "UnwritableFolder.h"
 #include "app/App.h"
-#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +21,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
 
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kStarts = 4;
+// Where SQLite's locks on a database file begin; they take 512 bytes.
+constexpr qint64 kSqliteLockBytes = 0x40000000;
 
 // A fresh settings file with update checks off, closed by the test.
 QString prepareDatabase()
@@ -59,8 +62,9 @@ TEST(ProgramInstances, OfStartsInTheSameInstantExactlyOneRuns)
                                   10);
 }
 
-// The environments differ only in XDG_RUNTIME_DIR: a desktop session's, none
-// at all, another session's, and one that others may write to.
+// The environments differ only in XDG_RUNTIME_DIR and TMPDIR: a desktop
+// session's, none at all, another session's, and ones that others may
+// write to.
 TEST(ProgramInstances, StartsWhoseEnvironmentsDifferLeaveOne)
 {
     const QString database = prepareDatabase();
@@ -72,11 +76,13 @@ TEST(ProgramInstances, StartsWhoseEnvironmentsDifferLeaveOne)
         QFile::setPermissions(folder, permissions);
         QProcessEnvironment environment = programEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        environment.insert(QStringLiteral("TMPDIR"), folder);
         return environment;
     };
     const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     QProcessEnvironment none = programEnvironment();
     none.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    none.remove(QStringLiteral("TMPDIR"));
     expectOneRunsOfStartsTogether(database,
                                   startsIn({withRuntime("session1", own), none, withRuntime("session2", own),
                                             withRuntime("shared", own | QFile::WriteGroup | QFile::WriteOther)}),
@@ -105,26 +111,26 @@ TEST(ProgramInstances, StartsThroughLinksToOneFileLeaveOne)
     EXPECT_TRUE(QFileInfo::exists(database));
 }
 
-// No XDG_RUNTIME_DIR and a settings folder that cannot be written, with the
-// lock file of the claim made before and without one: the one that runs
-// shows that settings cannot be saved, the others hand over.
+// No XDG_RUNTIME_DIR and a settings folder that cannot be written, with and
+// without a lock file that an earlier version left beside the settings file,
+// held by a program of that version: the one that runs shows that settings
+// cannot be saved, the others hand over; the old lock file is ignored.
 TEST(ProgramInstances, StartsOnAReadOnlyFolderLeaveOne)
 {
     const QString database = prepareDatabase();
     QProcessEnvironment environment = programEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    for (const bool lockFileMade : {false, true}) {
-        SCOPED_TRACE(lockFileMade ? "lock file made before" : "no lock file");
-        QFile::remove(InstanceClaim::lockFileFor(database));
-        if (lockFileMade) {
-            InstanceClaim made(database);
-            ASSERT_EQ(made.take(), InstanceClaim::Lock::Taken);
+    for (const bool oldLockFile : {false, true}) {
+        SCOPED_TRACE(oldLockFile ? "an old lock file, held" : "no old lock file");
+        QFile old(database + QStringLiteral(".instance"));
+        if (oldLockFile) {
+            ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+            ASSERT_EQ(::flock(old.handle(), LOCK_EX | LOCK_NB), 0);
         }
         const UnwritableFolder folder(QFileInfo(database).path());
         if (!folder.refusesWrites())
             GTEST_SKIP() << "this file system lets root write to any folder";
         expectOneRunsOfStartsTogether(database, startsIn(std::vector<QProcessEnvironment>(kStarts, environment)), 3);
-        EXPECT_EQ(QFileInfo::exists(InstanceClaim::lockFileFor(database)), lockFileMade);
     }
 }
 
@@ -133,8 +139,8 @@ TEST(ProgramInstances, StartsOnAReadOnlyFolderLeaveOne)
 TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
 {
     const QString database = prepareDatabase();
-    InstanceClaim held(database);
-    ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
+    SingleInstance held(database);
+    ASSERT_EQ(held.claim(0), SingleInstance::Claim::Run);
 
     QProcess start;
     start.setProcessEnvironment(programEnvironment());
@@ -152,44 +158,42 @@ TEST(ProgramInstances, AStartThatCannotReachTheHolderSaysSo)
                                   .arg(QDir::toNativeSeparators(database))
                                   .toLocal8Bit()))
         << said.toStdString();
-    SingleInstance later(database);
-    EXPECT_FALSE(later.askRunningInstanceToShow());   // it did not go on to run
+    QLocalSocket probe;
+    probe.connectToServer(SingleInstance::socketsFor(database).constLast());
+    EXPECT_FALSE(probe.waitForConnected(500)) << "it went on to listen";
     start.kill();
     start.waitForFinished(TestEnv::kPatienceMs);
 }
 
-// Another account locks the settings folder, takes the shared socket name,
-// the one an earlier calculator listened on (anybody may read that in
-// /proc/net/unix while it runs) and the name made from the file's device
-// and inode, tries the lock file and takes read locks on the byte of the
-// claim on the file: the user's calculator starts all the same, a second
-// start raises it and ends with 0, and neither start connected to a name
-// that the other account holds (the test's own look for the window may
-// have, while the lock file still held the earlier name).
+// Another account that may read the settings file takes its flock and read
+// locks on every byte of it but SQLite's own, locks the lock file an
+// earlier version left beside it, and reaches for the user's runtime
+// folder, the claim's lock file and its socket, which it cannot: the
+// user's calculator starts all the same, and a second start raises it and
+// ends with 0.
 TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
 {
     if (!OtherAccount::canStart())
         GTEST_SKIP() << "only root can run a process as another account";
     const QString database = prepareDatabase();
     const ReachableByOthers reachable(TestEnv::homeDir(), QFileInfo(database).path());
-    {
-        SingleInstance earlier(database);
-        ASSERT_EQ(earlier.claim(0), SingleInstance::Claim::Run);
-        ASSERT_TRUE(earlier.listen([] {}));
-    }
-    const OtherAccount other({QFileInfo(database).path(),
-                              InstanceClaim::lockFileFor(database),
-                              {SingleInstance::sharedSocketFor(database), SingleInstance::socketFor(database),
-                               OtherAccount::socketNamedForFile(database)},
-                              database,
-                              FileClaim::kClaimByte});
+    ASSERT_TRUE(QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QFile old(database + QStringLiteral(".instance"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    old.close();
+    OtherAccount::Moves moves;
+    moves.fileToLock = database;
+    moves.rangesToLock = {{0, kSqliteLockBytes}, {kSqliteLockBytes + 512, 0}};
+    moves.pathsToReach =
+        QStringList{old.fileName(), QFileInfo(SingleInstance::lockFilesFor(database).value(0)).path()} +
+        SingleInstance::lockFilesFor(database) + SingleInstance::socketsFor(database);
+    const OtherAccount other(moves);
     ASSERT_TRUE(other.started());
-    if (!other.got().folderOpened)
+    if (!other.got().fileOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(database).path()).toStdString();
-    EXPECT_TRUE(other.got().folderLocked);
-    EXPECT_FALSE(other.got().fileOpened);
-    EXPECT_EQ(other.got().socketsTaken, 3);
-    EXPECT_TRUE(other.got().byteLocked);
+    EXPECT_TRUE(other.got().fileLocked);
+    EXPECT_EQ(other.got().pathsReached, 1);   // the old lock file alone
 
     QProcess first;
     first.setProcessEnvironment(programEnvironment());
@@ -206,8 +210,6 @@ TEST(ProgramInstances, AnotherAccountCannotKeepTheCalculatorFromStarting)
     EXPECT_TRUE(second.waitForFinished(TestEnv::kPatienceMs));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
-    for (const qint64 process : other.connectedProcesses())
-        EXPECT_EQ(process, qint64(::getpid())) << "a start connected to a name of the other account's";
     first.kill();
     first.waitForFinished(TestEnv::kPatienceMs);
 }

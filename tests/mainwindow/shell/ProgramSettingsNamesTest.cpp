@@ -2,10 +2,10 @@
 // names (hard links: two homes whose files are one, the portable file a
 // link of the default one, a copy of the settings folder made of hard links
 // while the calculator runs, a name made after the first start made the
-// file): starts through either name leave one calculator running, alone
-// and in the same instant.  A settings file that cannot be reached (a link
-// into a folder that is missing, a link loop): the start makes nothing at
-// all, and says why in a notice, which a later start brings to the front.
+// file; a symbolic link in another home): starts through either name leave
+// one calculator running, alone and in the same instant.  A settings file
+// that is a link loop: the start makes nothing at all, and says why in a
+// notice, which a later start brings to the front.
 
 #include "FolderListing.h"
 #include "OtherAccount.h"
@@ -14,7 +14,6 @@
 #include "TestEnv.h"
 #include "app/App.h"
 #include "platform/Database.h"
-#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +95,13 @@ TEST(ProgramSettingsNames, OneFileUnderTwoNamesLeavesOneCalculator)
              hardLink(settings, settingsIn(home));
              return startOf(programEnvironmentWithData(home));
          }},
+        {"a symbolic link in another home",
+         [](const QTemporaryDir& homes, const QString& settings) {
+             const QString home = homes.filePath(QStringLiteral("linked"));
+             EXPECT_TRUE(QDir().mkpath(QFileInfo(settingsIn(home)).path()));
+             EXPECT_TRUE(QFile::link(settings, settingsIn(home)));
+             return startOf(programEnvironmentWithData(home));
+         }},
         {"the portable file a link of the default one",
          [](const QTemporaryDir& homes, const QString& settings) {
              const QString program = programIn(homes.filePath(QStringLiteral("program")));
@@ -142,10 +148,10 @@ TEST(ProgramSettingsNames, ANameMadeAfterTheFirstStartMadeTheFileLeavesOneCalcul
     EXPECT_EQ(running.end(), QStringLiteral("ended by signal 9"));
 }
 
-// The settings folder copied as hard links while the calculator runs: the
-// file and its lock file now have two names each.  Starts through the first
-// folder and through the copy quit with 0; then, round after round, starts
-// through both in the same instant leave one running.
+// The settings folder copied as hard links while the calculator runs: each
+// of its files now has two names.  Starts through the first folder and
+// through the copy quit with 0; then, round after round, starts through
+// both in the same instant leave one running.
 TEST(ProgramSettingsNames, AHardLinkedCopyOfTheSettingsFolderLeavesOneCalculator)
 {
     QTemporaryDir homes;
@@ -160,7 +166,6 @@ TEST(ProgramSettingsNames, AHardLinkedCopyOfTheSettingsFolderLeavesOneCalculator
         StartedProgram running(first.program, first.environment);
         ASSERT_TRUE(running.waitForWindow(settings, TestEnv::kPatienceMs)) << running.why().toStdString();
         const QDir folder(QFileInfo(settings).path());
-        ASSERT_TRUE(folder.exists(QStringLiteral("Abacor.prefs.instance")));
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
             hardLink(folder.filePath(name), QFileInfo(settingsIn(copy)).path() + QLatin1Char('/') + name);
 
@@ -172,13 +177,10 @@ TEST(ProgramSettingsNames, AHardLinkedCopyOfTheSettingsFolderLeavesOneCalculator
 }
 
 // Another account that can reach both homes and read the settings file
-// takes every name it can make for the file and its names (the one made
-// from the file's device and inode, each name's shared name), locks the
-// first settings folder and takes read locks on the byte of the claim on
-// the file: the calculator runs through the first home, a start through
-// the second quits with 0, having shown it, and neither start connected to
-// a name that the other account holds (the test's own look for the window
-// may have, before the calculator listened).
+// takes its flock and read locks on every byte of it but SQLite's own, and
+// reaches for the user's runtime folder, the claim's lock file and its
+// socket, which it cannot: the calculator runs through the first home, and
+// a start through the second quits with 0, having shown it.
 TEST(ProgramSettingsNames, AnotherAccountCannotMakeOneFileTwoCalculators)
 {
     if (!OtherAccount::canStart())
@@ -189,63 +191,51 @@ TEST(ProgramSettingsNames, AnotherAccountCannotMakeOneFileTwoCalculators)
     const QString home = homes.filePath(QStringLiteral("second"));
     makeSettingsFile(settings);
     hardLink(settings, settingsIn(home));
+    ASSERT_TRUE(QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
     const ReachableByOthers reachableFirst(homes.path(), QFileInfo(settings).path());
     const ReachableByOthers reachableSecond(homes.path(), QFileInfo(settingsIn(home)).path());
-    const OtherAccount other({QFileInfo(settings).path(),
-                              QString(),
-                              {OtherAccount::socketNamedForFile(settings), SingleInstance::sharedSocketFor(settings),
-                               SingleInstance::sharedSocketFor(settingsIn(home))},
-                              settings,
-                              FileClaim::kClaimByte});
+    OtherAccount::Moves moves;
+    moves.fileToLock = settings;
+    moves.rangesToLock = {{0, 0x40000000}, {0x40000200, 0}};
+    moves.pathsToReach = QStringList{QFileInfo(SingleInstance::lockFilesFor(settings).value(0)).path()} +
+                         SingleInstance::lockFilesFor(settings) + SingleInstance::socketsFor(settings);
+    const OtherAccount other(moves);
     ASSERT_TRUE(other.started());
-    if (!other.got().folderOpened)
+    if (!other.got().fileOpened)
         GTEST_SKIP() << OtherAccount::whyFolderIsOutOfReach(QFileInfo(settings).path()).toStdString();
-    ASSERT_EQ(other.got().socketsTaken, 3);
-    ASSERT_TRUE(other.got().byteLocked);
+    ASSERT_TRUE(other.got().fileLocked);
+    EXPECT_EQ(other.got().pathsReached, 0);
 
     StartedProgram running(QStringLiteral(ABACOR_PROGRAM),
                            programEnvironmentWithData(homes.filePath(QStringLiteral("first"))));
     ASSERT_TRUE(running.waitForWindow(settings, TestEnv::kPatienceMs)) << running.why().toStdString();
     EXPECT_EQ(endOf(startOf(programEnvironmentWithData(home))), QStringLiteral("quit with 0"));
-    for (const qint64 process : other.connectedProcesses())
-        EXPECT_EQ(process, qint64(::getpid())) << "a start connected to a name of the other account's";
     EXPECT_EQ(running.end(), QStringLiteral("ended by signal 9"));
 }
 
-// The settings file is a link that cannot be followed to a file: into a
-// drive that is not there, or round in a loop.  The start makes nothing,
-// neither the folder nor a file nor a lock file, and waits on its notice,
-// which answers a later start; that start quits with 0.
-TEST(ProgramSettingsNames, ASettingsFileThatCannotBeReachedMakesNothing)
+// The settings file is a link that cannot be followed to a file, round in
+// a loop.  The start makes nothing, neither a file nor anything beside it,
+// and waits on its notice, which answers a later start (the claim is made
+// by the link's folder); that start quits with 0.  (A link into a folder
+// that is missing gets no claim: SecondStartNotice looks at its notices.)
+TEST(ProgramSettingsNames, ASettingsFileThatIsALinkLoopMakesNothing)
 {
-    const struct {
-        const char* what;
-        const char* target;   // of the settings file's link, below the temporary folder or as written
-        bool below;
-    } links[] = {
-        {"a link into a drive that is not there", "drive/Abacor/x.prefs", true},
-        {"a link loop", "Abacor.prefs", false},
-    };
-    for (const auto& l : links) {
-        SCOPED_TRACE(l.what);
-        QTemporaryDir homes;
-        ASSERT_TRUE(homes.isValid());
-        const QString home = homes.filePath(QStringLiteral("home"));
-        const QString settings = settingsIn(home);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
-        const QString target = l.below ? homes.filePath(QLatin1String(l.target)) : QLatin1String(l.target);
-        ASSERT_TRUE(QFile::link(target, settings));
-        const std::string before = everythingBelow(homes.path());
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString home = homes.filePath(QStringLiteral("home"));
+    const QString settings = settingsIn(home);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Abacor.prefs"), settings));
+    const std::string before = everythingBelow(homes.path());
 
-        const ProgramStart start = startOf(programEnvironmentWithData(home));
-        StartedProgram program(start.program, start.environment);
-        ASSERT_TRUE(program.waitForWindow(Database::fileOpenedFor(settings), TestEnv::kPatienceMs))
-            << program.why().toStdString();
-        EXPECT_EQ(everythingBelow(homes.path()), before);
-        EXPECT_EQ(endOf(start), QStringLiteral("quit with 0"));
-        EXPECT_EQ(program.end(), QStringLiteral("ended by signal 9"));
-        EXPECT_EQ(everythingBelow(homes.path()), before);
-    }
+    const ProgramStart start = startOf(programEnvironmentWithData(home));
+    StartedProgram program(start.program, start.environment);
+    ASSERT_TRUE(program.waitForWindow(Database::fileOpenedFor(settings), TestEnv::kPatienceMs))
+        << program.why().toStdString();
+    EXPECT_EQ(everythingBelow(homes.path()), before);
+    EXPECT_EQ(endOf(start), QStringLiteral("quit with 0"));
+    EXPECT_EQ(program.end(), QStringLiteral("ended by signal 9"));
+    EXPECT_EQ(everythingBelow(homes.path()), before);
 }
 
 }   // namespace

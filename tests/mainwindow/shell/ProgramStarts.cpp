@@ -1,7 +1,6 @@
 #include "ProgramStarts.h"
 
 #include "TestEnv.h"
-#include "platform/FileClaim.h"
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include <string>
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 QProcessEnvironment programEnvironment()
 {
@@ -37,35 +35,22 @@ ProgramStart startOf(const QProcessEnvironment& environment, const QStringList& 
     return ProgramStart{QStringLiteral(ABACOR_PROGRAM), arguments, environment};
 }
 
-namespace {
-
-qint64 answeringOn(const QString& name)
+qint64 answeringProcess(const QString& database)
 {
-    if (name.isEmpty())
+    const QStringList sockets = SingleInstance::socketsFor(database);
+    if (sockets.isEmpty())
         return 0;
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(name);
+    socket.connectToServer(sockets.constLast());
     if (!socket.waitForConnected(500))
         return 0;
     struct ucred peer {};
     socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != ::geteuid())
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return 0;
     socket.write("show\n");
     socket.flush();
     return socket.waitForDisconnected(TestEnv::kPatienceMs) ? qint64(peer.pid) : 0;
-}
-
-}   // namespace
-
-qint64 answeringProcess(const QString& database)
-{
-    const qint64 byName = answeringOn(SingleInstance::socketFor(database));
-    if (byName != 0)
-        return byName;
-    return answeringOn(SingleInstance::socketOf(FileClaim::holderOf(database)));
 }
 
 void expectOneRunsOfStartsTogether(const QString& database, const std::vector<ProgramStart>& starts, int rounds)

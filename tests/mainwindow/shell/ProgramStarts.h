@@ -26,11 +26,9 @@ QProcessEnvironment programEnvironmentWithData(const QString& dataHome);
 // The program of this build started in `environment`, with `arguments`.
 ProgramStart startOf(const QProcessEnvironment& environment, const QStringList& arguments = {});
 
-// The process of this user's that answers a later start with `database`
-// (on the socket of its name, else on the one of the name by which the
-// holder of the claim on the file reached it): it takes the request and
-// hangs up, as the program does from its event loop once its window or a
-// start-up notice is up.  0 while none does.
+// The process that answers a later start with `database` on the socket of
+// the file's key (that of its folder and name before it is made): it takes the request and hangs up, as the program
+// does from its event loop once its window or a start-up notice is up.  0 while none does.
 qint64 answeringProcess(const QString& database);
 
 // Makes `starts` in the same instant, `rounds` times: each round exactly one

@@ -1,25 +1,34 @@
 // Under a real window manager: a second start that cannot reach the running
-// calculator (it hangs, or runs under another account) says so in a notice,
-// a window of another program than the calculator's.  The calculator may be
+// calculator (it hangs) says so in a notice, a window of another program
+// than the calculator's.  The calculator may be
 // pinned above every other window; the notice shows above it all the same,
 // where the user sees it, and stays above the calculator's windows when the
 // user clicks them, until it is answered.  The stacking is the X server's,
 // of the frames the manager put the windows in.  The ctest entries run this
 // program under a display and an openbox, or a fluxbox, of its own
 // (tests/support/on-window-manager); on another platform the test skips.
+// Starts through a settings file that is a link into a missing folder each
+// say so in a notice of their own, and make nothing.
 
 #include "WindowTestKit.h"
 #include "X11Stacking.h"
 #include "app/App.h"
 #include "help/Window_Help.h"
 #include "mainwindow/shell/Window_Main.h"
-#include "platform/InstanceClaim.h"
+#include "platform/SingleInstance.h"
 
+#include "FolderListing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -56,6 +65,12 @@ protected:
     WId startAgain(QProcess& start)
     {
         start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+        return noticeOf(start);
+    }
+
+    // The window of the start `start` once the manager stacks it, or 0.
+    WId noticeOf(QProcess& start)
+    {
         EXPECT_TRUE(start.waitForStarted(kWait));
         WId notice = 0;
         EXPECT_TRUE(QTest::qWaitFor(
@@ -90,8 +105,8 @@ protected:
 
 TEST_F(SecondStartNotice, ShowsAboveThePinnedCalculator)
 {
-    InstanceClaim held(App::instance().DB.path());
-    ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
+    SingleInstance held(App::instance().DB.path());   // it never answers
+    ASSERT_EQ(held.claim(0), SingleInstance::Claim::Run);
     QProcess start;
     const WId notice = startAgain(start);
     ASSERT_NE(notice, WId(0));
@@ -125,8 +140,8 @@ TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return X11Stacking::viewable(*help); }, kWait));
-    InstanceClaim held(App::instance().DB.path());
-    ASSERT_EQ(held.take(), InstanceClaim::Lock::Taken);
+    SingleInstance held(App::instance().DB.path());   // it never answers
+    ASSERT_EQ(held.claim(0), SingleInstance::Claim::Run);
     QProcess start;
     const WId notice = startAgain(start);
     ASSERT_NE(notice, WId(0));
@@ -158,6 +173,37 @@ TEST_F(SecondStartNotice, StaysAboveTheCalculatorsWindowsTheUserClicks)
         WindowTestKit::screenshot(screen->grabWindow(0).toImage(), QStringLiteral("second_start_notice_clicked"));
     start.kill();
     start.waitForFinished(kWait);
+}
+
+// The settings file is a link into a folder that is missing (a drive not
+// mounted): no claim can be made.  Two starts each show a notice of their
+// own, and neither makes anything where the link leads, nor beside it.
+TEST_F(SecondStartNotice, StartsThroughALinkIntoAMissingFolderMakeNothing)
+{
+    QTemporaryDir homes;
+    ASSERT_TRUE(homes.isValid());
+    const QString home = homes.filePath(QStringLiteral("home"));
+    const QString settings = home + QStringLiteral("/Veldrane/Abacor/Abacor.prefs");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    ASSERT_TRUE(QFile::link(homes.filePath(QStringLiteral("drive/Abacor/x.prefs")), settings));
+    const std::string before = everythingBelow(homes.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home);
+
+    QProcess starts[2];
+    for (QProcess& start : starts) {
+        start.setProcessEnvironment(environment);
+        start.start(QStringLiteral(ABACOR_PROGRAM), QStringList());
+    }
+    for (QProcess& start : starts) {
+        EXPECT_NE(noticeOf(start), WId(0));
+        EXPECT_EQ(start.state(), QProcess::Running) << start.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(everythingBelow(homes.path()), before);
+    for (QProcess& start : starts) {
+        start.kill();
+        start.waitForFinished(kWait);
+    }
 }
 
 }   // namespace
