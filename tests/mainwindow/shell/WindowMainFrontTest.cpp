@@ -114,8 +114,10 @@ TEST_F(MainWindowFront, ASecondStartBringsBackTheMinimisedWindow)
         ASSERT_TRUE(w.isMinimized());
 
         SingleInstance second(socket);
-        // It does not run: the first is asked instead.
-        EXPECT_NE(second.claim(TestEnv::kPatienceMs), SingleInstance::Claim::Run);
+        // It does not run: the first is asked instead.  The first answers
+        // from this very event loop, once the claim returns, so the start
+        // does not wait for its answer (no patience).
+        EXPECT_EQ(second.claim(0), SingleInstance::Claim::Shown);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !(reported.last & Qt::WindowMinimized); }, TestEnv::kPatienceMs));
         EXPECT_FALSE(w.isMinimized());
         EXPECT_TRUE(w.isVisible());
