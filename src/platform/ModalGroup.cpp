@@ -229,6 +229,14 @@ void askToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, 
     xcb_flush(c);
 }
 
+// The window the manager has made active (_NET_ACTIVE_WINDOW on the root
+// window `root`), or none.
+xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root)
+{
+    const QList<quint32> active = values(property(c, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : active.first();
+}
+
 // The change of a property that `message` tells of, or nullptr when it
 // tells of something else: a native event filter sees every X event.
 const xcb_property_notify_event_t* propertyChange(const QByteArray& type, void* message)
@@ -274,11 +282,9 @@ public:
         const xcb_property_notify_event_t* change = propertyChange(type, message);
         if (!change)
             return false;
-        if (change->window == mRoot && change->atom == mActiveAtom) {
-            const QList<quint32> active = values(property(mConnection, mRoot, mActiveAtom, XCB_ATOM_WINDOW));
-            if (!active.isEmpty() && active.first() != XCB_WINDOW_NONE)
-                mChanged(active.first(), change->time);
-        }
+        if (change->window == mRoot && change->atom == mActiveAtom)
+            if (const xcb_window_t active = activeWindow(mConnection, mRoot); active != XCB_WINDOW_NONE)
+                mChanged(active, change->time);
         return false;
     }
 
@@ -349,8 +355,9 @@ public:
             return false;
         if (change->atom == mStateAtom) {
             const xcb_window_t id = change->window;
+            const xcb_timestamp_t time = change->time;
             QMetaObject::invokeMethod(
-                this, [this, id] { stateChanged(id); }, Qt::QueuedConnection);
+                this, [this, id, time] { stateChanged(id, time); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -596,9 +603,12 @@ private:
         return shown;
     }
 
-    // The WM_STATE of the X window `id` changed: of a window of the
-    // program, if it is one.
-    void stateChanged(xcb_window_t id)
+    // The WM_STATE of the X window `id` changed at `time`: of a window of
+    // the program, if it is one.  While the box is on the screen, the
+    // active window is then looked at as when it changes (activeChanged):
+    // the manager may have made a window the box holds active while the box
+    // was down or on its way back, which the box let pass then.
+    void stateChanged(xcb_window_t id, xcb_timestamp_t time)
     {
         if (!mFollowing)
             return;
@@ -606,8 +616,21 @@ private:
         for (const QWindow* window : windows)
             if (window->handle() && xcb_window_t(window->winId()) == id) {
                 stateChanged(*window);
+                if (mPlace == Place::Group || mPlace == Place::Lent)
+                    lookAtActiveWindow(time);
                 return;
             }
+    }
+
+    void lookAtActiveWindow(xcb_timestamp_t time)
+    {
+        xcb_connection_t* c = x11Connection();
+        const xcb_window_t box = nativeWindow(mBox);
+        const xcb_window_t root = c && box != XCB_WINDOW_NONE ? rootOf(c, box) : xcb_window_t(XCB_WINDOW_NONE);
+        if (root == XCB_WINDOW_NONE)
+            return;
+        if (const xcb_window_t active = activeWindow(c, root); active != XCB_WINDOW_NONE)
+            activeChanged(c, root, active, time);
     }
 
     void stateChanged(const QWindow& window)
