@@ -337,3 +337,26 @@ void DialogStacking::clickBesideAndLook(const QList<QWidget*>& windows, QWidget&
     }
     looks << seen;
 }
+
+void DialogStacking::minimiseAndBringBack(QWidget& question, const QList<Named>& along, const QList<Named>& held,
+                                          const QList<Way>& ways)
+{
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        settle(question);
+        ASSERT_NO_FATAL_FAILURE(minimiseTakingAlong(*w, along));
+        way.ask();
+        looks << lookBack(way.what, question, held);
+        if (!looks.last().above)
+            return;
+    }
+}
+
+void DialogStacking::expectLooks(qsizetype count, const QString& title)
+{
+    EXPECT_EQ(looks.size(), count);
+    for (const Look& seen : looks) {
+        EXPECT_EQ(seen.title, title);
+        EXPECT_TRUE(seen.above) << seen.why.toStdString();
+    }
+}

@@ -125,6 +125,17 @@ protected:
     // goes to the screenshot folder.
     Look lookBack(const char* way, QWidget& question, const QList<Named>& windows);
 
+    // Each of `ways` in turn, while `question` is up: the calculator
+    // minimised, taking `along` with it, asked for again that way, and
+    // `question` looked at (lookBack, over `held`) into `looks`.  Stops at
+    // the first look that fails.
+    void minimiseAndBringBack(QWidget& question, const QList<Named>& along, const QList<Named>& held,
+                              const QList<Way>& ways);
+
+    // Expects `count` looks, each at `title`, above the program's other
+    // windows and active.
+    void expectLooks(qsizetype count, const QString& title);
+
     // Waits until `dialog` is the manager's active window and the manager
     // and the program have handled what came before: what the program asked
     // of the manager as the dialog came up is not handled after what the

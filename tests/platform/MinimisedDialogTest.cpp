@@ -49,23 +49,11 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithItsQuestion)
     answerSecondStarts();
     const QList<Way> ways = waysBack();
     desktop->whenUp = [&](QWidget& question) {
-        for (const Way& way : ways) {
-            SCOPED_TRACE(way.what);
-            settle(question);
-            ASSERT_NO_FATAL_FAILURE(minimiseTakingAlong(*w, {{"the question", &question}}));
-            way.ask();
-            looks << lookBack(way.what, question, {{"the calculator", w}});
-            if (!looks.last().above)
-                return;
-        }
+        minimiseAndBringBack(question, {{"the question", &question}}, {{"the calculator", w}}, ways);
     };
     looks.clear();
     shiftEscape();
-    EXPECT_EQ(looks.size(), ways.size());
-    for (const Look& seen : looks) {
-        EXPECT_EQ(seen.title, QStringLiteral("Clear Tape"));
-        EXPECT_TRUE(seen.above) << seen.why.toStdString();
-    }
+    expectLooks(ways.size(), QStringLiteral("Clear Tape"));
     EXPECT_FALSE(w->isMinimized());
 }
 
@@ -133,11 +121,7 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheLoanWindowAndItsQuest
     activate(*loans);
     looks.clear();
     click(control(loans, "ZQ_CalcButton_Remove"));
-    EXPECT_EQ(looks.size(), ways.size());
-    for (const Look& seen : looks) {
-        EXPECT_EQ(seen.title, QStringLiteral("Delete Loan Profile"));
-        EXPECT_TRUE(seen.above) << seen.why.toStdString();
-    }
+    expectLooks(ways.size(), QStringLiteral("Delete Loan Profile"));
     EXPECT_FALSE(w->isMinimized());
     EXPECT_FALSE(loans->isMinimized());
 }
@@ -160,25 +144,13 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheSettingsWindowAndItsN
             return;
         }
         ASSERT_NE(settings, nullptr);
-        for (const Way& way : ways) {
-            SCOPED_TRACE(way.what);
-            settle(dialog);
-            ASSERT_NO_FATAL_FAILURE(
-                minimiseTakingAlong(*w, {{"the settings window", settings}, {"the notice", &dialog}}));
-            way.ask();
-            looks << lookBack(way.what, dialog, {{"the calculator", w}, {"the settings window", settings}});
-            if (!looks.last().above)
-                return;
-        }
+        minimiseAndBringBack(dialog, {{"the settings window", settings}, {"the notice", &dialog}},
+                             {{"the calculator", w}, {"the settings window", settings}}, ways);
     };
     activate(*w);
     looks.clear();
     choose(control(w, "ZQ_CalcButton_MenuOptions"), {QStringLiteral("Other Options")});
-    EXPECT_EQ(looks.size(), ways.size());
-    for (const Look& seen : looks) {
-        EXPECT_EQ(seen.title, QStringLiteral("Abacor Settings"));
-        EXPECT_TRUE(seen.above) << seen.why.toStdString();
-    }
+    expectLooks(ways.size(), QStringLiteral("Abacor Settings"));
     EXPECT_FALSE(w->isMinimized());
 }
 
@@ -217,9 +189,7 @@ TEST_F(DialogStacking, AQuestionMinimisedOnItsOwnComesBack)
         activate(*w);
         looks.clear();
         question.open();
-        ASSERT_EQ(looks.size(), 1);
-        EXPECT_EQ(looks.first().title, question.title);
-        EXPECT_TRUE(looks.first().above) << looks.first().why.toStdString();
+        expectLooks(1, question.title);
     }
 }
 
