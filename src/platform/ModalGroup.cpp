@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -228,6 +229,14 @@ void askToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, 
     xcb_flush(c);
 }
 
+// The window the manager has made active (_NET_ACTIVE_WINDOW on the root
+// window `root`), or none.
+xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root)
+{
+    const QList<quint32> active = values(property(c, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    return active.isEmpty() ? xcb_window_t(XCB_WINDOW_NONE) : active.first();
+}
+
 // The change of a property that `message` tells of, or nullptr when it
 // tells of something else: a native event filter sees every X event.
 const xcb_property_notify_event_t* propertyChange(const QByteArray& type, void* message)
@@ -273,11 +282,9 @@ public:
         const xcb_property_notify_event_t* change = propertyChange(type, message);
         if (!change)
             return false;
-        if (change->window == mRoot && change->atom == mActiveAtom) {
-            const QList<quint32> active = values(property(mConnection, mRoot, mActiveAtom, XCB_ATOM_WINDOW));
-            if (!active.isEmpty() && active.first() != XCB_WINDOW_NONE)
-                mChanged(active.first(), change->time);
-        }
+        if (change->window == mRoot && change->atom == mActiveAtom)
+            if (const xcb_window_t active = activeWindow(mConnection, mRoot); active != XCB_WINDOW_NONE)
+                mChanged(active, change->time);
         return false;
     }
 
@@ -304,7 +311,10 @@ private:
 // window it holds then comes back, or the box, the program brings back the
 // window the box opened over and the main window, and once the manager says
 // the first is back, the box is the group's again, above them and active.
-// The windows' states are the manager's word at the time they are read.
+// A box minimised on its own while a window it holds is on the screen comes
+// back.  The boxes opened over the box go down with it and come back above
+// it, the box up now active.  The windows' states are the manager's word at
+// the time they are read.
 class GroupOwner : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit GroupOwner(QWidget& box) : QObject(&box), mBox(box)
@@ -345,8 +355,9 @@ public:
             return false;
         if (change->atom == mStateAtom) {
             const xcb_window_t id = change->window;
+            const xcb_timestamp_t time = change->time;
             QMetaObject::invokeMethod(
-                this, [this, id] { stateChanged(id); }, Qt::QueuedConnection);
+                this, [this, id, time] { stateChanged(id, time); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -367,14 +378,13 @@ public:
         switch (mPlace) {
         case Place::Group:
             // Raised, and activated (some managers raise a window only as
-            // they activate it): the manager's focus ends on the box, as Qt
-            // hands that of a window the box holds on to the box.
+            // they activate it): the manager's focus ends on the box up now,
+            // as Qt hands that of a window the box holds on to the box.
             if (owner && owner != beneath) {
                 owner->raise();
                 owner->activateWindow();
             }
-            mBox.raise();
-            mBox.activateWindow();
+            showBoxes();
             break;
         case Place::Lent:
             // Down with the window it opened over, so that the manager
@@ -439,14 +449,15 @@ private:
     // The manager made `active` the active window.  A window the box holds
     // takes no input: the box asks to be the active window again, which
     // raises it above that one, and the window it opened over comes back
-    // between the two.  Qt hands the focus of a window of this program that
-    // a box holds on to the box too, but a manager may give that focus back
-    // later, as fluxbox does at the end of Alt+Tab.  A manager that keeps a
-    // box of a group above the group's windows itself makes none of them
-    // active while the box is up; one that knows no window groups (fluxbox)
-    // raises the window the user clicks over a box of another program, and
-    // the box becomes that window's own, which such a manager keeps above
-    // it from then on.
+    // between the two; each box opened over the box asks after it, the box
+    // up now last.  A box beneath the box up now asks for that one.  Qt
+    // hands the focus of a window of this program that a box holds on to
+    // the box too, but a manager may give that focus back later, as fluxbox
+    // does at the end of Alt+Tab.  A manager that keeps a box of a group
+    // above the group's windows itself makes none of them active while the
+    // box is up; one that knows no window groups (fluxbox) raises the window
+    // the user clicks over a box of another program, and the box becomes
+    // that window's own, which such a manager keeps above it from then on.
     void activeChanged(xcb_connection_t* c, xcb_window_t root, xcb_window_t active, xcb_timestamp_t time)
     {
         const xcb_window_t box = nativeWindow(mBox);
@@ -456,21 +467,32 @@ private:
             if (!madeBy(c, active, process))
                 return;
             setTransientFor(c, box, active);
-        } else {
-            if (!follows() || (mPlace != Place::Group && mPlace != Place::Lent) || !mBox.windowHandle() ||
-                minimised(*mBox.windowHandle()))
-                return;
-            const QWindow* held = nullptr;
-            const QWindowList windows = QGuiApplication::topLevelWindows();
-            for (const QWindow* window : windows)
-                if (window->handle() && xcb_window_t(window->winId()) == active)
-                    held = window;
-            if (!held || !holds(*held) || minimised(*held))
-                return;
-            if (held != mOwner && mPlace == Place::Group && mOwner->handle())
-                askToActivate(c, root, xcb_window_t(mOwner->winId()), time, active);
+            askToActivate(c, root, box, time, active);
+            return;
         }
-        askToActivate(c, root, box, time, active);
+        if (!follows() || (mPlace != Place::Group && mPlace != Place::Lent) || !mBox.windowHandle() ||
+            minimised(*mBox.windowHandle()))
+            return;
+        QList<xcb_window_t> asking;
+        const QList<QWidget*> boxes = boxStack();
+        for (const QWidget* each : boxes)
+            asking << nativeWindow(*each);
+        if (asking.contains(active)) {
+            if (active != asking.last())
+                askToActivate(c, root, asking.last(), time, active);
+            return;
+        }
+        const QWindow* held = nullptr;
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (const QWindow* window : windows)
+            if (window->handle() && xcb_window_t(window->winId()) == active)
+                held = window;
+        if (!held || !holds(*held) || minimised(*held))
+            return;
+        if (held != mOwner && mPlace == Place::Group && mOwner->handle())
+            asking.prepend(xcb_window_t(mOwner->winId()));
+        for (const xcb_window_t window : asking)
+            askToActivate(c, root, window, time, active);
     }
 
     void stop()
@@ -497,6 +519,18 @@ private:
         setTransientFor(c, id, window ? xcb_window_t(window->winId()) : root);
         if (!window && (mBox.windowFlags() & Qt::WindowStaysOnTopHint))
             askToFloat(c, root, id);
+        // Each box over the box names the box beneath it as its owner again:
+        // a manager that drops a window's own boxes as the window's owner
+        // changes (openbox) takes them on again, and minimises and brings
+        // them back with it.
+        const QList<QWidget*> boxes = boxStack();
+        for (qsizetype i = 1; i < boxes.size(); ++i) {
+            const xcb_window_t above = nativeWindow(*boxes[i]);
+            const xcb_window_t beneath = nativeWindow(*boxes[i - 1]);
+            if (above == XCB_WINDOW_NONE || beneath == XCB_WINDOW_NONE)
+                break;
+            setTransientFor(c, above, beneath);
+        }
     }
 
     // Whether the box holds `window`: a window of the program on the
@@ -511,6 +545,44 @@ private:
             if (owner == box)
                 return false;
         return true;
+    }
+
+    // The box and the boxes up over it, from the bottom up: each opened over
+    // the one beneath it, the box up now last.
+    QList<QWidget*> boxStack() const
+    {
+        const QList<QWidget*> boxes = openBoxes();
+        const qsizetype at = boxes.indexOf(&mBox);
+        return at < 0 ? QList<QWidget*>{&mBox} : boxes.mid(at);
+    }
+
+    // Whether `window` is one of the boxes over the box.
+    bool isBoxOver(const QWindow& window) const
+    {
+        const QList<QWidget*> boxes = boxStack();
+        return std::any_of(boxes.cbegin() + 1, boxes.cend(),
+                           [&](const QWidget* above) { return above->windowHandle() == &window; });
+    }
+
+    // Whether the manager has the box, or a box over it, minimised.
+    bool boxMinimised() const
+    {
+        const QList<QWidget*> boxes = boxStack();
+        return std::any_of(boxes.cbegin(), boxes.cend(),
+                           [](const QWidget* box) { return box->windowHandle() && minimised(*box->windowHandle()); });
+    }
+
+    // The box and each box over it back from minimised, raised and
+    // activated from the bottom up: the box up now ends above them all and
+    // active.
+    void showBoxes()
+    {
+        const QList<QWidget*> boxes = boxStack();
+        for (QWidget* box : boxes) {
+            unminimise(*box);
+            box->raise();
+            box->activateWindow();
+        }
     }
 
     // A window the box holds that is on the screen, the main window first;
@@ -531,9 +603,12 @@ private:
         return shown;
     }
 
-    // The WM_STATE of the X window `id` changed: of a window of the
-    // program, if it is one.
-    void stateChanged(xcb_window_t id)
+    // The WM_STATE of the X window `id` changed at `time`: of a window of
+    // the program, if it is one.  While the box is on the screen, the
+    // active window is then looked at as when it changes (activeChanged):
+    // the manager may have made a window the box holds active while the box
+    // was down or on its way back, which the box let pass then.
+    void stateChanged(xcb_window_t id, xcb_timestamp_t time)
     {
         if (!mFollowing)
             return;
@@ -541,8 +616,21 @@ private:
         for (const QWindow* window : windows)
             if (window->handle() && xcb_window_t(window->winId()) == id) {
                 stateChanged(*window);
+                if (mPlace == Place::Group || mPlace == Place::Lent)
+                    lookAtActiveWindow(time);
                 return;
             }
+    }
+
+    void lookAtActiveWindow(xcb_timestamp_t time)
+    {
+        xcb_connection_t* c = x11Connection();
+        const xcb_window_t box = nativeWindow(mBox);
+        const xcb_window_t root = c && box != XCB_WINDOW_NONE ? rootOf(c, box) : xcb_window_t(XCB_WINDOW_NONE);
+        if (root == XCB_WINDOW_NONE)
+            return;
+        if (const xcb_window_t active = activeWindow(c, root); active != XCB_WINDOW_NONE)
+            activeChanged(c, root, active, time);
     }
 
     void stateChanged(const QWindow& window)
@@ -552,7 +640,7 @@ private:
             return;
         switch (mPlace) {
         case Place::Down:
-            if (!minimised(window) && (&window == box || holds(window)))
+            if (!minimised(window) && (&window == box || holds(window) || isBoxOver(window)))
                 comeBack();
             break;
         case Place::Returning:
@@ -561,8 +649,10 @@ private:
             break;
         case Place::Group:
         case Place::Lent:
+            // A box minimised on its own, while a window it holds is on the
+            // screen, comes back: that window takes no input.
             if (!minimised(*mOwner)) {
-                if (mPlace == Place::Lent)
+                if (mPlace == Place::Lent || boxMinimised())
                     backInGroup();
             } else if (QWindow* shown = heldWindowOnScreen()) {
                 const QWidget* main = mainWindow();
@@ -573,10 +663,14 @@ private:
                     // window's return brings back the rest.
                     goDown();
                     comeBack();
-                } else if (mPlace != Place::Lent || mLentTo != shown) {
-                    mPlace = Place::Lent;
-                    mLentTo = shown;
-                    belongTo(shown);
+                } else {
+                    if (mPlace != Place::Lent || mLentTo != shown) {
+                        mPlace = Place::Lent;
+                        mLentTo = shown;
+                        belongTo(shown);
+                    }
+                    if (boxMinimised())
+                        showBoxes();
                 }
             } else {
                 goDown();
@@ -596,24 +690,27 @@ private:
             backInGroup();
     }
 
+    // The box, and each box over it, go down as the own box of the window
+    // the box opened over.
     void goDown()
     {
         mPlace = Place::Down;
         belongTo(mOwner);
-        if (!mBox.isMinimized())
-            mBox.setWindowState(mBox.windowState() | Qt::WindowMinimized);
+        const QList<QWidget*> boxes = boxStack();
+        for (QWidget* box : boxes)
+            if (!box->isMinimized())
+                box->setWindowState(box->windowState() | Qt::WindowMinimized);
     }
 
     // The window the box opened over is back: the box is the group's again,
     // back from minimised where the manager left it so, and stacked anew as
-    // such, above every window of the group, and active.
+    // such, above every window of the group, the boxes over it above it and
+    // the box up now active.
     void backInGroup()
     {
         mPlace = Place::Group;
         belongTo(nullptr);
-        unminimise(mBox);
-        mBox.raise();
-        mBox.activateWindow();
+        showBoxes();
     }
 
     QWidget& mBox;
@@ -660,23 +757,19 @@ bool bringBoxToFront(QWidget& window)
     if (boxes.isEmpty() || boxes.last() == &window)
         return false;
     // The lowest box that follows the windows it holds brings back the
-    // window it opened over; the boxes above it come to the front after it,
-    // the box up now last and active.
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < boxes.size(); ++i)
-        if (GroupOwner* owner = existingGroupOwner(*boxes[i]); owner && owner->follows()) {
+    // window it opened over, and the boxes over it, the box up now last and
+    // active.  Without one, the boxes come to the front from the bottom up.
+    for (QWidget* box : boxes)
+        if (GroupOwner* owner = existingGroupOwner(*box); owner && owner->follows()) {
             owner->bringBack(&window);
-            next = i + 1;
-            break;
+            return true;
         }
-    if (next == 0) {
-        unminimise(window);
-        window.raise();
-    }
-    for (qsizetype i = next; i < boxes.size(); ++i) {
-        unminimise(*boxes[i]);
-        boxes[i]->raise();
-        boxes[i]->activateWindow();
+    unminimise(window);
+    window.raise();
+    for (QWidget* box : boxes) {
+        unminimise(*box);
+        box->raise();
+        box->activateWindow();
     }
     return true;
 }

@@ -32,7 +32,12 @@
 // that asks for the main window brings them back the same way
 // (bringBoxToFront).  When the manager makes a window the box holds active
 // (fluxbox, at the end of Alt+Tab), the box asks to be active again, the
-// window it opened over coming back between the two.
+// window it opened over coming back between the two.  A box that the
+// manager minimises on its own (fluxbox's window menu does) comes back while
+// a window it holds is on the screen.  Boxes opened over the box (a notice
+// over the settings window) go down and come back with it, each above the
+// one it opened over, the box up now active: whichever of them the manager
+// brings back brings back them all.
 //
 // A notice of a start that has no window of its own, about another process
 // that runs on the same display (the Abacor that holds the settings file),

@@ -296,6 +296,9 @@ bool aboveOwnWindows(QWidget& window, bool active, QString* why)
                 activeOne = title;
         }
     }
+    if (activeOne == QLatin1String("another"))
+        activeOne =
+            current == 0 ? QStringLiteral("none") : QStringLiteral("\"%1\" of another program").arg(titleOf(current));
     const bool ok = above && (!active || current == id);
     if (!ok && why)
         *why = QStringLiteral("from the bottom up:%1; active: %2").arg(list, activeOne);
@@ -429,5 +432,37 @@ bool ManagerQuestion::answered() const
         return false;
     return hasFrameExtents(c, xcb_window_t(mWindow)) || hasFrameExtents(c, rootOf(c));
 }
+
+class Unmapping::Filter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) == XCB_UNMAP_NOTIFY &&
+            static_cast<const xcb_unmap_notify_event_t*>(message)->window == xcb_window_t(window))
+            unmapped = true;
+        return false;
+    }
+
+    WId window = 0;
+    bool unmapped = false;
+};
+
+Unmapping::Unmapping(const QWidget& window) : mFilter(std::make_unique<Filter>())
+{
+    mFilter->window = nativeId(window);
+    if (qApp)
+        qApp->installNativeEventFilter(mFilter.get());
+}
+
+Unmapping::~Unmapping()
+{
+    if (qApp)
+        qApp->removeNativeEventFilter(mFilter.get());
+}
+
+bool Unmapping::seen() const { return mFilter->unmapped; }
 
 }   // namespace X11Stacking

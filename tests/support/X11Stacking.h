@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace X11Stacking {
 
 // Whether a window manager runs: it announces itself on the root window.
@@ -63,7 +65,8 @@ QRect frameGeometry(WId window);
 
 // Whether `window` is shown above every other shown window of the program
 // that the manager stacks, and (with `active`) is the active window.  When
-// not, `why` lists the program's windows from the bottom up by title.
+// not, `why` lists the program's windows from the bottom up by title, and
+// names the active window (by title, another program's too).
 bool aboveOwnWindows(QWidget& window, bool active, QString* why);
 
 // Starts following the focus events the program handles (once; for
@@ -98,6 +101,27 @@ constexpr quint32 kF1 = 0xffbe;
 constexpr quint32 kControl = 0xffe3;   // the left Control key
 constexpr quint32 kReturn = 0xff0d;
 constexpr quint32 kKeypadPlus = 0xffab;
+constexpr quint32 kSpace = 0x0020;
+
+// Follows `window`'s X window from now on, while it lives: whether the X
+// server has unmapped it since (the manager minimised it, say, however soon
+// it was brought back).  The program's own event loop must run to see it.
+//   const X11Stacking::Unmapping unmapping(question);
+//   ...the manager's minimise...
+//   QTest::qWaitFor([&] { return unmapping.seen(); }, ms);
+class Unmapping {
+public:
+    explicit Unmapping(const QWidget& window);
+    ~Unmapping();
+    Unmapping(const Unmapping&) = delete;
+    Unmapping& operator=(const Unmapping&) = delete;
+
+    bool seen() const;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> mFilter;
+};
 
 // A question the window manager answers only once it has handled every
 // event the server sent it before it was asked (a click above among them):
