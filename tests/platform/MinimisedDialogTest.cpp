@@ -23,20 +23,20 @@ using WindowTestKit::control;
 
 namespace {
 
-// The settings window's thousands separator; nullptr in another dialog.
-QLineEdit* thousandsSeparator(QWidget& dialog)
+// Where `dialog` is the settings window: it is kept in `settings`, its
+// thousands separator is set to the decimal one and Return pressed, so that
+// its OK refuses the two in the notice "Abacor Settings" over the window,
+// which is looked at and closed before this returns.  False for another
+// dialog.
+bool refuseTheSeparatorsIn(QWidget& dialog, QWidget*& settings)
 {
-    return dialog.findChild<QLineEdit*>(QStringLiteral("TextField_ThousSep"));
-}
-
-// The settings window's thousands separator set to the decimal one and
-// Return pressed: the window's OK refuses the two in the notice "Abacor
-// Settings" over the window, which is looked at and closed before this
-// returns.
-void refuseTheSeparators(QLineEdit& thousands)
-{
-    thousands.setText(QStringLiteral("."));
-    QTest::keyClick(&thousands, Qt::Key_Return);
+    auto* thousands = dialog.findChild<QLineEdit*>(QStringLiteral("TextField_ThousSep"));
+    if (!thousands)
+        return false;
+    settings = &dialog;
+    thousands->setText(QStringLiteral("."));
+    QTest::keyClick(thousands, Qt::Key_Return);
+    return true;
 }
 
 // The pin let go, Clear Tape asks, and the user minimises the calculator:
@@ -138,11 +138,8 @@ TEST_F(DialogStacking, AMinimisedCalculatorComesBackWithTheSettingsWindowAndItsN
     const QList<Way> ways = waysBack();
     QWidget* settings = nullptr;
     desktop->whenUp = [&](QWidget& dialog) {
-        if (QLineEdit* thousands = thousandsSeparator(dialog)) {
-            settings = &dialog;
-            refuseTheSeparators(*thousands);
+        if (refuseTheSeparatorsIn(dialog, settings))
             return;
-        }
         ASSERT_NE(settings, nullptr);
         minimiseAndBringBack(dialog, {{"the settings window", settings}, {"the notice", &dialog}},
                              {{"the calculator", w}, {"the settings window", settings}}, ways);
@@ -162,11 +159,8 @@ TEST_F(DialogStacking, AQuestionMinimisedOnItsOwnComesBack)
 {
     QWidget* settings = nullptr;
     desktop->whenUp = [&](QWidget& dialog) {
-        if (QLineEdit* thousands = thousandsSeparator(dialog)) {
-            settings = &dialog;
-            refuseTheSeparators(*thousands);
+        if (refuseTheSeparatorsIn(dialog, settings))
             return;
-        }
         settle(dialog);
         ASSERT_NO_FATAL_FAILURE(minimiseOnItsOwn(dialog));
         QList<Named> held = {{"the calculator", w}};
