@@ -54,12 +54,12 @@ void tellWhyAlone(const SingleInstance& single)
                  qPrintable(single.whyAlone()));
 }
 
-// How a start ends that did not get the claim: 0 once the running one was
-// asked to show itself, 1 after saying that it does not answer; -1 when
-// this start runs.
-int exitCodeFor(const SingleInstance& single, SingleInstance::Claim claim, const QString& prefs)
+// Takes the claim, and says how a start that did not get it ends: 0 once
+// the running one was asked to show itself, 1 after saying that it does not
+// answer; -1 when this start runs.
+int claimOrExit(SingleInstance& single, const QString& prefs)
 {
-    switch (claim) {
+    switch (single.claim()) {
     case SingleInstance::Claim::Run: tellWhyAlone(single); return -1;
     case SingleInstance::Claim::Shown: return 0;
     case SingleInstance::Claim::Unreachable: break;
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
         PrefsLocation::makeDefaultFolder(nullptr);   // a failure is told by Event_Open
     const QString prefs = Database::fileOpenedFor(App::databasePathFor(arguments));
     SingleInstance single(prefs);
-    if (const int code = exitCodeFor(single, single.claim(), prefs); code >= 0)
+    if (const int code = claimOrExit(single, prefs); code >= 0)
         return code;
     single.listen(&showInFront);
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         return 1;
     // The file made, or made anew, at the start: it is claimed by its own
     // key as well.
-    if (const int code = exitCodeFor(single, single.claim(), prefs); code >= 0) {
+    if (const int code = claimOrExit(single, prefs); code >= 0) {
         app.Event_Close();
         return code;
     }

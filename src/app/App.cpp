@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-
 const char* const App::kPrefsTableSql =
     "CREATE TABLE Prefs (ID INTEGER NOT NULL, Key TEXT, Value TEXT, PRIMARY KEY(ID));";
 const char* const App::kLoansTableSql =
@@ -238,7 +237,7 @@ bool App::openDatabase(const QString& given, bool /*portableMode*/, Access acces
         return useOpenFile(path, writable, QString());
     const QString why = DB.lastError();
     const bool damaged = DB.lastErrorIsDamage();
-    const bool refused = opened ? false : DB.lastErrorIsWriteRefusal();
+    const bool refused = !opened && DB.lastErrorIsWriteRefusal();
     DB.close();
     // SQLite leaves a journal unplayed while another program holds the
     // file's lock as its writer does: what it read is a write half done.

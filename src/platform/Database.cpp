@@ -432,7 +432,6 @@ bool Statement::bind(int index, bool value) { return bindInt64(index, value ? 1 
 
 bool Statement::bind(int index, double value) { return mStmt && bound(sqlite3_bind_double(mStmt, index, value)); }
 
-
 bool Statement::next()
 {
     if (!mStmt) {

@@ -229,6 +229,27 @@ void askToActivate(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, 
     xcb_flush(c);
 }
 
+// Each of `boxes` back from minimised, raised and activated, from the
+// bottom up: the last ends above them all and active.
+void showFromTheBottomUp(const QList<QWidget*>& boxes)
+{
+    for (QWidget* box : boxes) {
+        unminimise(*box);
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+// The program's window whose X window is `id`, or nullptr.
+const QWindow* programWindow(xcb_window_t id)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows)
+        if (window->handle() && xcb_window_t(window->winId()) == id)
+            return window;
+    return nullptr;
+}
+
 // The window the manager has made active (_NET_ACTIVE_WINDOW on the root
 // window `root`), or none.
 xcb_window_t activeWindow(xcb_connection_t* c, xcb_window_t root)
@@ -482,11 +503,7 @@ private:
                 askToActivate(c, root, asking.last(), time, active);
             return;
         }
-        const QWindow* held = nullptr;
-        const QWindowList windows = QGuiApplication::topLevelWindows();
-        for (const QWindow* window : windows)
-            if (window->handle() && xcb_window_t(window->winId()) == active)
-                held = window;
+        const QWindow* held = programWindow(active);
         if (!held || !holds(*held) || minimised(*held))
             return;
         if (held != mOwner && mPlace == Place::Group && mOwner->handle())
@@ -575,15 +592,7 @@ private:
     // The box and each box over it back from minimised, raised and
     // activated from the bottom up: the box up now ends above them all and
     // active.
-    void showBoxes()
-    {
-        const QList<QWidget*> boxes = boxStack();
-        for (QWidget* box : boxes) {
-            unminimise(*box);
-            box->raise();
-            box->activateWindow();
-        }
-    }
+    void showBoxes() { showFromTheBottomUp(boxStack()); }
 
     // A window the box holds that is on the screen, the main window first;
     // nullptr when each is minimised.
@@ -612,14 +621,12 @@ private:
     {
         if (!mFollowing)
             return;
-        const QWindowList windows = QGuiApplication::topLevelWindows();
-        for (const QWindow* window : windows)
-            if (window->handle() && xcb_window_t(window->winId()) == id) {
-                stateChanged(*window);
-                if (mPlace == Place::Group || mPlace == Place::Lent)
-                    lookAtActiveWindow(time);
-                return;
-            }
+        const QWindow* window = programWindow(id);
+        if (!window)
+            return;
+        stateChanged(*window);
+        if (mPlace == Place::Group || mPlace == Place::Lent)
+            lookAtActiveWindow(time);
     }
 
     void lookAtActiveWindow(xcb_timestamp_t time)
@@ -766,11 +773,7 @@ bool bringBoxToFront(QWidget& window)
         }
     unminimise(window);
     window.raise();
-    for (QWidget* box : boxes) {
-        unminimise(*box);
-        box->raise();
-        box->activateWindow();
-    }
+    showFromTheBottomUp(boxes);
     return true;
 }
 

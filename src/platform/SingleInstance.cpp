@@ -73,20 +73,27 @@ QStringList SingleInstance::keysFor(const QString& prefsPath)
     return keys;
 }
 
-QStringList SingleInstance::lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder)
+namespace {
+
+QStringList claimFilesFor(const QString& prefsPath, const RuntimeFolder& folder, const char* ending)
 {
     QStringList files;
-    for (const QString& key : keysFor(prefsPath))
-        files << claimFile(folder.path(), key, ".lock");
-    return folder.path().isEmpty() ? QStringList() : files;
+    if (!folder.path().isEmpty())
+        for (const QString& key : SingleInstance::keysFor(prefsPath))
+            files << claimFile(folder.path(), key, ending);
+    return files;
+}
+
+}   // namespace
+
+QStringList SingleInstance::lockFilesFor(const QString& prefsPath, const RuntimeFolder& folder)
+{
+    return claimFilesFor(prefsPath, folder, ".lock");
 }
 
 QStringList SingleInstance::socketsFor(const QString& prefsPath, const RuntimeFolder& folder)
 {
-    QStringList sockets;
-    for (const QString& key : keysFor(prefsPath))
-        sockets << claimFile(folder.path(), key, ".sock");
-    return folder.path().isEmpty() ? QStringList() : sockets;
+    return claimFilesFor(prefsPath, folder, ".sock");
 }
 
 QString SingleInstance::pathOf(const QString& key, const char* ending) const { return claimFile(mFolder, key, ending); }
